@@ -1,0 +1,79 @@
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+bool PumpUntil(const std::function<bool()>& pred, int timeoutMs) {
+    QElapsedTimer t;
+    t.start();
+    while (!pred()) {
+        if (t.elapsed() > timeoutMs) return pred();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+void PumpFor(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+}
+
+TempTree::TempTree() : dir_(QDir::tempPath() + "/rbtest-XXXXXX") {}
+
+QString TempTree::path() const { return QDir(dir_.path()).absolutePath(); }
+
+QString TempTree::abs(const QString& rel) const { return rel.isEmpty() ? path() : path() + "/" + rel; }
+
+QString TempTree::file(const QString& rel, const QByteArray& content) {
+    const QString p = abs(rel);
+    QDir().mkpath(QFileInfo(p).absolutePath());
+    QFile f(p);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(content);
+    return p;
+}
+
+QString TempTree::file(const QString& rel, const QByteArray& content, const QDateTime& mtime,
+                       QFile::Permissions perms) {
+    const QString p = file(rel, content);
+    if (mtime.isValid()) setMtime(p, mtime);
+    if (perms) QFile::setPermissions(p, perms);
+    return p;
+}
+
+QString TempTree::dir(const QString& rel) {
+    const QString p = abs(rel);
+    QDir().mkpath(p);
+    return p;
+}
+
+QString TempTree::symlink(const QString& rel, const QString& target) {
+    const QString p = abs(rel);
+    QDir().mkpath(QFileInfo(p).absolutePath());
+    ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(p).constData());
+    return p;
+}
+
+bool TempTree::setMtime(const QString& absPath, const QDateTime& when) {
+    const qint64 ms = when.toMSecsSinceEpoch();
+    struct timespec ts[2];
+    ts[0].tv_sec = ms / 1000;
+    ts[0].tv_nsec = (ms % 1000) * 1000000;
+    ts[1] = ts[0];
+    return ::utimensat(AT_FDCWD, QFile::encodeName(absPath).constData(), ts, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+} // namespace testsupport

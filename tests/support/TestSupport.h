@@ -1,0 +1,35 @@
+#pragma once
+// Helpers shared by every test program.
+#include <QDateTime>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+
+namespace testsupport {
+
+// Runs the event loop until pred() holds or timeoutMs passes; returns pred().
+bool PumpUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
+// Runs the event loop for ms milliseconds.
+void PumpFor(int ms);
+
+// A temporary folder, removed with its content at the end of the test.
+class TempTree {
+public:
+    TempTree();
+    QString path() const; // absolute, no trailing "/"
+    QString abs(const QString& rel) const;
+    // Creates a file (and its parent folders) with the given content.
+    QString file(const QString& rel, const QByteArray& content = QByteArray());
+    // Same, with a modification date and permissions.
+    QString file(const QString& rel, const QByteArray& content, const QDateTime& mtime,
+                 QFile::Permissions perms = QFile::Permissions());
+    QString dir(const QString& rel);
+    QString symlink(const QString& rel, const QString& target);
+    static bool setMtime(const QString& absPath, const QDateTime& when);
+
+private:
+    QTemporaryDir dir_;
+};
+
+} // namespace testsupport

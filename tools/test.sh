@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test, offscreen.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+bash "$here/tools/build.sh" -DREBAPTOR_TESTS=ON
+build=${BUILD_DIR:-$here/build}
+export QT_QPA_PLATFORM=offscreen
+cd "$build"
+ctest --output-on-failure --parallel "$(nproc)" --timeout 600
