@@ -1,0 +1,255 @@
+#include "app/PrefsFormat.h"
+
+#include <cmath>
+#include <limits>
+
+namespace prefsformat {
+
+namespace {
+
+const std::array<QString, KeyCount>& names() {
+    static const std::array<QString, KeyCount> k = {
+        QStringLiteral("Date Launch"),
+        QStringLiteral("Deja Envoye Don 03"),
+        QStringLiteral("Auto Check Update"),
+        QStringLiteral("Fenetre WinMain"),
+        QStringLiteral("Fenetre WinExt"),
+        QStringLiteral("Aff F WinIcDoss"),
+        QStringLiteral("Fenetre WinIcDoss"),
+        QStringLiteral("Aff F WinClDoss"),
+        QStringLiteral("Fenetre WinClDoss"),
+        QStringLiteral("Largeur Col ListFich"),
+        QStringLiteral("Largeur Col ListTabExt"),
+        QStringLiteral("Tri Liste TabExt Col et Dir"),
+        QStringLiteral("Taille Texte Liste"),
+        QStringLiteral("Ferme Calend Clic"),
+        QStringLiteral("Dernier Elt Ouvert"),
+        QStringLiteral("Dossier Fichiers Sha"),
+        QStringLiteral("Dossier a nettoyer"),
+        QStringLiteral("Caract Autorises Web"),
+        QStringLiteral("Caract Find Web"),
+        QStringLiteral("Caract Repl Web"),
+        QStringLiteral("Alias Original"),
+        QStringLiteral("Contenu Dossiers"),
+        QStringLiteral("Niveau Ss Doss"),
+        QStringLiteral("Lister Ss Doss"),
+        QStringLiteral("Lister Invisibles"),
+        QStringLiteral("Effacer Texte"),
+        QStringLiteral("EdField RechTexte"),
+        QStringLiteral("EdField RemplTexte"),
+        QStringLiteral("Nb a ajouter a Prefix Suffix"),
+        QStringLiteral("Prefixer"),
+        QStringLiteral("EdField Prefix"),
+        QStringLiteral("Suffixer"),
+        QStringLiteral("EdField Suffix"),
+        QStringLiteral("Epurer Web"),
+        QStringLiteral("Sensible Casse"),
+        QStringLiteral("Casse Nom"),
+        QStringLiteral("Casse Ext"),
+        QStringLiteral("Masque Ext"),
+        QStringLiteral("Ajout Ext"),
+        QStringLiteral("EdField Ajout Ext"),
+        QStringLiteral("Eff Type et Createur"),
+        QStringLiteral("Modifier Date modif Fichier"),
+        QStringLiteral("Nb sec a ajouter"),
+        QStringLiteral("Verrouillage"),
+        QStringLiteral("Maj Fenetres"),
+        QStringLiteral("Reset Liste"),
+        QStringLiteral("Reset Reglages"),
+        QStringLiteral("Barre Outils Fenetre"),
+        QStringLiteral("Position Texte"),
+        QStringLiteral("Aff Info Fenetr F"),
+        QStringLiteral("Aff Apercu icon F"),
+        QStringLiteral("Taille Texte"),
+        QStringLiteral("Ind Taille Txt"),
+        QStringLiteral("Rangement Texte"),
+        QStringLiteral("Ind Rang Txt"),
+        QStringLiteral("Taille Icone"),
+        QStringLiteral("Val Taille Icon"),
+        QStringLiteral("Taille Ic ignor si que Doss"),
+        QStringLiteral("Tab Ext"),
+        QStringLiteral("Tab Type"),
+        QStringLiteral("Tab Creat"),
+        QStringLiteral("Liste NomsAnettDrp"),
+        QStringLiteral("Liste NomsAnettTxt"),
+        QStringLiteral("WinCl Dde ConfSupp"),
+    };
+    return k;
+}
+
+bool isBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+} // namespace
+
+const QString& keyName(int key) {
+    return names().at(static_cast<size_t>(key));
+}
+
+int keyOf(const QString& name) {
+    const auto& k = names();
+    for (int i = 0; i < KeyCount; ++i)
+        if (name.compare(k[static_cast<size_t>(i)], Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QStringList splitLines(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    if (text.startsWith(QChar(0xFEFF))) start = 1;
+    const qsizetype n = text.size();
+    qsizetype i = start;
+    while (i < n) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            lines.append(text.mid(start, i - start));
+            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n')) ++i;
+            start = i + 1;
+        }
+        ++i;
+    }
+    if (start < n) lines.append(text.mid(start));
+    return lines;
+}
+
+std::optional<KeyValue> splitLine(const QString& line) {
+    const qsizetype at = line.indexOf(kSeparator);
+    if (at < 0) return std::nullopt;
+    return KeyValue{line.left(at), line.mid(at + kSeparator.size())};
+}
+
+QString boolText(bool b) {
+    return b ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+bool readBool(const QString& value) {
+    return value.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+}
+
+std::optional<qint64> readInteger(const QString& value) {
+    const qsizetype n = value.size();
+    qsizetype i = 0;
+    while (i < n && isBlank(value.at(i)))
+        ++i;
+    bool negative = false;
+    if (i < n && (value.at(i) == QLatin1Char('-') || value.at(i) == QLatin1Char('+'))) {
+        negative = value.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    const qsizetype digitsStart = i;
+    while (i < n && value.at(i).isDigit() && value.at(i).unicode() < 128)
+        ++i;
+    const qsizetype intEnd = i;
+    qsizetype fracEnd = i;
+    if (i < n && value.at(i) == QLatin1Char('.')) {
+        ++i;
+        while (i < n && value.at(i).unicode() >= '0' && value.at(i).unicode() <= '9')
+            ++i;
+        fracEnd = i;
+    }
+    if (intEnd == digitsStart && fracEnd <= intEnd + 1) return 0; // no digit at all
+    // Exponent, only after a mantissa.
+    long exponent = 0;
+    if (i < n && (value.at(i) == QLatin1Char('e') || value.at(i) == QLatin1Char('E'))) {
+        qsizetype j = i + 1;
+        bool expNeg = false;
+        if (j < n && (value.at(j) == QLatin1Char('-') || value.at(j) == QLatin1Char('+'))) {
+            expNeg = value.at(j) == QLatin1Char('-');
+            ++j;
+        }
+        const qsizetype expDigits = j;
+        long e = 0;
+        while (j < n && value.at(j).unicode() >= '0' && value.at(j).unicode() <= '9') {
+            if (e < 100000) e = e * 10 + (value.at(j).unicode() - '0');
+            ++j;
+        }
+        if (j > expDigits) exponent = expNeg ? -e : e;
+    }
+    const QString mantissa = value.mid(digitsStart, fracEnd - digitsStart);
+    if (exponent == 0) {
+        // Exact path for plain integers and decimals: the integer part only.
+        const QString whole = value.mid(digitsStart, intEnd - digitsStart);
+        if (whole.isEmpty()) return 0;
+        qint64 acc = 0;
+        for (QChar c : whole) {
+            const int d = c.unicode() - '0';
+            if (acc > (std::numeric_limits<qint64>::max() - d) / 10) return std::nullopt;
+            acc = acc * 10 + d;
+        }
+        return negative ? -acc : acc;
+    }
+    bool ok = false;
+    long double v = mantissa.toDouble(&ok);
+    if (!ok) return 0;
+    v *= std::pow(10.0L, static_cast<long double>(exponent));
+    v = std::trunc(v);
+    if (negative) v = -v;
+    if (!(v >= -9.2233720368547758e18L && v < 9.2233720368547758e18L)) return std::nullopt;
+    return static_cast<qint64>(v);
+}
+
+std::optional<int> readIndex(const QString& value, int count) {
+    const auto n = readInRange(value, 0, static_cast<qint64>(count) - 1);
+    if (!n) return std::nullopt;
+    return static_cast<int>(*n);
+}
+
+std::optional<qint64> readInRange(const QString& value, qint64 lo, qint64 hi) {
+    const auto n = readInteger(value);
+    if (!n || *n < lo || *n > hi) return std::nullopt;
+    return n;
+}
+
+qint32 readCounter(const QString& value) {
+    const auto n = readInteger(value);
+    if (!n || *n < std::numeric_limits<qint32>::min() || *n > std::numeric_limits<qint32>::max()) return 0;
+    if (counterText(*n).compare(value, Qt::CaseInsensitive) != 0) return 0;
+    return static_cast<qint32>(*n);
+}
+
+QString counterText(qint64 n) {
+    return QString::number(n);
+}
+
+std::optional<Bounds> readBounds(const QString& value) {
+    const QStringList fields = value.split(QLatin1Char(','));
+    Bounds b{0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+        if (i >= fields.size()) break;
+        const auto n =
+            readInRange(fields.at(i), std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max());
+        if (!n) return std::nullopt;
+        b[static_cast<size_t>(i)] = static_cast<qint16>(*n);
+    }
+    return b;
+}
+
+QString boundsText(qint64 left, qint64 top, qint64 width, qint64 height) {
+    return QStringLiteral("%1,%2,%3,%4").arg(left).arg(top).arg(width).arg(height);
+}
+
+QStringList readList(const QString& value, QChar sep) {
+    if (value.isEmpty()) return {};
+    return value.split(sep);
+}
+
+QString listText(const QStringList& list, QChar sep) {
+    return list.join(sep);
+}
+
+QList<bool> readFlags(const QString& value) {
+    QList<bool> flags;
+    for (const QString& f : readList(value, QLatin1Char('\t')))
+        flags.append(readBool(f));
+    return flags;
+}
+
+QString flagsText(const QList<bool>& flags) {
+    QStringList words;
+    for (bool f : flags)
+        words.append(boolText(f));
+    return words.join(QLatin1Char('\t'));
+}
+
+} // namespace prefsformat

@@ -1,0 +1,134 @@
+#pragma once
+// The preferences file's text form: its keys, line splitting and the value
+// encodings. Pure text work, no file access and no window.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+namespace prefsformat {
+
+inline const QString kFileName = QStringLiteral("Rebaptor Prefs.txt");
+inline const QString kUnreadableSuffix = QStringLiteral(".unreadable");
+inline const QString kSeparator = QStringLiteral(" :@: ");
+inline const QString kHelpTagPrefix = QStringLiteral("Afficher HelpTag :@: ");
+
+// The keys in file order; index 0 is key 1.
+enum Key {
+    DateLaunch,
+    DejaEnvoyeDon03,
+    AutoCheckUpdate,
+    FenetreWinMain,
+    FenetreWinExt,
+    AffFWinIcDoss,
+    FenetreWinIcDoss,
+    AffFWinClDoss,
+    FenetreWinClDoss,
+    LargeurColListFich,
+    LargeurColListTabExt,
+    TriListeTabExtColEtDir,
+    TailleTexteListe,
+    FermeCalendClic,
+    DernierEltOuvert,
+    DossierFichiersSha,
+    DossierANettoyer,
+    CaractAutorisesWeb,
+    CaractFindWeb,
+    CaractReplWeb,
+    AliasOriginal,
+    ContenuDossiers,
+    NiveauSsDoss,
+    ListerSsDoss,
+    ListerInvisibles,
+    EffacerTexte,
+    EdFieldRechTexte,
+    EdFieldRemplTexte,
+    NbAAjouterAPrefixSuffix,
+    Prefixer,
+    EdFieldPrefix,
+    Suffixer,
+    EdFieldSuffix,
+    EpurerWeb,
+    SensibleCasse,
+    CasseNom,
+    CasseExt,
+    MasqueExt,
+    AjoutExt,
+    EdFieldAjoutExt,
+    EffTypeEtCreateur,
+    ModifierDateModifFichier,
+    NbSecAAjouter,
+    Verrouillage,
+    MajFenetres,
+    ResetListe,
+    ResetReglages,
+    BarreOutilsFenetre,
+    PositionTexte,
+    AffInfoFenetrF,
+    AffApercuIconF,
+    TailleTexte,
+    IndTailleTxt,
+    RangementTexte,
+    IndRangTxt,
+    TailleIcone,
+    ValTailleIcon,
+    TailleIcIgnorSiQueDoss,
+    TabExtKey,
+    TabTypeKey,
+    TabCreatKey,
+    ListeNomsAnettDrp,
+    ListeNomsAnettTxt,
+    WinClDdeConfSupp,
+    KeyCount
+};
+
+const QString& keyName(int key);
+// The key of a name, letter case ignored; -1 when it names none of the 64.
+int keyOf(const QString& name);
+
+// Lines of a file's text: ended by CR LF, CR or LF; the end of the last line
+// is optional. A leading byte-order mark is dropped.
+QStringList splitLines(const QString& text);
+
+// One line split at its first separator; nullopt when it has none.
+struct KeyValue {
+    QString key;
+    QString value;
+};
+std::optional<KeyValue> splitLine(const QString& line);
+
+// boolean text
+QString boolText(bool b);
+bool readBool(const QString& value);
+
+// The number at the start of a text, truncated toward zero: blanks, a sign,
+// digits, a fraction and an exponent. A text that does not begin with a number
+// reads as 0. nullopt when the number does not fit in 64 bits.
+std::optional<qint64> readInteger(const QString& value);
+
+// index text: n when 0 <= n < count, else nullopt (the choice in place stays).
+std::optional<int> readIndex(const QString& value, int count);
+// integer text for a value within [lo, hi], else nullopt.
+std::optional<qint64> readInRange(const QString& value, qint64 lo, qint64 hi);
+
+// counter text ("-#################0"): the value when the text is exactly the
+// canonical text of a 32-bit integer, else 0.
+qint32 readCounter(const QString& value);
+QString counterText(qint64 n);
+
+// bounds text: four integer texts joined by ","; a missing field reads as 0.
+// nullopt when a field is outside the 16-bit range.
+using Bounds = std::array<qint16, 4>;
+std::optional<Bounds> readBounds(const QString& value);
+QString boundsText(qint64 left, qint64 top, qint64 width, qint64 height);
+
+// tab-joined and colon-joined lists; an empty value is an empty list.
+QStringList readList(const QString& value, QChar sep);
+QString listText(const QStringList& list, QChar sep);
+
+// flag-array text: "True"/"False" joined by TAB.
+QList<bool> readFlags(const QString& value);
+QString flagsText(const QList<bool>& flags);
+
+} // namespace prefsformat
