@@ -1,0 +1,202 @@
+#include "platform/AppWindow.h"
+#include "platform/Control.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+class Box : public Control {
+public:
+    Box(AppWindow* w, const QString& name, Control* parent = nullptr)
+        : Control(w, new QWidget, QStringLiteral("Box"), parent) {
+        SetName(name);
+    }
+};
+
+class Field : public Control {
+public:
+    Field(AppWindow* w, const QString& name) : Control(w, new QLineEdit, QStringLiteral("Field")) {
+        SetName(name);
+    }
+};
+
+struct Log {
+    QStringList events;
+    bool refuse = false;
+    bool consume = false;
+};
+
+class TestWin : public AppWindow {
+public:
+    static Log log;
+    Box* a = nullptr;
+    Box* b = nullptr;
+    Field* f = nullptr;
+
+protected:
+    void BuildForm() override {
+        SetBounds(100, 100, 300, 200);
+        a = Make<Box>(QStringLiteral("a"));
+        a->SetBounds(10, 10, 100, 20);
+        b = Make<Box>(QStringLiteral("b"));
+        b->SetIndex(2);
+        f = Make<Field>(QStringLiteral("f"));
+        log.events << QStringLiteral("build");
+    }
+    void Event_Opening() override { log.events << QStringLiteral("opening"); }
+    void Event_Resized() override { log.events << QStringLiteral("resized"); }
+    bool Event_CancelClosing(bool quitting) override {
+        log.events << QStringLiteral("close:%1").arg(quitting);
+        return log.refuse;
+    }
+    bool Event_KeyDown(const QString& key) override {
+        log.events << QStringLiteral("key:") + key;
+        return log.consume;
+    }
+};
+Log TestWin::log;
+
+void Reap() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+TEST(AppWindow, SingleInstanceBuiltOnceOpenedAndRemadeAfterClose) {
+    TestWin::log = {};
+    TestWin* w = Instance<TestWin>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Instance<TestWin>(), w);
+    EXPECT_EQ(TestWin::log.events, QStringList({"build", "opening"}));
+    EXPECT_TRUE(w->Visible());
+
+    w->Hide(); // hiding keeps the instance
+    EXPECT_EQ(ExistingInstance<TestWin>(), w);
+
+    TestWin::log.refuse = true;
+    EXPECT_FALSE(w->Close());
+    EXPECT_EQ(ExistingInstance<TestWin>(), w);
+    TestWin::log.refuse = false;
+    EXPECT_TRUE(w->Close());
+    EXPECT_EQ(ExistingInstance<TestWin>(), nullptr);
+    Reap();
+
+    AppWindow::StopMakingWindows();
+    EXPECT_EQ(Instance<TestWin>(), nullptr); // a decided quit rebuilds nothing
+    AppWindow::StopMakingWindows(false);
+    TestWin* again = Instance<TestWin>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->Close());
+    Reap();
+}
+
+TEST(AppWindow, ControlsWalkableAndFoundByNameAndIndex) {
+    TestWin* w = Instance<TestWin>();
+    ASSERT_EQ(w->ControlCount(), 3);
+    EXPECT_EQ(w->ControlAt(0), w->a);
+    EXPECT_EQ(w->ControlAt(2)->KindName(), "Field");
+    EXPECT_EQ(w->ControlAt(3), nullptr);
+    EXPECT_EQ(w->FindControl("b", 2), w->b);
+    EXPECT_EQ(w->FindControl("b"), nullptr); // an element of a set needs its index
+    EXPECT_EQ(w->FindControl("a"), w->a);
+    EXPECT_EQ(w->a->Bounds(), QRect(10, 10, 100, 20));
+    EXPECT_EQ(w->a->Widget()->geometry(), QRect(10, 10, 100, 20));
+    w->Close();
+    Reap();
+}
+
+TEST(AppWindow, LockedEdgesKeepDistancesOnResize) {
+    struct Case {
+        bool l, t, r, b;
+        QRect after; // control at (10,10,100,20) in 300x200, window grows to 350x260
+    };
+    const Case cases[] = {
+        {true, true, false, false, QRect(10, 10, 100, 20)},
+        {true, true, true, false, QRect(10, 10, 150, 20)},
+        {false, true, true, false, QRect(60, 10, 100, 20)},
+        {true, false, false, true, QRect(10, 70, 100, 20)},
+        {true, true, true, true, QRect(10, 10, 150, 80)},
+    };
+    for (const Case& c : cases) {
+        TestWin* w = Instance<TestWin>();
+        w->a->SetLocks(c.l, c.t, c.r, c.b);
+        TestWin::log.events.clear();
+        w->SetBounds(100, 100, 350, 260);
+        EXPECT_EQ(w->a->Bounds(), c.after);
+        EXPECT_EQ(w->a->Widget()->geometry(), c.after);
+        EXPECT_TRUE(TestWin::log.events.contains("resized"));
+        // Shrinking back restores the design, even past a negative width.
+        w->SetBounds(100, 100, 150, 200);
+        w->SetBounds(100, 100, 300, 200);
+        EXPECT_EQ(w->a->Bounds(), QRect(10, 10, 100, 20));
+        w->Close();
+        Reap();
+    }
+}
+
+TEST(AppWindow, ChildOfGroupPlacedInWindowCoordinatesAndMovesWithIt) {
+    TestWin* w = Instance<TestWin>();
+    Box* group = w->Make<Box>(QStringLiteral("g"));
+    group->SetBounds(50, 40, 200, 100);
+    Box* inner = w->Make<Box>(QStringLiteral("i"), group);
+    inner->SetBounds(60, 60, 30, 10);
+    EXPECT_EQ(inner->Widget()->geometry(), QRect(10, 20, 30, 10));
+    group->SetLeft(70);
+    EXPECT_EQ(inner->Bounds(), QRect(80, 60, 30, 10));
+    EXPECT_EQ(inner->Widget()->geometry(), QRect(10, 20, 30, 10));
+    group->SetVisible(false);
+    EXPECT_TRUE(inner->Visible()); // its own state stays
+    w->Close();
+    Reap();
+}
+
+TEST(AppWindow, KeyDownSeesOnlyKeysTheFocusedControlDidNotUse) {
+    TestWin::log = {};
+    TestWin* w = Instance<TestWin>();
+    w->f->SetFocus();
+    QWidget* field = w->f->Widget();
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(field, &letter);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(field, &esc);
+    EXPECT_EQ(static_cast<QLineEdit*>(field)->text(), "a");
+    QStringList keys = TestWin::log.events.filter("key:");
+    EXPECT_EQ(keys, QStringList({QStringLiteral("key:\x1b")}));
+    w->Close();
+    Reap();
+}
+
+TEST(AppWindow, UserCloseAsksCloseRequestWithoutQuittingFlag) {
+    TestWin::log = {};
+    TestWin* w = Instance<TestWin>();
+    TestWin::log.refuse = true;
+    w->Widget()->close();
+    EXPECT_EQ(ExistingInstance<TestWin>(), w);
+    TestWin::log.refuse = false;
+    w->Widget()->close();
+    EXPECT_EQ(ExistingInstance<TestWin>(), nullptr);
+    EXPECT_EQ(TestWin::log.events.filter("close:"), QStringList({"close:0", "close:0"}));
+    Reap();
+}
+
+TEST(AppWindow, ModalShowReturnsWhenHidden) {
+    TestWin* w = Instance<TestWin>();
+    bool returned = false;
+    QTimer::singleShot(20, [w] { w->Hide(); });
+    w->ShowModal();
+    returned = true;
+    EXPECT_TRUE(returned);
+    EXPECT_FALSE(w->Visible());
+    QTimer::singleShot(20, [w] { w->Close(); });
+    w->ShowModal(); // closing ends it too
+    EXPECT_EQ(ExistingInstance<TestWin>(), nullptr);
+    Reap();
+}
