@@ -1,0 +1,557 @@
+#include "platform/FileItem.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QUrl>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <limits.h>
+#include <pwd.h>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+FileError::FileError(int errorNumber, const QString& message)
+    : std::runtime_error(message.toStdString()), errorNumber_(errorNumber ? errorNumber : EIO) {}
+
+namespace {
+
+constexpr int kMaxNameBytes = 255;
+constexpr int kMaxLinkHops = 40;
+
+QString Shown(const QByteArray& path) {
+    return QFile::decodeName(path);
+}
+
+[[noreturn]] void Fail(int err, const QString& what, const QByteArray& path) {
+    throw FileError(err, what + QStringLiteral(" \"") + Shown(path) + QStringLiteral("\": ") +
+                             QString::fromLocal8Bit(std::strerror(err)));
+}
+
+// Folds "//", "." and ".." so that an item has one spelling. Empty when the
+// text is not absolute.
+QByteArray CleanPath(const QByteArray& in) {
+    if (!in.startsWith('/')) return QByteArray();
+    QList<QByteArray> parts;
+    for (const QByteArray& p : in.split('/')) {
+        if (p.isEmpty() || p == ".") continue;
+        if (p == "..") {
+            if (!parts.isEmpty()) parts.removeLast();
+            continue;
+        }
+        parts.append(p);
+    }
+    QByteArray out;
+    for (const QByteArray& p : parts)
+        out += '/' + p;
+    return out.isEmpty() ? QByteArray("/") : out;
+}
+
+QByteArray ParentPath(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : path.left(slash);
+}
+
+QByteArray JoinPath(const QByteArray& folder, const QByteArray& name) {
+    return folder == "/" ? '/' + name : folder + '/' + name;
+}
+
+// A name that may stand in a folder: refusals raise.
+void CheckName(const QByteArray& name) {
+    if (name.isEmpty() || name == "." || name == ".." || name.contains('/') || name.contains('\0'))
+        throw FileError(EINVAL, QStringLiteral("Nom invalide : \"%1\"").arg(Shown(name)));
+    if (name.size() > kMaxNameBytes)
+        throw FileError(ENAMETOOLONG, QStringLiteral("Nom trop long : \"%1\"").arg(Shown(name)));
+}
+
+bool LStat(const QByteArray& path, struct stat& st) {
+    return ::lstat(path.constData(), &st) == 0;
+}
+
+struct stat LStatOrFail(const QByteArray& path) {
+    struct stat st;
+    if (!LStat(path, st)) Fail(errno, QStringLiteral("Lecture impossible de"), path);
+    return st;
+}
+
+QByteArray RealPath(const QByteArray& path) {
+    char buf[PATH_MAX];
+    if (::realpath(path.constData(), buf) == nullptr) return QByteArray();
+    return QByteArray(buf);
+}
+
+// The place a link chain ends at. A chain that loops (or is too long) gives
+// the start unchanged.
+QByteArray ResolveLinks(const QByteArray& start) {
+    QByteArray p = start;
+    for (int hop = 0;; ++hop) {
+        struct stat st;
+        if (!LStat(p, st) || !S_ISLNK(st.st_mode)) break;
+        if (hop == kMaxLinkHops) return start;
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(p.constData(), target.data(), target.size());
+        if (n < 0) return start;
+        target.truncate(n);
+        p = CleanPath(target.startsWith('/') ? target : JoinPath(ParentPath(p), target));
+        if (p.isEmpty()) return start;
+    }
+    struct stat st;
+    if (LStat(p, st)) {
+        const QByteArray real = RealPath(p);
+        return real.isEmpty() ? p : real;
+    }
+    // Missing target: name its place through its real folder when that exists.
+    const QByteArray folder = RealPath(ParentPath(p));
+    if (folder.isEmpty()) return p;
+    const qsizetype slash = p.lastIndexOf('/');
+    return JoinPath(folder, p.mid(slash + 1));
+}
+
+QDateTime FromTimespec(qint64 sec, qint64 nsec) {
+    return QDateTime::fromMSecsSinceEpoch(sec * 1000 + nsec / 1000000, Qt::LocalTime);
+}
+
+} // namespace
+
+// A folder's names, kept while the folder is unchanged so that reading
+// every child by index stays linear.
+struct FileItem::Listing {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    struct timespec mtime = {};
+    struct timespec ctime = {};
+    std::vector<QByteArray> names;
+};
+
+FileItem FileItem::FromPath(const QString& path, bool followLinks) {
+    return FromNativePath(QFile::encodeName(path), followLinks);
+}
+
+FileItem FileItem::FromNativePath(const QByteArray& path, bool followLinks) {
+    const QByteArray clean = CleanPath(path);
+    if (clean.isEmpty()) return FileItem();
+    FileItem item(clean);
+    return followLinks ? item.Followed() : item;
+}
+
+FileItem FileItem::FromUrlPath(const QString& url, bool followLinks) {
+    static const QString scheme = QStringLiteral("file://");
+    if (!url.startsWith(scheme, Qt::CaseInsensitive)) return FileItem();
+    QString rest = url.mid(scheme.size());
+    // "file://localhost/x" and "file:///x" name the same place.
+    if (rest.startsWith(QStringLiteral("localhost/"), Qt::CaseInsensitive)) rest = rest.mid(9);
+    if (!rest.startsWith('/')) return FileItem();
+    return FromNativePath(QByteArray::fromPercentEncoding(rest.toUtf8()), followLinks);
+}
+
+void FileItem::RequireItem() const {
+    if (IsNull()) throw FileError(EINVAL, QStringLiteral("Aucun élément"));
+}
+
+FileItem FileItem::Followed() const {
+    return FileItem(ResolveLinks(path_));
+}
+
+bool FileItem::Exists(bool followLinks) const {
+    if (IsNull()) return false;
+    struct stat st;
+    if (followLinks) return ::stat(path_.constData(), &st) == 0;
+    return LStat(path_, st);
+}
+
+bool FileItem::IsFolder() const {
+    struct stat st;
+    return !IsNull() && LStat(path_, st) && S_ISDIR(st.st_mode);
+}
+
+bool FileItem::IsAlias() const {
+    struct stat st;
+    return !IsNull() && LStat(path_, st) && S_ISLNK(st.st_mode);
+}
+
+bool FileItem::Readable() const {
+    if (IsNull()) return false;
+    struct stat st;
+    if (!LStat(path_, st)) return false;
+    if (S_ISLNK(st.st_mode)) return true;
+    return ::access(path_.constData(), R_OK) == 0;
+}
+
+bool FileItem::Visible() const {
+    return !IsNull() && !NativeName().startsWith('.');
+}
+
+QByteArray FileItem::NativeName() const {
+    RequireItem();
+    if (path_ == "/") return path_;
+    return path_.mid(path_.lastIndexOf('/') + 1);
+}
+
+QString FileItem::Name() const {
+    return Shown(NativeName());
+}
+
+void FileItem::SetName(const QString& name) {
+    SetNativeName(QFile::encodeName(name));
+}
+
+void FileItem::SetNativeName(const QByteArray& name) {
+    RequireItem();
+    CheckName(name);
+    if (path_ == "/") throw FileError(EPERM, QStringLiteral("La racine ne se renomme pas"));
+    if (name == NativeName()) {
+        LStatOrFail(path_);
+        return;
+    }
+    RenameTo(JoinPath(ParentPath(path_), name));
+}
+
+void FileItem::MoveTo(const FileItem& folder, const QString& newName) {
+    RequireItem();
+    folder.RequireItem();
+    const QByteArray name = newName.isEmpty() ? NativeName() : QFile::encodeName(newName);
+    CheckName(name);
+    RenameTo(JoinPath(folder.path_, name));
+}
+
+namespace {
+
+int RenameNoReplace(const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return 0;
+    const int err = errno;
+    if (err != EINVAL && err != ENOSYS && err != ENOTSUP) return err;
+    // The file system refuses the flag: test, then rename.
+    struct stat st;
+    if (LStat(to, st)) return EEXIST;
+    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
+} // namespace
+
+void FileItem::RenameTo(const QByteArray& newPath) {
+    int err = RenameNoReplace(path_, newPath);
+    if (err == EEXIST) {
+        // On a case-insensitive file system the new name may be this very
+        // item in another case: go through a temporary name.
+        struct stat a, b;
+        const bool sameItem = LStat(path_, a) && LStat(newPath, b) && a.st_dev == b.st_dev &&
+                              a.st_ino == b.st_ino && ParentPath(path_) == ParentPath(newPath);
+        if (sameItem) {
+            static int counter = 0;
+            const QByteArray tmp = JoinPath(ParentPath(path_), ".rebaptor-" + QByteArray::number(::getpid()) +
+                                                                   '-' + QByteArray::number(++counter));
+            err = RenameNoReplace(path_, tmp);
+            if (err == 0) {
+                err = RenameNoReplace(tmp, newPath);
+                if (err != 0) RenameNoReplace(tmp, path_);
+            }
+        }
+    }
+    if (err != 0) Fail(err, QStringLiteral("Renommage impossible de"), path_);
+    path_ = newPath;
+    listing_.reset();
+}
+
+FileItem FileItem::Parent() const {
+    RequireItem();
+    if (path_ == "/") return FileItem();
+    return FileItem(ParentPath(path_));
+}
+
+FileItem FileItem::Child(const QString& name, bool followLinks) const {
+    return NativeChild(QFile::encodeName(name), followLinks);
+}
+
+FileItem FileItem::NativeChild(const QByteArray& name, bool followLinks) const {
+    RequireItem();
+    CheckName(name);
+    FileItem child(JoinPath(path_, name));
+    return followLinks ? child.Followed() : child;
+}
+
+const FileItem::Listing& FileItem::CurrentListing() const {
+    RequireItem();
+    struct stat st = LStatOrFail(path_);
+    if (!S_ISDIR(st.st_mode)) {
+        static const Listing empty;
+        return empty;
+    }
+    if (listing_ && listing_->dev == st.st_dev && listing_->ino == st.st_ino &&
+        listing_->mtime.tv_sec == st.st_mtim.tv_sec && listing_->mtime.tv_nsec == st.st_mtim.tv_nsec &&
+        listing_->ctime.tv_sec == st.st_ctim.tv_sec && listing_->ctime.tv_nsec == st.st_ctim.tv_nsec)
+        return *listing_;
+    DIR* d = ::opendir(path_.constData());
+    if (d == nullptr) Fail(errno, QStringLiteral("Lecture impossible du dossier"), path_);
+    auto l = std::make_shared<Listing>();
+    l->dev = st.st_dev;
+    l->ino = st.st_ino;
+    l->mtime = st.st_mtim;
+    l->ctime = st.st_ctim;
+    errno = 0;
+    while (struct dirent* e = ::readdir(d)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        l->names.emplace_back(e->d_name);
+    }
+    const int err = errno;
+    ::closedir(d);
+    if (err != 0) Fail(err, QStringLiteral("Lecture impossible du dossier"), path_);
+    std::sort(l->names.begin(), l->names.end());
+    listing_ = std::move(l);
+    return *listing_;
+}
+
+int FileItem::Count() const {
+    return static_cast<int>(CurrentListing().names.size());
+}
+
+FileItem FileItem::ChildAt(int index, bool followLinks) const {
+    const Listing& l = CurrentListing();
+    if (index < 0 || static_cast<size_t>(index) >= l.names.size())
+        throw FileError(ERANGE,
+                        QStringLiteral("Index %1 hors du dossier \"%2\"").arg(index).arg(Shown(path_)));
+    return NativeChild(l.names[index], followLinks);
+}
+
+QList<FileItem> FileItem::Children(bool followLinks) const {
+    const std::vector<QByteArray> names = CurrentListing().names;
+    QList<FileItem> out;
+    out.reserve(static_cast<qsizetype>(names.size()));
+    for (const QByteArray& n : names)
+        out.append(NativeChild(n, followLinks));
+    return out;
+}
+
+bool FileItem::Locked() const {
+    struct stat st;
+    if (IsNull() || !LStat(path_, st) || S_ISLNK(st.st_mode)) return false;
+    return (st.st_mode & S_IWUSR) == 0;
+}
+
+void FileItem::SetLocked(bool locked) {
+    RequireItem();
+    const struct stat st = LStatOrFail(path_);
+    if (S_ISLNK(st.st_mode)) Fail(EPERM, QStringLiteral("Un lien ne se verrouille pas :"), path_);
+    mode_t mode = st.st_mode & 07777;
+    mode = locked ? (mode & ~mode_t(0222)) : (mode | S_IWUSR);
+    if (::fchmodat(AT_FDCWD, path_.constData(), mode, AT_SYMLINK_NOFOLLOW) != 0)
+        Fail(errno, QStringLiteral("Verrouillage impossible de"), path_);
+}
+
+void FileItem::SetExtensionVisible(bool) {
+    throw FileError(ENOTSUP, QStringLiteral("Les extensions sont toujours visibles sur ce système"));
+}
+
+QDateTime FileItem::ModificationDate() const {
+    RequireItem();
+    const struct stat st = LStatOrFail(path_);
+    return FromTimespec(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+}
+
+void FileItem::SetModificationDate(const QDateTime& when) {
+    RequireItem();
+    if (!when.isValid()) throw FileError(EINVAL, QStringLiteral("Date invalide"));
+    const qint64 ms = when.toMSecsSinceEpoch();
+    struct timespec ts[2];
+    ts[0].tv_sec = 0;
+    ts[0].tv_nsec = UTIME_OMIT;
+    // Floor division keeps dates before 1970 right.
+    ts[1].tv_sec = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+    ts[1].tv_nsec = (ms - qint64(ts[1].tv_sec) * 1000) * 1000000;
+    if (::utimensat(AT_FDCWD, path_.constData(), ts, AT_SYMLINK_NOFOLLOW) != 0)
+        Fail(errno, QStringLiteral("Changement de date impossible de"), path_);
+}
+
+QDateTime FileItem::CreationDate() const {
+    RequireItem();
+    struct statx sx;
+    if (::statx(AT_FDCWD, path_.constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &sx) != 0)
+        Fail(errno, QStringLiteral("Lecture impossible de"), path_);
+    if (!(sx.stx_mask & STATX_BTIME)) return QDateTime();
+    return FromTimespec(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec);
+}
+
+qint64 FileItem::Length() const {
+    RequireItem();
+    return LStatOrFail(path_).st_size;
+}
+
+QString FileItem::Owner() const {
+    RequireItem();
+    const uid_t uid = LStatOrFail(path_).st_uid;
+    std::vector<char> buf(16384);
+    struct passwd pw, *res = nullptr;
+    if (::getpwuid_r(uid, &pw, buf.data(), buf.size(), &res) == 0 && res)
+        return QString::fromLocal8Bit(pw.pw_name);
+    return QString::number(uid);
+}
+
+QString FileItem::Group() const {
+    RequireItem();
+    const gid_t gid = LStatOrFail(path_).st_gid;
+    std::vector<char> buf(16384);
+    struct group gr, *res = nullptr;
+    if (::getgrgid_r(gid, &gr, buf.data(), buf.size(), &res) == 0 && res)
+        return QString::fromLocal8Bit(gr.gr_name);
+    return QString::number(gid);
+}
+
+int FileItem::Permissions() const {
+    RequireItem();
+    return LStatOrFail(path_).st_mode & 07777;
+}
+
+QString FileItem::NativePath() const {
+    RequireItem();
+    return Shown(path_);
+}
+
+QString FileItem::URLPath() const {
+    RequireItem();
+    QByteArray p = path_;
+    if (p != "/" && IsFolder()) p += '/';
+    return QStringLiteral("file://") + QString::fromLatin1(p.toPercentEncoding("/"));
+}
+
+namespace {
+
+using Visited = std::set<std::pair<dev_t, ino_t>>;
+
+void CopyFileBytes(const QByteArray& from, const QByteArray& to, const struct stat& st) {
+    const int in = ::open(from.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) Fail(errno, QStringLiteral("Lecture impossible de"), from);
+    const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0) {
+        const int err = errno;
+        ::close(in);
+        Fail(err, QStringLiteral("Création impossible de"), to);
+    }
+    std::vector<char> buf(1 << 20);
+    int err = 0;
+    for (;;) {
+        const ssize_t n = ::read(in, buf.data(), buf.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            break;
+        }
+        if (n == 0) break;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buf.data() + done, n - done);
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                err = errno;
+                break;
+            }
+            done += w;
+        }
+        if (err) break;
+    }
+    if (!err && ::fchmod(out, st.st_mode & 07777) != 0) err = errno;
+    if (!err) {
+        struct timespec ts[2] = {st.st_atim, st.st_mtim};
+        ::futimens(out, ts);
+    }
+    ::close(in);
+    if (::close(out) != 0 && !err) err = errno;
+    if (err) Fail(err, QStringLiteral("Copie impossible vers"), to);
+}
+
+void CopyItem(const QByteArray& from, const QByteArray& to, Visited& visited) {
+    const struct stat st = LStatOrFail(from);
+    if (S_ISLNK(st.st_mode)) {
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(from.constData(), target.data(), target.size());
+        if (n < 0) Fail(errno, QStringLiteral("Lecture impossible du lien"), from);
+        target.truncate(n);
+        if (::symlink(target.constData(), to.constData()) != 0)
+            Fail(errno, QStringLiteral("Création impossible du lien"), to);
+        return;
+    }
+    if (S_ISREG(st.st_mode)) {
+        CopyFileBytes(from, to, st);
+        return;
+    }
+    if (!S_ISDIR(st.st_mode)) Fail(ENOTSUP, QStringLiteral("Copie impossible d'un élément spécial :"), from);
+    if (!visited.insert({st.st_dev, st.st_ino}).second) return;
+    if (::mkdir(to.constData(), 0700) != 0) Fail(errno, QStringLiteral("Création impossible du dossier"), to);
+    const FileItem source = FileItem::FromNativePath(from);
+    for (const FileItem& child : source.Children(false))
+        CopyItem(child.NativePathBytes(), JoinPath(to, child.NativeName()), visited);
+    // Rights and date last, so that a read-only folder could be filled first.
+    struct timespec ts[2] = {st.st_atim, st.st_mtim};
+    ::utimensat(AT_FDCWD, to.constData(), ts, AT_SYMLINK_NOFOLLOW);
+    if (::chmod(to.constData(), st.st_mode & 07777) != 0)
+        Fail(errno, QStringLiteral("Droits impossibles à donner à"), to);
+}
+
+} // namespace
+
+FileItem FileItem::CopyTo(const FileItem& folder) const {
+    RequireItem();
+    folder.RequireItem();
+    const struct stat st = LStatOrFail(path_);
+    struct stat dst;
+    if (::stat(folder.path_.constData(), &dst) != 0)
+        Fail(errno, QStringLiteral("Dossier introuvable :"), folder.path_);
+    if (!S_ISDIR(dst.st_mode)) Fail(ENOTDIR, QStringLiteral("Ce n'est pas un dossier :"), folder.path_);
+    if (path_ == "/") Fail(EINVAL, QStringLiteral("Copie impossible de"), path_);
+    if (S_ISDIR(st.st_mode)) {
+        // Refuse the destination when the source is one of its folders.
+        QByteArray up = RealPath(folder.path_);
+        while (!up.isEmpty()) {
+            struct stat a;
+            if (LStat(up, a) && a.st_dev == st.st_dev && a.st_ino == st.st_ino)
+                Fail(EINVAL, QStringLiteral("Copie d'un dossier dans lui-même refusée :"), path_);
+            if (up == "/") break;
+            up = ParentPath(up);
+        }
+    }
+    const FileItem copy = folder.NativeChild(NativeName());
+    struct stat existing;
+    if (LStat(copy.path_, existing)) Fail(EEXIST, QStringLiteral("Un élément existe déjà :"), copy.path_);
+    Visited visited;
+    CopyItem(path_, copy.path_, visited);
+    return copy;
+}
+
+void FileItem::CreateFolder() const {
+    RequireItem();
+    if (::mkdir(path_.constData(), 0777) != 0)
+        Fail(errno, QStringLiteral("Création impossible du dossier"), path_);
+}
+
+void FileItem::CreateSymbolicLink(const FileItem& target) const {
+    RequireItem();
+    target.RequireItem();
+    if (::symlink(target.path_.constData(), path_.constData()) != 0)
+        Fail(errno, QStringLiteral("Création impossible du lien"), path_);
+}
+
+void FileItem::Remove() const {
+    RequireItem();
+    const struct stat st = LStatOrFail(path_);
+    if (!S_ISLNK(st.st_mode) && (st.st_mode & S_IWUSR) == 0)
+        Fail(EPERM, QStringLiteral("Élément verrouillé :"), path_);
+    const int rc = S_ISDIR(st.st_mode) ? ::rmdir(path_.constData()) : ::unlink(path_.constData());
+    if (rc != 0) Fail(errno, QStringLiteral("Suppression impossible de"), path_);
+}
+
+bool FileItem::Open() const {
+    RequireItem();
+    return QDesktopServices::openUrl(QUrl(URLPath()));
+}
+
+QList<FileItem> FileItem::Volumes() {
+    return {FileItem(QByteArray("/"))};
+}
+
+} // namespace platform

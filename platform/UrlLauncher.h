@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+
+namespace platform {
+
+// Opens a web or mail address with the desktop's default program. Only
+// http, https and mailto addresses are opened; false for any other or when
+// nothing took it. Not waited for.
+class UrlLauncher {
+public:
+    static bool Open(const QString& url);
+};
+
+} // namespace platform

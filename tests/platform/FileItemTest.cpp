@@ -1,0 +1,398 @@
+#include "platform/FileItem.h"
+
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+#include <cerrno>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using platform::FileError;
+using platform::FileItem;
+using testsupport::TempTree;
+
+namespace {
+
+FileItem At(const QString& path) {
+    return FileItem::FromPath(path);
+}
+
+QByteArray Content(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+int ErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const FileError& e) {
+        return e.ErrorNumber();
+    }
+    return 0;
+}
+
+const QDateTime kOld(QDate(2009, 3, 13), QTime(19, 3, 2));
+
+} // namespace
+
+TEST(FileItemRename, NeverReplacesAnExistingItem) {
+    TempTree t;
+    t.file("a.txt", "A");
+    t.file("b.txt", "B");
+    t.dir("d");
+    FileItem a = At(t.abs("a.txt"));
+    EXPECT_EQ(ErrorOf([&] { a.SetName("b.txt"); }), EEXIST);
+    EXPECT_EQ(ErrorOf([&] { a.SetName("d"); }), EEXIST);
+    EXPECT_EQ(a.Name(), "a.txt");
+    EXPECT_EQ(Content(t.abs("a.txt")), "A");
+    EXPECT_EQ(Content(t.abs("b.txt")), "B");
+    EXPECT_TRUE(At(t.abs("d")).IsFolder());
+
+    // A dangling link also holds its name.
+    t.symlink("gone", t.abs("nowhere"));
+    EXPECT_EQ(ErrorOf([&] { a.SetName("gone"); }), EEXIST);
+    EXPECT_TRUE(At(t.abs("gone")).IsAlias());
+}
+
+TEST(FileItemRename, RenamesInPlaceAndFollowsTheItem) {
+    TempTree t;
+    t.file("a.txt", "A");
+    FileItem a = At(t.abs("a.txt"));
+    a.SetName("A.TXT"); // case only
+    EXPECT_EQ(a.Name(), "A.TXT");
+    EXPECT_EQ(Content(t.abs("A.TXT")), "A");
+    EXPECT_FALSE(At(t.abs("a.txt")).Exists());
+    a.SetName("A.TXT"); // same name: nothing to do
+    a.SetName("été €.txt");
+    EXPECT_EQ(Content(t.abs("été €.txt")), "A");
+    EXPECT_EQ(a.NativePath(), t.abs("été €.txt"));
+}
+
+TEST(FileItemRename, RefusesInvalidNames) {
+    TempTree t;
+    t.file("a.txt", "A");
+    FileItem a = At(t.abs("a.txt"));
+    const struct {
+        QByteArray name;
+        int err;
+    } cases[] = {
+        {"", EINVAL},
+        {".", EINVAL},
+        {"..", EINVAL},
+        {"x/y", EINVAL},
+        {QByteArray("x\0y", 3), EINVAL},
+        {QByteArray(256, 'n'), ENAMETOOLONG},
+        {QString(128, QChar(0xE9)).toUtf8() /* 256 bytes */, ENAMETOOLONG},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ErrorOf([&] { a.SetNativeName(c.name); }), c.err) << c.name.toStdString();
+        EXPECT_EQ(ErrorOf([&] { a.NativeChild(c.name); }), c.err) << c.name.toStdString();
+    }
+    EXPECT_EQ(a.Name(), "a.txt");
+    EXPECT_EQ(At(t.path()).Count(), 1);
+    a.SetNativeName(QByteArray(255, 'n')); // the longest name allowed
+    EXPECT_EQ(a.NativeName().size(), 255);
+}
+
+TEST(FileItemRename, RefusesOnAMissingItemOrTheRoot) {
+    TempTree t;
+    FileItem missing = At(t.abs("missing"));
+    EXPECT_EQ(ErrorOf([&] { missing.SetName("other"); }), ENOENT);
+    EXPECT_EQ(ErrorOf([&] { missing.SetName("missing"); }), ENOENT);
+    FileItem root = FileItem::Volumes().at(0);
+    EXPECT_NE(ErrorOf([&] { root.SetName("x"); }), 0);
+    FileItem none;
+    EXPECT_EQ(ErrorOf([&] { none.SetName("x"); }), EINVAL);
+}
+
+TEST(FileItemLinks, DanglingLinkExistsOnlyUnfollowed) {
+    TempTree t;
+    t.symlink("dangling", t.abs("nowhere"));
+    const FileItem link = At(t.abs("dangling"));
+    EXPECT_TRUE(link.Exists());
+    EXPECT_FALSE(link.Exists(true));
+    EXPECT_TRUE(link.IsAlias());
+    EXPECT_FALSE(link.IsFolder());
+    EXPECT_FALSE(link.Locked());
+
+    // Followed, it names the missing target's place.
+    const FileItem target = At(t.path()).Child("dangling", true);
+    EXPECT_FALSE(target.Exists());
+    EXPECT_EQ(target.Name(), "nowhere");
+}
+
+TEST(FileItemLinks, LinkToAFolderIsNoFolderUnlessFollowed) {
+    TempTree t;
+    t.file("real/inside.txt", "x");
+    t.symlink("box/link", t.abs("real"));
+    t.symlink("box/rel", "../real");
+    const FileItem box = At(t.abs("box"));
+    const FileItem link = box.Child("link");
+    EXPECT_FALSE(link.IsFolder());
+    EXPECT_EQ(link.Count(), 0);
+    for (const char* name : {"link", "rel"}) {
+        const FileItem followed = box.Child(name, true);
+        EXPECT_TRUE(followed.IsFolder()) << name;
+        EXPECT_EQ(followed.Count(), 1) << name;
+        EXPECT_EQ(followed.NativePath(), QDir(t.abs("real")).canonicalPath()) << name;
+    }
+
+    // A loop comes back as the link itself.
+    t.symlink("loop1", t.abs("loop2"));
+    t.symlink("loop2", t.abs("loop1"));
+    const FileItem loop = At(t.path()).Child("loop1", true);
+    EXPECT_TRUE(loop.IsAlias());
+    EXPECT_FALSE(loop.Exists(true));
+}
+
+TEST(FileItemRemove, RemovesTheLinkNeverWhatItLeadsTo) {
+    TempTree t;
+    t.file("outside/keep.txt", "keep");
+    t.file("tree/a.txt", "a");
+    t.file("tree/sub/b.txt", "b");
+    t.symlink("tree/sub/to-outside", t.abs("outside"));
+    t.symlink("tree/to-file", t.abs("outside/keep.txt"));
+
+    // A depth-first removal built on the item's own operations.
+    std::function<void(const FileItem&)> removeAll = [&](const FileItem& item) {
+        if (item.IsFolder())
+            for (const FileItem& child : item.Children(false))
+                removeAll(child);
+        item.Remove();
+    };
+    removeAll(At(t.abs("tree")));
+    EXPECT_FALSE(At(t.abs("tree")).Exists());
+    EXPECT_EQ(Content(t.abs("outside/keep.txt")), "keep");
+    EXPECT_EQ(At(t.abs("outside")).Count(), 1);
+}
+
+TEST(FileItemRemove, FailuresRaise) {
+    TempTree t;
+    t.file("full/x", "x");
+    t.file("locked.txt", "L");
+    t.dir("empty");
+    FileItem locked = At(t.abs("locked.txt"));
+    locked.SetLocked(true);
+    EXPECT_EQ(ErrorOf([&] { At(t.abs("full")).Remove(); }), ENOTEMPTY);
+    EXPECT_EQ(ErrorOf([&] { locked.Remove(); }), EPERM);
+    EXPECT_EQ(ErrorOf([&] { At(t.abs("missing")).Remove(); }), ENOENT);
+    EXPECT_TRUE(locked.Exists());
+    At(t.abs("empty")).Remove();
+    EXPECT_FALSE(At(t.abs("empty")).Exists());
+}
+
+TEST(FileItemLock, LockClearsWriteBitsUnlockGivesTheOwnersBack) {
+    TempTree t;
+    t.file("f", "x");
+    t.dir("d");
+    t.symlink("link", t.abs("f"));
+    for (const char* name : {"f", "d"}) {
+        FileItem item = At(t.abs(name));
+        QFile::setPermissions(item.NativePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                     QFile::WriteGroup | QFile::WriteOther);
+        EXPECT_FALSE(item.Locked()) << name;
+        item.SetLocked(true);
+        EXPECT_TRUE(item.Locked()) << name;
+        EXPECT_EQ(item.Permissions(), 0500) << name;
+        item.SetLocked(false);
+        EXPECT_FALSE(item.Locked()) << name;
+        EXPECT_EQ(item.Permissions(), 0700) << name;
+    }
+    FileItem link = At(t.abs("link"));
+    At(t.abs("f")).SetLocked(true);
+    EXPECT_FALSE(link.Locked()); // never locked, whatever its target
+    EXPECT_NE(ErrorOf([&] { link.SetLocked(true); }), 0);
+    EXPECT_NE(ErrorOf([&] { link.SetLocked(false); }), 0);
+    EXPECT_TRUE(At(t.abs("f")).Locked());
+}
+
+TEST(FileItemDates, ModificationDateIsSetOnTheLinkItself) {
+    TempTree t;
+    t.file("target", "x", kOld);
+    t.symlink("link", t.abs("target"));
+    FileItem link = At(t.abs("link"));
+    const QDateTime when(QDate(2021, 6, 1), QTime(8, 30, 15));
+    link.SetModificationDate(when);
+    EXPECT_EQ(link.ModificationDate(), when);
+    EXPECT_EQ(At(t.abs("target")).ModificationDate(), kOld);
+
+    FileItem file = At(t.abs("target"));
+    const QDateTime before1970(QDate(1969, 12, 31), QTime(23, 59, 58, 500));
+    file.SetModificationDate(before1970);
+    EXPECT_EQ(file.ModificationDate(), before1970);
+    EXPECT_NE(ErrorOf([&] { At(t.abs("missing")).SetModificationDate(when); }), 0);
+    EXPECT_NE(ErrorOf([&] { At(t.abs("missing")).ModificationDate(); }), 0);
+}
+
+TEST(FileItemDates, CreationDateIsTheBirthTimeOrNone) {
+    TempTree t;
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
+    t.file("f", "x", kOld);
+    const QDateTime born = At(t.abs("f")).CreationDate();
+    // The modification date set afterwards does not move the birth time.
+    if (born.isValid()) {
+        EXPECT_GE(born, before);
+    }
+}
+
+TEST(FileItemChildren, ListedByNameInByteOrderWithHiddenOnes) {
+    TempTree t;
+    for (const char* n : {"b", "B", "a", ".hidden", "é", "Z", "10", "9"})
+        t.file(n);
+    t.dir("sub");
+    const FileItem root = At(t.path());
+    QStringList names;
+    for (int i = 0; i < root.Count(); ++i)
+        names << root.ChildAt(i).Name();
+    EXPECT_EQ(names, (QStringList{".hidden", "10", "9", "B", "Z", "a", "b", "sub", "é"}));
+    EXPECT_FALSE(root.ChildAt(0).Visible());
+    EXPECT_TRUE(root.ChildAt(1).Visible());
+    EXPECT_EQ(ErrorOf([&] { root.ChildAt(9); }), ERANGE);
+    EXPECT_EQ(ErrorOf([&] { root.ChildAt(-1); }), ERANGE);
+
+    // The listing follows changes made after it was read.
+    t.file("0");
+    At(t.abs("sub")).Remove();
+    EXPECT_EQ(root.Count(), 9);
+    EXPECT_EQ(root.ChildAt(1).Name(), "0");
+    EXPECT_EQ(root.ChildAt(8).Name(), "é");
+}
+
+TEST(FileItemChildren, ChildAtFollowsLinksOnlyWhenAsked) {
+    TempTree t;
+    t.file("real/x");
+    t.symlink("box/link", t.abs("real"));
+    const FileItem box = At(t.abs("box"));
+    EXPECT_TRUE(box.ChildAt(0).IsAlias());
+    EXPECT_TRUE(box.ChildAt(0, true).IsFolder());
+    EXPECT_EQ(box.ChildAt(0, true).Name(), "real");
+}
+
+TEST(FileItemNames, NonUtf8NameCanBeFoundRenamedAndDeleted) {
+    TempTree t;
+    const QByteArray folder = QFile::encodeName(t.path());
+    const QByteArray raw("caf\xe9-\xff.txt"); // Latin-1 bytes
+    {
+        QFile f(QFile::decodeName(folder + "/placeholder"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(::rename((folder + "/placeholder").constData(), (folder + '/' + raw).constData()), 0);
+
+    const FileItem dir = FileItem::FromNativePath(folder);
+    ASSERT_EQ(dir.Count(), 1);
+    FileItem item = dir.ChildAt(0);
+    EXPECT_EQ(item.NativeName(), raw);
+    EXPECT_TRUE(item.Exists());
+    EXPECT_TRUE(dir.NativeChild(raw).Exists());
+    EXPECT_EQ(FileItem::FromUrlPath(item.URLPath()).NativePathBytes(), item.NativePathBytes());
+    item.SetNativeName(raw + ".bak");
+    EXPECT_EQ(dir.ChildAt(0).NativeName(), raw + ".bak");
+    item.Remove();
+    EXPECT_EQ(dir.Count(), 0);
+}
+
+TEST(FileItemPaths, NativeAndUrlForms) {
+    TempTree t;
+    t.file("a b/c#%.txt");
+    const FileItem dir = At(t.abs("a b"));
+    const FileItem file = dir.Child("c#%.txt");
+    EXPECT_EQ(file.NativePath(), t.abs("a b/c#%.txt"));
+    EXPECT_EQ(file.Parent(), dir);
+    EXPECT_TRUE(dir.URLPath().endsWith("/a%20b/"));
+    EXPECT_TRUE(file.URLPath().endsWith("/a%20b/c%23%25.txt"));
+    EXPECT_EQ(QUrl(file.URLPath()).toLocalFile(), file.NativePath());
+    EXPECT_EQ(FileItem::FromUrlPath(file.URLPath()), file);
+    EXPECT_EQ(FileItem::FromUrlPath(dir.URLPath()), dir);
+    EXPECT_TRUE(FileItem::FromUrlPath("https://example.org/x").IsNull());
+    EXPECT_TRUE(FileItem::FromPath("relative/x").IsNull());
+    EXPECT_EQ(FileItem::FromPath(t.abs("a b") + "//./c#%.txt/"), file);
+
+    const FileItem root = FileItem::Volumes().at(0);
+    EXPECT_EQ(FileItem::Volumes().size(), 1);
+    EXPECT_EQ(root.NativePath(), "/");
+    EXPECT_EQ(root.Name(), "/");
+    EXPECT_EQ(root.URLPath(), "file:///");
+    EXPECT_TRUE(root.Parent().IsNull());
+    EXPECT_TRUE(root.Visible());
+    EXPECT_TRUE(root.Readable());
+}
+
+TEST(FileItemFacts, LengthOwnerGroupAndPermissions) {
+    TempTree t;
+    t.file("f", "12345", QDateTime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    const FileItem f = At(t.abs("f"));
+    EXPECT_EQ(f.Length(), 5);
+    EXPECT_EQ(f.Permissions(), 0640);
+    EXPECT_FALSE(f.Owner().isEmpty());
+    EXPECT_FALSE(f.Group().isEmpty());
+    EXPECT_TRUE(f.ExtensionVisible());
+    EXPECT_NE(ErrorOf([&] { At(t.abs("f")).SetExtensionVisible(false); }), 0);
+    EXPECT_NE(ErrorOf([&] { At(t.abs("missing")).Length(); }), 0);
+}
+
+TEST(FileItemCopy, CopiesFoldersWithLinksAsLinksAndNeverReplaces) {
+    TempTree t;
+    t.file("src/a.txt", "A", kOld, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    t.file("src/sub/b.txt", "B");
+    t.symlink("src/sub/link", "../a.txt");
+    t.dir("dest");
+    const FileItem src = At(t.abs("src"));
+    const FileItem dest = At(t.abs("dest"));
+    const FileItem copy = src.CopyTo(dest);
+    EXPECT_EQ(copy.NativePath(), t.abs("dest/src"));
+    EXPECT_EQ(Content(t.abs("dest/src/a.txt")), "A");
+    EXPECT_EQ(Content(t.abs("dest/src/sub/b.txt")), "B");
+    EXPECT_EQ(At(t.abs("dest/src/a.txt")).ModificationDate(), kOld);
+    EXPECT_EQ(At(t.abs("dest/src/a.txt")).Permissions(), 0700);
+    EXPECT_TRUE(At(t.abs("dest/src/sub/link")).IsAlias());
+    EXPECT_EQ(QFile::symLinkTarget(t.abs("dest/src/sub/link")), t.abs("dest/src/a.txt"));
+
+    // A second copy finds the first in the way.
+    t.file("src/a.txt", "changed");
+    EXPECT_EQ(ErrorOf([&] { src.CopyTo(dest); }), EEXIST);
+    EXPECT_EQ(ErrorOf([&] { At(t.abs("src/a.txt")).CopyTo(At(t.abs("dest/src"))); }), EEXIST);
+    EXPECT_EQ(Content(t.abs("dest/src/a.txt")), "A");
+}
+
+TEST(FileItemCopy, RefusesAFolderIntoItselfOrItsSubfolders) {
+    TempTree t;
+    t.file("src/sub/deep/x");
+    t.symlink("elsewhere", t.abs("src/sub"));
+    const FileItem src = At(t.abs("src"));
+    for (const char* into : {"src", "src/sub", "src/sub/deep", "elsewhere"})
+        EXPECT_EQ(ErrorOf([&] { src.CopyTo(At(t.abs(into))); }), EINVAL) << into;
+    EXPECT_FALSE(At(t.abs("src/sub/deep/src")).Exists());
+    EXPECT_FALSE(At(t.abs("src/src")).Exists());
+    EXPECT_EQ(ErrorOf([&] { src.CopyTo(At(t.abs("missing"))); }), ENOENT);
+    // A file may go into its own folder's subfolder.
+    At(t.abs("src/sub/deep/x")).CopyTo(At(t.abs("src")));
+    EXPECT_TRUE(At(t.abs("src/x")).Exists());
+}
+
+TEST(FileItemCreate, FolderAndSymbolicLink) {
+    TempTree t;
+    const FileItem dir = At(t.abs("new"));
+    dir.CreateFolder();
+    EXPECT_TRUE(dir.IsFolder());
+    EXPECT_EQ(ErrorOf([&] { dir.CreateFolder(); }), EEXIST);
+    const FileItem link = At(t.abs("lnk"));
+    link.CreateSymbolicLink(dir);
+    EXPECT_TRUE(link.IsAlias());
+    EXPECT_EQ(At(t.path()).Child("lnk", true), FileItem::FromPath(QDir(dir.NativePath()).canonicalPath()));
+    EXPECT_EQ(ErrorOf([&] { link.CreateSymbolicLink(dir); }), EEXIST);
+}
+
+TEST(FileItemMove, MovesIntoAnotherFolderWithoutReplacing) {
+    TempTree t;
+    t.file("old/data.txt", "d");
+    t.dir("place");
+    t.dir("taken/new");
+    FileItem item = At(t.abs("old"));
+    EXPECT_EQ(ErrorOf([&] { item.MoveTo(At(t.abs("taken")), "new"); }), EEXIST);
+    item.MoveTo(At(t.abs("place")), "new");
+    EXPECT_EQ(item.NativePath(), t.abs("place/new"));
+    EXPECT_EQ(Content(t.abs("place/new/data.txt")), "d");
+}
