@@ -1,0 +1,224 @@
+#include "platform/DateTimeStamp.h"
+
+#include <QRegularExpression>
+#include <QTimeZone>
+#include <cmath>
+#include <ctime>
+
+namespace platform {
+
+namespace {
+
+// French names, fixed here so that the texts never follow the session's locale.
+const char16_t* const kMonths[12] = {u"janvier",   u"février", u"mars",     u"avril",
+                                     u"mai",       u"juin",    u"juillet",  u"août",
+                                     u"septembre", u"octobre", u"novembre", u"décembre"};
+const char16_t* const kMonthsShort[12] = {u"janv.", u"févr.", u"mars",  u"avr.", u"mai",  u"juin",
+                                          u"juil.", u"août",  u"sept.", u"oct.", u"nov.", u"déc."};
+const char16_t* const kWeekDays[7] = {u"lundi",    u"mardi",  u"mercredi", u"jeudi",
+                                      u"vendredi", u"samedi", u"dimanche"};
+
+QString Two(int n) {
+    return QString::number(n).rightJustified(2, u'0');
+}
+
+QString Year4(int y) {
+    return y < 0 ? QStringLiteral("-") + QString::number(-y).rightJustified(4, u'0')
+                 : QString::number(y).rightJustified(4, u'0');
+}
+
+QString UtcOffsetText(int offsetSecs) {
+    if (offsetSecs == 0) return QStringLiteral("UTC");
+    const int a = std::abs(offsetSecs);
+    QString t = QStringLiteral("UTC") + (offsetSecs < 0 ? u'−' : u'+') + QString::number(a / 3600);
+    if (a % 3600) t += u':' + Two(a % 3600 / 60);
+    return t;
+}
+
+} // namespace
+
+DateTimeStamp DateTimeStamp::Now() {
+    struct timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return FromSecondsSince1970(qint64(ts.tv_sec), qint32(ts.tv_nsec));
+}
+
+DateTimeStamp DateTimeStamp::FromSecondsSince1970(qint64 seconds, qint32 nanoseconds) {
+    DateTimeStamp d;
+    d.none_ = false;
+    // Keep the nanoseconds within one second.
+    seconds += nanoseconds / 1000000000;
+    nanoseconds %= 1000000000;
+    if (nanoseconds < 0) {
+        nanoseconds += 1000000000;
+        --seconds;
+    }
+    d.secs_ = seconds;
+    d.nsecs_ = nanoseconds;
+    return d;
+}
+
+DateTimeStamp DateTimeStamp::FromSecondsSince1970(double seconds) {
+    if (!std::isfinite(seconds)) return DateTimeStamp();
+    const double whole = std::floor(seconds);
+    qint32 ns = qint32(std::llround((seconds - whole) * 1e9));
+    return FromSecondsSince1970(qint64(whole), ns);
+}
+
+DateTimeStamp DateTimeStamp::FromLocal(const QDateTime& dt, qint32 nanoseconds) {
+    if (!dt.isValid()) return DateTimeStamp();
+    return FromSecondsSince1970(dt.toSecsSinceEpoch(), nanoseconds);
+}
+
+DateTimeStamp DateTimeStamp::FromParts(int year, int month, int day, int hour, int minute, int second,
+                                       int nanosecond) {
+    const QDate date(year, month, day);
+    if (!date.isValid() || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 ||
+        nanosecond < 0 || nanosecond > 999999999)
+        return DateTimeStamp();
+    return FromLocal(QDateTime(date, QTime(hour, minute, second), Qt::LocalTime), nanosecond);
+}
+
+DateTimeStamp DateTimeStamp::FromQDateTime(const QDateTime& dt) {
+    if (!dt.isValid()) return DateTimeStamp();
+    const qint64 ms = dt.toMSecsSinceEpoch();
+    qint64 s = ms / 1000;
+    qint64 rest = ms % 1000;
+    if (rest < 0) {
+        rest += 1000;
+        --s;
+    }
+    return FromSecondsSince1970(s, qint32(rest * 1000000));
+}
+
+DateTimeStamp DateTimeStamp::FromSqlDateTime(const QString& text) {
+    static const QRegularExpression re(
+        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?: (\\d{2}):(\\d{2}):(\\d{2}))?$"));
+    const auto m = re.match(text);
+    if (!m.hasMatch()) return DateTimeStamp();
+    const bool hasTime = m.hasCaptured(4);
+    return FromParts(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
+                     hasTime ? m.captured(4).toInt() : 0, hasTime ? m.captured(5).toInt() : 0,
+                     hasTime ? m.captured(6).toInt() : 0);
+}
+
+QDateTime DateTimeStamp::Local() const {
+    if (none_) return QDateTime();
+    return QDateTime::fromSecsSinceEpoch(secs_, Qt::LocalTime);
+}
+
+QDateTime DateTimeStamp::ToQDateTime() const {
+    if (none_) return QDateTime();
+    return QDateTime::fromMSecsSinceEpoch(secs_ * 1000 + nsecs_ / 1000000, Qt::LocalTime);
+}
+
+double DateTimeStamp::SecondsSince1970() const {
+    return none_ ? 0.0 : double(secs_) + nsecs_ / 1e9;
+}
+
+qint64 DateTimeStamp::DayNumber() const {
+    if (none_) return 0;
+    return secs_ >= 0 ? secs_ / 86400 : -((-secs_ + 86399) / 86400);
+}
+
+int DateTimeStamp::Year() const {
+    return none_ ? 0 : Local().date().year();
+}
+int DateTimeStamp::Month() const {
+    return none_ ? 0 : Local().date().month();
+}
+int DateTimeStamp::Day() const {
+    return none_ ? 0 : Local().date().day();
+}
+int DateTimeStamp::Hour() const {
+    return none_ ? 0 : Local().time().hour();
+}
+int DateTimeStamp::Minute() const {
+    return none_ ? 0 : Local().time().minute();
+}
+int DateTimeStamp::Second() const {
+    return none_ ? 0 : Local().time().second();
+}
+int DateTimeStamp::DayOfWeek() const {
+    return none_ ? 0 : Local().date().dayOfWeek();
+}
+int DateTimeStamp::DayOfYear() const {
+    return none_ ? 0 : Local().date().dayOfYear();
+}
+
+DateTimeStamp DateTimeStamp::Plus(const DateInterval& iv) const {
+    if (none_) return DateTimeStamp();
+    QDateTime dt = Local();
+    const qint64 months = iv.years * 12 + iv.months;
+    if (months != 0) dt = dt.addMonths(int(months));
+    if (iv.days != 0) dt = dt.addDays(iv.days);
+    DateTimeStamp out = FromLocal(dt, nsecs_);
+    return out.AddSeconds(iv.hours * 3600 + iv.minutes * 60 + iv.seconds);
+}
+
+DateTimeStamp DateTimeStamp::Minus(const DateInterval& iv) const {
+    return Plus({-iv.years, -iv.months, -iv.days, -iv.hours, -iv.minutes, -iv.seconds});
+}
+
+DateTimeStamp DateTimeStamp::AddSeconds(qint64 seconds) const {
+    if (none_) return DateTimeStamp();
+    return FromSecondsSince1970(secs_ + seconds, nsecs_);
+}
+
+QString DateTimeStamp::SqlDate() const {
+    if (none_) return QString();
+    const QDate d = Local().date();
+    return Year4(d.year()) + u'-' + Two(d.month()) + u'-' + Two(d.day());
+}
+
+QString DateTimeStamp::SqlDateTime() const {
+    if (none_) return QString();
+    const QTime t = Local().time();
+    return SqlDate() + u' ' + Two(t.hour()) + u':' + Two(t.minute()) + u':' + Two(t.second());
+}
+
+QString DateTimeStamp::LocaleText(int dateStyle, int timeStyle) const {
+    if (none_) return QString();
+    const QDateTime dt = Local();
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    QString date;
+    switch (dateStyle) {
+    case Short:
+        date = Two(d.day()) + u'/' + Two(d.month()) + u'/' + Year4(d.year());
+        break;
+    case Medium:
+        date = QString::number(d.day()) + u' ' + QString::fromUtf16(kMonthsShort[d.month() - 1]) + u' ' +
+               QString::number(d.year());
+        break;
+    case Long:
+    case Full:
+        date = QString::number(d.day()) + u' ' + QString::fromUtf16(kMonths[d.month() - 1]) + u' ' +
+               QString::number(d.year());
+        if (dateStyle == Full) date = QString::fromUtf16(kWeekDays[d.dayOfWeek() - 1]) + u' ' + date;
+        break;
+    default:
+        break;
+    }
+    QString time;
+    switch (timeStyle) {
+    case Short:
+        time = Two(t.hour()) + u':' + Two(t.minute());
+        break;
+    case Medium:
+    case Long:
+    case Full:
+        time = Two(t.hour()) + u':' + Two(t.minute()) + u':' + Two(t.second());
+        if (timeStyle != Medium) time += u' ' + UtcOffsetText(dt.offsetFromUtc());
+        break;
+    default:
+        break;
+    }
+    if (date.isEmpty()) return time;
+    if (time.isEmpty()) return date;
+    // French joins a written-out date and its time with "à".
+    return date + (dateStyle == Long || dateStyle == Full ? QStringLiteral(" à ") : QStringLiteral(" ")) +
+           time;
+}
+
+} // namespace platform
