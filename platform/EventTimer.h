@@ -1,0 +1,41 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+class QTimer;
+
+namespace platform {
+
+// A timer whose action runs on the main thread from the event loop (or at a
+// main-thread yield point). Arming in single or multiple mode (re)starts the
+// countdown with the current period; off cancels; setting the period fires
+// nothing. A single shot is off again once it fires. May be armed from a worker.
+class EventTimer {
+public:
+    enum class Mode { Off, Single, Multiple };
+
+    explicit EventTimer(std::function<void()> action = {}, int periodMs = 1000, Mode mode = Mode::Off);
+    ~EventTimer();
+    EventTimer(const EventTimer&) = delete;
+    EventTimer& operator=(const EventTimer&) = delete;
+
+    void SetAction(std::function<void()> action) { action_ = std::move(action); }
+
+    Mode RunMode() const { return mode_; }
+    void SetRunMode(Mode mode);
+    int Period() const { return period_; }
+    // The new period applies from the next countdown.
+    void SetPeriod(int ms);
+    // Restarts the countdown when armed.
+    void Reset();
+
+private:
+    void Fire();
+
+    std::unique_ptr<QTimer> timer_;
+    std::function<void()> action_;
+    int period_;
+    Mode mode_ = Mode::Off;
+};
+
+} // namespace platform

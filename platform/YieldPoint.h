@@ -1,0 +1,12 @@
+#pragma once
+
+namespace platform {
+
+// The call every long loop makes at each turn. In a worker it hands control
+// back once the worker's slice is used. On the main thread, every few
+// milliseconds, it lets runnable workers have a slice and delivers pending
+// timer, network and paint events, but no user input. Otherwise it returns at
+// once.
+void YieldPoint();
+
+} // namespace platform

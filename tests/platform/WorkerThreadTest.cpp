@@ -1,0 +1,219 @@
+#include "platform/WorkerThread.h"
+#include "platform/EventTimer.h"
+#include "platform/TickCounter.h"
+#include "support/TestSupport.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace platform;
+using testsupport::PumpUntil;
+
+namespace {
+void Spin(int us) {
+    QElapsedTimer t;
+    t.start();
+    while (t.nsecsElapsed() < qint64(us) * 1000) {
+    }
+}
+} // namespace
+
+TEST(WorkerThread, WorkerTimersAndMainLoopInterleaveOnlyAtYieldPoints) {
+    bool inWorkerStretch = false;
+    int workerTurns = 0, timerRuns = 0, overlaps = 0;
+    EventTimer timer(
+        [&] {
+            ++timerRuns;
+            if (inWorkerStretch) ++overlaps;
+            EXPECT_EQ(WorkerThread::Current(), nullptr);
+        },
+        1, EventTimer::Mode::Multiple);
+    WorkerThread worker([&] {
+        for (int i = 0; i < 300; ++i) {
+            inWorkerStretch = true;
+            Spin(200); // a stretch of work with no yield point in it
+            inWorkerStretch = false;
+            ++workerTurns;
+            YieldPoint();
+        }
+    });
+    worker.Start();
+
+    // The main thread's own long loop: the worker moves only at its yield points.
+    QElapsedTimer t;
+    t.start();
+    int mainOverlaps = 0;
+    const int turnsBefore = workerTurns;
+    while (t.elapsed() < 60) {
+        const int seen = workerTurns;
+        Spin(300);
+        if (workerTurns != seen || inWorkerStretch) ++mainOverlaps;
+        YieldPoint();
+    }
+    EXPECT_GT(workerTurns, turnsBefore); // the main yields did hand out slices
+    EXPECT_EQ(mainOverlaps, 0);
+
+    ASSERT_TRUE(PumpUntil([&] { return !worker.IsRunning(); }));
+    EXPECT_EQ(workerTurns, 300);
+    EXPECT_GT(timerRuns, 5);
+    EXPECT_EQ(overlaps, 0);
+}
+
+TEST(WorkerThread, PauseWaitsForResumeAndAnEarlyResumeIsNotLost) {
+    bool early = false, done = false;
+    WorkerThread* self = nullptr;
+    EventTimer resumer([&] { self->Resume(); });
+    WorkerThread worker([&] {
+        // The resume comes before the pause: the pause must not wait.
+        resumer.SetPeriod(1);
+        resumer.SetRunMode(EventTimer::Mode::Single);
+        while (resumer.RunMode() != EventTimer::Mode::Off)
+            YieldPoint();
+        self->Pause();
+        early = true;
+        // Now a pause that waits for the main thread.
+        self->Pause();
+        done = true;
+    });
+    self = &worker;
+    worker.Start();
+    ASSERT_TRUE(PumpUntil([&] { return early; }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return worker.ThreadState() == WorkerThread::State::Paused; }));
+    testsupport::PumpFor(30);
+    EXPECT_FALSE(done);
+    worker.Resume();
+    ASSERT_TRUE(PumpUntil([&] { return done && !worker.IsRunning(); }));
+}
+
+TEST(WorkerThread, SleepLetsOthersRunForItsDuration) {
+    qint64 slept = -1;
+    WorkerThread worker([&] {
+        QElapsedTimer t;
+        t.start();
+        WorkerThread::Current()->Sleep(50);
+        slept = t.elapsed();
+    });
+    worker.Start();
+    ASSERT_TRUE(PumpUntil([&] { return worker.ThreadState() == WorkerThread::State::Sleeping; }));
+    ASSERT_TRUE(PumpUntil([&] { return !worker.IsRunning(); }));
+    EXPECT_GE(slept, 50);
+    EXPECT_LT(slept, 1000);
+}
+
+TEST(WorkerThread, ExceptionEndsTheRunOnlyAndTheWorkerCanStartAgain) {
+    int runs = 0;
+    WorkerThread worker([&] {
+        ++runs;
+        YieldPoint();
+        throw std::runtime_error("failure in a worker");
+    });
+    worker.Start();
+    ASSERT_TRUE(PumpUntil([&] { return !worker.IsRunning(); }));
+    worker.Start();
+    ASSERT_TRUE(PumpUntil([&] { return !worker.IsRunning(); }));
+    EXPECT_EQ(runs, 2);
+
+    int fired = 0;
+    EventTimer failing(
+        [&] {
+            ++fired;
+            throw std::runtime_error("failure in a timer");
+        },
+        1, EventTimer::Mode::Multiple);
+    ASSERT_TRUE(PumpUntil([&] { return fired >= 3; }));
+}
+
+TEST(WorkerThread, DestroyingAPausedWorkerUnwindsItsStack) {
+    bool unwound = false;
+    struct Guard {
+        bool* flag;
+        ~Guard() { *flag = true; }
+    };
+    {
+        WorkerThread worker([&] {
+            Guard g{&unwound};
+            WorkerThread::Current()->Pause();
+        });
+        worker.SetStackSize(256 * 1024);
+        worker.Start();
+        ASSERT_TRUE(PumpUntil([&] { return worker.ThreadState() == WorkerThread::State::Paused; }));
+    }
+    EXPECT_TRUE(unwound);
+}
+
+TEST(EventTimer, ModesPeriodAndRestart) {
+    int fired = 0;
+    QElapsedTimer since;
+    qint64 firedAt = -1;
+    EventTimer timer(
+        [&] {
+            ++fired;
+            firedAt = since.elapsed();
+        },
+        100);
+
+    // Setting the period fires nothing; off fires nothing.
+    timer.SetPeriod(5);
+    testsupport::PumpFor(40);
+    EXPECT_EQ(fired, 0);
+
+    // Single: fires once, then is off.
+    timer.SetRunMode(EventTimer::Mode::Single);
+    ASSERT_TRUE(PumpUntil([&] { return fired == 1; }));
+    EXPECT_EQ(timer.RunMode(), EventTimer::Mode::Off);
+    testsupport::PumpFor(30);
+    EXPECT_EQ(fired, 1);
+
+    // Arming again in single mode restarts the countdown.
+    timer.SetPeriod(100);
+    since.start();
+    timer.SetRunMode(EventTimer::Mode::Single);
+    testsupport::PumpFor(60);
+    timer.SetRunMode(EventTimer::Mode::Single);
+    ASSERT_TRUE(PumpUntil([&] { return fired == 2; }));
+    EXPECT_GE(firedAt, 155);
+
+    // Off cancels an armed countdown.
+    timer.SetPeriod(20);
+    timer.SetRunMode(EventTimer::Mode::Single);
+    timer.SetRunMode(EventTimer::Mode::Off);
+    testsupport::PumpFor(60);
+    EXPECT_EQ(fired, 2);
+
+    // Multiple repeats until switched off from its own action.
+    timer.SetAction([&] {
+        if (++fired == 5) timer.SetRunMode(EventTimer::Mode::Off);
+    });
+    timer.SetPeriod(2);
+    timer.SetRunMode(EventTimer::Mode::Multiple);
+    ASSERT_TRUE(PumpUntil([&] { return fired == 5; }));
+    testsupport::PumpFor(30);
+    EXPECT_EQ(fired, 5);
+}
+
+TEST(EventTimer, SingleShotArmedFromAWorkerFiresLaterOnTheMainThread) {
+    bool firedOnMain = false, workerEnded = false, endedBeforeFire = false;
+    EventTimer timer(
+        [&] {
+            firedOnMain = WorkerThread::Current() == nullptr;
+            endedBeforeFire = workerEnded;
+        },
+        1);
+    WorkerThread worker([&] {
+        timer.SetRunMode(EventTimer::Mode::Single);
+        Spin(5000); // the action cannot run in the middle of the worker
+        workerEnded = true;
+    });
+    worker.Start();
+    ASSERT_TRUE(PumpUntil([&] { return firedOnMain; }));
+    EXPECT_TRUE(endedBeforeFire);
+}
+
+TEST(TickCounter, CountsSixtiethsOfASecond) {
+    const auto start = TickCounter::Ticks();
+    testsupport::PumpFor(200);
+    const auto ticks = TickCounter::Ticks() - start;
+    EXPECT_GE(ticks, 11);
+    EXPECT_LE(ticks, 30);
+}
