@@ -44,7 +44,8 @@ void TextFileReader::SetEncoding(const TextEncodingTag& encoding) {
 }
 
 bool TextFileReader::Fill() {
-    if (rawEnd_ || !file_) return false;
+    if (!file_) rawEnd_ = true;
+    if (rawEnd_) return false;
     const QByteArray chunk = file_->read(kChunk);
     if (chunk.isNull() && file_->error() != QFileDevice::NoError)
         throw FileError(EIO, QStringLiteral("Lecture impossible : %1").arg(file_->errorString()));
@@ -67,21 +68,24 @@ bool TextFileReader::EndOfFile() {
 
 QString TextFileReader::ReadLine() {
     for (;;) {
+        bool crAtEnd = false;
         for (qsizetype i = pos_; i < buffer_.size(); ++i) {
             const QChar c = buffer_.at(i);
             if (c != u'\n' && c != u'\r') continue;
             // A CR at the end of what is decoded may be the first half of CR LF.
-            if (c == u'\r' && i + 1 == buffer_.size() && !rawEnd_) break;
+            if (c == u'\r' && i + 1 == buffer_.size() && !rawEnd_) {
+                crAtEnd = true;
+                break;
+            }
             const QString line = buffer_.mid(pos_, i - pos_);
             pos_ = i + 1;
             if (c == u'\r' && pos_ < buffer_.size() && buffer_.at(pos_) == u'\n') ++pos_;
             return line;
         }
-        if (!Fill()) {
-            const QString line = buffer_.mid(pos_);
-            pos_ = buffer_.size();
-            return line;
-        }
+        if (Fill() || crAtEnd) continue;
+        const QString line = buffer_.mid(pos_);
+        pos_ = buffer_.size();
+        return line;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/FileItem.h"
 
+#include "FileTestHelpers.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using filetest::Content;
+using filetest::ErrorOf;
 using platform::FileError;
 using platform::FileItem;
 using testsupport::TempTree;
@@ -20,20 +23,6 @@ FileItem At(const QString& path) {
     return FileItem::FromPath(path);
 }
 
-QByteArray Content(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-int ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const FileError& e) {
-        return e.ErrorNumber();
-    }
-    return 0;
-}
-
 const QDateTime kOld(QDate(2009, 3, 13), QTime(19, 3, 2));
 
 } // namespace
@@ -42,13 +31,16 @@ TEST(FileItemRename, NeverReplacesAnExistingItem) {
     TempTree t;
     t.file("a.txt", "A");
     t.file("b.txt", "B");
+    t.file("A.TXT", "other case");
     t.dir("d");
     FileItem a = At(t.abs("a.txt"));
     EXPECT_EQ(ErrorOf([&] { a.SetName("b.txt"); }), EEXIST);
+    EXPECT_EQ(ErrorOf([&] { a.SetName("A.TXT"); }), EEXIST);
     EXPECT_EQ(ErrorOf([&] { a.SetName("d"); }), EEXIST);
     EXPECT_EQ(a.Name(), "a.txt");
     EXPECT_EQ(Content(t.abs("a.txt")), "A");
     EXPECT_EQ(Content(t.abs("b.txt")), "B");
+    EXPECT_EQ(Content(t.abs("A.TXT")), "other case");
     EXPECT_TRUE(At(t.abs("d")).IsFolder());
 
     // A dangling link also holds its name.
