@@ -98,3 +98,11 @@ QStringList& App::ModifNbEltsTab(QStringList& list, qint32 noDerEltF, qint32 noD
     }
     return list;
 }
+
+qint16 App::Fnct_NbFenetrs() {
+    return static_cast<qint16>(platform::AppWindow::OpenCount());
+}
+
+platform::AppWindow* App::Fnct_FenetrNo(qint16 index) {
+    return platform::AppWindow::OpenAt(index);
+}

@@ -1,9 +1,15 @@
 #pragma once
 // The application object: the settings and state shared by every window.
+#include "app/SettingsWindows.h"
+#include "platform/AppWindow.h"
+#include "platform/DateTimeStamp.h"
+#include "platform/FileItem.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
 
 class App {
 public:
@@ -23,9 +29,12 @@ public:
     bool SortTriListTabExt = false;
     qint16 ColTriListTabExt = 0;
     QString LargeColListTabExt;
+    platform::FileItem DerEltSelect;
     QString CarAutorisesWeb;
     bool TraitEnCours = false;
     bool AutoCheckUpdt = false;
+    platform::DateTimeStamp DateDuJour;
+    platform::DateTimeStamp DateDerLaunch;
     bool DejaDonne = false;
     bool FermCalClic = false;
     QStringList CarFindWeb;
@@ -37,6 +46,8 @@ public:
     QList<bool> NomsAnettDrp;
     QStringList NomsAnettTxt;
     bool WinClConfSupp = false;
+    platform::FileItem DossAnett;
+    platform::AppWindow* FenetrFront = nullptr;
 
     // One column of the default extension table: 0 extensions, 1 types,
     // 2 creators. Any other column: consistency message and an empty list.
@@ -46,4 +57,25 @@ public:
     // Brings a list from the last index noDerEltR to noDerEltF, removing from
     // the end or appending empty texts; returns the same list.
     virtual QStringList& ModifNbEltsTab(QStringList& list, qint32 noDerEltF, qint32 noDerEltR);
+
+    // The program's open windows, front to back.
+    virtual qint16 Fnct_NbFenetrs();
+    virtual platform::AppWindow* Fnct_FenetrNo(qint16 index);
+
+    // Loads the preferences file; true on a first run (no file, or one that
+    // could not be read).
+    virtual bool PrefsCharger();
+    // Writes the preferences file whole.
+    virtual void PrefsSauver(bool cleaningWindowOpen);
+
+    // Where the settings held by windows are read and set.
+    SettingsWindows& Windows() { return *windows_; }
+    void SetWindows(std::unique_ptr<SettingsWindows> w) { windows_ = std::move(w); }
+
+private:
+    QString PrefsText(bool cleaningWindowOpen);
+
+    std::unique_ptr<SettingsWindows> windows_ = std::make_unique<SettingsStore>();
+    // The file could not be read: it is moved aside before the next save.
+    bool prefsUnreadable_ = false;
 };

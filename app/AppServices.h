@@ -1,5 +1,8 @@
 #pragma once
-// The few platform services the application object leans on, in one place.
+// The few services of the shared utilities and the platform that the
+// application object leans on, in one place.
+#include "platform/FileItem.h"
+
 #include <QString>
 
 namespace appservices {
@@ -8,5 +11,22 @@ namespace appservices {
 void ConsistencyMessage(const QString& text);
 // Lets workers and timers run during long loops on the main thread.
 void Yield();
+// count system beeps, 10 ticks apart.
+void Beeps(int count);
+void Beep();
+
+// The data folder that holds the preferences file; none when not set.
+platform::FileItem DataFolder();
+void SetDataFolder(const platform::FileItem& folder);
+// The item exists (and, when asked, a link leads to a real item).
+bool Exists(const platform::FileItem& item, bool aliasMustResolve);
+// An item's absolute path text, a folder's ending with "/".
+QString AbsPath(const platform::FileItem& item);
+// The item an absolute path text names, or none.
+platform::FileItem ItemOfAbsPath(const QString& text);
+// The help tag setting read from the preferences file.
+void SetHelpTags(bool on);
+// Reports windows opened before the settings are read.
+void CheckWindowsOpen();
 
 } // namespace appservices

@@ -1,0 +1,470 @@
+// Loading and saving the preferences file, on real files in a temporary
+// data folder.
+#include "app/App.h"
+#include "app/AppServices.h"
+#include "app/PrefsFormat.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using testsupport::TempTree;
+
+namespace {
+
+class PrefsFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        appservices::SetDataFolder(platform::FileItem::FromPath(tree.path()));
+        app.DateDuJour = platform::DateTimeStamp::FromSqlDateTime(QStringLiteral("2026-12-12 10:00:00"));
+        store().screenWidth = 1920;
+        store().screenHeight = 1080;
+    }
+    void TearDown() override { appservices::SetDataFolder({}); }
+
+    SettingsStore& store() { return static_cast<SettingsStore&>(app.Windows()); }
+    WindowSettings& win() { return store().settings(); }
+    QString prefsPath() const { return tree.abs(QStringLiteral("Rebaptor Prefs.txt")); }
+    void writePrefs(const QByteArray& bytes) { tree.file(QStringLiteral("Rebaptor Prefs.txt"), bytes); }
+    QByteArray readPrefs() const {
+        QFile f(prefsPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    TempTree tree;
+    App app;
+};
+
+TEST_F(PrefsFile, FirstRunGivesEveryDefault) {
+    EXPECT_TRUE(app.PrefsCharger());
+    EXPECT_EQ(app.DateDerLaunch, app.DateDuJour);
+    EXPECT_FALSE(app.DejaDonne);
+    EXPECT_FALSE(app.AutoCheckUpdt);
+    EXPECT_EQ(app.WExtPos[0], -1);
+    EXPECT_EQ(app.WExtPos[1], -1);
+    EXPECT_EQ(app.WClDossPos[0], -1);
+    EXPECT_EQ(app.WClDossPos[1], -1);
+    EXPECT_TRUE(app.LargeColListTabExt.isEmpty());
+    EXPECT_EQ(app.ColTriListTabExt, 0);
+    EXPECT_TRUE(app.SortTriListTabExt);
+    EXPECT_TRUE(app.FermCalClic);
+    EXPECT_EQ(app.CarAutorisesWeb.size(), 80);
+    ASSERT_EQ(app.CarFindWeb.size(), 46);
+    ASSERT_EQ(app.CarReplWeb.size(), 46);
+    EXPECT_EQ(app.CarFindWeb[0], QStringLiteral("\u0153"));
+    EXPECT_EQ(app.CarReplWeb[0], QStringLiteral("oe"));
+    EXPECT_EQ(app.CarFindWeb[25], QStringLiteral("SS"));
+    EXPECT_EQ(app.CarReplWeb[25], QStringLiteral("SS"));
+    EXPECT_EQ(app.CarFindWeb[45], QStringLiteral("\u00dc"));
+    EXPECT_EQ(app.CarReplWeb[45], QStringLiteral("U"));
+    EXPECT_EQ(app.TabExt, app.RetDefTabExt(0));
+    EXPECT_EQ(app.TabType, app.RetDefTabExt(1));
+    EXPECT_EQ(app.TabCreat, app.RetDefTabExt(2));
+    EXPECT_TRUE(app.WinClConfSupp);
+    EXPECT_TRUE(app.NomsAnettTxt.isEmpty());
+    EXPECT_TRUE(app.DerEltSelect.IsNull());
+
+    const WindowSettings& w = win();
+    EXPECT_EQ(w.mainBounds.left, 20);
+    EXPECT_EQ(w.mainBounds.top, 60);
+    EXPECT_EQ(w.mainBounds.width, 860);
+    EXPECT_EQ(w.mainBounds.height, 640);
+    EXPECT_TRUE(store().lastSnapBeside);
+    EXPECT_EQ(w.memTextArech, QStringLiteral("a\t"));
+    EXPECT_EQ(w.memTextArempl, QStringLiteral("a\t"));
+    EXPECT_EQ(w.memTextAjExt, QStringLiteral("a\t"));
+    EXPECT_EQ(w.prefixTemplate, QStringLiteral("::-"));
+    EXPECT_EQ(w.suffixTemplate, QStringLiteral("-::"));
+    EXPECT_EQ(w.ajPSfix, 0);
+    EXPECT_EQ(w.ajSec, 0);
+    EXPECT_EQ(w.memButDelList, 1);
+    EXPECT_EQ(w.memButResReg, 2);
+    EXPECT_EQ(w.sliderTaillicon, 32);
+    EXPECT_TRUE(w.aliasOrg);
+    EXPECT_TRUE(w.casseSbl);
+    EXPECT_EQ(w.nivSsDoss, QStringLiteral("10"));
+    EXPECT_FALSE(QFile::exists(prefsPath())); // the load never writes
+}
+
+TEST_F(PrefsFile, EmptyFileIsNoFirstRunAndKeepsTheDefaults) {
+    writePrefs(QByteArray());
+    EXPECT_FALSE(app.PrefsCharger());
+    EXPECT_EQ(app.TabExt.size(), 84);
+    EXPECT_EQ(app.CarFindWeb.size(), 46);
+    EXPECT_TRUE(app.WinClConfSupp);
+    EXPECT_EQ(win().mainBounds.width, 860);
+}
+
+// One preference file and what it leaves.
+struct LineCase {
+    const char* name;
+    QByteArray file;
+    std::function<void(App&, const WindowSettings&, const SettingsStore&)> check;
+};
+
+TEST_F(PrefsFile, LinesAndTheValuesTheyLoad) {
+    const LineCase cases[] = {
+        {"booleans in any case",
+         "deja envoye don 03 :@: tRuE\nAUTO CHECK UPDATE :@: TRUE\nFerme Calend Clic :@: 1\n",
+         [](App& a, auto&, auto&) {
+             EXPECT_TRUE(a.DejaDonne);
+             EXPECT_TRUE(a.AutoCheckUpdt);
+             EXPECT_FALSE(a.FermCalClic);
+         }},
+        {"boxes: only True turns on", "Alias Original :@: 1\nSensible Casse :@: \nEpurer Web :@: true\n",
+         [](App&, auto& w, auto&) {
+             EXPECT_FALSE(w.aliasOrg);
+             EXPECT_FALSE(w.casseSbl);
+             EXPECT_TRUE(w.epureNom);
+         }},
+        {"boxes the load always clears", "Eff Type et Createur :@: True\nMaj Fenetres :@: True\n",
+         [](App&, auto& w, auto&) {
+             EXPECT_FALSE(w.effTypeCreat);
+             EXPECT_FALSE(w.majIcFinder);
+         }},
+        {"radio indexes", "Casse Nom :@: 2.9\nCasse Ext :@: 3\nMasque Ext :@: 3\nAjout Ext :@: -1\n",
+         [](App&, auto& w, auto&) {
+             EXPECT_EQ(w.casseNom, 2);
+             EXPECT_EQ(w.casseExt, 3);
+             EXPECT_EQ(w.masqueExt, 0);
+             EXPECT_EQ(w.ajoutExt, 0);
+         }},
+        {"an index beyond 16 bits is refused, not wrapped",
+         "Casse Nom :@: 65538\nVerrouillage :@: 4294967298\n",
+         [](App&, auto& w, auto&) {
+             EXPECT_EQ(w.casseNom, 0);
+             EXPECT_EQ(w.verrouil, 0);
+         }},
+        {"counters", "Nb sec a ajouter :@: -5\nNb a ajouter a Prefix Suffix :@: 0120\n",
+         [](App&, auto& w, auto&) {
+             EXPECT_EQ(w.ajSec, -5);
+             EXPECT_EQ(w.ajPSfix, 0);
+         }},
+        {"bad counters read as 0", "Nb sec a ajouter :@: 99999999999\nNb a ajouter a Prefix Suffix :@: +1\n",
+         [](App&, auto& w, auto&) {
+             EXPECT_EQ(w.ajSec, 0);
+             EXPECT_EQ(w.ajPSfix, 0);
+         }},
+        {"policies in their ranges", "Reset Liste :@: 2\nReset Reglages :@: 0\n",
+         [](App&, auto& w, auto&) {
+             EXPECT_EQ(w.memButDelList, 1);
+             EXPECT_EQ(w.memButResReg, 0);
+         }},
+        {"slider and pop-ups", "Val Taille Icon :@: 100.9\nInd Taille Txt :@: 7\nInd Rang Txt :@: 7\n",
+         [](App&, auto& w, auto&) {
+             EXPECT_EQ(w.sliderTaillicon, 100);
+             EXPECT_EQ(w.popupTaillTxt, 2);
+             EXPECT_EQ(w.popupRang, 7);
+         }},
+        {"slider out of range", "Val Taille Icon :@: 513\nTaille Texte Liste :@: -1\n",
+         [](App&, auto& w, auto&) {
+             EXPECT_EQ(w.sliderTaillicon, 32);
+             EXPECT_EQ(w.popupTailleTextListe, 2);
+         }},
+        {"unknown keys and lines without the separator",
+         "Inconnu :@: 3\nCasse Nom:@:3\nCasse Nom  :@: 3\nmot\n\n",
+         [](App&, auto& w, auto&) { EXPECT_EQ(w.casseNom, 0); }},
+        {"a repeated key: the later accepted value wins",
+         "Casse Nom :@: 1\nCasse Nom :@: 2\nCasse Ext :@: 1\nCasse Ext :@: 9\n",
+         [](App&, auto& w, auto&) {
+             EXPECT_EQ(w.casseNom, 2);
+             EXPECT_EQ(w.casseExt, 1);
+         }},
+        {"a value holding the separator", "Dossier Fichiers Sha :@: /a :@: b\nEdField RechTexte :@:  :@: \n",
+         [](App& a, auto& w, auto&) {
+             EXPECT_EQ(a.DossShaPath, QStringLiteral("/a :@: b"));
+             EXPECT_EQ(w.memTextArech, QStringLiteral(" :@: "));
+         }},
+        {"remembered texts read unchanged", "EdField RechTexte :@: \nEdField RemplTexte :@: :\n",
+         [](App&, auto& w, auto&) {
+             EXPECT_EQ(w.memTextArech, QString());
+             EXPECT_EQ(w.memTextArempl, QStringLiteral(":"));
+             EXPECT_EQ(w.memTextAjExt, QStringLiteral("a\t"));
+         }},
+        {"templates", "EdField Prefix :@: Photo-:::\nEdField Suffix :@: a::b::\n",
+         [](App&, auto& w, auto&) {
+             EXPECT_EQ(w.prefixTemplate, QStringLiteral("Photo-:::"));
+             EXPECT_EQ(w.suffixTemplate, QStringLiteral("-::"));
+         }},
+        {"an empty template is refused", "EdField Prefix :@: \n",
+         [](App&, auto& w, auto&) { EXPECT_EQ(w.prefixTemplate, QStringLiteral("::-")); }},
+        {"depth", "Niveau Ss Doss :@: 2 5\n",
+         [](App&, auto& w, auto&) { EXPECT_EQ(w.nivSsDoss, QStringLiteral("2 5")); }},
+        {"depth refused", "Niveau Ss Doss :@: 10000\nNiveau Ss Doss :@: -1\nNiveau Ss Doss :@: abc\n",
+         [](App&, auto& w, auto&) { EXPECT_EQ(w.nivSsDoss, QStringLiteral("10")); }},
+        {"main window at its smallest, touching the screen's edge", "Fenetre WinMain :@: 1100,520,820,560\n",
+         [](App&, auto& w, auto&) {
+             EXPECT_EQ(w.mainBounds.left, 1100);
+             EXPECT_EQ(w.mainBounds.top, 520);
+         }},
+        {"main window one pixel off the screen", "Fenetre WinMain :@: 1101,520,820,560\n",
+         [](App&, auto& w, auto&) { EXPECT_EQ(w.mainBounds.left, 20); }},
+        {"main window above the menu bar", "Fenetre WinMain :@: 0,29,820,560\n",
+         [](App&, auto& w, auto&) { EXPECT_EQ(w.mainBounds.top, 60); }},
+        {"main window bounds beyond 16 bits", "Fenetre WinMain :@: 30000,60,30000,640\n",
+         [](App&, auto& w, auto&) {
+             EXPECT_EQ(w.mainBounds.left, 20);
+             EXPECT_EQ(w.mainBounds.width, 860);
+         }},
+        {"main window bounds whose sum overflows 16 bits", "Fenetre WinMain :@: 32000,60,32000,640\n",
+         [](App&, auto& w, auto&) { EXPECT_EQ(w.mainBounds.left, 20); }},
+        {"tool windows' bounds", "Fenetre WinExt :@: 1,2,3\nFenetre WinClDoss :@: 5,6,7,8,9\n",
+         [](App& a, auto&, auto&) {
+             EXPECT_EQ(a.WExtPos, (std::array<qint16, 4>{1, 2, 3, 0}));
+             EXPECT_EQ(a.WClDossPos, (std::array<qint16, 4>{5, 6, 7, 8}));
+         }},
+        {"folder view window kept where it was", "Fenetre WinIcDoss :@: 5000,40,1,1\n",
+         [](App&, auto& w, auto& s) {
+             EXPECT_EQ(w.icDossBounds.left, 5000);
+             EXPECT_EQ(w.icDossBounds.top, 40);
+             EXPECT_FALSE(s.lastSnapBeside);
+         }},
+        {"list widths need every column", "Largeur Col ListFich :@: 1,2,3,4,5,6,7,8,9\n",
+         [](App&, auto& w, auto&) {
+             EXPECT_EQ(w.listFichWidths, QStringLiteral("40,*,40,25%,60,140,20,0,0,0"));
+         }},
+        {"sort column alone turns ascending off", "Tri Liste TabExt Col et Dir :@: 2\n",
+         [](App& a, auto&, auto&) {
+             EXPECT_EQ(a.ColTriListTabExt, 2);
+             EXPECT_FALSE(a.SortTriListTabExt);
+         }},
+        {"launch date", "Date Launch :@: 2024-03-05 10:11:12\n",
+         [](App& a, auto&, auto&) {
+             EXPECT_EQ(a.DateDerLaunch.SqlDateTime(), QStringLiteral("2024-03-05 10:11:12"));
+         }},
+        {"launch date that is no date", "Date Launch :@: hier\n",
+         [](App& a, auto&, auto&) { EXPECT_EQ(a.DateDerLaunch, a.DateDuJour); }},
+        {"web lists of unequal length: replacements padded",
+         "Caract Find Web :@: a:b:c\nCaract Repl Web :@: x\n",
+         [](App& a, auto&, auto&) {
+             EXPECT_EQ(a.CarFindWeb, (QStringList{"a", "b", "c"}));
+             EXPECT_EQ(a.CarReplWeb, (QStringList{"x", "", ""}));
+         }},
+        {"web lists of unequal length: replacements cut",
+         "Caract Repl Web :@: x:y:z\nCaract Find Web :@: a\n",
+         [](App& a, auto&, auto&) { EXPECT_EQ(a.CarReplWeb, (QStringList{"x"})); }},
+        {"tables read as they are", "Tab Ext :@: .a\t.b\t.c\nTab Type :@: TEXT\tJPEG\nTab Creat :@: \n",
+         [](App& a, auto&, auto&) {
+             EXPECT_EQ(a.TabExt.size(), 3);
+             EXPECT_EQ(a.TabType.size(), 2);
+             EXPECT_TRUE(a.TabCreat.isEmpty());
+         }},
+        {"cleaning list",
+         "Liste NomsAnettDrp :@: True\tfalse\tTRUE\nListe NomsAnettTxt :@: Icon?\tx\nWinCl Dde ConfSupp :@: "
+         "yes\n",
+         [](App& a, auto&, auto&) {
+             EXPECT_EQ(a.NomsAnettDrp, (QList<bool>{true, false, true}));
+             EXPECT_EQ(a.NomsAnettTxt, (QStringList{"Icon?", "x"}));
+             EXPECT_FALSE(a.WinClConfSupp);
+         }},
+        {"CR LF and CR line ends", "Casse Nom :@: 1\r\nCasse Ext :@: 2\rMasque Ext :@: 1",
+         [](App&, auto& w, auto&) {
+             EXPECT_EQ(w.casseNom, 1);
+             EXPECT_EQ(w.casseExt, 2);
+             EXPECT_EQ(w.masqueExt, 1);
+         }},
+        {"paths that name no item", "Dernier Elt Ouvert :@: \nDossier a nettoyer :@: relative/path\n",
+         [](App& a, auto&, auto&) {
+             EXPECT_TRUE(a.DerEltSelect.IsNull());
+             EXPECT_TRUE(a.DossAnett.IsNull());
+         }},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        App fresh;
+        auto* st = new SettingsStore;
+        st->screenWidth = 1920;
+        st->screenHeight = 1080;
+        fresh.SetWindows(std::unique_ptr<SettingsWindows>(st));
+        fresh.DateDuJour = app.DateDuJour;
+        writePrefs(c.file);
+        EXPECT_FALSE(fresh.PrefsCharger());
+        c.check(fresh, st->settings(), *st);
+    }
+}
+
+TEST_F(PrefsFile, PathsComeBackAsItems) {
+    const QString file = tree.file(QStringLiteral("docs/a b.txt"));
+    tree.dir(QStringLiteral("clean"));
+    writePrefs(("Dernier Elt Ouvert :@: " + file + "\nDossier a nettoyer :@: " + tree.abs("clean") + "/\n")
+                   .toUtf8());
+    app.PrefsCharger();
+    EXPECT_EQ(app.DerEltSelect.NativePath(), file);
+    EXPECT_EQ(app.DossAnett.NativePath(), tree.abs(QStringLiteral("clean")));
+}
+
+TEST_F(PrefsFile, SaveAfterLoadingACompleteFileReproducesIt) {
+    const QString item = tree.file(QStringLiteral("photos/img 1.jpg"));
+    const QString folder = tree.dir(QStringLiteral("clean")) + QLatin1Char('/');
+    const QStringList lines = {
+        "Date Launch :@: 2026-12-12 10:00:00",
+        "Deja Envoye Don 03 :@: True",
+        "Auto Check Update :@: True",
+        "Fenetre WinMain :@: 30,40,900,700",
+        "Fenetre WinExt :@: 500,60,280,500",
+        "Aff F WinIcDoss :@: True",
+        "Fenetre WinIcDoss :@: 1000,300,260,400",
+        "Aff F WinClDoss :@: True",
+        "Fenetre WinClDoss :@: 20,60,600,400",
+        "Largeur Col ListFich :@: 40,300,40,25%,60,140,20,0,0,0",
+        "Largeur Col ListTabExt :@: 60,60,60,0",
+        "Tri Liste TabExt Col et Dir :@: 1\tFalse",
+        "Taille Texte Liste :@: 5",
+        "Ferme Calend Clic :@: False",
+        "Dernier Elt Ouvert :@: " + item,
+        "Dossier Fichiers Sha :@: /home/someone/sums/",
+        "Dossier a nettoyer :@: " + folder,
+        "Caract Autorises Web :@: abc-_",
+        "Caract Find Web :@: \u00e9:\u00e0:\u0153",
+        "Caract Repl Web :@: e:a:oe",
+        "Alias Original :@: False",
+        "Contenu Dossiers :@: True",
+        "Niveau Ss Doss :@: 3",
+        "Lister Ss Doss :@: True",
+        "Lister Invisibles :@: True",
+        "Effacer Texte :@: True",
+        "EdField RechTexte :@: :IMG",
+        "EdField RemplTexte :@: photo",
+        "Nb a ajouter a Prefix Suffix :@: -12",
+        "Prefixer :@: True",
+        "EdField Prefix :@: Photo-:::",
+        "Suffixer :@: True",
+        "EdField Suffix :@: _:",
+        "Epurer Web :@: True",
+        "Sensible Casse :@: False",
+        "Casse Nom :@: 3",
+        "Casse Ext :@: 1",
+        "Masque Ext :@: 0",
+        "Ajout Ext :@: 2",
+        "EdField Ajout Ext :@: .jpeg",
+        "Eff Type et Createur :@: False",
+        "Modifier Date modif Fichier :@: 2",
+        "Nb sec a ajouter :@: 3600",
+        "Verrouillage :@: 1",
+        "Maj Fenetres :@: False",
+        "Reset Liste :@: 0",
+        "Reset Reglages :@: 0",
+        "Barre Outils Fenetre :@: 2",
+        "Position Texte :@: 1",
+        "Aff Info Fenetr F :@: 2",
+        "Aff Apercu icon F :@: 1",
+        "Taille Texte :@: 1",
+        "Ind Taille Txt :@: 6",
+        "Rangement Texte :@: 1",
+        "Ind Rang Txt :@: 4",
+        "Taille Icone :@: 1",
+        "Val Taille Icon :@: 128",
+        "Taille Ic ignor si que Doss :@: True",
+        "Tab Ext :@: .txt\t.jpg",
+        "Tab Type :@: TEXT\tJPEG",
+        "Tab Creat :@: ****\t",
+        "Liste NomsAnettDrp :@: True\tFalse",
+        "Liste NomsAnettTxt :@: Icon?\t.DS_Store",
+        "WinCl Dde ConfSupp :@: False",
+    };
+    ASSERT_EQ(lines.size(), prefsformat::KeyCount);
+    for (int k = 0; k < prefsformat::KeyCount; ++k)
+        ASSERT_TRUE(lines[k].startsWith(prefsformat::keyName(k) + prefsformat::kSeparator)) << k;
+    const QByteArray lf = (lines.join('\n') + '\n').toUtf8();
+    win().icDossBounds = {0, 0, 260, 400};
+
+    // Read with CR LF, written back with LF.
+    writePrefs((lines.join("\r\n") + "\r\n").toUtf8());
+    EXPECT_FALSE(app.PrefsCharger());
+    app.PrefsSauver(true);
+    EXPECT_EQ(readPrefs(), lf);
+
+    // And a second round changes nothing.
+    App again;
+    auto* st = new SettingsStore;
+    *st = store();
+    again.SetWindows(std::unique_ptr<SettingsWindows>(st));
+    again.DateDuJour = app.DateDuJour;
+    EXPECT_FALSE(again.PrefsCharger());
+    again.PrefsSauver(true);
+    EXPECT_EQ(readPrefs(), lf);
+}
+
+TEST_F(PrefsFile, SaveWritesSixtyFourLinesInOrderAndTheCleaningWindowArgument) {
+    app.PrefsCharger();
+    win().segWinClDoss = true; // the toggle's own state is not what is written
+    app.TabExt.clear();
+    app.PrefsSauver(false);
+    const QStringList lines = QString::fromUtf8(readPrefs()).split('\n');
+    ASSERT_EQ(lines.size(), prefsformat::KeyCount + 1);
+    EXPECT_TRUE(lines.last().isEmpty()); // the last line ends too
+    for (int k = 0; k < prefsformat::KeyCount; ++k)
+        EXPECT_TRUE(lines[k].startsWith(prefsformat::keyName(k) + prefsformat::kSeparator)) << k;
+    EXPECT_EQ(lines[prefsformat::AffFWinClDoss], QStringLiteral("Aff F WinClDoss :@: False"));
+    EXPECT_EQ(lines[prefsformat::TabExtKey], QStringLiteral("Tab Ext :@: "));
+    EXPECT_EQ(lines[prefsformat::DateLaunch], QStringLiteral("Date Launch :@: 2026-12-12 10:00:00"));
+    EXPECT_FALSE(QString::fromUtf8(readPrefs()).contains(QStringLiteral("HelpTag")));
+    app.PrefsSauver(true);
+    EXPECT_TRUE(QString::fromUtf8(readPrefs()).contains(QStringLiteral("Aff F WinClDoss :@: True\n")));
+}
+
+TEST_F(PrefsFile, NoDataFolderWritesNothing) {
+    const QString gone = tree.dir(QStringLiteral("gone"));
+    appservices::SetDataFolder(platform::FileItem::FromPath(gone));
+    QDir(gone).removeRecursively();
+    app.PrefsSauver(false);
+    EXPECT_FALSE(QFile::exists(gone));
+}
+
+TEST_F(PrefsFile, FailedSaveLeavesTheOldFileWhole) {
+    const QByteArray old = "Casse Nom :@: 1\n";
+    writePrefs(old);
+    app.PrefsCharger();
+    // A locked file is refused by the writer, whoever runs the test.
+    ASSERT_TRUE(QFile::setPermissions(prefsPath(), QFile::ReadOwner | QFile::ReadGroup));
+    app.PrefsSauver(false);
+    QFile::setPermissions(prefsPath(), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(readPrefs(), old);
+}
+
+TEST_F(PrefsFile, UnwritableFolderLeavesTheOldFileWhole) {
+    if (geteuid() == 0) GTEST_SKIP() << "the super-user writes in any folder";
+    const QByteArray old = "Casse Nom :@: 1\n";
+    writePrefs(old);
+    app.PrefsCharger();
+    ASSERT_TRUE(QFile::setPermissions(tree.path(), QFile::ReadOwner | QFile::ExeOwner));
+    app.PrefsSauver(false);
+    QFile::setPermissions(tree.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(readPrefs(), old);
+}
+
+TEST_F(PrefsFile, UnreadableFileIsAFirstRunAndIsKeptAsideAtTheNextSave) {
+    const QByteArray old = "Casse Nom :@: 1\nDossier Fichiers Sha :@: /caf\xe9\n"; // not UTF-8
+    writePrefs(old);
+    EXPECT_TRUE(app.PrefsCharger());
+    EXPECT_EQ(win().casseNom, 0);
+    EXPECT_EQ(app.TabExt.size(), 84);
+    EXPECT_EQ(app.CarFindWeb.size(), 46);
+    EXPECT_EQ(win().mainBounds.width, 860);
+
+    app.PrefsSauver(false);
+    QFile aside(prefsPath() + QStringLiteral(".unreadable"));
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), old);
+    EXPECT_TRUE(readPrefs().startsWith("Date Launch :@: "));
+
+    // A later unreadable file takes the next free name.
+    App next;
+    writePrefs(old);
+    EXPECT_TRUE(next.PrefsCharger());
+    next.PrefsSauver(false);
+    EXPECT_TRUE(QFile::exists(prefsPath() + QStringLiteral(".unreadable.2")));
+}
+
+TEST_F(PrefsFile, FolderInPlaceOfTheFileIsUnreadable) {
+    tree.dir(QStringLiteral("Rebaptor Prefs.txt"));
+    EXPECT_TRUE(app.PrefsCharger());
+    app.PrefsSauver(false);
+    EXPECT_TRUE(QFileInfo(prefsPath() + QStringLiteral(".unreadable")).isDir());
+    EXPECT_TRUE(QFileInfo(prefsPath()).isFile());
+}
+
+} // namespace
