@@ -1,0 +1,96 @@
+#include "platform/DropItems.h"
+
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
+
+namespace platform {
+
+DropItems DropItems::FromMime(const QMimeData* mime) {
+    QStringList paths;
+    if (!mime || !mime->hasUrls()) return DropItems();
+    for (const QUrl& u : mime->urls()) {
+        if (!u.isLocalFile()) continue;
+        QString p = u.toLocalFile();
+        if (!p.startsWith('/')) continue;
+        // A folder URL may end with "/": the item is the folder itself.
+        while (p.size() > 1 && p.endsWith('/'))
+            p.chop(1);
+        paths << p;
+    }
+    return DropItems(paths);
+}
+
+static int64_t actionOf(Qt::DropAction a) {
+    switch (a) {
+    case Qt::CopyAction:
+        return DropActionCopy;
+    case Qt::MoveAction:
+        return DropActionMove;
+    case Qt::LinkAction:
+        return DropActionLink;
+    default:
+        return DropActionDefault;
+    }
+}
+
+DropTarget::DropTarget(QWidget* target, QWidget* eventSource) : QObject(target), target_(target) {
+    QWidget* src = eventSource ? eventSource : target;
+    src->setAcceptDrops(true);
+    src->installEventFilter(this);
+}
+
+bool DropTarget::eventFilter(QObject*, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::DragEnter: {
+        auto* e = static_cast<QDragEnterEvent*>(event);
+        DropItems items = DropItems::FromMime(e->mimeData());
+        if (!AcceptFileDrop || !target_->isEnabled() || items.IsEmpty()) {
+            e->ignore();
+            return true;
+        }
+        if (DragEnter && DragEnter(items, actionOf(e->proposedAction()))) {
+            e->ignore();
+            return true;
+        }
+        entered_ = items;
+        inside_ = true;
+        e->acceptProposedAction();
+        return true;
+    }
+    case QEvent::DragMove: {
+        auto* e = static_cast<QDragMoveEvent*>(event);
+        if (inside_)
+            e->acceptProposedAction();
+        else
+            e->ignore();
+        return true;
+    }
+    case QEvent::DragLeave:
+        if (inside_) {
+            inside_ = false;
+            if (DragExit) DragExit(entered_, DropActionDefault);
+        }
+        return true;
+    case QEvent::Drop: {
+        auto* e = static_cast<QDropEvent*>(event);
+        if (!inside_) {
+            e->ignore();
+            return true;
+        }
+        inside_ = false;
+        DropItems items = DropItems::FromMime(e->mimeData());
+        e->acceptProposedAction();
+        if (DropObject) DropObject(items, actionOf(e->dropAction()));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace platform

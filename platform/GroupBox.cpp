@@ -1,0 +1,35 @@
+#include "platform/GroupBox.h"
+
+#include <QGroupBox>
+
+namespace platform {
+
+GroupBox::GroupBox(AppWindow* window, Control* parent)
+    : Control(window, new QGroupBox(), "GroupBox", parent) {
+    drop_ = new DropTarget(Widget());
+    drop_->DragEnter = [this](const DropItems& i, int64_t a) {
+        return DragEnter ? DragEnter(*this, i, a) : false;
+    };
+    drop_->DragExit = [this](const DropItems& i, int64_t a) {
+        if (DragExit) DragExit(*this, i, a);
+    };
+    drop_->DropObject = [this](const DropItems& i, int64_t a) {
+        if (DropObject) DropObject(*this, i, a);
+    };
+}
+
+void GroupBox::SetCaption(const QString& text) {
+    caption_ = text;
+    QString shown = text;
+    shown.replace("&", "&&");
+    static_cast<QGroupBox*>(Widget())->setTitle(shown);
+}
+
+void GroupBox::SetAcceptFileDrop(bool on) {
+    drop_->AcceptFileDrop = on;
+}
+bool GroupBox::AcceptFileDrop() const {
+    return drop_->AcceptFileDrop;
+}
+
+} // namespace platform

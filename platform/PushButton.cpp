@@ -1,0 +1,72 @@
+#include "platform/PushButton.h"
+
+#include "platform/ContextualMenu.h"
+#include "platform/MenuEntry.h"
+
+#include <QContextMenuEvent>
+#include <QPushButton>
+
+namespace platform {
+
+namespace {
+class Button : public QPushButton {
+public:
+    explicit Button(PushButton* owner) : owner_(owner) {
+        setAutoDefault(false);
+        setContextMenuPolicy(Qt::DefaultContextMenu);
+    }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* e) override {
+        if (owner_->ContextualClick(e->pos().x(), e->pos().y()))
+            e->accept();
+        else
+            QPushButton::contextMenuEvent(e);
+    }
+
+private:
+    PushButton* owner_;
+};
+} // namespace
+
+// "&" shows as itself: the toolkit would take it for an access key.
+static QString plain(const QString& s) {
+    QString r = s;
+    r.replace("&", "&&");
+    return r;
+}
+
+PushButton::PushButton(AppWindow* window, Control* parent)
+    : Control(window, new Button(this), "PushButton", parent) {
+    auto* b = static_cast<QPushButton*>(Widget());
+    QObject::connect(b, &QPushButton::clicked, b, [this] {
+        if (Pressed) Pressed(*this);
+    });
+}
+
+void PushButton::SetCaption(const QString& text) {
+    caption_ = text;
+    static_cast<QPushButton*>(Widget())->setText(plain(text));
+}
+
+void PushButton::SetDefault(bool on) {
+    default_ = on;
+    static_cast<QPushButton*>(Widget())->setDefault(on);
+}
+
+void PushButton::Press() {
+    if (!Widget()->isEnabled()) return;
+    if (Pressed) Pressed(*this);
+}
+
+bool PushButton::ContextualClick(int64_t x, int64_t y) {
+    if (!ConstructContextualMenu || !Widget()->isEnabled()) return false;
+    MenuEntry base;
+    if (!ConstructContextualMenu(*this, base, x, y)) return false;
+    if (base.Count() == 0) return false;
+    MenuEntry* chosen = ContextualMenu::Popup(base, Widget(), QPoint(int(x), int(y)));
+    if (chosen && ContextualMenuItemSelected) ContextualMenuItemSelected(*this, chosen);
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+#include "platform/Control.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+
+class MenuEntry;
+
+// A push button. A contextual click asks for a menu: the request fills the
+// base entry it receives and returns true to show it; the choice is handed
+// to the selection event.
+class PushButton : public Control {
+public:
+    explicit PushButton(AppWindow* window, Control* parent = nullptr);
+
+    QString Caption() const { return caption_; }
+    void SetCaption(const QString& text);
+    // Return presses the default button, Escape the cancel button.
+    bool Default() const { return default_; }
+    void SetDefault(bool on);
+    bool Cancel() const { return cancel_; }
+    void SetCancel(bool on) { cancel_ = on; }
+
+    // Raises Pressed as a click does (an enabled, visible button only).
+    void Press();
+
+    std::function<void(PushButton&)> Pressed;
+    std::function<bool(PushButton&, MenuEntry& base, int64_t x, int64_t y)> ConstructContextualMenu;
+    std::function<bool(PushButton&, MenuEntry* chosen)> ContextualMenuItemSelected;
+
+    // Runs the contextual-menu request at (x, y) in the button; the menu is
+    // shown through ContextualMenu. True when a menu was shown.
+    bool ContextualClick(int64_t x, int64_t y);
+
+private:
+    QString caption_;
+    bool default_ = false;
+    bool cancel_ = false;
+};
+
+} // namespace platform

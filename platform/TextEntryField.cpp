@@ -1,0 +1,177 @@
+#include "platform/TextEntryField.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+namespace platform {
+
+namespace {
+class Field : public QLineEdit {
+public:
+    explicit Field(TextEntryField* owner) : owner_(owner) {}
+
+protected:
+    void focusInEvent(QFocusEvent* e) override {
+        QLineEdit::focusInEvent(e);
+        if (owner_->FocusReceived) owner_->FocusReceived(*owner_);
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QLineEdit::focusOutEvent(e);
+        if (owner_->FocusLost) owner_->FocusLost(*owner_);
+    }
+
+private:
+    TextEntryField* owner_;
+};
+
+QLineEdit* edit(const Control* c) {
+    return static_cast<QLineEdit*>(c->Widget());
+}
+
+// Code points <-> UTF-16 positions.
+int64_t toPoints(const QString& s, int utf16) {
+    return s.left(utf16).toUcs4().size();
+}
+int toUtf16(const QString& s, int64_t points) {
+    int i = 0;
+    for (int64_t n = 0; n < points && i < s.size(); ++n)
+        i += (s[i].isHighSurrogate() && i + 1 < s.size()) ? 2 : 1;
+    return i;
+}
+} // namespace
+
+TextEntryField::TextEntryField(AppWindow* window, Control* parent)
+    : Control(window, new Field(this), "TextEntryField", parent) {
+    QLineEdit* e = edit(this);
+    QObject::connect(e, &QLineEdit::textChanged, e, [this](const QString&) {
+        if (TextChanged) TextChanged(*this);
+    });
+}
+
+QString TextEntryField::Text() const {
+    return edit(this)->text();
+}
+
+void TextEntryField::SetText(const QString& text) {
+    // Texts stored with CR show as one line.
+    QString t = text;
+    t.replace("\r\n", " ").replace('\r', ' ').replace('\n', ' ');
+    edit(this)->setText(t);
+}
+
+void TextEntryField::SetTextAlignment(Alignment a) {
+    align_ = a;
+    Qt::Alignment q = Qt::AlignLeft;
+    if (a == AlignCenter)
+        q = Qt::AlignHCenter;
+    else if (a == AlignRight)
+        q = Qt::AlignRight;
+    edit(this)->setAlignment(q | Qt::AlignVCenter);
+}
+
+bool TextEntryField::ReadOnly() const {
+    return edit(this)->isReadOnly();
+}
+void TextEntryField::SetReadOnly(bool on) {
+    edit(this)->setReadOnly(on);
+}
+bool TextEntryField::Password() const {
+    return edit(this)->echoMode() == QLineEdit::Password;
+}
+void TextEntryField::SetPassword(bool on) {
+    edit(this)->setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal);
+}
+QString TextEntryField::Hint() const {
+    return edit(this)->placeholderText();
+}
+void TextEntryField::SetHint(const QString& text) {
+    edit(this)->setPlaceholderText(text);
+}
+
+void TextEntryField::SetMaximumCharactersAllowed(int64_t n) {
+    maxChars_ = n < 0 ? 0 : n;
+    edit(this)->setMaxLength(maxChars_ == 0 ? 32767 : int(std::min<int64_t>(maxChars_, 32767)));
+}
+
+void TextEntryField::SetInputMask(const QString& mask) {
+    mask_ = mask;
+    QLineEdit* e = edit(this);
+    if (mask.isEmpty()) {
+        delete e->validator();
+        e->setValidator(nullptr);
+        return;
+    }
+    QString re = "^";
+    for (QChar c : mask) {
+        if (c == '9')
+            re += "\\d?";
+        else if (c == '0' || c == '#')
+            re += "\\d";
+        else
+            re += QRegularExpression::escape(QString(c));
+    }
+    re += "$";
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(re), e));
+}
+
+QColor TextEntryField::BackgroundColor() const {
+    return edit(this)->palette().color(QPalette::Base);
+}
+
+void TextEntryField::SetBackgroundColor(const QColor& c) {
+    QPalette p = edit(this)->palette();
+    p.setColor(QPalette::Base, c);
+    edit(this)->setPalette(p);
+}
+
+QColor TextEntryField::TextColor() const {
+    return edit(this)->palette().color(QPalette::Text);
+}
+
+void TextEntryField::SetTextColor(const QColor& c) {
+    QPalette p = edit(this)->palette();
+    p.setColor(QPalette::Text, c);
+    edit(this)->setPalette(p);
+}
+
+bool TextEntryField::HasBorder() const {
+    return edit(this)->hasFrame();
+}
+void TextEntryField::SetHasBorder(bool on) {
+    edit(this)->setFrame(on);
+}
+
+int64_t TextEntryField::SelectionStart() const {
+    QLineEdit* e = edit(this);
+    const int s = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+    return toPoints(e->text(), s);
+}
+
+void TextEntryField::SetSelectionStart(int64_t pos) {
+    QLineEdit* e = edit(this);
+    e->setCursorPosition(toUtf16(e->text(), std::max<int64_t>(0, pos)));
+}
+
+int64_t TextEntryField::SelectionLength() const {
+    QLineEdit* e = edit(this);
+    return e->hasSelectedText() ? e->selectedText().toUcs4().size() : 0;
+}
+
+void TextEntryField::SetSelectionLength(int64_t len) {
+    QLineEdit* e = edit(this);
+    const QString t = e->text();
+    const int64_t start = SelectionStart();
+    const int a = toUtf16(t, start);
+    const int b = toUtf16(t, start + std::max<int64_t>(0, len));
+    e->setSelection(a, b - a);
+}
+
+QString TextEntryField::SelectedText() const {
+    return edit(this)->selectedText();
+}
+void TextEntryField::SelectAll() {
+    edit(this)->selectAll();
+}
+
+} // namespace platform

@@ -1,0 +1,100 @@
+#include "platform/TextLabel.h"
+
+#include <QEnterEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace platform {
+
+namespace {
+class Label : public QLabel {
+public:
+    explicit Label(TextLabel* owner) : owner_(owner) {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(false);
+    }
+
+protected:
+    void enterEvent(QEnterEvent* e) override {
+        QLabel::enterEvent(e);
+        if (owner_->MouseEnter) owner_->MouseEnter(*owner_);
+    }
+    void leaveEvent(QEvent* e) override {
+        QLabel::leaveEvent(e);
+        if (owner_->MouseExit) owner_->MouseExit(*owner_);
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        const QPoint p = e->position().toPoint();
+        pressed_ = owner_->MouseDown && owner_->MouseDown(*owner_, p.x(), p.y());
+        if (!pressed_) QLabel::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (pressed_) {
+            pressed_ = false;
+            const QPoint p = e->position().toPoint();
+            if (owner_->MouseUp) owner_->MouseUp(*owner_, p.x(), p.y());
+            return;
+        }
+        QLabel::mouseReleaseEvent(e);
+    }
+
+private:
+    TextLabel* owner_;
+    bool pressed_ = false;
+};
+QLabel* label(const Control* c) {
+    return static_cast<QLabel*>(c->Widget());
+}
+} // namespace
+
+TextLabel::TextLabel(AppWindow* window, Control* parent)
+    : Control(window, new Label(this), "TextLabel", parent) {}
+
+void TextLabel::SetText(const QString& text) {
+    text_ = text;
+    QString shown = text;
+    // Texts stored with CR are shown with line feeds.
+    shown.replace("\r\n", "\n").replace('\r', '\n');
+    label(this)->setText(shown);
+}
+
+void TextLabel::SetTextAlignment(Alignment a) {
+    align_ = a;
+    Qt::Alignment q = Qt::AlignLeft;
+    if (a == AlignCenter)
+        q = Qt::AlignHCenter;
+    else if (a == AlignRight)
+        q = Qt::AlignRight;
+    label(this)->setAlignment(q | Qt::AlignVCenter);
+}
+
+QColor TextLabel::TextColor() const {
+    return label(this)->palette().color(QPalette::WindowText);
+}
+
+void TextLabel::SetTextColor(const QColor& c) {
+    QPalette p = label(this)->palette();
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::Text, c);
+    label(this)->setPalette(p);
+}
+
+bool TextLabel::Multiline() const {
+    return label(this)->wordWrap();
+}
+void TextLabel::SetMultiline(bool on) {
+    label(this)->setWordWrap(on);
+}
+
+bool TextLabel::Selectable() const {
+    return label(this)->textInteractionFlags() & Qt::TextSelectableByMouse;
+}
+void TextLabel::SetSelectable(bool on) {
+    label(this)->setTextInteractionFlags(on ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
+}
+
+void TextLabel::RaiseOpening() {
+    if (Opening) Opening(*this);
+}
+
+} // namespace platform
