@@ -1,0 +1,270 @@
+#include "platform/MultiColumnList.h"
+#include "platform/AppWindow.h"
+#include "platform/Graphics.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QTableView>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+struct ListFixture : ::testing::Test {
+    AppWindow win;
+    MultiColumnList* list = nullptr;
+
+    void SetUp() override {
+        win.SetBounds(50, 50, 820, 400);
+        list = win.Make<MultiColumnList>();
+        list->SetBounds(20, 14, 780, 300);
+        list->SetColumnCount(10);
+        list->SetColumnWidths("40,*,40,25%,60,140,20,0,0,0");
+        list->SetMultipleSelection(true);
+        win.Show();
+        QApplication::processEvents();
+    }
+    QTableView* view() { return static_cast<QTableView*>(list->Widget()); }
+    // Rows numbered 1..n with a name in column 3.
+    void fill(const QStringList& names) {
+        for (int i = 0; i < names.size(); ++i)
+            list->AddRow({QString::number(i + 1), "/p", "", names[i]});
+    }
+    QStringList column(int col) {
+        QStringList r;
+        for (int64_t i = 0; i < list->RowCount(); ++i)
+            r << list->CellTextAt(i, col);
+        return r;
+    }
+};
+
+TEST_F(ListFixture, ColumnWidthsTextSharesTheListWidth) {
+    const int inner = view()->viewport()->width();
+    const int quarter = inner / 4;
+    EXPECT_EQ(list->ColumnWidthActual(0), 40);
+    EXPECT_EQ(list->ColumnWidthActual(3), quarter);
+    EXPECT_EQ(list->ColumnWidthActual(1), inner - (40 + 40 + quarter + 60 + 140 + 20));
+    for (int c : {7, 8, 9}) {
+        EXPECT_EQ(list->ColumnWidthActual(c), 0) << c;
+        EXPECT_TRUE(view()->isColumnHidden(c)) << c;
+    }
+    EXPECT_EQ(list->ColumnWidths(), "40,*,40,25%,60,140,20,0,0,0");
+
+    // The star column takes what the list gains.
+    list->SetWidth(880);
+    QApplication::processEvents();
+    const int inner2 = view()->viewport()->width();
+    EXPECT_EQ(list->ColumnWidthActual(3), inner2 / 4);
+    EXPECT_EQ(list->ColumnWidthActual(1), inner2 - (40 + 40 + inner2 / 4 + 60 + 140 + 20));
+
+    // A column the user drags keeps its new width in the text.
+    view()->horizontalHeader()->resizeSection(4, 90);
+    EXPECT_EQ(list->ColumnWidths(), "40,*,40,25%,90,140,20,0,0,0");
+    // Limits hold against the user.
+    list->SetColumnMaxWidth(4, 70);
+    view()->horizontalHeader()->resizeSection(4, 200);
+    EXPECT_EQ(list->ColumnWidthActual(4), 70);
+}
+
+TEST_F(ListFixture, CellsItalicsAndBounds) {
+    list->AddRow(QStringList{"1", "/a"});
+    list->AddRow("2");
+    EXPECT_EQ(list->RowCount(), 2);
+    EXPECT_EQ(list->LastAddedRowIndex(), 1);
+    EXPECT_EQ(list->CellTextAt(1, 0), "2");
+    EXPECT_EQ(list->CellTextAt(1, 9), ""); // hidden data columns exist on every row
+    list->SetCellTextAt(1, 8, "1234567890");
+    EXPECT_EQ(list->CellTextAt(1, 8), "1234567890");
+    list->SetCellItalicAt(0, 1, true);
+    EXPECT_TRUE(list->CellItalicAt(0, 1));
+    EXPECT_FALSE(list->CellItalicAt(0, 0));
+    EXPECT_TRUE(view()->model()->index(0, 1).data(Qt::FontRole).value<QFont>().italic());
+    EXPECT_THROW(list->CellTextAt(2, 0), std::out_of_range);
+    EXPECT_THROW(list->SetCellTextAt(0, 10, "x"), std::out_of_range);
+    EXPECT_THROW(list->RemoveRowAt(-1), std::out_of_range);
+    list->RemoveRowAt(0);
+    EXPECT_EQ(list->CellTextAt(0, 0), "2");
+    list->RemoveAllRows();
+    EXPECT_EQ(list->RowCount(), 0);
+    EXPECT_EQ(list->LastRowIndex(), -1);
+}
+
+TEST_F(ListFixture, SortUsesTheComparisonEventAndKeepsTheSelectionOnItsRows) {
+    fill({"b", "A", "c", "a", "B"});
+    list->SetRowSelectedAt(2, true); // "c"
+    list->SetRowSelectedAt(3, true); // "a"
+    int calls = 0;
+    // Number order, as the file list does: the event decides.
+    list->RowComparison = [&](MultiColumnList& l, int64_t r1, int64_t r2, int64_t col, int64_t& result) {
+        ++calls;
+        if (col != 0) return false;
+        result = l.CellTextAt(r1, 0).toInt() > l.CellTextAt(r2, 0).toInt() ? 1 : -1;
+        return true;
+    };
+    list->SetSortingColumn(3);
+    list->Sort();
+    EXPECT_GT(calls, 0);
+    // Not handled: texts ignoring case, ties in their former order.
+    EXPECT_EQ(column(3), QStringList({"A", "a", "b", "B", "c"}));
+    EXPECT_EQ(column(0), QStringList({"2", "4", "1", "5", "3"}));
+    EXPECT_EQ(list->SelectedRowCount(), 2);
+    EXPECT_TRUE(list->RowSelectedAt(1)); // "a" (was 4)
+    EXPECT_TRUE(list->RowSelectedAt(4)); // "c" (was 3)
+
+    list->SetColumnSortDirectionAt(3, MultiColumnList::SortDescending);
+    list->Sort();
+    EXPECT_EQ(column(3), QStringList({"c", "b", "B", "A", "a"}));
+
+    list->SetColumnSortDirectionAt(0, MultiColumnList::SortAscending);
+    list->SetSortingColumn(0);
+    list->Sort();
+    EXPECT_EQ(column(0), QStringList({"1", "2", "3", "4", "5"}));
+    EXPECT_TRUE(list->RowSelectedAt(2));
+    EXPECT_TRUE(list->RowSelectedAt(3));
+    EXPECT_EQ(list->SelectedRowIndex(), 2);
+}
+
+TEST_F(ListFixture, HeaderPressSortsAndTogglesDirection) {
+    fill({"b", "c", "a"});
+    bool cancel = false;
+    list->HeaderPressed = [&](MultiColumnList&, int64_t) { return cancel; };
+    QHeaderView* h = view()->horizontalHeader();
+    const QPoint col3(h->sectionViewportPosition(3) + 5, h->height() / 2);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, col3);
+    EXPECT_EQ(list->SortingColumn(), 3);
+    EXPECT_EQ(column(3), QStringList({"a", "b", "c"}));
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, col3);
+    EXPECT_EQ(list->ColumnSortDirectionAt(3), MultiColumnList::SortDescending);
+    EXPECT_EQ(column(3), QStringList({"c", "b", "a"}));
+    cancel = true;
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, col3);
+    EXPECT_EQ(column(3), QStringList({"c", "b", "a"}));
+}
+
+TEST_F(ListFixture, CellPressGivesCellAndPositionAndCanKeepTheSelection) {
+    fill({"x", "y", "z"});
+    int64_t row = -9, col = -9, x = -9, y = -9;
+    bool handled = false;
+    list->CellPressed = [&](MultiColumnList&, int64_t r, int64_t c, int64_t px, int64_t py) {
+        row = r, col = c, x = px, y = py;
+        return handled;
+    };
+    const QRect cell = view()->visualRect(view()->model()->index(1, 3));
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(7, 3));
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(col, 3);
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(y, 3);
+    EXPECT_TRUE(list->RowSelectedAt(1));
+    handled = true;
+    const QRect other = view()->visualRect(view()->model()->index(2, 0));
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, other.center());
+    EXPECT_EQ(row, 2);
+    EXPECT_FALSE(list->RowSelectedAt(2));
+    EXPECT_TRUE(list->RowSelectedAt(1));
+}
+
+TEST_F(ListFixture, CellBackgroundIsPaintedByTheEvent) {
+    fill({"a", "b"});
+    list->PaintCellBackground = [](MultiColumnList&, Graphics& g, int64_t row, int64_t) {
+        if (row % 2 == 0) {
+            g.SetDrawingColor(QColor(0xF3, 0xF6, 0xFA));
+            g.FillRectangle(0, 0, g.Width(), g.Height());
+        }
+        return false;
+    };
+    view()->viewport()->update();
+    QApplication::processEvents();
+    const QImage img = view()->viewport()->grab().toImage();
+    const QRect r0 = view()->visualRect(view()->model()->index(0, 5));
+    const QRect r1 = view()->visualRect(view()->model()->index(1, 5));
+    const double dpr = img.devicePixelRatio();
+    EXPECT_EQ(img.pixelColor((QPointF(r0.center()) * dpr).toPoint()), QColor(0xF3, 0xF6, 0xFA));
+    EXPECT_NE(img.pixelColor((QPointF(r1.center()) * dpr).toPoint()), QColor(0xF3, 0xF6, 0xFA));
+}
+
+TEST_F(ListFixture, DropsTakeLocalFilesOnly) {
+    testsupport::TempTree t;
+    const QString a = t.file("a.txt"), d = t.dir("dir");
+    QStringList entered, dropped;
+    int exits = 0;
+    list->DragEnter = [&](MultiColumnList&, const DropItems& i, int64_t) {
+        entered = i.Paths();
+        return false;
+    };
+    list->DragExit = [&](MultiColumnList&, const DropItems&, int64_t) { ++exits; };
+    list->DropObject = [&](MultiColumnList&, const DropItems& i, int64_t) { dropped = i.Paths(); };
+    QWidget* vp = view()->viewport();
+    auto send = [&](QEvent& e) { QApplication::sendEvent(vp, &e); };
+
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(d + "/"), QUrl("https://example.org/x")});
+    {
+        QDragEnterEvent e(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        send(e);
+        EXPECT_FALSE(e.isAccepted()) << "drops are off until switched on";
+    }
+    list->SetAcceptFileDrop(true);
+    {
+        QDragEnterEvent e(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        send(e);
+        EXPECT_TRUE(e.isAccepted());
+        EXPECT_EQ(entered, QStringList({a, d}));
+        QDragLeaveEvent l;
+        send(l);
+        EXPECT_EQ(exits, 1);
+    }
+    {
+        QDragEnterEvent e(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        send(e);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        send(drop);
+        EXPECT_EQ(dropped, QStringList({a, d}));
+    }
+    QMimeData web;
+    web.setUrls({QUrl("https://example.org/x")});
+    QDragEnterEvent e(QPoint(5, 5), Qt::CopyAction, &web, Qt::LeftButton, {});
+    send(e);
+    EXPECT_FALSE(e.isAccepted());
+}
+
+TEST_F(ListFixture, ScrollPositionIsTheTopRow) {
+    for (int i = 0; i < 200; ++i)
+        list->AddRow(QString::number(i + 1));
+    list->SetScrollPosition(10);
+    EXPECT_EQ(list->ScrollPosition(), 10);
+    EXPECT_EQ(view()->rowAt(0), 10);
+    list->SetFontSize(16);
+    EXPECT_EQ(list->FontSize(), 16);
+    EXPECT_GE(view()->rowHeight(0), QFontMetrics(view()->font()).height());
+}
+
+TEST_F(ListFixture, LargeListsCostTheRowsOwnWork) {
+    // 100,000 rows: adding, rewriting a column, sorting and selecting stay
+    // linear (well below the time a per-row cost in the list's size takes).
+    QElapsedTimer t;
+    t.start();
+    const int n = 100000;
+    for (int i = 0; i < n; ++i)
+        list->AddRow({QString::number(i + 1), "/folder/file" + QString::number(i), "☐", "name", ".txt",
+                      "01/01/2020 10:00:00", "•", "x", QString::number(i), ""});
+    for (int i = 0; i < n; ++i)
+        list->SetCellTextAt(i, 3, "n" + QString::number((i * 7919) % n));
+    list->SelectAll();
+    list->SetSortingColumn(3);
+    list->Sort();
+    EXPECT_EQ(list->SelectedRowCount(), n);
+    list->SetScrollPosition(n / 2);
+    QApplication::processEvents();
+    EXPECT_LT(t.elapsed(), 20000);
+    EXPECT_EQ(list->RowCount(), n);
+    EXPECT_EQ(list->CellTextAt(0, 3), "n0");
+}
+
+} // namespace
