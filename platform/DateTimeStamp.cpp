@@ -59,7 +59,8 @@ DateTimeStamp DateTimeStamp::FromSecondsSince1970(qint64 seconds, qint32 nanosec
 }
 
 DateTimeStamp DateTimeStamp::FromSecondsSince1970(double seconds) {
-    if (!std::isfinite(seconds)) return DateTimeStamp();
+    // Beyond some million years local time means nothing.
+    if (!std::isfinite(seconds) || std::fabs(seconds) > 1e14) return DateTimeStamp();
     const double whole = std::floor(seconds);
     qint32 ns = qint32(std::llround((seconds - whole) * 1e9));
     return FromSecondsSince1970(qint64(whole), ns);
@@ -150,6 +151,7 @@ DateTimeStamp DateTimeStamp::Plus(const DateInterval& iv) const {
     if (none_) return DateTimeStamp();
     QDateTime dt = Local();
     const qint64 months = iv.years * 12 + iv.months;
+    if (months < -12000000 || months > 12000000) return DateTimeStamp();
     if (months != 0) dt = dt.addMonths(int(months));
     if (iv.days != 0) dt = dt.addDays(iv.days);
     DateTimeStamp out = FromLocal(dt, nsecs_);

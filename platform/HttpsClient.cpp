@@ -96,7 +96,7 @@ void HttpsClient::Send(const QString& method, const QString& url, int timeoutSec
     const QByteArray verb = method.trimmed().toUpper().toLatin1();
     reply_ = verb == "GET" ? manager_->get(request) : manager_->sendCustomRequest(request, verb);
     connect(reply_, &QNetworkReply::finished, this, &HttpsClient::Finished);
-    timer_->start(std::max(0, timeoutSeconds) * 1000);
+    if (timeoutSeconds > 0) timer_->start(std::min(timeoutSeconds, 2000000) * 1000);
 }
 
 void HttpsClient::Finished() {

@@ -33,8 +33,9 @@ public:
     // Authorities trusted besides the system's (a test's own authority).
     void AddCaCertificates(const QList<QSslCertificate>& certificates);
 
-    // Sends method ("Get", any case) to an https:// address. A request still
-    // under way is dropped without any event.
+    // Sends method ("Get", any case) to an https:// address; a time-out of 0
+    // or less waits as long as the server takes. A request still under way is
+    // dropped without any event.
     void Send(const QString& method, const QString& url, int timeoutSeconds);
     bool IsBusy() const { return reply_ != nullptr; }
 

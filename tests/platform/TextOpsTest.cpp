@@ -21,6 +21,11 @@ TEST(TextOps, AstralCharactersCountAsOne) {
     EXPECT_EQ(TextOps::InStr(t, u"É"_qs), 5);
     EXPECT_EQ(TextOps::InStr(t, kClef, 5), 0);
     EXPECT_EQ(TextOps::Split(kSmile + u"x"_qs, QString()), QStringList({kSmile, u"x"_qs}));
+    // Case is ignored beyond the first plane too (Deseret capital and small letter).
+    const QString deseretCapital = QString::fromUcs4(U"\U00010400"),
+                  deseretSmall = QString::fromUcs4(U"\U00010428");
+    EXPECT_EQ(TextOps::InStr(t + deseretCapital, deseretSmall), 6);
+    EXPECT_EQ(TextOps::ReplaceAll(u"x"_qs + deseretCapital, deseretSmall, u"y"_qs), u"xy");
 }
 
 TEST(TextOps, PositionsAndBounds) {
