@@ -1,11 +1,13 @@
 #include "platform/AppWindow.h"
 #include "platform/Control.h"
+#include "platform/YieldPoint.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
@@ -61,6 +63,15 @@ QString KeyText(const QKeyEvent* e) {
 }
 } // namespace
 
+static void RetryClose(QWidget* w) {
+    QTimer::singleShot(10, w, [w] {
+        if (detail::InMainYield())
+            RetryClose(w);
+        else
+            w->close();
+    });
+}
+
 // The top-level widget of a window; turns Qt's events into the window's.
 class WindowWidget : public QWidget {
 public:
@@ -79,6 +90,12 @@ protected:
     void closeEvent(QCloseEvent* e) override {
         if (owner_->closed_) {
             e->accept();
+            return;
+        }
+        if (detail::InMainYield()) {
+            // A close request waits until the running handler returns.
+            e->ignore();
+            RetryClose(this);
             return;
         }
         if (owner_->Event_CancelClosing(false)) {

@@ -124,6 +124,7 @@ protected:
 
 private:
     friend class Control;
+    friend class ApplicationObject;
     friend class WindowWidget;
     template <class W> friend W* Instance();
     template <class W> friend W* ExistingInstance();

@@ -218,6 +218,10 @@ void YieldPoint() {
     s.MainYield();
 }
 
+bool detail::InMainYield() {
+    return Scheduler::Get().mainYieldDepth > 0;
+}
+
 std::int64_t TickCounter::Ticks() {
     return Clock().elapsed() * 60 / 1000;
 }

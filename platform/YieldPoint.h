@@ -9,4 +9,9 @@ namespace platform {
 // once.
 void YieldPoint();
 
+namespace detail {
+// True while a main-thread yield point delivers events: user requests wait.
+bool InMainYield();
+} // namespace detail
+
 } // namespace platform

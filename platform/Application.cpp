@@ -1,0 +1,241 @@
+#include "platform/Application.h"
+#include "platform/AppWindow.h"
+
+#include <QApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMenu>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QUrl>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+ApplicationObject* g_app = nullptr;
+QString g_key;
+constexpr qint64 kMaxHandOverBytes = 16 * 1024 * 1024;
+
+// Runs the menu-state pass before a menu shows and before a shortcut is looked up.
+class MenuHook : public QObject {
+public:
+    explicit MenuHook(ApplicationObject* app) : app_(app) {}
+    bool eventFilter(QObject* obj, QEvent* e) override {
+        if (e->type() == QEvent::ShortcutOverride) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            bool chord = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+            bool fkey = k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F35;
+            if (chord || fkey) app_->Event_MenuBarSelected();
+        } else if (e->type() == QEvent::Show && qobject_cast<QMenu*>(obj)) {
+            app_->Event_MenuBarSelected();
+        }
+        return false;
+    }
+
+private:
+    ApplicationObject* app_;
+};
+} // namespace
+
+struct ApplicationObject::Impl {
+    QObject context; // queued deliveries die with the object
+    std::unique_ptr<QLocalServer> server;
+    std::unique_ptr<MenuHook> hook;
+};
+
+ApplicationObject::ApplicationObject() : d_(std::make_unique<Impl>()) {
+    g_app = this;
+    d_->hook = std::make_unique<MenuHook>(this);
+    if (qApp) qApp->installEventFilter(d_->hook.get());
+}
+
+ApplicationObject::~ApplicationObject() {
+    if (qApp) qApp->removeEventFilter(d_->hook.get());
+    if (g_app == this) g_app = nullptr;
+}
+
+ApplicationObject* ApplicationObject::Instance() {
+    return g_app;
+}
+
+void ApplicationObject::PreferX11() {
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return;
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+QList<QByteArray> ApplicationObject::DocumentPaths(int argc, char** argv) {
+    QList<QByteArray> out;
+    QByteArray cwd;
+    if (char* c = getcwd(nullptr, 0)) { // the folder's own bytes
+        cwd = c;
+        free(c);
+    }
+    for (int i = 1; i < argc; ++i) {
+        QByteArray a(argv[i]);
+        if (a.isEmpty() || a.startsWith('-')) continue;
+        if (a.startsWith("file://")) {
+            QUrl url(QString::fromLatin1(a), QUrl::StrictMode);
+            if (!url.isValid() || !url.isLocalFile()) continue;
+            // The path's bytes as percent-encoded, so any name survives.
+            a = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        } else if (QRegularExpression(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"))
+                       .match(QString::fromLatin1(a))
+                       .hasMatch()) {
+            continue; // another kind of URL names no item
+        }
+        if (!a.startsWith('/')) a = cwd + (cwd.endsWith('/') ? "" : "/") + a;
+        out << a;
+    }
+    return out;
+}
+
+QString ApplicationObject::InstanceKey() {
+    if (!g_key.isEmpty()) return g_key;
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir(runtime).exists())
+        return runtime + QStringLiteral("/fr.Vesmark.Rebaptor.sock");
+    return QStringLiteral("fr.Vesmark.Rebaptor-%1").arg(getuid());
+}
+
+void ApplicationObject::SetInstanceKey(const QString& key) {
+    g_key = key;
+}
+
+bool ApplicationObject::HandOver(const QList<QByteArray>& paths) {
+    QLocalSocket socket;
+    socket.connectToServer(InstanceKey());
+    if (!socket.waitForConnected(1000)) return false;
+    QByteArray data;
+    {
+        QDataStream out(&data, QIODevice::WriteOnly);
+        out << paths;
+    }
+    socket.write(data);
+    bool ok = socket.waitForBytesWritten(3000) || socket.bytesToWrite() == 0;
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(1000);
+    return ok;
+}
+
+bool ApplicationObject::Listen() {
+    auto server = std::make_unique<QLocalServer>();
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    const QString key = InstanceKey();
+    if (!server->listen(key)) {
+        // A socket left by a program that ended is stale; a live one answers.
+        QLocalSocket probe;
+        probe.connectToServer(key);
+        if (probe.waitForConnected(500)) return false;
+        QLocalServer::removeServer(key);
+        if (!server->listen(key)) return false;
+    }
+    QObject::connect(server.get(), &QLocalServer::newConnection, &d_->context, [this] {
+        while (QLocalSocket* s = d_->server->nextPendingConnection()) {
+            auto buffer = std::make_shared<QByteArray>();
+            QObject::connect(s, &QLocalSocket::readyRead, s, [s, buffer] {
+                buffer->append(s->readAll());
+                if (buffer->size() > kMaxHandOverBytes) s->abort();
+            });
+            QObject::connect(s, &QLocalSocket::disconnected, &d_->context, [this, s, buffer] {
+                buffer->append(s->readAll());
+                s->deleteLater();
+                if (buffer->size() > kMaxHandOverBytes) return;
+                QList<QByteArray> paths;
+                QDataStream in(buffer.get(), QIODevice::ReadOnly);
+                in >> paths;
+                if (in.status() != QDataStream::Ok) return;
+                QList<QByteArray> absolute;
+                for (const QByteArray& p : paths)
+                    if (p.startsWith('/')) absolute << p;
+                OpenDocuments(absolute);
+                if (AppWindow* front = Window(0)) front->BringToFront();
+            });
+        }
+    });
+    d_->server = std::move(server);
+    return true;
+}
+
+bool ApplicationObject::Start(int argc, char** argv, const std::function<void()>& lateStart) {
+    QList<QByteArray> docs = DocumentPaths(argc, argv);
+    if (HandOver(docs)) return false;
+    if (!Listen() && HandOver(docs)) return false;
+    OpenDocuments(docs);
+    Event_Opening();
+    if (lateStart) lateStart();
+    return true;
+}
+
+void ApplicationObject::OpenDocuments(const QList<QByteArray>& paths) {
+    pending_ << paths;
+    if (startupDone_) Deliver();
+}
+
+void ApplicationObject::StartupDone() {
+    startupDone_ = true;
+    Deliver();
+}
+
+void ApplicationObject::Deliver() {
+    const QList<QByteArray> items = std::exchange(pending_, {});
+    for (const QByteArray& p : items) {
+        QMetaObject::invokeMethod(
+            &d_->context, [this, p] { Event_DocumentOpened(FileItem::FromNativePath(p)); },
+            Qt::QueuedConnection);
+    }
+}
+
+void ApplicationObject::SetVersion(const QString& version) {
+    version_ = version;
+}
+int ApplicationObject::MajorVersion() const {
+    return version_.section('.', 0, 0).toInt();
+}
+int ApplicationObject::MinorVersion() const {
+    return version_.section('.', 1, 1).toInt();
+}
+int ApplicationObject::BugVersion() const {
+    return version_.section('.', 2, 2).toInt();
+}
+
+int ApplicationObject::WindowCount() const {
+    return AppWindow::OpenCount();
+}
+AppWindow* ApplicationObject::Window(int index) const {
+    return AppWindow::OpenAt(index);
+}
+
+bool ApplicationObject::Quit() {
+    if (quitting_) return false;
+    quitting_ = true;
+    std::vector<AppWindow*> order;
+    for (int i = 0; i < AppWindow::OpenCount(); ++i)
+        order.push_back(AppWindow::OpenAt(i));
+    for (AppWindow* w : order) {
+        // A window closed by another's close request is no longer asked.
+        bool stillOpen = false;
+        for (int i = 0; i < AppWindow::OpenCount(); ++i)
+            stillOpen |= AppWindow::OpenAt(i) == w;
+        if (!stillOpen) continue;
+        if (w->Event_CancelClosing(true)) {
+            quitting_ = false;
+            return false;
+        }
+        w->FinishClose();
+    }
+    AppWindow::StopMakingWindows();
+    QCoreApplication::exit(0);
+    return true;
+}
+
+void ApplicationObject::MenuAboutToOpen() {
+    Event_MenuBarSelected();
+}
+
+} // namespace platform

@@ -1,0 +1,92 @@
+#pragma once
+#include "platform/FileItem.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+class AppWindow;
+
+// The program's one application object. The program derives its own from it
+// and handles the Event_ operations.
+//
+// Items opened with the program (command-line paths, or those a second launch
+// hands over through a local socket) are held until StartupDone(), then
+// delivered one per document event from the event loop.
+class ApplicationObject {
+public:
+    ApplicationObject();
+    virtual ~ApplicationObject();
+    ApplicationObject(const ApplicationObject&) = delete;
+    ApplicationObject& operator=(const ApplicationObject&) = delete;
+
+    static ApplicationObject* Instance();
+
+    virtual void Event_Opening() {}
+    virtual void Event_DocumentOpened(const FileItem& item) { (void)item; }
+    // Runs before any menu opens and before a shortcut is dispatched.
+    virtual void Event_MenuBarSelected() {}
+
+    // Before the QApplication exists: asks Qt for X11 when both a Wayland and
+    // an X display exist, so that windows can be placed.
+    static void PreferX11();
+
+    // Start-up: hands the command line's items to a running instance and
+    // returns false (the caller then exits), or becomes the running instance,
+    // raises the opening event, runs lateStart and returns true; the caller
+    // then runs the event loop.
+    bool Start(int argc, char** argv, const std::function<void()>& lateStart);
+    // Items held so far are delivered from now on.
+    void StartupDone();
+    bool IsStartupDone() const { return startupDone_; }
+    // Queues items as if opened with the program (absolute native paths).
+    void OpenDocuments(const QList<QByteArray>& paths);
+
+    // The absolute native paths named on a command line (after Qt took its own
+    // options): relative paths against the current folder, "file://" URLs
+    // decoded; options (beginning with "-") skipped.
+    static QList<QByteArray> DocumentPaths(int argc, char** argv);
+    // The local socket's name: per user, in the user's runtime folder when
+    // there is one. Tests may set another.
+    static QString InstanceKey();
+    static void SetInstanceKey(const QString& key);
+    // Sends paths to the running instance; false when none answers.
+    static bool HandOver(const QList<QByteArray>& paths);
+    // Listens for later launches; false when another instance already does.
+    bool Listen();
+
+    void SetVersion(const QString& version); // "major.minor.bug"
+    QString Version() const { return version_; }
+    int MajorVersion() const;
+    int MinorVersion() const;
+    int BugVersion() const;
+
+    // Open windows, front (last activated) to back.
+    int WindowCount() const;
+    AppWindow* Window(int index) const;
+
+    // Asks every open window's close request with the quitting flag, front to
+    // back, closing each that allows; the first refusal abandons the quit
+    // (false). Once all have closed, no window is made any more and the event
+    // loop ends.
+    bool Quit();
+    bool IsQuitting() const { return quitting_; }
+
+    // The menus call this when a menu is about to open.
+    void MenuAboutToOpen();
+
+private:
+    struct Impl;
+    void Deliver();
+    std::unique_ptr<Impl> d_;
+    QString version_;
+    QList<QByteArray> pending_;
+    bool startupDone_ = false;
+    bool quitting_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,187 @@
+#include "platform/Application.h"
+#include "platform/AppWindow.h"
+#include "platform/EventTimer.h"
+#include "platform/YieldPoint.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace platform;
+using testsupport::PumpFor;
+using testsupport::PumpUntil;
+
+namespace {
+
+QStringList g_log;
+bool g_refuse[3] = {false, false, false};
+
+template <int N> class QuitWin : public AppWindow {
+public:
+    bool Event_CancelClosing(bool quitting) override {
+        g_log << QStringLiteral("%1:%2").arg(N).arg(quitting);
+        return g_refuse[N];
+    }
+};
+using W0 = QuitWin<0>;
+using W1 = QuitWin<1>;
+using W2 = QuitWin<2>;
+
+class TestApp : public ApplicationObject {
+public:
+    QStringList docs;
+    int opening = 0, menuPasses = 0;
+    std::function<void()> onMenu;
+    void Event_Opening() override { ++opening; }
+    void Event_DocumentOpened(const FileItem& item) override { docs << item.NativePath(); }
+    void Event_MenuBarSelected() override {
+        ++menuPasses;
+        if (onMenu) onMenu();
+    }
+};
+
+void Reap() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+TEST(ApplicationObject, QuitAsksEachWindowFrontToBackAndStopsAtFirstRefusal) {
+    TestApp app;
+    g_log.clear();
+    Instance<W0>();
+    Instance<W1>();
+    Instance<W2>(); // made last: in front
+    ASSERT_EQ(app.WindowCount(), 3);
+    EXPECT_EQ(app.Window(0), ExistingInstance<W2>());
+    ExistingInstance<W0>()->BringToFront();
+    EXPECT_EQ(app.Window(0), ExistingInstance<W0>());
+
+    g_refuse[2] = true;
+    EXPECT_FALSE(app.Quit());
+    EXPECT_EQ(g_log, QStringList({"0:1", "2:1"})); // W1, behind the refusal, is not asked
+    EXPECT_EQ(ExistingInstance<W0>(), nullptr);    // it allowed, so it closed
+    EXPECT_NE(ExistingInstance<W2>(), nullptr);
+    EXPECT_FALSE(app.IsQuitting());
+    EXPECT_FALSE(AppWindow::MakingWindowsStopped());
+
+    g_refuse[2] = false;
+    g_log.clear();
+    EXPECT_TRUE(app.Quit());
+    EXPECT_EQ(g_log, QStringList({"2:1", "1:1"}));
+    EXPECT_EQ(app.WindowCount(), 0);
+    EXPECT_EQ(Instance<W0>(), nullptr); // nothing is rebuilt once the quit is decided
+    AppWindow::StopMakingWindows(false);
+    Reap();
+}
+
+TEST(ApplicationObject, DocumentsAreHeldUntilStartUpIsDone) {
+    TestApp app;
+    app.OpenDocuments({"/tmp/a", "/tmp/b"});
+    PumpFor(30);
+    EXPECT_TRUE(app.docs.isEmpty());
+    app.StartupDone();
+    ASSERT_TRUE(PumpUntil([&] { return app.docs.size() == 2; }));
+    EXPECT_EQ(app.docs, QStringList({"/tmp/a", "/tmp/b"}));
+    app.OpenDocuments({"/tmp/c"});
+    ASSERT_TRUE(PumpUntil([&] { return app.docs.size() == 3; }));
+}
+
+TEST(ApplicationObject, CommandLinePathsBecomeAbsoluteNativePaths) {
+    struct Case {
+        const char* arg;
+        QByteArray expected; // empty: skipped
+    };
+    const QByteArray cwd = QFile::encodeName(QDir::currentPath());
+    const Case cases[] = {
+        {"/abs/x.txt", "/abs/x.txt"},
+        {"rel/y", cwd + "/rel/y"},
+        {"file:///tmp/caf%C3%A9%FF", QByteArray("/tmp/caf\xC3\xA9\xFF")},
+        {"-psn_0_1", ""},
+        {"http://host/file", ""},
+    };
+    for (const Case& c : cases) {
+        char prog[] = "Rebaptor";
+        QByteArray arg(c.arg);
+        char* argv[] = {prog, arg.data()};
+        QList<QByteArray> got = ApplicationObject::DocumentPaths(2, argv);
+        if (c.expected.isEmpty())
+            EXPECT_TRUE(got.isEmpty()) << c.arg;
+        else
+            EXPECT_EQ(got, QList<QByteArray>({c.expected})) << c.arg;
+    }
+}
+
+TEST(ApplicationObject, SecondLaunchHandsItsPathsToTheRunningOneThroughTheSocket) {
+    testsupport::TempTree t;
+    ApplicationObject::SetInstanceKey(t.abs("instance.sock"));
+    EXPECT_FALSE(ApplicationObject::HandOver({"/nobody/listens"}));
+    {
+        TestApp running;
+        bool late = false;
+        char prog[] = "Rebaptor";
+        char first[] = "/first/item";
+        char* argv[] = {prog, first};
+        ASSERT_TRUE(running.Start(2, argv, [&] { late = true; }));
+        EXPECT_EQ(running.opening, 1);
+        EXPECT_TRUE(late);
+
+        // The second launch: its paths go over the socket and it should exit.
+        QByteArray name("/second/caf\xC3\xA9\xFF");
+        EXPECT_TRUE(ApplicationObject::HandOver({name, "/second/b"}));
+        PumpFor(50);
+        EXPECT_TRUE(running.docs.isEmpty()); // still held: start-up not done
+        running.StartupDone();
+        ASSERT_TRUE(PumpUntil([&] { return running.docs.size() == 3; }));
+        EXPECT_EQ(running.docs, QStringList({"/first/item", QFile::decodeName(name), "/second/b"}));
+    }
+    ApplicationObject::SetInstanceKey(QString());
+}
+
+TEST(ApplicationObject, MenuPassRunsBeforeAShortcutIsDispatched) {
+    TestApp app;
+    QWidget w;
+    QAction action(&w);
+    action.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    action.setShortcutContext(Qt::ApplicationShortcut);
+    action.setEnabled(false); // only the menu pass enables it
+    w.addAction(&action);
+    int triggered = 0;
+    QObject::connect(&action, &QAction::triggered, [&] { ++triggered; });
+    app.onMenu = [&] { action.setEnabled(true); };
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_GE(app.menuPasses, 1);
+    EXPECT_EQ(triggered, 1);
+}
+
+TEST(ApplicationObject, CloseRequestWaitsWhileAMainYieldDeliversEvents) {
+    TestApp app;
+    g_log.clear();
+    W0* w = Instance<W0>();
+    QWidget* widget = w->Widget();
+    bool closedInside = false;
+    EventTimer closer(
+        [&] {
+            widget->close(); // arrives while the handler below is still running
+            closedInside = ExistingInstance<W0>() == nullptr;
+        },
+        1, EventTimer::Mode::Single);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 50)
+        YieldPoint();                                   // a long handler that yields
+    EXPECT_EQ(closer.RunMode(), EventTimer::Mode::Off); // the timer did run at a yield
+    EXPECT_FALSE(closedInside);
+    EXPECT_TRUE(g_log.isEmpty());
+    ASSERT_TRUE(PumpUntil([] { return ExistingInstance<W0>() == nullptr; }));
+    EXPECT_EQ(g_log, QStringList({"0:0"}));
+    Reap();
+}
