@@ -1,13 +1,12 @@
 #include "platform/Application.h"
 #include "platform/AppWindow.h"
+#include "platform/MenuEntry.h"
 
 #include <QApplication>
 #include <QDataStream>
 #include <QDir>
-#include <QKeyEvent>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QUrl>
@@ -21,42 +20,26 @@ ApplicationObject* g_app = nullptr;
 QString g_key;
 constexpr qint64 kMaxHandOverBytes = 16 * 1024 * 1024;
 
-// Runs the menu-state pass before a menu shows and before a shortcut is looked up.
-class MenuHook : public QObject {
-public:
-    explicit MenuHook(ApplicationObject* app) : app_(app) {}
-    bool eventFilter(QObject* obj, QEvent* e) override {
-        if (e->type() == QEvent::ShortcutOverride) {
-            auto* k = static_cast<QKeyEvent*>(e);
-            bool chord = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-            bool fkey = k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F35;
-            if (chord || fkey) app_->Event_MenuBarSelected();
-        } else if (e->type() == QEvent::Show && qobject_cast<QMenu*>(obj)) {
-            app_->Event_MenuBarSelected();
-        }
-        return false;
-    }
-
-private:
-    ApplicationObject* app_;
-};
 } // namespace
 
 struct ApplicationObject::Impl {
     QObject context; // queued deliveries die with the object
     std::unique_ptr<QLocalServer> server;
-    std::unique_ptr<MenuHook> hook;
 };
 
 ApplicationObject::ApplicationObject() : d_(std::make_unique<Impl>()) {
     g_app = this;
-    d_->hook = std::make_unique<MenuHook>(this);
-    if (qApp) qApp->installEventFilter(d_->hook.get());
+    // The menus run the state pass before a menu opens or a shortcut is
+    // dispatched, and their quit item asks this object to quit.
+    MenuEntry::SetBeforeMenuOpens([this] { Event_MenuBarSelected(); });
+    MenuEntry::SetQuitRequest([this] { Quit(); });
 }
 
 ApplicationObject::~ApplicationObject() {
-    if (qApp) qApp->removeEventFilter(d_->hook.get());
-    if (g_app == this) g_app = nullptr;
+    if (g_app != this) return;
+    g_app = nullptr;
+    MenuEntry::SetBeforeMenuOpens({});
+    MenuEntry::SetQuitRequest({});
 }
 
 ApplicationObject* ApplicationObject::Instance() {
@@ -232,10 +215,6 @@ bool ApplicationObject::Quit() {
     AppWindow::StopMakingWindows();
     QCoreApplication::exit(0);
     return true;
-}
-
-void ApplicationObject::MenuAboutToOpen() {
-    Event_MenuBarSelected();
 }
 
 } // namespace platform

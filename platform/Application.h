@@ -28,7 +28,8 @@ public:
 
     virtual void Event_Opening() {}
     virtual void Event_DocumentOpened(const FileItem& item) { (void)item; }
-    // Runs before any menu opens and before a shortcut is dispatched.
+    // Runs before any menu of a menu bar opens and before one of its
+    // shortcuts is dispatched.
     virtual void Event_MenuBarSelected() {}
 
     // Before the QApplication exists: asks Qt for X11 when both a Wayland and
@@ -75,9 +76,6 @@ public:
     // loop ends.
     bool Quit();
     bool IsQuitting() const { return quitting_; }
-
-    // The menus call this when a menu is about to open.
-    void MenuAboutToOpen();
 
 private:
     struct Impl;

@@ -1,10 +1,11 @@
 #include "platform/Application.h"
 #include "platform/AppWindow.h"
 #include "platform/EventTimer.h"
+#include "platform/MenuEntry.h"
 #include "platform/YieldPoint.h"
 #include "support/TestSupport.h"
 
-#include <QAction>
+#include <QMenuBar>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -143,23 +144,36 @@ TEST(ApplicationObject, SecondLaunchHandsItsPathsToTheRunningOneThroughTheSocket
     ApplicationObject::SetInstanceKey(QString());
 }
 
-TEST(ApplicationObject, MenuPassRunsBeforeAShortcutIsDispatched) {
+TEST(ApplicationObject, MenuPassRunsBeforeAShortcutAndTheQuitItemQuits) {
     TestApp app;
-    QWidget w;
-    QAction action(&w);
-    action.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
-    action.setShortcutContext(Qt::ApplicationShortcut);
-    action.setEnabled(false); // only the menu pass enables it
-    w.addAction(&action);
-    int triggered = 0;
-    QObject::connect(&action, &QAction::triggered, [&] { ++triggered; });
-    app.onMenu = [&] { action.setEnabled(true); };
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    QTest::keyClick(&w, Qt::Key_K, Qt::ControlModifier);
+    MenuEntry bar;
+    MenuEntry* file = bar.AddMenu(new MenuEntry("File", "File"));
+    MenuEntry* item = file->AddMenu(new MenuEntry("Do", "Do"));
+    MenuEntry* quit = file->AddMenu(new MenuEntry("Quit", "Quit", MenuEntry::QuitMenuItem));
+    item->SetShortcut("Ctrl+K");
+    item->SetAutoEnabled(false);
+    item->SetEnabled(false); // only the application's pass enables it
+    int done = 0;
+    item->Action = [&](MenuEntry&) { return ++done, true; };
+    app.onMenu = [&] { item->SetEnabled(true); };
+
+    W0* w = Instance<W0>();
+    w->SetMenuBarWidget(bar.MakeMenuBar());
+    w->Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->Widget()));
+    QTest::keyClick(w->Widget(), Qt::Key_K, Qt::ControlModifier);
     EXPECT_GE(app.menuPasses, 1);
-    EXPECT_EQ(triggered, 1);
+    EXPECT_EQ(done, 1);
+
+    g_log.clear();
+    g_refuse[0] = true;
+    quit->Trigger();
+    EXPECT_EQ(g_log, QStringList({"0:1"})); // the quit asked the window
+    g_refuse[0] = false;
+    quit->Trigger();
+    EXPECT_EQ(ExistingInstance<W0>(), nullptr);
+    AppWindow::StopMakingWindows(false);
+    Reap();
 }
 
 TEST(ApplicationObject, CloseRequestWaitsWhileAMainYieldDeliversEvents) {
