@@ -170,3 +170,7 @@ bool Control::HasFocus() const {
 }
 
 } // namespace platform
+
+// Out of line so that users of the header need not know QWidget.
+QWidget* platform::Control::Widget() const { return widget_; }
+QWidget* platform::Control::ChildArea() const { return widget_; }

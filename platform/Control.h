@@ -85,9 +85,9 @@ public:
     bool HasFocus() const;
 
     // For the platform layer and tests only.
-    QWidget* Widget() const { return widget_; }
+    QWidget* Widget() const;
     // Where child controls of this one are parented (a group's frame).
-    virtual QWidget* ChildArea() const { return widget_; }
+    virtual QWidget* ChildArea() const;
 
 protected:
     // Takes ownership of widget. parent: a group control of the same window, or none.
