@@ -1,5 +1,7 @@
 #include "app/AppServices.h"
 
+#include "platform/YieldPoint.h"
+
 #include <QtGlobal>
 
 namespace appservices {
@@ -12,7 +14,7 @@ void ConsistencyMessage(const QString& text) {
     qWarning("%s", qPrintable(text));
 }
 
-void Yield() {}
+void Yield() { platform::YieldPoint(); }
 
 void Beeps(int count) {
     for (int i = 0; i < count; ++i)
