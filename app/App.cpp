@@ -3,7 +3,6 @@
 #include "app/AppServices.h"
 
 namespace {
-App* gApp = nullptr;
 
 // Characters counted as the user sees them (a pair of surrogates is one).
 qsizetype codePoints(const QString& s) {
@@ -16,16 +15,16 @@ qsizetype codePoints(const QString& s) {
 }
 } // namespace
 
-App::App() {
-    if (!gApp) gApp = this;
-}
+App::App() = default;
 
-App::~App() {
-    if (gApp == this) gApp = nullptr;
-}
+App::~App() = default;
 
 App* App::instance() {
-    return gApp;
+    return dynamic_cast<App*>(platform::ApplicationObject::Instance());
+}
+
+void App::Event_Opening() {
+    appservices::SetTextEncoding();
 }
 
 bool App::VerifTexte(const QString& text, const QString& kind) {

@@ -2,6 +2,7 @@
 // The application object: the settings and state shared by every window.
 #include "app/SettingsWindows.h"
 #include "platform/AppWindow.h"
+#include "platform/Application.h"
 #include "platform/DateTimeStamp.h"
 #include "platform/FileItem.h"
 
@@ -11,15 +12,16 @@
 #include <array>
 #include <memory>
 
-class App {
+class App : public platform::ApplicationObject {
 public:
     App();
-    virtual ~App();
-    App(const App&) = delete;
-    App& operator=(const App&) = delete;
+    ~App() override;
 
     // The single application object, or nullptr before it is made.
     static App* instance();
+
+    // Sets the program's text encoding before any window reads a file.
+    void Event_Opening() override;
 
     // Properties, read and written directly by every window.
     std::array<qint16, 4> WExtPos{0, 0, 0, 0};

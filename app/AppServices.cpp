@@ -14,7 +14,9 @@ void ConsistencyMessage(const QString& text) {
     qWarning("%s", qPrintable(text));
 }
 
-void Yield() { platform::YieldPoint(); }
+void Yield() {
+    platform::YieldPoint();
+}
 
 void Beeps(int count) {
     for (int i = 0; i < count; ++i)
@@ -56,5 +58,7 @@ platform::FileItem ItemOfAbsPath(const QString& text) {
 void SetHelpTags(bool) {}
 
 void CheckWindowsOpen() {}
+
+void SetTextEncoding() {}
 
 } // namespace appservices

@@ -26,6 +26,8 @@ QString AbsPath(const platform::FileItem& item);
 platform::FileItem ItemOfAbsPath(const QString& text);
 // The help tag setting read from the preferences file.
 void SetHelpTags(bool on);
+// UTF-8 for the program's text files.
+void SetTextEncoding();
 // Reports windows opened before the settings are read.
 void CheckWindowsOpen();
 

@@ -1,11 +1,5 @@
-#include <QApplication>
-#include <QWidget>
+#include "app/Startup.h"
 
 int main(int argc, char** argv) {
-    QApplication qapp(argc, argv);
-    QWidget w;
-    w.setWindowTitle(QStringLiteral("Rebaptor"));
-    w.resize(820, 584);
-    w.show();
-    return qapp.exec();
+    return RunRebaptor(argc, argv);
 }

@@ -1,0 +1,54 @@
+#include "app/Startup.h"
+
+#include "app/App.h"
+#include "app/FileTypes.h"
+#include "platform/AppWindow.h"
+
+#include <QApplication>
+#include <memory>
+
+namespace {
+std::unique_ptr<App> gTheApp;
+
+// Stands in for the main window until the form exists.
+class PlaceholderWindow : public platform::AppWindow {
+protected:
+    void BuildForm() override {
+        SetTitle(QStringLiteral("Rebaptor"));
+        SetBounds(20, 60, 820, 584);
+    }
+};
+} // namespace
+
+void _NewAppInstance() {
+    if (gTheApp) return;
+    gTheApp = std::make_unique<App>();
+    gTheApp->SetVersion(QStringLiteral("1.7.3"));
+}
+
+void _EarlyStartup() {
+    // High pixel density and the dark appearance are Qt's own on this
+    // platform; nothing to switch on.
+    FileTypes::_Initialize();
+    _NewAppInstance();
+}
+
+void _MakeDefaultView() {
+    platform::Instance<PlaceholderWindow>();
+}
+
+void _LateStartup() {
+    _MakeDefaultView();
+    // Items opened with the program wait until the main window has opened.
+    if (App* app = App::instance()) app->StartupDone();
+}
+
+int RunRebaptor(int argc, char** argv) {
+    platform::ApplicationObject::PreferX11();
+    QApplication qapp(argc, argv);
+    _EarlyStartup();
+    int rc = 0;
+    if (gTheApp->Start(argc, argv, _LateStartup)) rc = qapp.exec();
+    gTheApp.reset();
+    return rc;
+}
