@@ -1,5 +1,7 @@
 #include "platform/MenuEntry.h"
 
+#include "platform/AppWindow.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -248,4 +250,10 @@ QMenuBar* MenuEntry::MakeMenuBar(QWidget* parent) {
     return bar;
 }
 
+} // namespace platform
+
+namespace platform {
+void MenuEntry::AttachTo(AppWindow* window) {
+    window->SetMenuBarWidget(MakeMenuBar());
+}
 } // namespace platform

@@ -13,6 +13,8 @@ class QWidget;
 
 namespace platform {
 
+class AppWindow;
+
 // A menu bar, a menu or one of its items. A bar is a root entry whose
 // children are menus. Each window that shows the bar gets its own menu-bar
 // widget built on the entries' shared actions, so an item's state is one.
@@ -68,6 +70,8 @@ public:
 
     // A new menu-bar widget for a window, built on this bar's entries.
     QMenuBar* MakeMenuBar(QWidget* parent = nullptr);
+    // Shows this bar on a window (a bar of its own on the shared entries).
+    void AttachTo(AppWindow* window);
     QAction* ActionObject();
 
     // Runs before any menu of a bar opens and before a shortcut of a bar is

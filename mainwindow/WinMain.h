@@ -1,0 +1,390 @@
+#pragma once
+// The main window: its working state, its controls as designed, and the
+// handlers its controls are bound to.
+#include "platform/AppWindow.h"
+#include "platform/ControlSet.h"
+#include "platform/DateTimeStamp.h"
+#include "platform/FileItem.h"
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform {
+class BusyWheel;
+class CheckBox;
+class DrawingCanvas;
+class DropItems;
+class EventTimer;
+class Graphics;
+class GroupBox;
+class HttpsClient;
+class MenuEntry;
+class MultiColumnList;
+class PopupList;
+class PushButton;
+class RadioButton;
+class SegmentBar;
+class SpinArrows;
+class TextEntryField;
+class TextLabel;
+class WorkerThread;
+} // namespace platform
+
+class WinMain : public platform::AppWindow {
+public:
+    WinMain();
+    ~WinMain() override;
+
+    // The one main window, made (built, opened) on first use.
+    static WinMain* Instance();
+
+    // --- Working state ---------------------------------------------------
+    QString MemTextAjExt;
+    bool DrapTraitFich = false;
+
+private:
+    bool VideListeFin = false;
+
+public:
+    uint32_t NoElt = 0;
+
+private:
+    bool ReInitReg = false;
+
+public:
+    std::vector<platform::FileItem> TabElts;
+    QString MemTextArempl;
+    platform::DateTimeStamp DateModifFich;
+    int32_t AjSec = 0;
+
+private:
+    bool DrapThrAlerte = false;
+
+public:
+    int32_t AjPSfix = 0;
+    std::vector<platform::FileItem> EltsDrop;
+
+private:
+    QStringList TabUpathElts;
+
+public:
+    int16_t MemButResReg = 0;
+    int16_t MemButDelList = 0;
+    QString MemTextArech;
+
+private:
+    int32_t ThrPn1 = 0;
+    std::vector<platform::FileItem> ThTabFichs;
+    bool ThrPd1 = false;
+    bool ThErrGen = false;
+    bool ThErrDbl = false;
+    bool ThErrAlias = false;
+    std::vector<bool> ThTabFalias;
+    std::vector<bool> ThTabFdoss;
+    bool ThrPd2 = false;
+    int16_t ThrPn2 = 0;
+    bool ThrPd3 = false;
+    QString DefLargeColListFich;
+    bool ThrPd4 = false;
+
+public:
+    // --- Construction steps ------------------------------------------------
+    void Layout();
+    void CreateControls();
+    void _CreateControls0();
+    void _CreateControls1();
+    void _CreateControls2();
+
+    // --- Control accessors (a set's accessor takes the element's index and
+    // gives none for an index the set does not hold) ------------------------
+    platform::MultiColumnList* ListBoxFich() const;
+    platform::GroupBox* GroupBoxNom() const;
+    platform::CheckBox* CheckBoxEpureNom() const;
+    platform::RadioButton* RadioButtCasseNom(int64_t index) const;
+    platform::CheckBox* CheckBoxPrefix() const;
+    platform::CheckBox* CheckBoxSuffix() const;
+    platform::TextEntryField* EditFieldPrefix() const;
+    platform::TextEntryField* EditFieldSuffix() const;
+    platform::TextEntryField* EditFieldRechTxt() const;
+    platform::CheckBox* CheckBoxRemplTxt() const;
+    platform::TextEntryField* TextFieldPSfix() const;
+    platform::SpinArrows* UpDwnArrPSfix() const;
+    platform::TextLabel* LabelPlusMoins() const;
+    platform::TextEntryField* EditFieldRemplTxt() const;
+    platform::TextLabel* LabelPar() const;
+    platform::CheckBox* CheckBoxCasseSbl() const;
+    platform::GroupBox* GroupBoxExtCasse() const;
+    platform::RadioButton* RadioButtCasseExt(int64_t index) const;
+    platform::GroupBox* GroupBoxExtMasq() const;
+    platform::RadioButton* RadioButtMasqueExt(int64_t index) const;
+    platform::GroupBox* GroupBoxExtAdd() const;
+    platform::RadioButton* RadioButtAjoutExt(int64_t index) const;
+    platform::TextEntryField* EditFieldAjoutExt() const;
+    platform::SegmentBar* SegButtListExt() const;
+    platform::CheckBox* CheckBoxContDoss() const;
+    platform::TextEntryField* EditFieldNivSsDoss() const;
+    platform::PushButton* PushButtTraiter() const;
+    platform::BusyWheel* ProgWheelTt() const;
+    platform::PopupList* PopupTailleTextListe() const;
+    platform::CheckBox* CheckBoxMajIcFinder() const;
+    platform::TextLabel* StaticTextNivSsDoss() const;
+    platform::CheckBox* CheckBoxEffTypeCreat() const;
+    platform::CheckBox* CheckBoxAliasOrg() const;
+    platform::CheckBox* CheckBoxListSsDoss() const;
+    platform::GroupBox* GroupBoxDateModif() const;
+    platform::TextEntryField* TextFieldSec() const;
+    platform::TextLabel* StaticTextSec() const;
+    platform::TextEntryField* TextFieldDateH() const;
+    platform::RadioButton* RadioButtModifDate(int64_t index) const;
+    platform::SpinArrows* UpDwnArrSec() const;
+    platform::SegmentBar* SegButtCalend() const;
+    platform::EventTimer* TimerTrait() const;
+    platform::EventTimer* TimerOpenDoc() const;
+    platform::DrawingCanvas* CanvDrag() const;
+    platform::EventTimer* TimerVerMaJ() const;
+    platform::PushButton* PushButtPressPapList() const;
+    platform::PushButton* PushButtReordNoList() const;
+    platform::GroupBox* GroupBoxVerrouill() const;
+    platform::RadioButton* RadioButtVerrouil(int64_t index) const;
+    platform::EventTimer* TimerQuit() const;
+    platform::EventTimer* TimerDropElts() const;
+    platform::WorkerThread* ThreadDropElts() const;
+    platform::TextLabel* LabBlockUI(int64_t index) const;
+    platform::PushButton* PushButtShas() const;
+    platform::PushButton* PushButtInfo() const;
+    platform::PushButton* PushButtAddDoss() const;
+    platform::PushButton* PushButtAddFich() const;
+    platform::PushButton* PushButtDelElt() const;
+    platform::SegmentBar* SegButtWinIcDoss() const;
+    platform::PushButton* PushButtDebug() const;
+    platform::TextEntryField* TextFieldTest() const;
+    platform::PushButton* PushButtDelList() const;
+    platform::PushButton* PushButtResetReg() const;
+    platform::HttpsClient* URLCnctVerMaJ() const;
+    platform::TextLabel* LabPopArwDelList() const;
+    platform::TextLabel* LabPopArwResetReg() const;
+    platform::SegmentBar* SegButtWinClDoss() const;
+    platform::CheckBox* CheckBoxListInvis() const;
+
+    // --- Control event handlers --------------------------------------------
+    void ListBoxFich_DropObject(platform::MultiColumnList& list, const platform::DropItems& items,
+                                int64_t action);
+    bool ListBoxFich_PaintCellBackground(platform::MultiColumnList& list, platform::Graphics& g, int64_t row,
+                                         int64_t column);
+    bool ListBoxFich_DragEnter(platform::MultiColumnList& list, const platform::DropItems& items,
+                               int64_t action);
+    void ListBoxFich_DragExit(platform::MultiColumnList& list, const platform::DropItems& items,
+                              int64_t action);
+    bool ListBoxFich_CellPressed(platform::MultiColumnList& list, int64_t row, int64_t column, int64_t x,
+                                 int64_t y);
+    bool ListBoxFich_RowComparison(platform::MultiColumnList& list, int64_t row1, int64_t row2,
+                                   int64_t column, int64_t& result);
+    void ListBoxFich_Opening(platform::MultiColumnList& list);
+    void CheckBoxEpureNom_ValueChanged(platform::CheckBox& box);
+    void RadioButtCasseNom_ValueChanged(platform::RadioButton& element);
+    void CheckBoxPrefix_ValueChanged(platform::CheckBox& box);
+    void CheckBoxSuffix_ValueChanged(platform::CheckBox& box);
+    void EditFieldPrefix_TextChanged(platform::TextEntryField& field);
+    void EditFieldSuffix_TextChanged(platform::TextEntryField& field);
+    void EditFieldRechTxt_TextChanged(platform::TextEntryField& field);
+    void CheckBoxRemplTxt_ValueChanged(platform::CheckBox& box);
+    void TextFieldPSfix_TextChanged(platform::TextEntryField& field);
+    void UpDwnArrPSfix_DownPressed(platform::SpinArrows& arrows);
+    void UpDwnArrPSfix_UpPressed(platform::SpinArrows& arrows);
+    void EditFieldRemplTxt_TextChanged(platform::TextEntryField& field);
+    void CheckBoxCasseSbl_ValueChanged(platform::CheckBox& box);
+    void RadioButtCasseExt_ValueChanged(platform::RadioButton& element);
+    void RadioButtMasqueExt_ValueChanged(platform::RadioButton& element);
+    void RadioButtAjoutExt_ValueChanged(platform::RadioButton& element);
+    void EditFieldAjoutExt_TextChanged(platform::TextEntryField& field);
+    void SegButtListExt_Pressed(platform::SegmentBar& bar, int64_t segment);
+    void CheckBoxContDoss_ValueChanged(platform::CheckBox& box);
+    void EditFieldNivSsDoss_TextChanged(platform::TextEntryField& field);
+    void PushButtTraiter_Pressed(platform::PushButton& button);
+    void PopupTailleTextListe_SelectionChanged(platform::PopupList& popup, int64_t row);
+    void TextFieldSec_TextChanged(platform::TextEntryField& field);
+    void RadioButtModifDate_ValueChanged(platform::RadioButton& element);
+    void UpDwnArrSec_DownPressed(platform::SpinArrows& arrows);
+    void UpDwnArrSec_UpPressed(platform::SpinArrows& arrows);
+    void SegButtCalend_Pressed(platform::SegmentBar& bar, int64_t segment);
+    void TimerTrait_Action(platform::EventTimer& timer);
+    void TimerOpenDoc_Action(platform::EventTimer& timer);
+    void CanvDrag_Paint(platform::DrawingCanvas& canvas, platform::Graphics& g,
+                        const std::vector<QRect>& areas);
+    void TimerVerMaJ_Action(platform::EventTimer& timer);
+    void PushButtPressPapList_Pressed(platform::PushButton& button);
+    void PushButtReordNoList_Pressed(platform::PushButton& button);
+    void RadioButtVerrouil_ValueChanged(platform::RadioButton& element);
+    void TimerQuit_Action(platform::EventTimer& timer);
+    void TimerDropElts_Action(platform::EventTimer& timer);
+    void ThreadDropElts_Run(platform::WorkerThread& thread);
+    void LabBlockUI_Opening(platform::TextLabel& label);
+    void PushButtShas_Pressed(platform::PushButton& button);
+    void PushButtInfo_Pressed(platform::PushButton& button);
+    void PushButtAddDoss_Pressed(platform::PushButton& button);
+    void PushButtAddFich_Pressed(platform::PushButton& button);
+    void PushButtDelElt_Pressed(platform::PushButton& button);
+    void SegButtWinIcDoss_Pressed(platform::SegmentBar& bar, int64_t segment);
+    void PushButtDebug_Pressed(platform::PushButton& button);
+    void PushButtDelList_Pressed(platform::PushButton& button);
+    bool PushButtDelList_ConstructContextualMenu(platform::PushButton& button, platform::MenuEntry& base,
+                                                 int64_t x, int64_t y);
+    bool PushButtDelList_ContextualMenuItemSelected(platform::PushButton& button,
+                                                    platform::MenuEntry* chosen);
+    void PushButtResetReg_Pressed(platform::PushButton& button);
+    bool PushButtResetReg_ConstructContextualMenu(platform::PushButton& button, platform::MenuEntry& base,
+                                                  int64_t x, int64_t y);
+    bool PushButtResetReg_ContextualMenuItemSelected(platform::PushButton& button,
+                                                     platform::MenuEntry* chosen);
+    void URLCnctVerMaJ_ContentReceived(platform::HttpsClient& connection, const QString& url,
+                                       int64_t httpStatus, const QString& content);
+    void URLCnctVerMaJ_Error(platform::HttpsClient& connection, int64_t errorNumber, const QString& message);
+    void LabPopArwDelList_MouseEnter(platform::TextLabel& label);
+    void LabPopArwDelList_MouseExit(platform::TextLabel& label);
+    void LabPopArwResetReg_MouseEnter(platform::TextLabel& label);
+    void LabPopArwResetReg_MouseExit(platform::TextLabel& label);
+    void SegButtWinClDoss_Pressed(platform::SegmentBar& bar, int64_t segment);
+
+    // --- Menu-item accessors: the entries of the window's menu bar -----------
+    platform::MenuEntry* AideMenu() const;
+    platform::MenuEntry* AppleVMaJ() const;
+    platform::MenuEntry* UntitledSeparator6() const;
+    platform::MenuEntry* AppleDon() const;
+    platform::MenuEntry* AppleApropos() const;
+    platform::MenuEntry* UntitledSeparator0() const;
+    platform::MenuEntry* AideAide() const;
+    platform::MenuEntry* Menu_WindowMenu() const;
+    platform::MenuEntry* WinClDossMenu() const;
+    platform::MenuEntry* WinProgMenu() const;
+    platform::MenuEntry* UntitledSeparator7() const;
+    platform::MenuEntry* WinTteFenPplan() const;
+    platform::MenuEntry* EditMenu() const;
+    platform::MenuEntry* ApplePrefs() const;
+    platform::MenuEntry* UntitledSeparator() const;
+    platform::MenuEntry* EditSelectAll() const;
+    platform::MenuEntry* EditClear() const;
+    platform::MenuEntry* EditPaste() const;
+    platform::MenuEntry* EditCopy() const;
+    platform::MenuEntry* EditCut() const;
+    platform::MenuEntry* UntitledSeparator5() const;
+    platform::MenuEntry* EditUndo() const;
+    platform::MenuEntry* FichMenu() const;
+    platform::MenuEntry* FichierQuitter() const;
+    platform::MenuEntry* UntitledSeparator2() const;
+    platform::MenuEntry* FichierVisiblDoss() const;
+    platform::MenuEntry* FichierVisiblFile() const;
+    platform::MenuEntry* FichierS_LinkDoss() const;
+    platform::MenuEntry* FichierS_LinkFich() const;
+    platform::MenuEntry* FichierAliasDoss() const;
+    platform::MenuEntry* FichierAliasFich() const;
+    platform::MenuEntry* FichierEffDoss() const;
+    platform::MenuEntry* FichierEffFich() const;
+    platform::MenuEntry* FichierCopiDoss() const;
+    platform::MenuEntry* FichierCopiFile() const;
+    platform::MenuEntry* UntitledSeparator3() const;
+    platform::MenuEntry* FichierInvVisSelElts() const;
+    platform::MenuEntry* FichierS_LinkSelElts() const;
+    platform::MenuEntry* FichierAliasSelElts() const;
+    platform::MenuEntry* FichierEffSelElts() const;
+    platform::MenuEntry* FichierCopiSelElts() const;
+    platform::MenuEntry* UntitledSeparator4() const;
+    platform::MenuEntry* FichierStop() const;
+    platform::MenuEntry* FichierTraiter() const;
+    platform::MenuEntry* UntitledSeparator1() const;
+    platform::MenuEntry* FichierAddDoss() const;
+    platform::MenuEntry* FichierAddFich() const;
+
+    // --- Window events ---------------------------------------------------------
+    bool Event_KeyDown(const QString& key) override;
+    void Event_Moved() override;
+    void Event_Resized() override;
+    void Event_Opening() override;
+    bool Event_CancelClosing(bool appQuitting) override;
+    void Event_Activated() override;
+
+    // --- Methods -----------------------------------------------------------------
+    void ChangeReglage();
+    void ActButtTraiter();
+    void ActButtAddFich(const platform::FileItem& item = platform::FileItem());
+
+private:
+    int16_t CherchExt(const QString& typeCode, const QString& creatorCode);
+    void ResetListe(bool removeRows);
+
+public:
+    void ActButtAddDoss(const platform::FileItem& item = platform::FileItem());
+
+private:
+    void ContentDoss(const platform::FileItem& folder, int16_t level);
+    void AddElt(const platform::FileItem& item, bool folderRow, bool aliasRow);
+    bool VerifListeExt();
+    QStringList TraiterNom(const QString& name, const QString& extension, bool folderOrAlias,
+                           const QString& typeCode, const QString& creatorCode, int32_t row);
+
+public:
+    QString EpureNom(const QString& name, const QString& allowed);
+
+private:
+    void L_ThreadDropElts();
+
+public:
+    bool VerifNivSsDoss(const QString& depthText);
+
+private:
+    bool TraiterFich(platform::FileItem& item, bool isFolder, bool isLocked, int32_t listRow,
+                     int32_t tableIndex);
+    void ResetReglages();
+
+public:
+    QString MemSuffix(const QString& text, int16_t mode);
+
+private:
+    int16_t CpterDeuxPt(int16_t position, const QString& text);
+
+public:
+    QString MemPrefix(const QString& text, int16_t mode);
+
+private:
+    QString TitrCase(const QString& text);
+    void RedessTxtFdate(int16_t mode);
+    void L_TimerTrait();
+    QString EpurCherchRempl(const QString& name);
+    void Manage_Fenetr(const platform::FileItem& folder);
+    bool TraiterLigne(const platform::FileItem& item, const QString& name, bool folderRow, bool aliasRow,
+                      bool locked, bool invisible, int32_t row);
+    void AffCanvDrag(int16_t left, int16_t top, int16_t width, int16_t height);
+    bool DefDossPref(bool flag);
+    void InfoSha(bool information);
+    void CreerFichTxtSha();
+
+public:
+    void EltsSelCopy();
+    void EltsSelSupp();
+    void EltsSelAlias(bool aliases);
+
+private:
+    QString Perms_Txt(const platform::FileItem& item);
+    bool IsEventImplemented(const QString& eventName) const;
+
+protected:
+    void BuildForm() override;
+
+private:
+    template <class C> C* find(const QString& name) const;
+    platform::MenuEntry* menuItem(const QString& name) const;
+    // Runs the openings of the controls that have one, before the window's.
+    void openControls();
+
+    std::unique_ptr<platform::ControlSet<platform::RadioButton>> setRadioButtCasseNom_, setRadioButtCasseExt_,
+        setRadioButtMasqueExt_, setRadioButtAjoutExt_, setRadioButtModifDate_, setRadioButtVerrouil_;
+    std::unique_ptr<platform::ControlSet<platform::TextLabel>> setLabBlockUI_;
+    std::unique_ptr<platform::EventTimer> objTimerTrait_, objTimerOpenDoc_, objTimerVerMaJ_, objTimerQuit_,
+        objTimerDropElts_;
+    std::unique_ptr<platform::WorkerThread> objThreadDropElts_;
+    std::unique_ptr<platform::HttpsClient> objURLCnctVerMaJ_;
+    platform::MenuEntry* menuBar_ = nullptr;
+};
