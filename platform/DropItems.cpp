@@ -3,7 +3,7 @@
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDropEvent>
-#include <QFileInfo>
+#include <QFile>
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
@@ -11,11 +11,12 @@
 namespace platform {
 
 DropItems DropItems::FromMime(const QMimeData* mime) {
-    QStringList paths;
+    QList<QByteArray> paths;
     if (!mime || !mime->hasUrls()) return DropItems();
     for (const QUrl& u : mime->urls()) {
         if (!u.isLocalFile()) continue;
-        QString p = u.toLocalFile();
+        // The encoded path decodes to the name's own bytes.
+        QByteArray p = QByteArray::fromPercentEncoding(u.path(QUrl::FullyEncoded).toLatin1());
         if (!p.startsWith('/')) continue;
         // A folder URL may end with "/": the item is the folder itself.
         while (p.size() > 1 && p.endsWith('/'))
@@ -23,6 +24,20 @@ DropItems DropItems::FromMime(const QMimeData* mime) {
         paths << p;
     }
     return DropItems(paths);
+}
+
+QStringList DropItems::Paths() const {
+    QStringList r;
+    for (const QByteArray& p : native_)
+        r << QFile::decodeName(p);
+    return r;
+}
+
+QList<FileItem> DropItems::Items() const {
+    QList<FileItem> r;
+    for (const QByteArray& p : native_)
+        r << FileItem::FromNativePath(p);
+    return r;
 }
 
 static int64_t actionOf(Qt::DropAction a) {

@@ -1,4 +1,8 @@
 #pragma once
+#include "platform/FileItem.h"
+
+#include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QStringList>
 #include <cstdint>
@@ -9,20 +13,25 @@ class QWidget;
 
 namespace platform {
 
-// File-system items carried by a drag: the native absolute paths of the local
-// files of a text/uri-list, in the order given. Anything else is not an item.
+// File-system items carried by a drag: the local files of a text/uri-list,
+// in the order given. Anything else is not an item. Paths keep their bytes,
+// so names that are not valid UTF-8 still name their items.
 class DropItems {
 public:
     DropItems() = default;
-    explicit DropItems(QStringList paths) : paths_(std::move(paths)) {}
+    explicit DropItems(QList<QByteArray> nativePaths) : native_(std::move(nativePaths)) {}
     static DropItems FromMime(const QMimeData* mime);
 
-    const QStringList& Paths() const { return paths_; }
-    int64_t Count() const { return paths_.size(); }
-    bool IsEmpty() const { return paths_.isEmpty(); }
+    const QList<QByteArray>& NativePaths() const { return native_; }
+    // For display: the paths decoded as file names.
+    QStringList Paths() const;
+    // The items themselves (links not followed).
+    QList<FileItem> Items() const;
+    int64_t Count() const { return native_.size(); }
+    bool IsEmpty() const { return native_.isEmpty(); }
 
 private:
-    QStringList paths_;
+    QList<QByteArray> native_;
 };
 
 // Drop action values handed to the events.

@@ -214,6 +214,8 @@ protected:
     }
     void mousePressEvent(QMouseEvent* e) override {
         const QModelIndex i = indexAt(e->position().toPoint());
+        pressRow_ = -1;
+        dragging_ = false;
         if (i.isValid() && list_->CellPressed) {
             const QRect r = visualRect(i);
             const QPoint p = e->position().toPoint();
@@ -222,8 +224,66 @@ protected:
                 return;
             }
         }
+        // A press on a selected row keeps the selection when rows can be dragged.
+        setDragEnabled(list_->RowDragReorder);
+        if (i.isValid() && list_->RowDragReorder && e->button() == Qt::LeftButton) {
+            pressRow_ = i.row();
+            pressPos_ = e->position().toPoint();
+        }
         QTableView::mousePressEvent(e);
     }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (pressRow_ >= 0 && (e->buttons() & Qt::LeftButton)) {
+            if (!dragging_ &&
+                (e->position().toPoint() - pressPos_).manhattanLength() >= QApplication::startDragDistance())
+                dragging_ = true;
+            if (dragging_) {
+                dropAt_ = gapAt(e->position().toPoint().y());
+                viewport()->update();
+                return;
+            }
+        }
+        QTableView::mouseMoveEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (dragging_) {
+            dragging_ = false;
+            const int gap = gapAt(e->position().toPoint().y());
+            pressRow_ = -1;
+            dropAt_ = -1;
+            viewport()->update();
+            list_->moveSelectedRows(gap);
+            return;
+        }
+        pressRow_ = -1;
+        QTableView::mouseReleaseEvent(e);
+    }
+    void paintEvent(QPaintEvent* e) override {
+        QTableView::paintEvent(e);
+        if (!dragging_ || dropAt_ < 0) return;
+        // The line where the dragged rows will go.
+        QPainter p(viewport());
+        const int n = model()->rowCount();
+        int y = 0;
+        if (n > 0)
+            y = dropAt_ < n ? rowViewportPosition(dropAt_) : rowViewportPosition(n - 1) + rowHeight(n - 1);
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.drawLine(0, y, viewport()->width(), y);
+    }
+
+private:
+    // The gap between rows nearest to y: 0 before the first row, n after the last.
+    int gapAt(int y) const {
+        const int n = model()->rowCount();
+        const int r = rowAt(y);
+        if (r < 0) return y < 0 ? 0 : n;
+        const int top = rowViewportPosition(r);
+        return y < top + rowHeight(r) / 2 ? r : r + 1;
+    }
+    int pressRow_ = -1;
+    QPoint pressPos_;
+    bool dragging_ = false;
+    int dropAt_ = -1;
 };
 
 QFont ListModel::fontOf() const {
@@ -716,7 +776,51 @@ void MultiColumnList::Sort() {
     }
 }
 
+// --- Reordering by dragging ---------------------------------------------------
+
+void MultiColumnList::moveSelectedRows(int gap) {
+    const int n = int(RowCount());
+    QItemSelectionModel* sm = view_->selectionModel();
+    std::vector<int> moved;
+    for (int r = 0; r < n; ++r)
+        if (sm->isRowSelected(r, QModelIndex())) moved.push_back(r);
+    if (moved.empty()) return;
+    std::vector<int> order;
+    order.reserve(size_t(n));
+    std::vector<char> isMoved(size_t(n), 0);
+    for (int r : moved)
+        isMoved[size_t(r)] = 1;
+    for (int r = 0; r <= n; ++r) {
+        if (r == gap)
+            for (int m : moved)
+                order.push_back(m);
+        if (r < n && !isMoved[size_t(r)]) order.push_back(r);
+    }
+    int first = 0;
+    while (first < n && order[size_t(first)] != moved.front())
+        ++first;
+    {
+        const QSignalBlocker block(sm);
+        sm->clearSelection();
+    }
+    model_->permute(order);
+    const QSignalBlocker block(sm);
+    sm->select(QItemSelection(model_->index(first, 0),
+                              model_->index(first + int(moved.size()) - 1, int(ColumnCount() - 1))),
+               QItemSelectionModel::Select);
+    view_->viewport()->update();
+    if (RowsReordered) RowsReordered(*this);
+}
+
 // --- Scrolling and drops -----------------------------------------------------
+
+void MultiColumnList::SetScrollBarsAutomatic(bool on) {
+    view_->setVerticalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOn);
+}
+
+bool MultiColumnList::ScrollBarsAutomatic() const {
+    return view_->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded;
+}
 
 int64_t MultiColumnList::ScrollPosition() const {
     view_->layoutNow();

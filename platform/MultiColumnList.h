@@ -95,7 +95,12 @@ public:
     // Top visible row.
     int64_t ScrollPosition() const;
     void SetScrollPosition(int64_t row);
+    // The user may drag the selected rows to another place.
     bool RowDragReorder = false;
+    // The vertical scroll bar only while needed (else always shown); there is
+    // never a horizontal one.
+    void SetScrollBarsAutomatic(bool on);
+    bool ScrollBarsAutomatic() const;
 
     // Drops of file-system items.
     void SetAcceptFileDrop(bool on);
@@ -111,6 +116,8 @@ public:
     // True cancels the sort that the press would do.
     std::function<bool(MultiColumnList&, int64_t col)> HeaderPressed;
     std::function<void(MultiColumnList&)> SelectionChanged;
+    // After the user has dragged rows to another place.
+    std::function<void(MultiColumnList&)> RowsReordered;
     // True refuses the drag.
     std::function<bool(MultiColumnList&, const DropItems&, int64_t action)> DragEnter;
     std::function<void(MultiColumnList&, const DropItems&, int64_t action)> DragExit;
@@ -125,6 +132,8 @@ public:
     void relayoutColumns();
     void userResizedColumn(int col, int newWidth);
     void headerClicked(int col);
+    // Moves the selected rows, in their order, to the gap before row gap.
+    void moveSelectedRows(int gap);
 
 private:
     struct ColumnSpec {

@@ -6,11 +6,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTableView>
 #include <QTest>
 #include <QUrl>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -199,7 +202,11 @@ TEST_F(ListFixture, DropsTakeLocalFilesOnly) {
         return false;
     };
     list->DragExit = [&](MultiColumnList&, const DropItems&, int64_t) { ++exits; };
-    list->DropObject = [&](MultiColumnList&, const DropItems& i, int64_t) { dropped = i.Paths(); };
+    DropItems lastDrop;
+    list->DropObject = [&](MultiColumnList&, const DropItems& i, int64_t) {
+        dropped = i.Paths();
+        lastDrop = i;
+    };
     QWidget* vp = view()->viewport();
     auto send = [&](QEvent& e) { QApplication::sendEvent(vp, &e); };
 
@@ -227,6 +234,23 @@ TEST_F(ListFixture, DropsTakeLocalFilesOnly) {
         send(drop);
         EXPECT_EQ(dropped, QStringList({a, d}));
     }
+    // A name that is not valid UTF-8 keeps its bytes and still names its item.
+    const QByteArray odd = QFile::encodeName(t.path()) + "/caf\xe9.txt";
+    const int fd = ::open(odd.constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    QMimeData oddMime;
+    oddMime.setUrls({QUrl::fromEncoded("file://" + odd.toPercentEncoding("/"))});
+    {
+        QDragEnterEvent e(QPoint(5, 5), Qt::CopyAction, &oddMime, Qt::LeftButton, {});
+        send(e);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &oddMime, Qt::LeftButton, {});
+        send(drop);
+    }
+    ASSERT_EQ(lastDrop.Count(), 1);
+    EXPECT_EQ(lastDrop.NativePaths().at(0), odd);
+    EXPECT_TRUE(lastDrop.Items().at(0).Exists());
+
     QMimeData web;
     web.setUrls({QUrl("https://example.org/x")});
     QDragEnterEvent e(QPoint(5, 5), Qt::CopyAction, &web, Qt::LeftButton, {});
@@ -265,6 +289,64 @@ TEST_F(ListFixture, LargeListsCostTheRowsOwnWork) {
     EXPECT_LT(t.elapsed(), 20000);
     EXPECT_EQ(list->RowCount(), n);
     EXPECT_EQ(list->CellTextAt(0, 3), "n0");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ListFixture, DraggedRowsMoveToTheGapWhereTheyAreDropped) {
+    fill({"a", "b", "c", "d", "e"});
+    list->RowDragReorder = true;
+    int reordered = 0;
+    list->RowsReordered = [&](MultiColumnList&) { ++reordered; };
+    list->SetRowSelectedAt(0, true);
+    list->SetRowSelectedAt(1, true);
+    QWidget* vp = view()->viewport();
+    const QRect from = view()->visualRect(view()->model()->index(1, 3));
+    const QRect to = view()->visualRect(view()->model()->index(3, 3));
+    const QPoint drop(to.center().x(), to.bottom() - 2); // lower half of "d": after it
+    QTest::mousePress(vp, Qt::LeftButton, {}, from.center());
+    QMouseEvent move(QEvent::MouseMove, QPointF(drop), vp->mapToGlobal(QPointF(drop)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(vp, &move);
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, drop);
+    EXPECT_EQ(reordered, 1);
+    EXPECT_EQ(column(3).join(""), "cdabe");
+    EXPECT_TRUE(list->RowSelectedAt(2));
+    EXPECT_TRUE(list->RowSelectedAt(3));
+    EXPECT_EQ(list->SelectedRowCount(), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ListFixture, CheckBoxAndEditableColumnsReportCellActions) {
+    list->SetColumnType(0, MultiColumnList::TypeCheckBox);
+    list->SetColumnType(1, MultiColumnList::TypeTextField);
+    fill({"x", "y"});
+    QList<std::pair<int64_t, int64_t>> actions;
+    list->CellAction = [&](MultiColumnList&, int64_t r, int64_t c) { actions << std::make_pair(r, c); };
+    // The user ticks the box of row 1 (the view writes the check state).
+    EXPECT_TRUE(view()->model()->setData(view()->model()->index(1, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_TRUE(list->CellCheckBoxValueAt(1, 0));
+    EXPECT_FALSE(list->CellCheckBoxValueAt(0, 0));
+    // Column 1 is edited in place.
+    list->EditCellAt(0, 1);
+    auto* editor = view()->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "Icon");
+    QTest::keyClick(editor, Qt::Key_Return);
+    testsupport::PumpUntil([&] { return list->CellTextAt(0, 1) == "Icon"; }, 2000);
+    EXPECT_EQ(list->CellTextAt(0, 1), "Icon");
+    EXPECT_EQ(actions, (QList<std::pair<int64_t, int64_t>>{{1, 0}, {0, 1}}));
+    // A code change raises no cell action.
+    list->SetCellCheckBoxValueAt(0, 0, true);
+    EXPECT_EQ(actions.size(), 2);
+    // Other columns are not editable.
+    EXPECT_FALSE(view()->model()->flags(view()->model()->index(0, 3)) & Qt::ItemIsEditable);
 }
 
 } // namespace
