@@ -2,28 +2,21 @@
 
 #include "app/App.h"
 #include "app/FileTypes.h"
-#include "platform/AppWindow.h"
+#include "app/WindowsBinding.h"
+#include "mainwindow/WinMain.h"
 
 #include <QApplication>
 #include <memory>
 
 namespace {
 std::unique_ptr<App> gTheApp;
-
-// Stands in for the main window until the form exists.
-class PlaceholderWindow : public platform::AppWindow {
-protected:
-    void BuildForm() override {
-        SetTitle(QStringLiteral("Rebaptor"));
-        SetBounds(20, 60, 820, 584);
-    }
-};
 } // namespace
 
 void _NewAppInstance() {
     if (gTheApp) return;
     gTheApp = std::make_unique<App>();
     gTheApp->SetVersion(QStringLiteral("1.7.3"));
+    gTheApp->SetWindows(std::make_unique<WindowsBinding>());
 }
 
 void _EarlyStartup() {
@@ -34,7 +27,7 @@ void _EarlyStartup() {
 }
 
 void _MakeDefaultView() {
-    platform::Instance<PlaceholderWindow>();
+    WinMain::Instance();
 }
 
 void _LateStartup() {

@@ -1,0 +1,84 @@
+// The preferences load and save through the main window's own controls.
+#include "app/WindowsBinding.h"
+#include "app/App.h"
+#include "app/AppServices.h"
+#include "mainwindow/WinMain.h"
+#include "platform/CheckBox.h"
+#include "platform/MultiColumnList.h"
+#include "platform/PopupList.h"
+#include "platform/RadioButton.h"
+#include "platform/SegmentBar.h"
+#include "platform/TextEntryField.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(WindowsBinding, LoadSetsTheMainWindowAndSaveReadsItBack) {
+    testsupport::TempTree tree;
+    appservices::SetDataFolder(platform::FileItem::FromPath(tree.path()));
+    const QByteArray lines = "Aff F WinIcDoss :@: True\n"
+                             "Largeur Col ListFich :@: 40,300,40,25%,60,140,20,0,0,0\n"
+                             "Taille Texte Liste :@: 5\n"
+                             "Alias Original :@: False\n"
+                             "Contenu Dossiers :@: True\n"
+                             "Lister Invisibles :@: TRUE\n"
+                             "EdField RechTexte :@: :IMG\n"
+                             "Nb a ajouter a Prefix Suffix :@: 7\n"
+                             "Casse Nom :@: 3\n"
+                             "Ajout Ext :@: 2\n"
+                             "Modifier Date modif Fichier :@: 9\n"
+                             "Verrouillage :@: 1\n"
+                             "Maj Fenetres :@: True\n"
+                             "Reset Reglages :@: 0\n";
+    tree.file(QStringLiteral("Rebaptor Prefs.txt"), lines);
+
+    App app;
+    app.SetWindows(std::make_unique<WindowsBinding>());
+    WinMain* w = WinMain::Instance();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(app.PrefsCharger());
+
+    EXPECT_TRUE(w->SegButtWinIcDoss()->SegmentSelectedAt(0));
+    EXPECT_EQ(w->ListBoxFich()->ColumnWidths(), QStringLiteral("40,300,40,25%,60,140,20,0,0,0"));
+    EXPECT_EQ(w->PopupTailleTextListe()->SelectedRowIndex(), 5);
+    EXPECT_FALSE(w->CheckBoxAliasOrg()->Value());
+    EXPECT_TRUE(w->CheckBoxContDoss()->Value());
+    EXPECT_TRUE(w->CheckBoxListInvis()->Value());
+    EXPECT_TRUE(w->CheckBoxCasseSbl()->Value()); // as built
+    EXPECT_EQ(w->MemTextArech, QStringLiteral(":IMG"));
+    EXPECT_EQ(w->MemTextArempl, QStringLiteral("a\t"));
+    EXPECT_EQ(w->AjPSfix, 7);
+    EXPECT_TRUE(w->RadioButtCasseNom(3)->Value());
+    EXPECT_FALSE(w->RadioButtCasseNom(0)->Value());
+    EXPECT_TRUE(w->RadioButtAjoutExt(2)->Value());
+    EXPECT_TRUE(w->RadioButtModifDate(0)->Value());
+    EXPECT_TRUE(w->RadioButtVerrouil(1)->Value());
+    EXPECT_FALSE(w->CheckBoxMajIcFinder()->Value());
+    EXPECT_EQ(w->MemButResReg, 0);
+    EXPECT_EQ(w->MemButDelList, 1);
+    EXPECT_EQ(w->Left(), 20);
+    EXPECT_EQ(w->Width(), 860);
+    EXPECT_EQ(w->Height(), 640);
+
+    // The user changes a few settings, then quits.
+    w->RadioButtCasseExt(2)->SetValue(true);
+    w->CheckBoxEpureNom()->SetValue(true);
+    w->EditFieldNivSsDoss()->SetText(QStringLiteral("4"));
+    app.PrefsSauver(false);
+    QFile f(tree.abs(QStringLiteral("Rebaptor Prefs.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString saved = QString::fromUtf8(f.readAll());
+    for (const char* line :
+         {"Aff F WinIcDoss :@: True\n", "Largeur Col ListFich :@: 40,300,40,25%,60,140,20,0,0,0\n",
+          "Taille Texte Liste :@: 5\n", "Alias Original :@: False\n", "Lister Invisibles :@: True\n",
+          "EdField RechTexte :@: :IMG\n", "Casse Nom :@: 3\n", "Casse Ext :@: 2\n", "Epurer Web :@: True\n",
+          "Niveau Ss Doss :@: 4\n", "Verrouillage :@: 1\n", "Reset Reglages :@: 0\n",
+          "Fenetre WinMain :@: 20,60,860,640\n"})
+        EXPECT_TRUE(saved.contains(QString::fromUtf8(line))) << line;
+    appservices::SetDataFolder({});
+}
+
+} // namespace
