@@ -5,7 +5,9 @@
 #include "platform/DrawingCanvas.h"
 #include "platform/Graphics.h"
 #include "platform/GroupBox.h"
+#include "platform/IconButton.h"
 #include "platform/MenuEntry.h"
+#include "platform/MultiLineText.h"
 #include "platform/PopupList.h"
 #include "platform/PushButton.h"
 #include "platform/RadioButton.h"
@@ -19,9 +21,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -237,6 +242,49 @@ TEST_F(Win, CanvasPaintsThroughItsEvent) {
     EXPECT_GE(paints, 1);
     const QColor mid = img.pixelColor(img.width() / 2, img.height() / 2);
     EXPECT_NEAR(mid.alphaF(), 0.3, 0.02);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Win, LabelMouseEventsAndStyledText) {
+    auto* link = win.Make<TextLabel>();
+    link->SetText("a & b\rc");
+    EXPECT_EQ(static_cast<QLabel*>(link->Widget())->text(), "a & b\nc"); // "&" shown as itself
+    QStringList log;
+    link->MouseEnter = [&](TextLabel&) { log << "enter"; };
+    link->MouseExit = [&](TextLabel&) { log << "exit"; };
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(link->Widget(), &enter);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(link->Widget(), &leave);
+    EXPECT_EQ(log, QStringList({"enter", "exit"}));
+
+    auto* text = win.Make<MultiLineText>();
+    text->SetText("ab😀\rdef");
+    EXPECT_EQ(text->Text(), "ab😀\ndef");
+    text->SetSelectionStart(2);
+    text->SetSelectionLength(3);
+    EXPECT_EQ(text->SelectedText(), "😀\nd");
+    text->SetSelectionBold(true);
+    text->SetSelectionTextSize(20);
+    auto* edit = static_cast<QTextEdit*>(text->Widget());
+    QTextCursor c(edit->document());
+    c.setPosition(3); // inside the emoji's run
+    EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(c.charFormat().fontPointSize(), 20);
+    c.setPosition(1);
+    EXPECT_NE(c.charFormat().fontWeight(), QFont::Bold);
+
+    auto* icon = win.Make<IconButton>();
+    int pressed = 0;
+    icon->Pressed = [&](IconButton&) { ++pressed; };
+    icon->SetCaption("Don");
+    icon->SetBackgroundColor(QColor(10, 20, 30));
+    QTest::mouseClick(icon->Widget(), Qt::LeftButton);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(icon->BackgroundColor(), QColor(10, 20, 30));
 }
 
 } // namespace
