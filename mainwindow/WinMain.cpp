@@ -76,8 +76,13 @@ bool WinMain::IsEventImplemented(const QString& eventName) const {
     return false;
 }
 
+// The passes reach controls row after row: names are looked up once.
 template <class C> C* WinMain::find(const QString& name) const {
-    return dynamic_cast<C*>(FindControl(name));
+    auto it = byName_.constFind(name);
+    if (it != byName_.constEnd()) return dynamic_cast<C*>(it.value());
+    Control* c = FindControl(name);
+    if (c) byName_.insert(name, c);
+    return dynamic_cast<C*>(c);
 }
 
 platform::MenuEntry* WinMain::menuItem(const QString& name) const {

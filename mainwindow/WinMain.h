@@ -6,6 +6,7 @@
 #include "platform/DateTimeStamp.h"
 #include "platform/FileItem.h"
 
+#include <QHash>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -387,4 +388,5 @@ private:
     std::unique_ptr<platform::WorkerThread> objThreadDropElts_;
     std::unique_ptr<platform::HttpsClient> objURLCnctVerMaJ_;
     platform::MenuEntry* menuBar_ = nullptr;
+    mutable QHash<QString, platform::Control*> byName_;
 };

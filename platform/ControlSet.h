@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <stdexcept>
 
 namespace platform {
@@ -38,12 +39,15 @@ public:
             parent0_ = parent;
         }
         if (bind_) bind_(*c);
+        made_[index] = c;
         return c;
     }
 
     // The element of that index, or none.
     C* Element(int64_t index) const {
         if (index < 0 || index > INT32_MAX) return nullptr;
+        auto it = made_.find(index);
+        if (it != made_.end()) return it->second;
         return dynamic_cast<C*>(window_->FindControl(name_, int(index)));
     }
     C* operator()(int64_t index) const { return Element(index); }
@@ -75,6 +79,7 @@ public:
         if (design0_) design0_(*c);
         c->SetIndex(int(index)); // the design names index 0; the copy keeps its own
         if (bind_) bind_(*c);
+        made_[index] = c;
         return c;
     }
 
@@ -84,6 +89,7 @@ private:
     Binding bind_;
     Design design0_;
     Control* parent0_ = nullptr;
+    std::map<int64_t, C*> made_; // the elements live as long as their window
 };
 
 } // namespace platform
