@@ -1,0 +1,142 @@
+#include "platform/AlertDialog.h"
+#include "platform/DialogResponder.h"
+#include "platform/FileChooser.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace platform {
+
+namespace {
+DialogResponder* g_responder = nullptr;
+
+QMessageBox::Icon QtIcon(AlertDialog::Icon i) {
+    switch (i) {
+    case AlertDialog::Icon::Note:
+        return QMessageBox::Information;
+    case AlertDialog::Icon::Caution:
+        return QMessageBox::Warning;
+    case AlertDialog::Icon::Question:
+        return QMessageBox::Question;
+    case AlertDialog::Icon::Stop:
+        return QMessageBox::Critical;
+    case AlertDialog::Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString StartPath(const FileItem& folder) {
+    return folder.IsNull() ? QString() : folder.NativePath();
+}
+
+FileItem ChosenItem(const QFileDialog& d) {
+    const QStringList files = d.selectedFiles();
+    return files.isEmpty() ? FileItem() : FileItem::FromNativePath(QFile::encodeName(files.first()));
+}
+} // namespace
+
+DialogResponder::DialogResponder() : previous_(g_responder) {
+    g_responder = this;
+}
+DialogResponder::~DialogResponder() {
+    if (g_responder == this) g_responder = previous_;
+}
+DialogResponder* DialogResponder::Active() {
+    return g_responder;
+}
+
+DialogResponder::Answer DialogResponder::Respond(const Shown& s) {
+    shown.append(s);
+    if (WhileShown) WhileShown(s);
+    return answers_.isEmpty() ? DefaultAnswer : answers_.takeFirst();
+}
+
+AlertDialog::Button AlertDialog::ShowModal() {
+    if (DialogResponder* r = DialogResponder::Active()) {
+        DialogResponder::Shown s;
+        s.kind = QStringLiteral("AlertDialog");
+        s.title = Title;
+        s.message = Message;
+        s.explanation = Explanation;
+        s.icon = IconKind;
+        s.buttons << ActionCaption;
+        if (!CancelCaption.isEmpty()) s.buttons << CancelCaption;
+        if (!AlternateCaption.isEmpty()) s.buttons << AlternateCaption;
+        Button b = r->Respond(s).button;
+        // A button that is not shown cannot be pressed.
+        if ((b == Button::Cancel && CancelCaption.isEmpty()) ||
+            (b == Button::Alternate && AlternateCaption.isEmpty()))
+            b = Button::None;
+        return b;
+    }
+    QMessageBox box(QtIcon(IconKind), Title, Message);
+    box.setWindowModality(Qt::ApplicationModal);
+    if (!Explanation.isEmpty()) box.setInformativeText(Explanation);
+    QPushButton* action = box.addButton(ActionCaption, QMessageBox::AcceptRole);
+    QPushButton* cancel =
+        CancelCaption.isEmpty() ? nullptr : box.addButton(CancelCaption, QMessageBox::RejectRole);
+    QPushButton* alternate =
+        AlternateCaption.isEmpty() ? nullptr : box.addButton(AlternateCaption, QMessageBox::DestructiveRole);
+    box.setDefaultButton(action);
+    if (cancel) box.setEscapeButton(cancel);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    if (clicked && clicked == action) return Button::Action;
+    if (clicked && clicked == cancel) return Button::Cancel;
+    if (clicked && clicked == alternate) return Button::Alternate;
+    return Button::None;
+}
+
+void PlainAlert::Show(const QString& text) {
+    if (DialogResponder* r = DialogResponder::Active()) {
+        DialogResponder::Shown s;
+        s.kind = QStringLiteral("PlainAlert");
+        s.message = text;
+        s.buttons << QStringLiteral("OK");
+        r->Respond(s);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+FileItem FileChooser::ShowModal() {
+    if (DialogResponder* r = DialogResponder::Active()) {
+        DialogResponder::Shown s;
+        s.kind = QStringLiteral("FileChooser");
+        s.title = Title;
+        s.prompt = Prompt;
+        s.startFolder = StartPath(StartFolder);
+        s.filter = Filter;
+        return r->Respond(s).item;
+    }
+    const QString patterns = Filter.trimmed().isEmpty() ? QStringLiteral("*") : Filter.trimmed();
+    QFileDialog d(nullptr, Title, StartPath(StartFolder), patterns);
+    d.setWindowModality(Qt::ApplicationModal);
+    d.setFileMode(QFileDialog::ExistingFile);
+    if (!Prompt.isEmpty()) d.setLabelText(QFileDialog::Accept, Prompt);
+    return d.exec() == QDialog::Accepted ? ChosenItem(d) : FileItem();
+}
+
+FileItem FolderChooser::ShowModal() {
+    if (DialogResponder* r = DialogResponder::Active()) {
+        DialogResponder::Shown s;
+        s.kind = QStringLiteral("FolderChooser");
+        s.title = Title;
+        s.prompt = Prompt;
+        s.startFolder = StartPath(StartFolder);
+        return r->Respond(s).item;
+    }
+    QFileDialog d(nullptr, Title, StartPath(StartFolder));
+    d.setWindowModality(Qt::ApplicationModal);
+    d.setFileMode(QFileDialog::Directory);
+    d.setOption(QFileDialog::ShowDirsOnly, true);
+    if (!Prompt.isEmpty()) d.setLabelText(QFileDialog::Accept, Prompt);
+    return d.exec() == QDialog::Accepted ? ChosenItem(d) : FileItem();
+}
+
+} // namespace platform

@@ -1,0 +1,145 @@
+#include "platform/AlertDialog.h"
+#include "platform/DialogResponder.h"
+#include "platform/FileChooser.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace platform;
+using Button = AlertDialog::Button;
+
+namespace {
+AlertDialog Box(const QString& cancel, const QString& alternate) {
+    AlertDialog d;
+    d.Message = "Remplacer ?";
+    d.Explanation = "Le fichier existe.";
+    d.IconKind = AlertDialog::Icon::Stop;
+    d.ActionCaption = "Oui";
+    d.CancelCaption = cancel;
+    d.AlternateCaption = alternate;
+    return d;
+}
+
+// Runs action on the next modal dialog once it is up.
+template <class D> void WhenModal(std::function<void(D*)> action) {
+    QTimer::singleShot(20, [action] {
+        if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget()))
+            action(d);
+        else
+            WhenModal<D>(action);
+    });
+}
+} // namespace
+
+TEST(DialogResponder, RecordsWhatWouldBeShownAndAnswersInTurn) {
+    DialogResponder r;
+    bool upWhileAnswering = false;
+    r.WhileShown = [&](const DialogResponder::Shown& s) { upWhileAnswering = s.kind == "AlertDialog"; };
+    r.PushButton(Button::Alternate);
+    r.PushButton(Button::Cancel); // for a box without a cancel button
+    r.DefaultAnswer.button = Button::Cancel;
+
+    EXPECT_EQ(Box("Non", "Plus tard").ShowModal(), Button::Alternate);
+    EXPECT_TRUE(upWhileAnswering);
+    EXPECT_EQ(Box("", "").ShowModal(), Button::None);      // a hidden button cannot be pressed
+    EXPECT_EQ(Box("Non", "").ShowModal(), Button::Cancel); // the default answer
+    PlainAlert::Show("Error ! Please contact the authors.");
+
+    ASSERT_EQ(r.shown.size(), 4);
+    const auto& first = r.shown[0];
+    EXPECT_EQ(first.kind, "AlertDialog");
+    EXPECT_EQ(first.message, "Remplacer ?");
+    EXPECT_EQ(first.explanation, "Le fichier existe.");
+    EXPECT_EQ(first.icon, AlertDialog::Icon::Stop);
+    EXPECT_EQ(first.buttons, QStringList({"Oui", "Non", "Plus tard"}));
+    EXPECT_EQ(r.shown[1].buttons, QStringList({"Oui"}));
+    EXPECT_EQ(r.shown[3].kind, "PlainAlert");
+    EXPECT_EQ(r.shown[3].message, "Error ! Please contact the authors.");
+
+    {
+        DialogResponder inner; // the latest installed answers; the outer one comes back after
+        PlainAlert::Show("x");
+        EXPECT_EQ(inner.shown.size(), 1);
+    }
+    EXPECT_EQ(DialogResponder::Active(), &r);
+}
+
+TEST(DialogResponder, ChoosersRecordTitleStartFolderAndFilterAndReturnTheAnswer) {
+    testsupport::TempTree t;
+    const QString file = t.file("docs/a.txt");
+    DialogResponder r;
+    r.PushItem(FileItem::FromPath(file));
+
+    FileChooser fc;
+    fc.Title = "Sélectionnez un fichier";
+    fc.StartFolder = FileItem::FromPath(t.abs("docs"));
+    fc.Filter = "*";
+    EXPECT_EQ(fc.ShowModal().NativePath(), file);
+
+    FolderChooser dc;
+    dc.Title = "Choisir un dossier";
+    EXPECT_TRUE(dc.ShowModal().IsNull()); // the default answer cancels
+
+    ASSERT_EQ(r.shown.size(), 2);
+    EXPECT_EQ(r.shown[0].kind, "FileChooser");
+    EXPECT_EQ(r.shown[0].title, "Sélectionnez un fichier");
+    EXPECT_EQ(r.shown[0].startFolder, t.abs("docs"));
+    EXPECT_EQ(r.shown[0].filter, "*");
+    EXPECT_EQ(r.shown[1].kind, "FolderChooser");
+    EXPECT_EQ(r.shown[1].startFolder, "");
+}
+
+TEST(AlertDialog, RealBoxReturnsTheButtonPressedOrNone) {
+    ASSERT_EQ(DialogResponder::Active(), nullptr);
+    struct Case {
+        QString press; // caption to click; empty: close the box
+        Button expected;
+    };
+    const Case cases[] = {{"Oui", Button::Action},
+                          {"Non", Button::Cancel},
+                          {"Plus tard", Button::Alternate},
+                          {"", Button::None}};
+    for (const Case& c : cases) {
+        WhenModal<QMessageBox>([c](QMessageBox* m) {
+            EXPECT_EQ(m->text(), "Remplacer ?");
+            EXPECT_EQ(m->informativeText(), "Le fichier existe.");
+            EXPECT_EQ(m->icon(), QMessageBox::Critical);
+            if (c.press.isEmpty()) {
+                m->done(-1);
+                return;
+            }
+            for (QAbstractButton* b : m->buttons())
+                if (b->text() == c.press) b->click();
+        });
+        EXPECT_EQ(Box("Non", "Plus tard").ShowModal(), c.expected) << c.press.toStdString();
+    }
+}
+
+TEST(FileChooser, RealDialogOpensOnTheStartFolderAndGivesTheChosenFile) {
+    testsupport::TempTree t;
+    const QString file = t.file("start/b.txt");
+    FileChooser fc;
+    fc.Title = "Choisir";
+    fc.StartFolder = FileItem::FromPath(t.abs("start"));
+    WhenModal<QFileDialog>([&](QFileDialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Choisir");
+        EXPECT_EQ(d->directory().absolutePath(), t.abs("start"));
+        // Typed as the user does, in the dialog's name field.
+        auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setText("b.txt");
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    EXPECT_EQ(fc.ShowModal().NativePath(), file);
+
+    FolderChooser dc;
+    dc.StartFolder = FileItem::FromPath(t.abs("start"));
+    WhenModal<QFileDialog>([](QFileDialog* d) { d->reject(); });
+    EXPECT_TRUE(dc.ShowModal().IsNull());
+}
