@@ -1,0 +1,119 @@
+#include "platform/ClipboardText.h"
+#include "platform/Control.h"
+#include "platform/KeyboardState.h"
+#include "platform/PointerShape.h"
+#include "platform/ScreenSize.h"
+#include "platform/ThemeColour.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPalette>
+#include <QScreen>
+#include <QWidget>
+#include <optional>
+
+namespace platform {
+
+namespace {
+std::optional<Qt::KeyboardModifiers> g_keys;
+std::optional<QSize> g_screen;
+std::optional<bool> g_dark;
+
+Qt::KeyboardModifiers Keys() {
+    return g_keys ? *g_keys : QGuiApplication::queryKeyboardModifiers();
+}
+
+QCursor CursorOf(PointerShape::Shape s) {
+    return QCursor(s == PointerShape::Shape::PointingFinger ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+} // namespace
+
+void PointerShape::SetApplication(Shape s) {
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+    if (s != Shape::Standard) QGuiApplication::setOverrideCursor(CursorOf(s));
+}
+
+void PointerShape::ResetApplication() {
+    SetApplication(Shape::Standard);
+}
+
+PointerShape::Shape PointerShape::Application() {
+    const QCursor* c = QGuiApplication::overrideCursor();
+    if (!c) return Shape::Standard;
+    return c->shape() == Qt::PointingHandCursor ? Shape::PointingFinger : Shape::Arrow;
+}
+
+void PointerShape::SetFor(Control& c, Shape s) {
+    if (!c.Widget()) return;
+    if (s == Shape::Standard)
+        c.Widget()->unsetCursor();
+    else
+        c.Widget()->setCursor(CursorOf(s));
+}
+
+bool KeyboardState::AltKey() {
+    return Keys() & Qt::AltModifier;
+}
+bool KeyboardState::ControlKey() {
+    return Keys() & Qt::ControlModifier;
+}
+bool KeyboardState::ShiftKey() {
+    return Keys() & Qt::ShiftModifier;
+}
+void KeyboardState::Override(bool alt, bool control, bool shift) {
+    Qt::KeyboardModifiers m;
+    if (alt) m |= Qt::AltModifier;
+    if (control) m |= Qt::ControlModifier;
+    if (shift) m |= Qt::ShiftModifier;
+    g_keys = m;
+}
+void KeyboardState::ClearOverride() {
+    g_keys.reset();
+}
+
+int ScreenSize::Width() {
+    if (g_screen) return g_screen->width();
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().width() : 0;
+}
+int ScreenSize::Height() {
+    if (g_screen) return g_screen->height();
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().height() : 0;
+}
+void ScreenSize::Override(int width, int height) {
+    g_screen = QSize(width, height);
+}
+void ScreenSize::ClearOverride() {
+    g_screen.reset();
+}
+
+bool ClipboardText::HasText() {
+    const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+    return m && m->hasText();
+}
+QString ClipboardText::Text() {
+    return QGuiApplication::clipboard()->text();
+}
+void ClipboardText::SetText(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+}
+
+bool ThemeColour::IsDarkMode() {
+    if (g_dark) return *g_dark;
+    const QColor window = QGuiApplication::palette().color(QPalette::Window);
+    const QColor text = QGuiApplication::palette().color(QPalette::WindowText);
+    return window.lightness() < text.lightness();
+}
+void ThemeColour::OverrideDarkMode(bool dark) {
+    g_dark = dark;
+}
+void ThemeColour::ClearOverride() {
+    g_dark.reset();
+}
+
+} // namespace platform

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace platform {
+
+// The modifier keys at the moment of the call. Tests may fix them.
+class KeyboardState {
+public:
+    static bool AltKey();
+    static bool ControlKey();
+    static bool ShiftKey();
+
+    static void Override(bool alt, bool control, bool shift);
+    static void ClearOverride();
+};
+
+} // namespace platform

@@ -1,0 +1,126 @@
+#include "platform/SoundClip.h"
+#include "platform/YieldPoint.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSoundEffect>
+#include <QUrl>
+#include <QtEndian>
+
+namespace platform {
+
+namespace {
+QElapsedTimer& Clock() {
+    static QElapsedTimer c = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return c;
+}
+QStringList g_log;
+bool g_silent = false;
+int g_beeps = 0;
+
+// The length of a PCM WAV file in milliseconds, or -1 when it is not one.
+int WavLengthMs(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray head = f.read(12);
+    if (head.size() < 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE") return -1;
+    quint32 byteRate = 0;
+    while (!f.atEnd()) {
+        const QByteArray chunk = f.read(8);
+        if (chunk.size() < 8) return -1;
+        const quint32 size = qFromLittleEndian<quint32>(chunk.constData() + 4);
+        if (chunk.startsWith("fmt ")) {
+            const QByteArray fmt = f.read(size);
+            if (fmt.size() < 16 || qFromLittleEndian<quint16>(fmt.constData()) != 1) return -1;
+            byteRate = qFromLittleEndian<quint32>(fmt.constData() + 8);
+            if (size % 2) f.read(1);
+        } else if (chunk.startsWith("data")) {
+            if (byteRate == 0) return -1;
+            const qint64 available = f.size() - f.pos();
+            const qint64 bytes = std::min<qint64>(size, available);
+            return int(bytes * 1000 / byteRate);
+        } else if (!f.seek(f.pos() + size + (size % 2))) {
+            return -1;
+        }
+    }
+    return -1;
+}
+} // namespace
+
+SoundClip::SoundClip(const QString& name, const QString& path, int lengthMs)
+    : name_(name), path_(path), lengthMs_(lengthMs) {}
+
+SoundClip::~SoundClip() = default;
+
+std::unique_ptr<SoundClip> SoundClip::Load(const QString& fileName) {
+    const QString path =
+        fileName.startsWith(u'/') ? fileName : QCoreApplication::applicationDirPath() + u'/' + fileName;
+    const int length = WavLengthMs(path);
+    if (length < 0) return nullptr;
+    return std::unique_ptr<SoundClip>(new SoundClip(fileName, path, length));
+}
+
+std::unique_ptr<SoundClip> SoundClip::Copy() const {
+    auto c = std::unique_ptr<SoundClip>(new SoundClip(name_, path_, lengthMs_));
+    c->logged_ = logged_;
+    return c;
+}
+
+void SoundClip::Play() {
+    startedMs_ = Clock().elapsed();
+    if (logged_) g_log << name_;
+    if (g_silent) return;
+    if (!effect_) {
+        effect_ = std::make_unique<QSoundEffect>();
+        effect_->setSource(QUrl::fromLocalFile(path_));
+    }
+    effect_->stop();
+    effect_->play();
+}
+
+bool SoundClip::IsPlaying() const {
+    return startedMs_ >= 0 && Clock().elapsed() < startedMs_ + lengthMs_;
+}
+
+void SoundClip::WaitForEnd() const {
+    QElapsedTimer waited;
+    waited.start();
+    while (IsPlaying() && waited.elapsed() < lengthMs_ + 1000)
+        YieldPoint();
+}
+
+QStringList SoundClip::PlayLog() {
+    return g_log;
+}
+void SoundClip::ClearPlayLog() {
+    g_log.clear();
+}
+void SoundClip::SetSilent(bool on) {
+    g_silent = on;
+}
+
+void SystemBeep::Beep() {
+    ++g_beeps;
+    if (g_silent) return;
+    QApplication::beep();
+    static std::unique_ptr<SoundClip> sound = [] {
+        auto s = SoundClip::Load(QStringLiteral("Beep.wav"));
+        if (s) s->logged_ = false;
+        return s;
+    }();
+    if (sound) sound->Play();
+}
+
+int SystemBeep::Count() {
+    return g_beeps;
+}
+void SystemBeep::ResetCount() {
+    g_beeps = 0;
+}
+
+} // namespace platform
