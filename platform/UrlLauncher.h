@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 namespace platform {
 
@@ -9,6 +10,8 @@ namespace platform {
 class UrlLauncher {
 public:
     static bool Open(const QString& url);
+    // Tests see the addresses that would be opened; empty gives back the desktop.
+    static void SetOpenerForTests(std::function<bool(const QString&)> opener);
 };
 
 } // namespace platform
