@@ -1,0 +1,276 @@
+// Item helpers, the path text both ways, deletion, links and the data folder,
+// on real files in a temporary folder.
+#include "support/TestSupport.h"
+#include "util/Fncts.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using platform::FileItem;
+using testsupport::TempTree;
+
+namespace {
+
+bool Present(const QString& path) {
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+} // namespace
+
+TEST(FnctsPathText, ItemToTextAndBack) {
+    TempTree t;
+    const QString f = t.file("a/b.txt", "x");
+    const QString a = t.abs("a");
+    const FileItem file = FileItem::FromPath(f);
+    const FileItem folder = FileItem::FromPath(a);
+    const FileItem root = FileItem::FromPath("/");
+
+    EXPECT_EQ(Fncts::AbsPath_f(file, true), f);
+    EXPECT_EQ(Fncts::AbsPath_f(file, false), f);
+    EXPECT_EQ(Fncts::AbsPath_f(folder, true), a + "/");
+    EXPECT_EQ(Fncts::AbsPath_f(folder, false), a);
+    EXPECT_EQ(Fncts::AbsPath_f(root, true), "/");
+    EXPECT_EQ(Fncts::AbsPath_f(root, false), "/");
+    EXPECT_THROW(Fncts::AbsPath_f(FileItem(), true), platform::FileError);
+
+    // Back from the text, with and without the folder mark.
+    EXPECT_EQ(Fncts::GetFitemAbsPath(a + "/", false), folder);
+    EXPECT_EQ(Fncts::GetFitemAbsPath(a, false), folder);
+    EXPECT_EQ(Fncts::GetFitemAbsPath(f, false), file);
+    EXPECT_EQ(Fncts::GetFitemAbsPath("/", false), root);
+    EXPECT_EQ(Fncts::GetFitemAbsPath(Fncts::AbsPath_f(folder, true), false), folder);
+}
+
+TEST(FnctsPathText, TextsThatNameNoItem) {
+    TempTree t;
+    t.file("a/b.txt");
+    const QString a = t.abs("a");
+    const struct {
+        QString text;
+        const char* why;
+    } cases[] = {
+        {"", "empty"},
+        {"a/b.txt", "relative"},
+        {a + "//", "two final separators"},
+        {t.path() + "//a/b.txt", "empty middle part"},
+        {t.abs("missing/b.txt"), "missing folder"},
+        {a + "/b.txt/c", "a file used as a folder"},
+        {t.path() + "/../x", "parent step"},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(Fncts::GetFitemAbsPath(c.text, false).IsNull()) << c.why;
+
+    // Folders there, last item not: an item that does not exist, in that folder.
+    const FileItem ghost = Fncts::GetFitemAbsPath(a + "/ghost.txt", false);
+    ASSERT_FALSE(ghost.IsNull());
+    EXPECT_FALSE(ghost.Exists());
+    EXPECT_EQ(ghost.Parent(), FileItem::FromPath(a));
+}
+
+TEST(FnctsPathText, LinksOnTheWayAndAtTheEnd) {
+    TempTree t;
+    const QString target = t.file("real/f.txt", "x");
+    t.symlink("via", t.abs("real"));
+    t.symlink("ln", target);
+
+    // A folder reached through a link keeps the text it was named by.
+    const FileItem through = Fncts::GetFitemAbsPath(t.abs("via/f.txt"), false);
+    EXPECT_TRUE(through.Exists());
+    EXPECT_EQ(Fncts::AbsPath_f(through, true), t.abs("via/f.txt"));
+
+    // The last part is followed only when asked.
+    EXPECT_TRUE(Fncts::GetFitemAbsPath(t.abs("ln"), false).IsAlias());
+    EXPECT_EQ(Fncts::GetFitemAbsPath(t.abs("ln"), true).NativePath(), target);
+    // A link to a folder is not a folder: no mark is added.
+    EXPECT_EQ(Fncts::AbsPath_f(FileItem::FromPath(t.abs("via")), true), t.abs("via"));
+}
+
+TEST(FnctsItems, ExtensionOfNames) {
+    TempTree t;
+    const struct {
+        const char* name;
+        const char* ext;
+    } cases[] = {
+        {"README", ""},  {".profile", ""}, {"archive.tar.gz", ".gz"}, {"ends.", "."}, {"..x", ".x"},
+        {"a.b.c", ".c"}, {".x.y", ".y"},   {"photo.JPG", ".JPG"},
+    };
+    for (const auto& c : cases) {
+        const FileItem item = FileItem::FromPath(t.file(c.name));
+        EXPECT_EQ(Fncts::Extension_f(item), QString(c.ext)) << c.name;
+    }
+    EXPECT_EQ(Fncts::Extension_f(FileItem::FromPath(t.dir("folder.d"))), ".d");
+    EXPECT_THROW(Fncts::Extension_f(FileItem()), platform::FileError);
+}
+
+TEST(FnctsItems, FreshItemAndExistenceWithLinks) {
+    TempTree t;
+    const QString target = t.file("target.txt");
+    const FileItem link = FileItem::FromPath(t.symlink("link", target));
+    const FileItem file = FileItem::FromPath(target);
+
+    EXPECT_TRUE(Fncts::GetItemMoT_f(FileItem(), true).IsNull());
+    EXPECT_FALSE(Fncts::PasNil_Existe_Alias(FileItem(), false));
+    EXPECT_EQ(Fncts::GetItemMoT_f(link, true), file);
+    EXPECT_EQ(Fncts::GetItemMoT_f(link, false), link);
+    EXPECT_TRUE(Fncts::PasNil_Existe_Alias(link, true));
+
+    // Target gone: the link comes back as itself and only the strict test refuses it.
+    QFile::remove(target);
+    EXPECT_EQ(Fncts::GetItemMoT_f(link, true), link);
+    EXPECT_TRUE(Fncts::PasNil_Existe_Alias(link, false));
+    EXPECT_FALSE(Fncts::PasNil_Existe_Alias(link, true));
+    EXPECT_FALSE(Fncts::PasNil_Existe_Alias(file, false));
+
+    // The root has no parent: rebuilt from its URL.
+    EXPECT_EQ(Fncts::GetItemMoT_f(FileItem::FromPath("/"), false), FileItem::FromPath("/"));
+}
+
+TEST(FnctsDeletion, FilesFirstThenSubfoldersThenTheFolder) {
+    TempTree t;
+    t.file("d/a");
+    t.file("d/b");
+    t.file("d/s/c");
+    t.dir("d/s/empty");
+    EXPECT_FALSE(Fncts::RemoveFileOrFolder(FileItem::FromPath(t.abs("d")), false));
+    EXPECT_FALSE(Present(t.abs("d")));
+
+    const QString single = t.file("one.txt");
+    EXPECT_FALSE(Fncts::RemoveFileOrFolder(FileItem::FromPath(single), false));
+    EXPECT_FALSE(Present(single));
+}
+
+TEST(FnctsDeletion, RefusalKeepsWhatFollowsAndStopsTheRun) {
+    for (bool stoppable : {false, true}) {
+        TempTree t;
+        t.file("d/a");
+        t.file("d/b");
+        const QString c = t.file("d/s1/c");
+        t.file("d/s2/e");
+        FileItem::FromPath(c).SetLocked(true);
+        Fncts::ArretUrg = false;
+
+        EXPECT_TRUE(Fncts::RemoveFileOrFolder(FileItem::FromPath(t.abs("d")), stoppable));
+        // The folder's own files go before its subfolders are entered.
+        EXPECT_FALSE(Present(t.abs("d/a")));
+        EXPECT_FALSE(Present(t.abs("d/b")));
+        EXPECT_TRUE(Present(c));
+        // Once a subfolder resists, the next one is left untouched.
+        EXPECT_TRUE(Present(t.abs("d/s2/e")));
+        EXPECT_TRUE(Present(t.abs("d")));
+        EXPECT_EQ(Fncts::ArretUrg, stoppable);
+        FileItem::FromPath(c).SetLocked(false);
+    }
+    Fncts::ArretUrg = false;
+}
+
+TEST(FnctsDeletion, PendingStopTouchesNothing) {
+    TempTree t;
+    const QString f = t.file("keep.txt");
+    Fncts::ArretUrg = true;
+    EXPECT_TRUE(Fncts::RemoveFileOrFolder(FileItem::FromPath(f), true));
+    EXPECT_TRUE(Present(f));
+    // Not stoppable: the pending stop is not read.
+    EXPECT_FALSE(Fncts::RemoveFileOrFolder(FileItem::FromPath(f), false));
+    EXPECT_FALSE(Present(f));
+    Fncts::ArretUrg = false;
+}
+
+TEST(FnctsDeletion, LinksAreRemovedAsLinks) {
+    TempTree t;
+    const QString outside = t.file("outside/precious.txt", "keep");
+    t.file("d/x");
+    t.symlink("d/to-folder", t.abs("outside"));
+    t.symlink("d/to-file", outside);
+    const QString top = t.symlink("top-link", t.abs("outside"));
+
+    EXPECT_FALSE(Fncts::RemoveFileOrFolder(FileItem::FromPath(t.abs("d")), false));
+    EXPECT_FALSE(Present(t.abs("d")));
+    // A link given itself goes as a link too.
+    EXPECT_FALSE(Fncts::RemoveFileOrFolder(FileItem::FromPath(top), false));
+    EXPECT_FALSE(Present(top));
+    EXPECT_TRUE(Present(outside));
+    QFile f(outside);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "keep");
+}
+
+TEST(FnctsLinks, MakeSymbLkMakesTheLinkOrGivesTheError) {
+    TempTree t;
+    const FileItem target = FileItem::FromPath(t.file("data/t.txt", "x"));
+    const FileItem targetFolder = FileItem::FromPath(t.abs("data"));
+    const FileItem dest = FileItem::FromPath(t.dir("dest"));
+
+    EXPECT_EQ(Fncts::MakeSymbLk(target, dest, "Lien"), 0);
+    EXPECT_EQ(QFileInfo(t.abs("dest/Lien")).symLinkTarget(), target.NativePath());
+    EXPECT_EQ(Fncts::MakeSymbLk(targetFolder, dest, "Dossier"), 0);
+    EXPECT_TRUE(QFileInfo(t.abs("dest/Dossier/t.txt")).exists());
+
+    // A name with a shell meaning is just a name.
+    EXPECT_EQ(Fncts::MakeSymbLk(target, dest, "a \"b\"; $(x) & c"), 0);
+    EXPECT_TRUE(QFileInfo(t.abs("dest/a \"b\"; $(x) & c")).isSymLink());
+
+    // The name is taken, or no name: the folder itself is in the way.
+    EXPECT_NE(Fncts::MakeSymbLk(target, dest, "Lien"), 0);
+    EXPECT_NE(Fncts::MakeSymbLk(target, dest, ""), 0);
+}
+
+class FnctsDataFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        oldData_ = qgetenv("XDG_DATA_HOME");
+        oldConfig_ = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(t_.abs("share")));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(t_.abs("config")));
+        Fncts::DossierPref = FileItem();
+    }
+    void TearDown() override {
+        qputenv("XDG_DATA_HOME", oldData_);
+        qputenv("XDG_CONFIG_HOME", oldConfig_);
+        Fncts::DossierPref = FileItem();
+    }
+    QString DataFolder() const { return t_.abs("share/fr.Vesmark.Rebaptor Datas"); }
+    TempTree t_;
+    QByteArray oldData_, oldConfig_;
+};
+
+TEST_F(FnctsDataFolder, MadeWhenMissing) {
+    EXPECT_TRUE(Fncts::DefDossAppDataPref());
+    EXPECT_TRUE(QFileInfo(DataFolder()).isDir());
+    EXPECT_EQ(Fncts::DossierPref.NativePath(), DataFolder());
+    EXPECT_EQ(QDir(DataFolder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 0);
+}
+
+TEST_F(FnctsDataFolder, PresentFolderUsedAsItIs) {
+    t_.file("share/fr.Vesmark.Rebaptor Datas/Rebaptor Prefs.txt", "new");
+    t_.file("config/Rebaptor/Rebaptor Prefs.txt", "old");
+    EXPECT_TRUE(Fncts::DefDossAppDataPref());
+    EXPECT_EQ(Fncts::DossierPref.NativePath(), DataFolder());
+    EXPECT_TRUE(Present(t_.abs("config/Rebaptor/Rebaptor Prefs.txt")));
+}
+
+TEST_F(FnctsDataFolder, OlderFolderTakenOverOnlyWithItsPrefsFile) {
+    t_.file("config/Rebaptor/Rebaptor Prefs.txt", "old");
+    t_.file("config/Rebaptor/other.txt", "o");
+    EXPECT_TRUE(Fncts::DefDossAppDataPref());
+    EXPECT_TRUE(Present(DataFolder() + "/Rebaptor Prefs.txt"));
+    EXPECT_TRUE(Present(DataFolder() + "/other.txt"));
+    EXPECT_FALSE(Present(t_.abs("config/Rebaptor")));
+}
+
+TEST_F(FnctsDataFolder, UnrelatedOlderFolderLeftAlone) {
+    t_.file("config/Rebaptor/something.else", "x");
+    EXPECT_TRUE(Fncts::DefDossAppDataPref());
+    EXPECT_TRUE(Present(t_.abs("config/Rebaptor/something.else")));
+    EXPECT_FALSE(Present(DataFolder() + "/something.else"));
+}
+
+TEST_F(FnctsDataFolder, LinkToAFolderIsFollowed) {
+    t_.dir("elsewhere");
+    t_.dir("share");
+    t_.symlink("share/fr.Vesmark.Rebaptor Datas", t_.abs("elsewhere"));
+    EXPECT_TRUE(Fncts::DefDossAppDataPref());
+    EXPECT_EQ(Fncts::DossierPref.NativePath(), t_.abs("elsewhere"));
+}

@@ -1,0 +1,200 @@
+// File-item helpers, the path text, deletion, the link and reveal commands
+// and the data folder.
+#include "util/Fncts.h"
+
+#include "platform/FileManagerReveal.h"
+#include "platform/SpecialFolders.h"
+#include "platform/YieldPoint.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStringList>
+#include <cerrno>
+#include <unistd.h>
+
+namespace Fncts {
+
+namespace {
+
+const QString kSep = QStringLiteral("/");
+const QString kDataFolderName = QStringLiteral("fr.Vesmark.Rebaptor Datas");
+const QString kOlderFolderName = QStringLiteral("Rebaptor");
+const QString kPrefsFileName = QStringLiteral("Rebaptor Prefs.txt");
+
+void RequireItem(const platform::FileItem& item) {
+    if (item.IsNull()) throw platform::FileError(EINVAL, QStringLiteral("Aucun élément"));
+}
+
+} // namespace
+
+QString AbsPath_f(const platform::FileItem& item, bool marqueDossier) {
+    RequireItem(item);
+    QString texte = Naff(item.NativePath(), true, true);
+    if (marqueDossier && !texte.endsWith(kSep) && item.IsFolder()) texte += kSep;
+    return texte;
+}
+
+platform::FileItem GetFitemAbsPath(const QString& texte, bool resoudreDernier) {
+    // Only an absolute text names an item; a doubled final separator names none.
+    if (!texte.startsWith(kSep) || texte.endsWith(QStringLiteral("//"))) return {};
+    QString t = NrmStgEnc(texte, 0);
+    if (t.size() > 1 && t.endsWith(kSep)) t.chop(1);
+    const platform::FileItem racine = platform::FileItem::FromPath(kSep);
+    if (t == kSep) return racine.Exists() ? racine : platform::FileItem();
+
+    const QStringList parts = t.mid(1).split(kSep);
+    for (const QString& p : parts) {
+        if (p.isEmpty() || p == QLatin1String(".") || p == QLatin1String("..") || p.contains(QChar(0)))
+            return {};
+    }
+    // The folders on the way must be there (a link to a folder leads on, as
+    // the path itself does); the last item need not exist.
+    QString dossierTexte;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i)
+        dossierTexte += kSep + parts.at(i);
+    platform::FileItem dossier = racine;
+    if (!dossierTexte.isEmpty()) {
+        dossier = platform::FileItem::FromPath(dossierTexte);
+        platform::YieldPoint();
+        if (!platform::FileItem::FromPath(dossierTexte, true).IsFolder()) return {};
+    }
+    return dossier.Child(parts.last(), resoudreDernier);
+}
+
+platform::FileItem GetItemMoT_f(const platform::FileItem& item, bool resoudre) {
+    if (item.IsNull()) return {};
+    const platform::FileItem parent = item.Parent();
+    if (parent.IsNull()) {
+        if (!item.Exists()) return {};
+        return platform::FileItem::FromUrlPath(item.URLPath(), resoudre);
+    }
+    const QByteArray nom = item.NativeName();
+    platform::FileItem enfant = parent.NativeChild(nom, resoudre);
+    // A link whose target is gone comes back as itself.
+    if (resoudre && item.IsAlias() && !enfant.Exists()) enfant = parent.NativeChild(nom, false);
+    return enfant;
+}
+
+bool PasNil_Existe_Alias(const platform::FileItem& item, bool aliasDoitMener) {
+    if (item.IsNull() || !item.Exists()) return false;
+    if (!aliasDoitMener || !item.IsAlias()) return true;
+    return !GetItemMoT_f(item, true).IsAlias();
+}
+
+QString Extension_f(const platform::FileItem& item) {
+    RequireItem(item);
+    const QStringList champs = item.Name().split(QLatin1Char('.'));
+    if (champs.size() == 1) return QString();
+    if (champs.size() == 2 && champs.first().isEmpty()) return QString();
+    return QStringLiteral(".") + champs.last();
+}
+
+bool IsPackage_f(const platform::FileItem& item) {
+    RequireItem(item);
+    return false;
+}
+
+bool DossPasPack_f(const platform::FileItem& item) {
+    RequireItem(item);
+    return item.IsFolder() && !IsPackage_f(item);
+}
+
+platform::FileItem RetDossCetApp() {
+    return platform::FileItem::FromPath(QCoreApplication::applicationDirPath());
+}
+
+bool RemoveFileOrFolder(const platform::FileItem& item, bool arretable) {
+    if (arretable && ArretUrg) return true;
+    try {
+        bool reste = false;
+        // Links are never followed: a link is a file here and goes as itself.
+        if (item.IsFolder()) {
+            QList<platform::FileItem> fichiers;
+            QList<platform::FileItem> dossiers;
+            const int n = item.Count();
+            for (int i = 0; i < n; ++i) {
+                const platform::FileItem enfant = item.ChildAt(i, false);
+                if (!enfant.IsNull()) (enfant.IsFolder() ? dossiers : fichiers).append(enfant);
+                platform::YieldPoint();
+            }
+            for (const platform::FileItem& f : fichiers) {
+                f.Remove();
+                if (!reste) reste = f.Exists();
+                platform::YieldPoint();
+            }
+            for (const platform::FileItem& d : dossiers) {
+                if (!reste) reste = RemoveFileOrFolder(d, arretable);
+                platform::YieldPoint();
+            }
+        }
+        item.Remove();
+        if (!reste) reste = item.Exists();
+        return reste;
+    } catch (...) {
+        if (arretable) ArretUrg = true;
+        return true;
+    }
+}
+
+void RevealEltFinder(const platform::FileItem& item) {
+    RequireItem(item);
+    // A root is opened only when it is a folder; anything else is shown selected.
+    if (item.Parent().IsNull() && !DossPasPack_f(item)) return;
+    platform::FileManagerReveal::Reveal(item);
+}
+
+qint64 MakeSymbLk(const platform::FileItem& cible, const platform::FileItem& dossier,
+                  const QString& nomLien) {
+    RequireItem(cible);
+    RequireItem(dossier);
+    QByteArray lien;
+    try {
+        lien = nomLien.isEmpty() ? dossier.NativePathBytes() : dossier.Child(nomLien).NativePathBytes();
+    } catch (const platform::FileError& e) {
+        return e.ErrorNumber();
+    }
+    if (::symlink(cible.NativePathBytes().constData(), lien.constData()) == 0) return 0;
+    return errno != 0 ? errno : EIO;
+}
+
+bool DefDossAppDataPref() {
+    try {
+        platform::FileItem appData = platform::SpecialFolders::ApplicationData();
+        // The XDG data folder may not have been made yet on a new account.
+        if (!appData.IsNull() && !appData.Exists(true)) QDir().mkpath(appData.NativePath());
+        if (!PasNil_Existe_Alias(appData, true)) {
+            DossierPref = platform::FileItem();
+            return false;
+        }
+        DossierPref = appData.Child(kDataFolderName, true);
+        if (!DossierPref.Exists(true)) {
+            const platform::FileItem prefs = platform::SpecialFolders::Preferences();
+            if (PasNil_Existe_Alias(prefs, true)) {
+                // Taken over only when it really holds earlier settings.
+                const platform::FileItem ancien = prefs.Child(kOlderFolderName, false);
+                if (ancien.IsFolder() && ancien.Child(kPrefsFileName).Exists()) {
+                    try {
+                        platform::FileItem aDeplacer = ancien;
+                        aDeplacer.MoveTo(platform::FileItem::FromPath(appData.NativePath(), true),
+                                         kDataFolderName);
+                    } catch (const platform::FileError&) {
+                        // Another file system or a refusal: the older data stays
+                        // where it is and a new folder is made below.
+                    }
+                }
+            }
+            if (!DossierPref.Exists(true)) {
+                DossierPref.CreateFolder();
+                if (!DossierPref.Exists(true)) DossierPref = platform::FileItem();
+            }
+        }
+        return PasNil_Existe_Alias(DossierPref, true);
+    } catch (...) {
+        BeepNbT(3);
+        ConsistencyMessage(QStringLiteral("Error ! Please contact the authors.\nDefDossAppDataPref, problem "
+                                          "while creating Preferences folder!"));
+        return false;
+    }
+}
+
+} // namespace Fncts
