@@ -6,8 +6,8 @@
 #include "platform/AppWindow.h"
 #include "platform/FileChooser.h"
 #include "platform/PointerShape.h"
+#include "platform/SoundClip.h"
 #include "platform/SpecialFolders.h"
-#include "platform/SystemBeep.h"
 #include "platform/TickCounter.h"
 #include "platform/YieldPoint.h"
 
@@ -36,7 +36,7 @@ class DialogScope {
 public:
     DialogScope() : drapMenu_(DrapMenu) {
         DrapDiagBox = true;
-        platform::PointerShape::SetApplicationArrow();
+        platform::PointerShape::SetApplication(platform::PointerShape::Shape::Arrow);
         DrapMenu = false;
     }
     ~DialogScope() {

@@ -1,6 +1,7 @@
 // Text and value helpers of the shared module.
 #include "util/Fncts.h"
 
+#include "platform/ClipboardText.h"
 #include "platform/YieldPoint.h"
 
 #include <QStringList>
@@ -19,6 +20,10 @@ QString FracTexte(const QString& texte, int n) {
     ConsistencyMessage(QStringLiteral("Error ! Please contact the authors.\nFracTexte. Partie = ") +
                        QString::number(n) + QStringLiteral("\n \n") + texte);
     return QString();
+}
+
+void PressPapTxt(const QString& texte) {
+    platform::ClipboardText::SetText(texte);
 }
 
 QString TypeCompil() {

@@ -1,7 +1,7 @@
 // Reading of the published update text and the boxes that report it.
 #include "util/Fncts.h"
 
-#include "platform/SystemBeep.h"
+#include "platform/SoundClip.h"
 #include "platform/UrlLauncher.h"
 
 #include <QStringList>

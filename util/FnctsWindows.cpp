@@ -3,6 +3,7 @@
 
 #include "platform/AppWindow.h"
 #include "platform/Control.h"
+#include "platform/KeyboardState.h"
 #include "platform/TextLabel.h"
 #include "platform/YieldPoint.h"
 
@@ -93,5 +94,9 @@ void CtrlFenetrOuv(const QList<platform::AppWindow*>& permises) {
 }
 
 void WAcrashWinClose(platform::AppWindow*) {}
+
+bool KbAsyncShCutKey() {
+    return platform::KeyboardState::ControlKey();
+}
 
 } // namespace Fncts

@@ -4,8 +4,10 @@
 #include "util/Fncts.h"
 
 #include "platform/DialogResponder.h"
+#include "platform/SoundClip.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -220,5 +222,25 @@ TEST(FnctsConsistency, PieceOutOfRangeIsReported) {
         EXPECT_EQ(r.shown[0].kind, "PlainAlert");
         EXPECT_EQ(r.shown[0].message, "Error ! Please contact the authors.\nFracTexte. Partie = " +
                                           QString::number(n) + "\n \n" + text);
+    }
+}
+
+TEST(FnctsTiming, BeepsTenTicksApart) {
+    platform::SoundClip::SetSilent(true);
+    const struct {
+        int count;
+        int beeps;
+        int minMs;
+    } cases[] = {{-1, 0, 0}, {0, 0, 0}, {1, 1, 0}, {3, 3, 2 * 10 * 1000 / 60 - 20}};
+    for (const auto& c : cases) {
+        platform::SystemBeep::ResetCount();
+        QElapsedTimer t;
+        t.start();
+        Fncts::BeepNbT(c.count);
+        EXPECT_EQ(platform::SystemBeep::Count(), c.beeps) << c.count;
+        EXPECT_GE(t.elapsed(), c.minMs) << c.count;
+        if (c.count < 2) {
+            EXPECT_LT(t.elapsed(), 100) << c.count;
+        }
     }
 }

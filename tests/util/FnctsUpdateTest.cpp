@@ -2,7 +2,7 @@
 #include "util/Fncts.h"
 
 #include "platform/DialogResponder.h"
-#include "platform/SystemBeep.h"
+#include "platform/SoundClip.h"
 #include "platform/UrlLauncher.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +37,7 @@ struct Outcome {
 Outcome Check(const QString& reply, bool menuCheck,
               AlertDialog::Button answer = AlertDialog::Button::Action) {
     Outcome o;
+    platform::SoundClip::SetSilent(true);
     QStringList opened;
     platform::UrlLauncher::SetOpenerForTests([&opened](const QString& url) {
         opened.append(url);
