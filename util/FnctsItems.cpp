@@ -25,6 +25,19 @@ void RequireItem(const platform::FileItem& item) {
     if (item.IsNull()) throw platform::FileError(EINVAL, QStringLiteral("Aucun élément"));
 }
 
+// The child named by a part of a path text. A name that is not valid UTF-8
+// shows with replacement marks and cannot be encoded back: it is found among
+// the folder's children by the name they show.
+platform::FileItem ChildByShownName(const platform::FileItem& dossier, const QString& nom, bool suivre) {
+    const platform::FileItem direct = dossier.Child(nom, suivre);
+    if (!nom.contains(QChar(0xFFFD)) || direct.Exists()) return direct;
+    const platform::FileItem liste = platform::FileItem::FromNativePath(dossier.NativePathBytes(), true);
+    for (const platform::FileItem& enfant : liste.Children(false)) {
+        if (enfant.Name() == nom) return dossier.NativeChild(enfant.NativeName(), suivre);
+    }
+    return direct;
+}
+
 } // namespace
 
 QString AbsPath_f(const platform::FileItem& item, bool marqueDossier) {
@@ -49,16 +62,13 @@ platform::FileItem GetFitemAbsPath(const QString& texte, bool resoudreDernier) {
     }
     // The folders on the way must be there (a link to a folder leads on, as
     // the path itself does); the last item need not exist.
-    QString dossierTexte;
-    for (qsizetype i = 0; i + 1 < parts.size(); ++i)
-        dossierTexte += kSep + parts.at(i);
     platform::FileItem dossier = racine;
-    if (!dossierTexte.isEmpty()) {
-        dossier = platform::FileItem::FromPath(dossierTexte);
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        dossier = ChildByShownName(dossier, parts.at(i), false);
         platform::YieldPoint();
-        if (!platform::FileItem::FromPath(dossierTexte, true).IsFolder()) return {};
+        if (!platform::FileItem::FromNativePath(dossier.NativePathBytes(), true).IsFolder()) return {};
     }
-    return dossier.Child(parts.last(), resoudreDernier);
+    return ChildByShownName(dossier, parts.last(), resoudreDernier);
 }
 
 platform::FileItem GetItemMoT_f(const platform::FileItem& item, bool resoudre) {

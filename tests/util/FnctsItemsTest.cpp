@@ -274,3 +274,21 @@ TEST_F(FnctsDataFolder, LinkToAFolderIsFollowed) {
     EXPECT_TRUE(Fncts::DefDossAppDataPref());
     EXPECT_EQ(Fncts::DossierPref.NativePath(), t_.abs("elsewhere"));
 }
+
+TEST(FnctsPathText, NameThatIsNotUtf8) {
+    TempTree t;
+    const QByteArray dir = QFile::encodeName(t.path());
+    const QByteArray raw = dir + "/caf\xe9.txt"; // Latin-1 byte, not UTF-8
+    FILE* f = ::fopen(raw.constData(), "w");
+    ASSERT_NE(f, nullptr);
+    ::fclose(f);
+    const FileItem item = FileItem::FromNativePath(raw);
+    ASSERT_TRUE(item.Exists());
+    const QString text = Fncts::AbsPath_f(item, true);
+    const FileItem back = Fncts::GetFitemAbsPath(text, false);
+    EXPECT_TRUE(back.Exists());
+    EXPECT_EQ(back.NativePathBytes(), raw);
+    EXPECT_EQ(Fncts::AbsPath_f(Fncts::GetItemMoT_f(item, false), true), text);
+    EXPECT_FALSE(Fncts::RemoveFileOrFolder(back, false));
+    EXPECT_FALSE(item.Exists());
+}
