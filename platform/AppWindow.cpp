@@ -1,5 +1,6 @@
 #include "platform/AppWindow.h"
 #include "platform/Control.h"
+#include "platform/PushButton.h"
 #include "platform/YieldPoint.h"
 
 #include <QCloseEvent>
@@ -107,7 +108,7 @@ protected:
     }
     void keyPressEvent(QKeyEvent* e) override {
         QString key = KeyText(e);
-        if (!key.isEmpty() && owner_->Event_KeyDown(key))
+        if (!key.isEmpty() && owner_->DeliverKey(key))
             e->accept();
         else
             QWidget::keyPressEvent(e);
@@ -174,18 +175,19 @@ QWidget* AppWindow::Content() const {
 }
 
 void AppWindow::SetMenuBarWidget(QWidget* bar) {
+    const int left = Left(), top = Top();
     delete menuBar_;
     menuBar_ = bar;
     if (bar) {
         bar->setParent(widget_);
         bar->show();
     }
-    // Keep the content size: the window grows by the bar.
-    SetBounds(Left(), widget_->geometry().y() + MenuBarHeight(), contentW_, contentH_);
+    // The content keeps its place and size: the window grows by the bar.
+    SetBounds(left, top, contentW_, contentH_);
 }
 
 int AppWindow::MenuBarHeight() const {
-    return menuBar_ ? menuBar_->sizeHint().height() : 0;
+    return menuBar_ ? std::max({0, menuBar_->sizeHint().height(), menuBar_->minimumHeight()}) : 0;
 }
 
 void AppWindow::PlaceContent() {
@@ -215,9 +217,19 @@ int AppWindow::Top() const {
     return widget_->geometry().y() + MenuBarHeight();
 }
 
+void AppWindow::ApplyLimits(int width, int height) {
+    const int mb = MenuBarHeight();
+    if (resizable_) {
+        widget_->setMinimumSize(minW_, minH_ + mb);
+        widget_->setMaximumSize(maxW_, maxH_ + mb);
+    } else {
+        widget_->setFixedSize(std::max(0, width), std::max(0, height) + mb);
+    }
+}
+
 void AppWindow::SetBounds(int left, int top, int width, int height) {
-    int mb = MenuBarHeight();
-    if (!resizable_) widget_->setFixedSize(std::max(0, width), std::max(0, height) + mb);
+    const int mb = MenuBarHeight();
+    ApplyLimits(width, height);
     widget_->setGeometry(left, top - mb, width, height + mb);
     ContentResized(); // a hidden widget gets its resize event only when shown
 }
@@ -225,23 +237,18 @@ void AppWindow::SetBounds(int left, int top, int width, int height) {
 void AppWindow::SetMinimumSize(int width, int height) {
     minW_ = width;
     minH_ = height;
-    if (resizable_) widget_->setMinimumSize(width, height + MenuBarHeight());
+    ApplyLimits(contentW_, contentH_);
 }
 
 void AppWindow::SetMaximumSize(int width, int height) {
     maxW_ = width;
     maxH_ = height;
-    if (resizable_) widget_->setMaximumSize(width, height + MenuBarHeight());
+    ApplyLimits(contentW_, contentH_);
 }
 
 void AppWindow::SetResizable(bool on) {
     resizable_ = on;
-    if (on) {
-        widget_->setMinimumSize(minW_, minH_ + MenuBarHeight());
-        widget_->setMaximumSize(maxW_, maxH_ + MenuBarHeight());
-    } else {
-        widget_->setFixedSize(widget_->size());
-    }
+    ApplyLimits(contentW_, contentH_);
 }
 
 void AppWindow::SetHasCloseBox(bool on) {
@@ -328,7 +335,21 @@ bool AppWindow::Close() {
 }
 
 bool AppWindow::DeliverKey(const QString& key) {
-    return !closed_ && Event_KeyDown(key);
+    if (closed_) return false;
+    // Return and Enter press the default button, Escape the cancel button;
+    // the window's own handler sees them only when no such button takes them.
+    const bool accept = key == QLatin1String("\r") || key == QLatin1String("\x03");
+    const bool cancel = key == QLatin1String("\x1b");
+    if (accept || cancel) {
+        for (Control* c : controls_) {
+            auto* b = dynamic_cast<PushButton*>(c);
+            if (!b || !(accept ? b->Default() : b->Cancel())) continue;
+            if (!b->Widget()->isEnabled() || !b->Widget()->isVisibleTo(widget_)) continue;
+            b->Press();
+            return true;
+        }
+    }
+    return Event_KeyDown(key);
 }
 
 void AppWindow::FinishClose() {

@@ -113,7 +113,9 @@ public:
     QWidget* Widget() const;             // the top-level widget
     QWidget* Content() const;            // where controls live
     void SetMenuBarWidget(QWidget* bar); // shown above the content; owned
-    // Sends a key to the window as if the focused control had not used it.
+    // Sends a key to the window as if the focused control had not used it:
+    // Return or Enter presses the default button, Escape the cancel button,
+    // and any other key, or one no such button takes, goes to Event_KeyDown.
     bool DeliverKey(const QString& key);
 
 protected:
@@ -138,6 +140,7 @@ private:
     void Activated();
     void FinishClose();
     void ApplyFlags();
+    void ApplyLimits(int width, int height);
 
     WindowKind kind_;
     WindowWidget* widget_ = nullptr;

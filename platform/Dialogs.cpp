@@ -28,6 +28,18 @@ QMessageBox::Icon QtIcon(AlertDialog::Icon i) {
     return QMessageBox::NoIcon;
 }
 
+// CR line ends of stored texts show as line ends.
+QString Shown(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+// "&" shows as itself: the toolkit would take it for an access key.
+QString Caption(QString text) {
+    return text.replace(u'&', QStringLiteral("&&"));
+}
+
 QString StartPath(const FileItem& folder) {
     return folder.IsNull() ? QString() : folder.NativePath();
 }
@@ -72,14 +84,16 @@ AlertDialog::Button AlertDialog::ShowModal() {
             b = Button::None;
         return b;
     }
-    QMessageBox box(QtIcon(IconKind), Title, Message);
+    QMessageBox box(QtIcon(IconKind), Title, Shown(Message));
     box.setWindowModality(Qt::ApplicationModal);
-    if (!Explanation.isEmpty()) box.setInformativeText(Explanation);
-    QPushButton* action = box.addButton(ActionCaption, QMessageBox::AcceptRole);
+    box.setTextFormat(Qt::PlainText);
+    if (!Explanation.isEmpty()) box.setInformativeText(Shown(Explanation));
+    QPushButton* action = box.addButton(Caption(ActionCaption), QMessageBox::AcceptRole);
     QPushButton* cancel =
-        CancelCaption.isEmpty() ? nullptr : box.addButton(CancelCaption, QMessageBox::RejectRole);
-    QPushButton* alternate =
-        AlternateCaption.isEmpty() ? nullptr : box.addButton(AlternateCaption, QMessageBox::DestructiveRole);
+        CancelCaption.isEmpty() ? nullptr : box.addButton(Caption(CancelCaption), QMessageBox::RejectRole);
+    QPushButton* alternate = AlternateCaption.isEmpty()
+                                 ? nullptr
+                                 : box.addButton(Caption(AlternateCaption), QMessageBox::DestructiveRole);
     box.setDefaultButton(action);
     if (cancel) box.setEscapeButton(cancel);
     box.exec();
@@ -99,8 +113,9 @@ void PlainAlert::Show(const QString& text) {
         r->Respond(s);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, QString(), Shown(text), QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

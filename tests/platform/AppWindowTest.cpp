@@ -1,5 +1,6 @@
 #include "platform/AppWindow.h"
 #include "platform/Control.h"
+#include "platform/PushButton.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -198,5 +199,51 @@ TEST(AppWindow, ModalShowReturnsWhenHidden) {
     QTimer::singleShot(20, [w] { w->Close(); });
     w->ShowModal(); // closing ends it too
     EXPECT_EQ(ExistingInstance<TestWin>(), nullptr);
+    Reap();
+}
+
+TEST(AppWindow, ReturnAndEscapePressTheDefaultAndCancelButtonsBeforeTheKeyHandler) {
+    TestWin::log = {};
+    TestWin* w = Instance<TestWin>();
+    auto* ok = w->Make<PushButton>();
+    auto* cancel = w->Make<PushButton>();
+    ok->SetDefault(true);
+    cancel->SetCancel(true);
+    int oks = 0, cancels = 0;
+    ok->Pressed = [&](PushButton&) { ++oks; };
+    cancel->Pressed = [&](PushButton&) { ++cancels; };
+
+    w->f->SetFocus(); // typing in a field: Return is not the field's
+    QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->f->Widget(), &ret);
+    EXPECT_EQ(oks, 1);
+    EXPECT_TRUE(w->DeliverKey("\x03"));
+    EXPECT_TRUE(w->DeliverKey("\x1b"));
+    EXPECT_EQ(oks, 2);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_TRUE(TestWin::log.events.filter("key:").isEmpty());
+
+    ok->SetEnabled(false); // a disabled default button leaves the key to the window
+    w->DeliverKey("\r");
+    EXPECT_EQ(oks, 2);
+    EXPECT_EQ(TestWin::log.events.filter("key:"), QStringList({"key:\r"}));
+    w->Close();
+    Reap();
+}
+
+TEST(AppWindow, MenuBarSitsAboveTheContentWhoseBoundsStay) {
+    TestWin* w = Instance<TestWin>();
+    auto* bar = new QWidget;
+    bar->setMinimumHeight(24);
+    w->SetMenuBarWidget(bar);
+    EXPECT_EQ(w->Bounds(), QRect(100, 100, 300, 200));
+    EXPECT_EQ(w->Content()->geometry(), QRect(0, 24, 300, 200));
+    EXPECT_EQ(w->Widget()->geometry(), QRect(100, 76, 300, 224));
+    EXPECT_EQ(w->a->Widget()->mapTo(w->Widget(), QPoint(0, 0)), QPoint(10, 34));
+    // The minimum size is the content's: the bar comes on top of it.
+    w->SetMinimumSize(250, 150);
+    w->SetBounds(100, 100, 100, 100);
+    EXPECT_EQ(w->Bounds(), QRect(100, 100, 250, 150));
+    w->Close();
     Reap();
 }

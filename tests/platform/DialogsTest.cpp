@@ -18,9 +18,9 @@ namespace {
 AlertDialog Box(const QString& cancel, const QString& alternate) {
     AlertDialog d;
     d.Message = "Remplacer ?";
-    d.Explanation = "Le fichier existe.";
+    d.Explanation = "Le fichier existe.\r \rIl sera remplacé.";
     d.IconKind = AlertDialog::Icon::Stop;
-    d.ActionCaption = "Oui";
+    d.ActionCaption = "Oui & non";
     d.CancelCaption = cancel;
     d.AlternateCaption = alternate;
     return d;
@@ -55,10 +55,10 @@ TEST(DialogResponder, RecordsWhatWouldBeShownAndAnswersInTurn) {
     const auto& first = r.shown[0];
     EXPECT_EQ(first.kind, "AlertDialog");
     EXPECT_EQ(first.message, "Remplacer ?");
-    EXPECT_EQ(first.explanation, "Le fichier existe.");
+    EXPECT_EQ(first.explanation, "Le fichier existe.\r \rIl sera remplacé."); // as given
     EXPECT_EQ(first.icon, AlertDialog::Icon::Stop);
-    EXPECT_EQ(first.buttons, QStringList({"Oui", "Non", "Plus tard"}));
-    EXPECT_EQ(r.shown[1].buttons, QStringList({"Oui"}));
+    EXPECT_EQ(first.buttons, QStringList({"Oui & non", "Non", "Plus tard"}));
+    EXPECT_EQ(r.shown[1].buttons, QStringList({"Oui & non"}));
     EXPECT_EQ(r.shown[3].kind, "PlainAlert");
     EXPECT_EQ(r.shown[3].message, "Error ! Please contact the authors.");
 
@@ -101,14 +101,15 @@ TEST(AlertDialog, RealBoxReturnsTheButtonPressedOrNone) {
         QString press; // caption to click; empty: close the box
         Button expected;
     };
-    const Case cases[] = {{"Oui", Button::Action},
+    const Case cases[] = {{"Oui && non", Button::Action},
                           {"Non", Button::Cancel},
                           {"Plus tard", Button::Alternate},
                           {"", Button::None}};
     for (const Case& c : cases) {
         WhenModal<QMessageBox>([c](QMessageBox* m) {
             EXPECT_EQ(m->text(), "Remplacer ?");
-            EXPECT_EQ(m->informativeText(), "Le fichier existe.");
+            EXPECT_EQ(m->informativeText(),
+                      "Le fichier existe.\n \nIl sera remplacé."); // CR shows as a line end
             EXPECT_EQ(m->icon(), QMessageBox::Critical);
             if (c.press.isEmpty()) {
                 m->done(-1);
