@@ -1,0 +1,205 @@
+#include "windows/folderview/WinIcDoss.h"
+
+#include "app/App.h"
+#include "util/Fncts.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+using platform::RadioButton;
+
+namespace {
+
+// A fresh folder view window, made through its single instance.
+class FolderViewForm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win = platform::Instance<WinIcDoss>();
+        ASSERT_NE(win, nullptr);
+    }
+    void TearDown() override { delete win; }
+
+    App app;
+    WinIcDoss* win = nullptr;
+};
+
+struct RadioCase {
+    const char* set;
+    int64_t index;
+    int left, top, width;
+    const char* caption;
+    const char* group;
+};
+
+} // namespace
+
+TEST_F(FolderViewForm, IsBuiltHiddenWithItsDesignedControls) {
+    EXPECT_FALSE(win->Visible());
+    EXPECT_EQ(win->Title(), QString::fromUtf8("Icônes fenêtres"));
+    EXPECT_EQ(win->Width(), 488);
+    EXPECT_EQ(win->Height(), 414);
+    EXPECT_FALSE(win->Resizable());
+
+    const RadioCase radios[] = {
+        {"RadioButtBarOutilsF", 0, 34, 32, 120, "Laisser", "GroupBoxWinTB"},
+        {"RadioButtBarOutilsF", 1, 34, 56, 120, "Masquer", "GroupBoxWinTB"},
+        {"RadioButtBarOutilsF", 2, 34, 80, 120, "Afficher", "GroupBoxWinTB"},
+        {"RadioButtTaillicon", 0, 34, 350, 120, "Laisser", "GroupBoxTaillicon"},
+        {"RadioButtTaillicon", 1, 34, 374, 48, " ", "GroupBoxTaillicon"},
+        {"RadioButtPosTxt", 0, 268, 32, 120, "Laisser", "GroupBoxPosTxt"},
+        {"RadioButtPosTxt", 1, 268, 56, 120, "En bas", "GroupBoxPosTxt"},
+        {"RadioButtPosTxt", 2, 268, 80, 120, "À droite", "GroupBoxPosTxt"},
+        {"RadioButtTaillTxt", 0, 34, 260, 120, "Laisser", "GroupBoxTaillTxt"},
+        {"RadioButtTaillTxt", 1, 34, 284, 30, " ", "GroupBoxTaillTxt"},
+        {"RadioButtRang", 0, 228, 260, 120, "Laisser", "GroupBoxRang"},
+        {"RadioButtRang", 1, 228, 284, 30, " ", "GroupBoxRang"},
+        {"RadioButtAffInfoF", 0, 34, 146, 120, "Laisser", "GroupBoxAffInfoF"},
+        {"RadioButtAffInfoF", 1, 34, 170, 120, "Masquer", "GroupBoxAffInfoF"},
+        {"RadioButtAffInfoF", 2, 34, 194, 120, "Afficher", "GroupBoxAffInfoF"},
+        {"RadioButtApIcon", 0, 268, 146, 120, "Laisser", "GroupBoxApIcon"},
+        {"RadioButtApIcon", 1, 268, 170, 120, "Masquer", "GroupBoxApIcon"},
+        {"RadioButtApIcon", 2, 268, 194, 120, "Afficher", "GroupBoxApIcon"},
+    };
+    for (const RadioCase& c : radios) {
+        SCOPED_TRACE(QStringLiteral("%1(%2)").arg(c.set).arg(c.index).toStdString());
+        auto* b = dynamic_cast<RadioButton*>(win->FindControl(c.set, int(c.index)));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->Bounds(), QRect(c.left, c.top, c.width, 20));
+        EXPECT_EQ(b->Caption(), QString::fromUtf8(c.caption));
+        ASSERT_NE(b->Parent(), nullptr);
+        EXPECT_EQ(b->Parent()->Name(), c.group);
+        EXPECT_EQ(b->Value(), c.index == 0);
+    }
+    // Each set holds its designed elements and no more.
+    EXPECT_EQ(win->RadioButtBarOutilsF(3), nullptr);
+    EXPECT_EQ(win->RadioButtTaillicon(2), nullptr);
+
+    EXPECT_EQ(win->GroupBoxTaillicon()->Bounds(), QRect(20, 325, 454, 78));
+    EXPECT_EQ(win->SliderTaillicon()->Bounds(), QRect(84, 374, 371, 23));
+    EXPECT_EQ(win->SliderTaillicon()->MinimumValue(), 16);
+    EXPECT_EQ(win->SliderTaillicon()->MaximumValue(), 512);
+    EXPECT_EQ(win->SliderTaillicon()->PageStep(), 12);
+    EXPECT_FALSE(win->CheckBoxTicIgQDoss()->Value());
+
+    QStringList sizes, arrangements;
+    for (int64_t i = 0; i < win->PopupTaillTxt()->RowCount(); ++i)
+        sizes << win->PopupTaillTxt()->RowTextAt(i);
+    for (int64_t i = 0; i < win->PopupRang()->RowCount(); ++i)
+        arrangements << win->PopupRang()->RowTextAt(i);
+    EXPECT_EQ(sizes.join(","), "10,11,12,13,14,15,16");
+    EXPECT_EQ(win->PopupTaillTxt()->SelectedRowText(), "12");
+    EXPECT_EQ(arrangements.size(), 8);
+    EXPECT_EQ(arrangements.at(1), "Aligner sur la grille");
+    EXPECT_EQ(arrangements.at(7), QString::fromUtf8("Étiquette"));
+    EXPECT_EQ(win->PopupRang()->SelectedRowIndex(), 0);
+}
+
+TEST_F(FolderViewForm, OpeningPairsTheBlockingLabels) {
+    platform::TextLabel* l0 = win->LabBlockUI(0);
+    platform::TextLabel* l1 = win->LabBlockUI(1);
+    ASSERT_NE(l0, nullptr);
+    ASSERT_NE(l1, nullptr);
+    EXPECT_EQ(win->LabBlockUI(2), nullptr);
+    EXPECT_EQ(l0->Name(), "LabBlockUI");
+    EXPECT_EQ(l1->Name(), "LabBlockUI1");
+    for (platform::TextLabel* l : {l0, l1}) {
+        EXPECT_FALSE(l->Visible());
+        EXPECT_EQ(l->Text(), " ");
+        EXPECT_EQ(l->Bounds(), QRect(0, 0, 16, 16));
+        EXPECT_EQ(l->TextColor(), QColor(255, 0, 0));
+    }
+    EXPECT_EQ(l1->Index(), 1);
+
+    // Further openings of either element leave the pair as it is.
+    l0->RaiseOpening();
+    l1->RaiseOpening();
+    EXPECT_EQ(win->LabBlockUI(2), nullptr);
+}
+
+// The stored choices as the preferences read and set them.
+TEST_F(FolderViewForm, ChoicesTakeOnlyAcceptedValues) {
+    using C = WinIcDoss::Choice;
+    win->SetChoice(C::ValTaillicon, 32); // as the settings load does first
+    const int64_t firstRun[] = {0, 0, 0, 0, 0, 2, 0, 0, 0, 32, 0};
+    for (int c = 0; c < C::ChoiceCount; ++c)
+        EXPECT_EQ(win->ChoiceValue(C(c)), firstRun[c]) << win->ChoiceKey(C(c)).toStdString();
+    EXPECT_EQ(WinIcDoss::ChoiceKey(C::TicIgQDoss), "Taille Ic ignor si que Doss");
+
+    struct Set {
+        C choice;
+        int64_t value;
+        bool accepted;
+        int64_t after;
+    };
+    const Set sets[] = {
+        {C::PosTxt, 2, true, 2},           {C::PosTxt, 3, false, 2},         {C::PosTxt, -1, false, 2},
+        {C::TaillTxt, 1, true, 1},         {C::TaillTxt, 2, false, 1},       {C::IndTaillTxt, 6, true, 6},
+        {C::IndTaillTxt, 7, false, 6},     {C::IndRang, 7, true, 7},         {C::IndRang, 8, false, 7},
+        {C::ValTaillicon, 600, false, 32}, {C::ValTaillicon, 10, false, 32}, {C::ValTaillicon, 16, true, 16},
+        {C::ValTaillicon, 512, true, 512}, {C::TicIgQDoss, 1, true, 1},      {C::TicIgQDoss, 2, false, 1},
+        {C::BarOutilsF, 65536, false, 0},
+    };
+    for (const Set& s : sets) {
+        SCOPED_TRACE(
+            QStringLiteral("%1 = %2").arg(WinIcDoss::ChoiceKey(s.choice)).arg(s.value).toStdString());
+        EXPECT_EQ(win->SetChoice(s.choice, s.value), s.accepted);
+        EXPECT_EQ(win->ChoiceValue(s.choice), s.after);
+    }
+    EXPECT_TRUE(win->RadioButtPosTxt(2)->Value());
+    EXPECT_FALSE(win->RadioButtPosTxt(0)->Value());
+    EXPECT_EQ(win->PopupTaillTxt()->SelectedRowText(), "16");
+}
+
+// Element 1 of three sets means "use the control beside it"; that control is
+// enabled exactly while element 1 is on.
+TEST_F(FolderViewForm, CompanionsFollowTheirChoice) {
+    struct Companion {
+        const char* name;
+        std::function<RadioButton*(int64_t)> element;
+        std::vector<platform::Control*> companions;
+    };
+    const Companion cases[] = {
+        {"icon size",
+         [this](int64_t i) { return win->RadioButtTaillicon(i); },
+         {win->SliderTaillicon(), win->CheckBoxTicIgQDoss()}},
+        {"text size", [this](int64_t i) { return win->RadioButtTaillTxt(i); }, {win->PopupTaillTxt()}},
+        {"arrangement", [this](int64_t i) { return win->RadioButtRang(i); }, {win->PopupRang()}},
+    };
+    for (const Companion& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.element(1)->SetValue(true);
+        for (platform::Control* k : c.companions)
+            EXPECT_TRUE(k->Enabled());
+        c.element(0)->SetValue(true);
+        for (platform::Control* k : c.companions)
+            EXPECT_FALSE(k->Enabled());
+        c.element(1)->SetValue(true);
+        for (platform::Control* k : c.companions)
+            EXPECT_TRUE(k->Enabled());
+    }
+    // The other companions do not follow a set that is not theirs.
+    win->RadioButtTaillTxt(0)->SetValue(true);
+    EXPECT_TRUE(win->SliderTaillicon()->Enabled());
+    EXPECT_TRUE(win->PopupRang()->Enabled());
+}
+
+TEST_F(FolderViewForm, SliderValueIsTheCaptionOfItsElement) {
+    win->SliderTaillicon()->SetValue(300);
+    EXPECT_EQ(win->RadioButtTaillicon(1)->Caption(), "300");
+    win->SliderTaillicon()->SetValue(16);
+    EXPECT_EQ(win->RadioButtTaillicon(1)->Caption(), "16");
+}
+
+TEST_F(FolderViewForm, RadioClonesCopyElementZeroAndItsHandler) {
+    RadioButton* clone = win->RadioSet(WinIcDoss::Taillicon).CloneElement0();
+    EXPECT_EQ(clone->Index(), 2);
+    EXPECT_EQ(clone->Caption(), "Laisser");
+    EXPECT_EQ(clone->Bounds(), QRect(34, 350, 120, 20));
+    win->RadioButtTaillicon(1)->SetValue(true);
+    ASSERT_TRUE(win->SliderTaillicon()->Enabled());
+    clone->SetValue(true); // reported to the set's handler: not element 1
+    EXPECT_FALSE(win->SliderTaillicon()->Enabled());
+
+    RadioButton* posClone = win->RadioSet(WinIcDoss::PosTxt).CloneElement0();
+    EXPECT_FALSE(posClone->ValueChanged);
+}

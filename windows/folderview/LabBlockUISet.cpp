@@ -1,0 +1,57 @@
+#include "windows/folderview/LabBlockUISet.h"
+
+#include "util/Fncts.h"
+
+#include <QColor>
+
+LabBlockUISet::LabBlockUISet(platform::AppWindow* window)
+    : window_(window), set_(window, QStringLiteral("LabBlockUI")) {}
+
+platform::TextLabel* LabBlockUISet::Build(int tabIndex, std::function<void(platform::TextLabel&)> opening) {
+    set_.SetBinding([opening](platform::TextLabel& l) { l.Opening = opening; });
+    auto* l = set_.MakeElement(0, nullptr, [tabIndex](platform::TextLabel& l) {
+        l.SetTextColor(QColor(255, 0, 0));
+        l.SetBounds(0, 0, 16, 16);
+        l.SetText(QStringLiteral("UI"));
+        l.SetTextAlignment(platform::TextLabel::AlignCenter);
+        l.SetMultiline(false);
+        l.SetSelectable(false);
+        l.SetLocks(true, true, false, false);
+        l.SetTabIndex(tabIndex);
+        l.SetTabStop(true);
+        l.SetVisible(false);
+    });
+    elements_.assign(1, l);
+    return l;
+}
+
+platform::TextLabel* LabBlockUISet::Element(int64_t index) const {
+    if (index < 0 || index >= int64_t(elements_.size())) return nullptr;
+    return elements_[size_t(index)];
+}
+
+platform::TextLabel* LabBlockUISet::Clone() {
+    auto* l = set_.CloneElement0();
+    l->SetIndex(int(elements_.size()));
+    elements_.push_back(l);
+    return l;
+}
+
+void LabBlockUISet::Opening(platform::TextLabel& label) {
+    // Which element opens plays no part.
+    if (!Element(1)) {
+        platform::TextLabel* copy = Clone();
+        Fncts::CmLabBlockUI(0, window_, &label, copy);
+        return;
+    }
+    if (Element(2))
+        Fncts::ConsistencyMessage(
+            QStringLiteral("Error !\r\nPlease contact the authors.\r\nLabBlockUI, LabBlockUI(2) is not Nil"));
+}
+
+void LabBlockUISet::RaiseOpenings() {
+    // A copy is made by the first opening; later elements need no event.
+    const std::vector<platform::TextLabel*> now = elements_;
+    for (platform::TextLabel* l : now)
+        l->RaiseOpening();
+}
