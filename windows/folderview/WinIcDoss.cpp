@@ -61,6 +61,8 @@ WinIcDoss::WinIcDoss()
 void WinIcDoss::BuildForm() {
     Layout();
     CreateControls();
+    // The controls open with the window, before its own opening.
+    labBlockUI_.RaiseOpenings();
 }
 
 void WinIcDoss::Layout() {
@@ -280,7 +282,6 @@ void WinIcDoss::LabBlockUI_Opening(platform::TextLabel& label) {
 // ---- Window events ----
 
 void WinIcDoss::Event_Opening() {
-    labBlockUI_.RaiseOpenings();
     Fncts::DecPosCtrl(this);
 }
 
