@@ -1,5 +1,6 @@
 #include "windows/folderview/WinIcDoss.h"
 
+#include "platform/TabOrder.h"
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
 #include "windows/folderview/Neighbours.h"
@@ -61,6 +62,7 @@ WinIcDoss::WinIcDoss()
 void WinIcDoss::BuildForm() {
     Layout();
     CreateControls();
+    platform::ApplyTabOrder(this);
     // The controls open with the window, before its own opening.
     labBlockUI_.RaiseOpenings();
 }

@@ -75,7 +75,8 @@ TEST_F(FolderViewForm, IsBuiltHiddenWithItsDesignedControls) {
     EXPECT_EQ(win->RadioButtTaillicon(2), nullptr);
 
     EXPECT_EQ(win->GroupBoxTaillicon()->Bounds(), QRect(20, 325, 454, 78));
-    EXPECT_EQ(win->SliderTaillicon()->Bounds(), QRect(84, 374, 371, 23));
+    // Designed at 84, 374; the opening lowers sliders by 2.
+    EXPECT_EQ(win->SliderTaillicon()->Bounds(), QRect(84, 376, 371, 23));
     EXPECT_EQ(win->SliderTaillicon()->MinimumValue(), 16);
     EXPECT_EQ(win->SliderTaillicon()->MaximumValue(), 512);
     EXPECT_EQ(win->SliderTaillicon()->PageStep(), 12);

@@ -1,0 +1,61 @@
+#include "windows/folderview/Neighbours.h"
+
+#include "app/App.h"
+#include "mainwindow/WinMain.h"
+#include "platform/EventTimer.h"
+#include "platform/KeyboardState.h"
+#include "platform/ScreenSize.h"
+#include "platform/SegmentBar.h"
+
+namespace folderview::neighbours {
+
+bool QuitDecided() {
+    return App::instance() && App::instance()->DrapOkQuit;
+}
+
+bool PassRunning() {
+    return App::instance() && App::instance()->TraitEnCours;
+}
+
+bool CleaningSegmentOn() {
+    WinMain* m = WinMain::Instance();
+    return m && m->SegButtWinClDoss()->SegmentSelectedAt(0);
+}
+
+bool CleaningRunning() {
+    // The folder-cleaning window is not part of the program yet: no run.
+    return false;
+}
+
+void SetFrontWindow(platform::AppWindow* w) {
+    if (App::instance()) App::instance()->FenetrFront = w;
+}
+
+void ArmDeferredQuit() {
+    if (WinMain* m = WinMain::Instance()) m->TimerQuit()->SetRunMode(platform::EventTimer::Mode::Single);
+}
+
+void DeselectFolderViewSegment() {
+    WinMain* m = WinMain::Instance();
+    if (m && m->SegButtWinIcDoss()->SegmentSelectedAt(0))
+        m->SegButtWinIcDoss()->SetSegmentSelectedAt(0, false);
+}
+
+QRect MainWindowBounds() {
+    WinMain* m = WinMain::Instance();
+    return m ? m->Bounds() : QRect();
+}
+
+QSize ScreenSize() {
+    return QSize(platform::ScreenSize::Width(), platform::ScreenSize::Height());
+}
+
+bool AltKeyDown() {
+    return platform::KeyboardState::AltKey();
+}
+
+void PlayStopSound() {
+    // The application object does not hand out its sounds yet.
+}
+
+} // namespace folderview::neighbours
