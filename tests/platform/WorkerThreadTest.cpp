@@ -211,9 +211,12 @@ TEST(EventTimer, SingleShotArmedFromAWorkerFiresLaterOnTheMainThread) {
 }
 
 TEST(TickCounter, CountsSixtiethsOfASecond) {
+    QElapsedTimer t;
+    t.start();
     const auto start = TickCounter::Ticks();
     testsupport::PumpFor(200);
     const auto ticks = TickCounter::Ticks() - start;
+    const auto expected = t.elapsed() * 60 / 1000;
     EXPECT_GE(ticks, 11);
-    EXPECT_LE(ticks, 30);
+    EXPECT_NEAR(double(ticks), double(expected), 2.0);
 }
