@@ -81,6 +81,10 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override { owner_->ContentResized(); }
     void moveEvent(QMoveEvent*) override {
+        // Showing delivers the position it already had: that is no move.
+        const QPoint at = geometry().topLeft();
+        if (at == owner_->lastPos_) return;
+        owner_->lastPos_ = at;
         if (owner_->opened_ && !owner_->closed_) owner_->Event_Moved();
     }
     void changeEvent(QEvent* e) override {
@@ -147,6 +151,7 @@ void AppWindow::Open(AppWindow** slot) {
     BuildForm();
     Event_Opening();
     opened_ = true;
+    lastPos_ = widget_->geometry().topLeft();
     if (!closed_ && showWhenBuilt_) Show();
 }
 

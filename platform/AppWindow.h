@@ -155,6 +155,7 @@ private:
     bool resizable_ = true, closeBox_ = true;
     bool opened_ = false, closed_ = false, showWhenBuilt_ = true;
     QEventLoop* modalLoop_ = nullptr;
+    QPoint lastPos_; // where the last move event left the window
 };
 
 namespace detail {

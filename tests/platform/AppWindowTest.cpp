@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -54,6 +55,8 @@ protected:
     }
     void Event_Opening() override { log.events << QStringLiteral("opening"); }
     void Event_Resized() override { log.events << QStringLiteral("resized"); }
+    void Event_Moved() override { log.events << QStringLiteral("moved"); }
+    void Event_Activated() override { log.events << QStringLiteral("activated"); }
     bool Event_CancelClosing(bool quitting) override {
         log.events << QStringLiteral("close:%1").arg(quitting);
         return log.refuse;
@@ -244,6 +247,27 @@ TEST(AppWindow, MenuBarSitsAboveTheContentWhoseBoundsStay) {
     w->SetMinimumSize(250, 150);
     w->SetBounds(100, 100, 100, 100);
     EXPECT_EQ(w->Bounds(), QRect(100, 100, 250, 150));
+    w->Close();
+    Reap();
+}
+
+TEST(AppWindow, ActivationComesToTheFrontOfTheListAndMovesAreReported) {
+    class Other : public AppWindow {};
+    TestWin::log = {};
+    TestWin* w = Instance<TestWin>();
+    Other* o = Instance<Other>();
+    EXPECT_EQ(AppWindow::OpenAt(0), o);
+    w->Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->Widget()));
+    EXPECT_EQ(AppWindow::OpenAt(0), w);
+    EXPECT_TRUE(TestWin::log.events.contains("activated"));
+
+    TestWin::log.events.clear();
+    w->SetLeft(140);
+    ASSERT_TRUE(testsupport::PumpUntil([] { return TestWin::log.events.contains("moved"); }));
+    EXPECT_EQ(w->Left(), 140);
+    EXPECT_FALSE(TestWin::log.events.contains("resized"));
+    o->Close();
     w->Close();
     Reap();
 }
