@@ -22,9 +22,25 @@ constexpr qint64 kMaxHandOverBytes = 16 * 1024 * 1024;
 
 } // namespace
 
+// Any other request to quit (the desktop's, the toolkit's own) goes through
+// the windows' close requests like the program's quit.
+class QuitRequests : public QObject {
+public:
+    explicit QuitRequests(ApplicationObject* app) : app_(app) {}
+    bool eventFilter(QObject* obj, QEvent* e) override {
+        if (obj != QCoreApplication::instance() || e->type() != QEvent::Quit) return false;
+        if (!app_->IsQuitting()) app_->Quit();
+        return true;
+    }
+
+private:
+    ApplicationObject* app_;
+};
+
 struct ApplicationObject::Impl {
     QObject context; // queued deliveries die with the object
     std::unique_ptr<QLocalServer> server;
+    std::unique_ptr<QuitRequests> quitRequests;
 };
 
 ApplicationObject::ApplicationObject() : d_(std::make_unique<Impl>()) {
@@ -33,6 +49,9 @@ ApplicationObject::ApplicationObject() : d_(std::make_unique<Impl>()) {
     // dispatched, and their quit item asks this object to quit.
     MenuEntry::SetBeforeMenuOpens([this] { Event_MenuBarSelected(); });
     MenuEntry::SetQuitRequest([this] { Quit(); });
+    d_->quitRequests = std::make_unique<QuitRequests>(this);
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(d_->quitRequests.get());
 }
 
 ApplicationObject::~ApplicationObject() {

@@ -5,10 +5,10 @@
 #include "platform/YieldPoint.h"
 #include "support/TestSupport.h"
 
-#include <QMenuBar>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMenuBar>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -78,6 +78,20 @@ TEST(ApplicationObject, QuitAsksEachWindowFrontToBackAndStopsAtFirstRefusal) {
     EXPECT_EQ(app.WindowCount(), 0);
     EXPECT_EQ(Instance<W0>(), nullptr); // nothing is rebuilt once the quit is decided
     AppWindow::StopMakingWindows(false);
+    Reap();
+}
+
+TEST(ApplicationObject, QuitAskedByTheDesktopGoesThroughTheWindows) {
+    TestApp app;
+    g_log.clear();
+    Instance<W1>();
+    g_refuse[1] = true;
+    QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
+    PumpFor(20);
+    EXPECT_EQ(g_log, QStringList({"1:1"}));
+    EXPECT_NE(ExistingInstance<W1>(), nullptr);
+    g_refuse[1] = false;
+    ExistingInstance<W1>()->Close();
     Reap();
 }
 
