@@ -261,6 +261,11 @@ void AppWindow::SetHasCloseBox(bool on) {
     ApplyFlags();
 }
 
+void AppWindow::SetHasMinMaxBoxes(bool on) {
+    minMaxBoxes_ = on;
+    ApplyFlags();
+}
+
 void AppWindow::ApplyFlags() {
     Qt::WindowFlags f;
     switch (kind_) {
@@ -275,7 +280,11 @@ void AppWindow::ApplyFlags() {
         f = Qt::Dialog;
         break;
     }
-    if (!closeBox_) f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (!closeBox_ || !minMaxBoxes_) {
+        f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (closeBox_) f |= Qt::WindowCloseButtonHint;
+        if (minMaxBoxes_) f |= Qt::WindowMinMaxButtonsHint;
+    }
     bool shown = widget_->isVisible();
     widget_->setWindowFlags(f);
     if (kind_ == WindowKind::Modal || kind_ == WindowKind::MovableModal)

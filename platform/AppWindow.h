@@ -87,6 +87,9 @@ public:
     void SetResizable(bool on);
     bool HasCloseBox() const { return closeBox_; }
     void SetHasCloseBox(bool on);
+    // The minimise and maximise buttons of the title bar.
+    bool HasMinMaxBoxes() const { return minMaxBoxes_; }
+    void SetHasMinMaxBoxes(bool on);
 
     // Controls, in the order they were built.
     int ControlCount() const { return int(controls_.size()); }
@@ -152,7 +155,7 @@ private:
     std::shared_ptr<bool> alive_;
     int contentW_ = 400, contentH_ = 300;
     int minW_ = 0, minH_ = 0, maxW_ = 32000, maxH_ = 32000;
-    bool resizable_ = true, closeBox_ = true;
+    bool resizable_ = true, closeBox_ = true, minMaxBoxes_ = true;
     bool opened_ = false, closed_ = false, showWhenBuilt_ = true;
     QEventLoop* modalLoop_ = nullptr;
     QPoint lastPos_; // where the last move event left the window
