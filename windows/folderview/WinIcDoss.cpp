@@ -74,6 +74,7 @@ void WinIcDoss::Layout() {
     SetBounds(Left(), Top(), 488, 414);
     SetResizable(false);
     SetHasCloseBox(true);
+    SetHasMinMaxBoxes(false);
 }
 
 void WinIcDoss::CreateControls() {

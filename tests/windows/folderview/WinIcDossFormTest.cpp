@@ -4,6 +4,7 @@
 #include "util/Fncts.h"
 
 #include <QStringList>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using platform::RadioButton;
@@ -39,6 +40,11 @@ TEST_F(FolderViewForm, IsBuiltHiddenWithItsDesignedControls) {
     EXPECT_EQ(win->Width(), 488);
     EXPECT_EQ(win->Height(), 414);
     EXPECT_FALSE(win->Resizable());
+    // A close box and no other title-bar button.
+    const Qt::WindowFlags flags = win->Widget()->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
 
     const RadioCase radios[] = {
         {"RadioButtBarOutilsF", 0, 34, 32, 120, "Laisser", "GroupBoxWinTB"},
