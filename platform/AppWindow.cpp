@@ -15,6 +15,22 @@
 namespace platform {
 
 namespace {
+// Nothing thrown by a handler goes back into the toolkit: a close request
+// that fails refuses, a key that fails is not consumed.
+template <class F> void Guarded(F&& f) {
+    try {
+        f();
+    } catch (...) {
+    }
+}
+template <class F> bool Guarded(F&& f, bool onFailure) {
+    try {
+        return f();
+    } catch (...) {
+        return onFailure;
+    }
+}
+
 std::vector<AppWindow*>& OpenList() {
     static std::vector<AppWindow*> list;
     return list;
@@ -85,7 +101,7 @@ protected:
         const QPoint at = geometry().topLeft();
         if (at == owner_->lastPos_) return;
         owner_->lastPos_ = at;
-        if (owner_->opened_ && !owner_->closed_) owner_->Event_Moved();
+        if (owner_->opened_ && !owner_->closed_) Guarded([this] { owner_->Event_Moved(); });
     }
     void changeEvent(QEvent* e) override {
         if (e->type() == QEvent::ActivationChange && isActiveWindow() && !owner_->closed_)
@@ -103,7 +119,7 @@ protected:
             RetryClose(this);
             return;
         }
-        if (owner_->Event_CancelClosing(false)) {
+        if (Guarded([this] { return owner_->Event_CancelClosing(false); }, true)) {
             e->ignore();
             return;
         }
@@ -112,7 +128,7 @@ protected:
     }
     void keyPressEvent(QKeyEvent* e) override {
         QString key = KeyText(e);
-        if (!key.isEmpty() && owner_->DeliverKey(key))
+        if (!key.isEmpty() && Guarded([&] { return owner_->DeliverKey(key); }, false))
             e->accept();
         else
             QWidget::keyPressEvent(e);
@@ -212,7 +228,7 @@ void AppWindow::ContentResized() {
         c->Relayout(dw, dh);
     for (Control* c : controls_)
         c->Place();
-    if (opened_ && !closed_) Event_Resized();
+    if (opened_ && !closed_) Guarded([this] { Event_Resized(); });
 }
 
 int AppWindow::Left() const {
@@ -338,7 +354,7 @@ void AppWindow::BringToFront() {
 
 void AppWindow::Activated() {
     MoveToFront(this);
-    if (opened_) Event_Activated();
+    if (opened_) Guarded([this] { Event_Activated(); });
 }
 
 bool AppWindow::Close() {

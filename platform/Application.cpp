@@ -47,7 +47,12 @@ ApplicationObject::ApplicationObject() : d_(std::make_unique<Impl>()) {
     g_app = this;
     // The menus run the state pass before a menu opens or a shortcut is
     // dispatched, and their quit item asks this object to quit.
-    MenuEntry::SetBeforeMenuOpens([this] { Event_MenuBarSelected(); });
+    MenuEntry::SetBeforeMenuOpens([this] {
+        try {
+            Event_MenuBarSelected();
+        } catch (...) {
+        }
+    });
     MenuEntry::SetQuitRequest([this] { Quit(); });
     d_->quitRequests = std::make_unique<QuitRequests>(this);
     if (QCoreApplication::instance())
@@ -188,7 +193,13 @@ void ApplicationObject::Deliver() {
     const QList<QByteArray> items = std::exchange(pending_, {});
     for (const QByteArray& p : items) {
         QMetaObject::invokeMethod(
-            &d_->context, [this, p] { Event_DocumentOpened(FileItem::FromNativePath(p)); },
+            &d_->context,
+            [this, p] {
+                try {
+                    Event_DocumentOpened(FileItem::FromNativePath(p));
+                } catch (...) {
+                }
+            },
             Qt::QueuedConnection);
     }
 }
@@ -225,7 +236,12 @@ bool ApplicationObject::Quit() {
         for (int i = 0; i < AppWindow::OpenCount(); ++i)
             stillOpen |= AppWindow::OpenAt(i) == w;
         if (!stillOpen) continue;
-        if (w->Event_CancelClosing(true)) {
+        bool refused = true; // a close request that fails refuses
+        try {
+            refused = w->Event_CancelClosing(true);
+        } catch (...) {
+        }
+        if (refused) {
             quitting_ = false;
             return false;
         }

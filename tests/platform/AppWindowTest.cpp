@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace platform;
 
@@ -269,5 +270,29 @@ TEST(AppWindow, ActivationComesToTheFrontOfTheListAndMovesAreReported) {
     EXPECT_FALSE(TestWin::log.events.contains("resized"));
     o->Close();
     w->Close();
+    Reap();
+}
+
+namespace {
+bool g_fail = true;
+} // namespace
+
+TEST(AppWindow, AHandlerThatThrowsRefusesTheCloseAndConsumesNoKey) {
+    class Failing : public AppWindow {
+    public:
+        bool Event_CancelClosing(bool) override {
+            if (g_fail) throw std::runtime_error("close failed");
+            return false;
+        }
+        bool Event_KeyDown(const QString&) override { throw std::runtime_error("key failed"); }
+    };
+    Failing* w = Instance<Failing>();
+    w->Widget()->close();
+    EXPECT_EQ(ExistingInstance<Failing>(), w);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->Widget(), &esc);
+    EXPECT_FALSE(esc.isAccepted());
+    g_fail = false;
+    EXPECT_TRUE(w->Close());
     Reap();
 }
