@@ -11,6 +11,21 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <vector>
+
+namespace platform {
+class EventTimer;
+}
+
+// What the document event uses of the main window.
+class DocumentWindow {
+public:
+    virtual ~DocumentWindow() = default;
+    virtual platform::EventTimer& TimerOpenDoc() = 0;
+    virtual bool DropThreadRunning() = 0;
+    virtual std::vector<platform::FileItem>& EltsDrop() = 0;
+    virtual void ShowBusyWheel() = 0;
+};
 
 class App : public platform::ApplicationObject {
 public:
@@ -22,6 +37,9 @@ public:
 
     // Sets the program's text encoding before any window reads a file.
     void Event_Opening() override;
+    // An item opened with the program: collected for the main window's
+    // adding run; ignored before start-up is done, refused while busy.
+    void Event_DocumentOpened(const platform::FileItem& item) override;
 
     // Properties, read and written directly by every window.
     std::array<qint16, 4> WExtPos{0, 0, 0, 0};
@@ -59,6 +77,8 @@ public:
     // Brings a list from the last index noDerEltR to noDerEltF, removing from
     // the end or appending empty texts; returns the same list.
     virtual QStringList& ModifNbEltsTab(QStringList& list, qint32 noDerEltF, qint32 noDerEltR);
+    // Enables the windows' settings and buttons after the idle flag.
+    virtual void EnableMenuBoutons();
 
     // The program's open windows, front to back.
     virtual qint16 Fnct_NbFenetrs();
@@ -72,12 +92,19 @@ public:
 
     // Where the settings held by windows are read and set.
     SettingsWindows& Windows() { return *windows_; }
-    void SetWindows(std::unique_ptr<SettingsWindows> w) { windows_ = std::move(w); }
+    void SetWindows(std::unique_ptr<SettingsWindows> w) {
+        if (auto* d = dynamic_cast<DocumentWindow*>(w.get())) docWindow_ = d;
+        windows_ = std::move(w);
+    }
+    // Where items opened with the program are collected; none until the main
+    // window exists.
+    void SetDocumentWindow(DocumentWindow* w) { docWindow_ = w; }
 
 private:
     QString PrefsText(bool cleaningWindowOpen);
 
     std::unique_ptr<SettingsWindows> windows_ = std::make_unique<SettingsStore>();
+    DocumentWindow* docWindow_ = nullptr;
     // The file could not be read: it is moved aside before the next save.
     bool prefsUnreadable_ = false;
 };

@@ -1,17 +1,13 @@
 #include "app/AppServices.h"
 
+#include "platform/SoundClip.h"
 #include "platform/YieldPoint.h"
-
-#include <QtGlobal>
+#include "util/Fncts.h"
 
 namespace appservices {
 
-namespace {
-platform::FileItem gDataFolder;
-}
-
 void ConsistencyMessage(const QString& text) {
-    qWarning("%s", qPrintable(text));
+    Fncts::ConsistencyMessage(text);
 }
 
 void Yield() {
@@ -19,46 +15,48 @@ void Yield() {
 }
 
 void Beeps(int count) {
-    for (int i = 0; i < count; ++i)
-        Beep();
+    Fncts::BeepNbT(count);
 }
 
-void Beep() {}
+void Beep() {
+    platform::SystemBeep::Beep();
+}
 
 platform::FileItem DataFolder() {
-    return gDataFolder;
+    return Fncts::DossierPref;
 }
 void SetDataFolder(const platform::FileItem& folder) {
-    gDataFolder = folder;
+    Fncts::DossierPref = folder;
 }
 
 bool Exists(const platform::FileItem& item, bool aliasMustResolve) {
-    if (item.IsNull() || !item.Exists(false)) return false;
-    return !aliasMustResolve || !item.IsAlias() || item.Exists(true);
+    return Fncts::PasNil_Existe_Alias(item, aliasMustResolve);
 }
 
 QString AbsPath(const platform::FileItem& item) {
-    const QString p = item.NativePath();
-    if (p == QLatin1String("/")) return p;
-    return item.IsFolder() ? p + QLatin1Char('/') : p;
+    return Fncts::AbsPath_f(item, true);
 }
 
 platform::FileItem ItemOfAbsPath(const QString& text) {
-    if (!text.startsWith(QLatin1Char('/'))) return {};
-    if (text == QLatin1String("/")) return platform::FileItem::FromPath(text);
-    QString t = text;
-    if (t.endsWith(QLatin1Char('/'))) t.chop(1);
-    if (t.endsWith(QLatin1Char('/')) || t.contains(QLatin1String("//"))) return {};
-    const platform::FileItem item = platform::FileItem::FromPath(t);
-    const platform::FileItem parent = item.Parent();
-    if (item.IsNull() || parent.IsNull() || !parent.IsFolder()) return {};
-    return item;
+    return Fncts::GetFitemAbsPath(text, false);
 }
 
-void SetHelpTags(bool) {}
+void SetHelpTags(bool on) {
+    Fncts::AffHelpTag = on;
+}
 
-void CheckWindowsOpen() {}
+void CheckWindowsOpen(platform::AppWindow* mainWindow) {
+    QList<platform::AppWindow*> allowed;
+    if (mainWindow) allowed.append(mainWindow);
+    Fncts::CtrlFenetrOuv(allowed);
+}
 
-void SetTextEncoding() {}
+void SetTextEncoding() {
+    Fncts::DefAppEncod = platform::TextEncodingTag::UTF8();
+}
+
+QString Normalised(const QString& text) {
+    return Fncts::NrmStgEnc(text, 0);
+}
 
 } // namespace appservices

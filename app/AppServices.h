@@ -1,6 +1,7 @@
 #pragma once
 // The few services of the shared utilities and the platform that the
 // application object leans on, in one place.
+#include "platform/AppWindow.h"
 #include "platform/FileItem.h"
 
 #include <QString>
@@ -28,7 +29,10 @@ platform::FileItem ItemOfAbsPath(const QString& text);
 void SetHelpTags(bool on);
 // UTF-8 for the program's text files.
 void SetTextEncoding();
-// Reports windows opened before the settings are read.
-void CheckWindowsOpen();
+// Reports windows other than the main window opened before the settings
+// are read.
+void CheckWindowsOpen(platform::AppWindow* mainWindow);
+// The text normalisation of texts read from files.
+QString Normalised(const QString& text);
 
 } // namespace appservices

@@ -147,7 +147,7 @@ bool App::PrefsCharger() {
             break;
         }
     }
-    appservices::CheckWindowsOpen();
+    appservices::CheckWindowsOpen(win.MainWindow());
 
     for (const QString& line : lines) {
         const auto kv = splitLine(line);
@@ -368,8 +368,9 @@ bool App::PrefsCharger() {
     if (BoundsInvalid(mainRect, w.mainMinWidth, w.mainMinHeight, win.ScreenWidth(), win.ScreenHeight()))
         mainRect = kMainDefault;
     w.mainBounds = mainRect;
-    CarFindWeb = readList(findText, QLatin1Char(':'));
-    CarReplWeb = readList(replText, QLatin1Char(':'));
+    CarAutorisesWeb = appservices::Normalised(CarAutorisesWeb);
+    CarFindWeb = readList(appservices::Normalised(findText), QLatin1Char(':'));
+    CarReplWeb = readList(appservices::Normalised(replText), QLatin1Char(':'));
     if (CarReplWeb.size() != CarFindWeb.size()) {
         appservices::Beep();
         ModifNbEltsTab(CarReplWeb, static_cast<qint32>(CarFindWeb.size()) - 1,

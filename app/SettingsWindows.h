@@ -6,6 +6,10 @@
 #include <QString>
 #include <memory>
 
+namespace platform {
+class AppWindow;
+}
+
 struct WindowRect {
     int left = 0, top = 0, width = 0, height = 0;
 };
@@ -85,6 +89,8 @@ public:
     // The main screen's size.
     virtual int ScreenWidth() = 0;
     virtual int ScreenHeight() = 0;
+    // The main window, when there is one.
+    virtual platform::AppWindow* MainWindow() { return nullptr; }
 };
 
 // Keeps the settings in memory: used until the windows exist, and by tests.

@@ -3,14 +3,14 @@
 #include "mainwindow/WinMain.h"
 #include "platform/BusyWheel.h"
 #include "platform/CheckBox.h"
+#include "platform/EventTimer.h"
 #include "platform/MultiColumnList.h"
 #include "platform/PopupList.h"
 #include "platform/RadioButton.h"
+#include "platform/ScreenSize.h"
 #include "platform/SegmentBar.h"
 #include "platform/TextEntryField.h"
-
-#include <QGuiApplication>
-#include <QScreen>
+#include "platform/WorkerThread.h"
 
 namespace {
 
@@ -31,11 +31,6 @@ void Select(WinMain* w, RadioAt at, int index) {
 
 void SetBox(platform::CheckBox* box, bool on) {
     if (box && box->Value() != on) box->SetValue(on);
-}
-
-QRect Screen() {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->geometry() : QRect(0, 0, 1024, 768);
 }
 
 } // namespace
@@ -141,8 +136,28 @@ QString WindowsBinding::Template(bool prefix) {
 }
 
 int WindowsBinding::ScreenWidth() {
-    return Screen().width();
+    return platform::ScreenSize::Width();
 }
 int WindowsBinding::ScreenHeight() {
-    return Screen().height();
+    return platform::ScreenSize::Height();
+}
+
+platform::EventTimer& WindowsBinding::TimerOpenDoc() {
+    return *WinMain::Instance()->TimerOpenDoc();
+}
+
+bool WindowsBinding::DropThreadRunning() {
+    return WinMain::Instance()->ThreadDropElts()->IsRunning();
+}
+
+std::vector<platform::FileItem>& WindowsBinding::EltsDrop() {
+    return WinMain::Instance()->EltsDrop;
+}
+
+void WindowsBinding::ShowBusyWheel() {
+    WinMain::Instance()->ProgWheelTt()->SetVisible(true);
+}
+
+platform::AppWindow* WindowsBinding::MainWindow() {
+    return WinMain::Instance();
 }

@@ -1,6 +1,7 @@
 // Text rules of the application object: the check by kind, the default
 // extension table and the resizing of a text list.
 #include "app/App.h"
+#include "platform/DialogResponder.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -96,10 +97,17 @@ TEST(AppVerifTexte, CountsCharactersNotCodeUnits) {
     EXPECT_TRUE(app.VerifTexte(QString::fromUcs4(U"a\U0001F600bc", 4), QStringLiteral("TypeCreat")));
 }
 
-TEST(AppVerifTexte, UnknownKindIsRefused) {
+TEST(AppVerifTexte, UnknownKindIsRefusedWithItsMessage) {
+    platform::DialogResponder responder;
     App app;
     EXPECT_FALSE(app.VerifTexte(QStringLiteral("abc"), QStringLiteral("Autre")));
+    ASSERT_EQ(responder.shown.size(), 1);
+    EXPECT_EQ(responder.shown[0].kind, QStringLiteral("PlainAlert"));
+    EXPECT_EQ(
+        responder.shown[0].message,
+        QStringLiteral("Error !\nPlease contact the authors.\nVerifTexte\nWhich text to verify ? : Autre"));
     EXPECT_FALSE(app.VerifTexte(QString(), QString()));
+    EXPECT_EQ(responder.shown.size(), 2);
 }
 
 TEST(AppDefaultExtTable, ThreeAlignedColumnsOfValidRows) {
@@ -135,15 +143,21 @@ TEST(AppDefaultExtTable, ThreeAlignedColumnsOfValidRows) {
 }
 
 TEST(AppDefaultExtTable, EachCallGivesItsOwnListAndBadColumnsGiveNone) {
+    platform::DialogResponder responder;
     App app;
     QStringList a = app.RetDefTabExt(0);
     a[0] = QStringLiteral(".changed");
     EXPECT_EQ(app.RetDefTabExt(0).first(), QStringLiteral(".wp4"));
     EXPECT_TRUE(app.RetDefTabExt(3).isEmpty());
     EXPECT_TRUE(app.RetDefTabExt(-1).isEmpty());
+    ASSERT_EQ(responder.shown.size(), 2);
+    EXPECT_EQ(
+        responder.shown[0].message,
+        QStringLiteral("Error ! Please contact the authors.\nRetDefTabExt, which Tab: Ext, Type or Creat ?"));
 }
 
 TEST(AppModifNbEltsTab, CutsPadsAndLeavesEqualLengthsAlone) {
+    platform::DialogResponder responder;
     App app;
     struct Case {
         QStringList in;
@@ -159,6 +173,11 @@ TEST(AppModifNbEltsTab, CutsPadsAndLeavesEqualLengthsAlone) {
         EXPECT_EQ(&back, &list);
         EXPECT_EQ(list, c.out) << c.f << " " << c.r;
     }
+    // Only the equal indexes are reported.
+    ASSERT_EQ(responder.shown.size(), 1);
+    EXPECT_EQ(responder.shown[0].message,
+              QStringLiteral("Error ! Please contact the authors.\nModifNbEltsTab, "
+                             "shouldn't come here if equal !\nNoDerEltF = 1\nNoDerEltR = 1"));
 }
 
 } // namespace

@@ -3,7 +3,10 @@
 #include "app/App.h"
 #include "app/AppServices.h"
 #include "app/PrefsFormat.h"
+#include "platform/DialogResponder.h"
+#include "platform/SoundClip.h"
 #include "support/TestSupport.h"
+#include "util/Fncts.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +25,7 @@ protected:
         app.DateDuJour = platform::DateTimeStamp::FromSqlDateTime(QStringLiteral("2026-12-12 10:00:00"));
         store().screenWidth = 1920;
         store().screenHeight = 1080;
+        beeps0 = platform::SystemBeep::Count();
     }
     void TearDown() override { appservices::SetDataFolder({}); }
 
@@ -34,9 +38,24 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    int beeps() const { return platform::SystemBeep::Count() - beeps0; }
+    QStringList messages() const {
+        QStringList m;
+        for (const auto& s : responder.shown)
+            m.append(s.message);
+        return m;
+    }
+
     TempTree tree;
+    platform::DialogResponder responder;
     App app;
+    int beeps0 = 0;
 };
+
+const QString kReadFailed =
+    QStringLiteral("Error ! Please contact the authors.\nPrefsCharger, problem while reading file!");
+const QString kWriteFailed =
+    QStringLiteral("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!");
 
 TEST_F(PrefsFile, FirstRunGivesEveryDefault) {
     EXPECT_TRUE(app.PrefsCharger());
@@ -87,6 +106,28 @@ TEST_F(PrefsFile, FirstRunGivesEveryDefault) {
     EXPECT_TRUE(w.casseSbl);
     EXPECT_EQ(w.nivSsDoss, QStringLiteral("10"));
     EXPECT_FALSE(QFile::exists(prefsPath())); // the load never writes
+    EXPECT_TRUE(Fncts::AffHelpTag);
+    EXPECT_EQ(beeps(), 0);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(PrefsFile, HelpTagsFromTheFirstLineOnly) {
+    writePrefs("Casse Nom :@: 1\nafficher helptag :@: false\nAfficher HelpTag :@: True\n");
+    app.PrefsCharger();
+    EXPECT_FALSE(Fncts::AffHelpTag);
+    writePrefs("Casse Nom :@: 1\n");
+    app.PrefsCharger();
+    EXPECT_TRUE(Fncts::AffHelpTag);
+}
+
+TEST_F(PrefsFile, WebListsOfUnequalLengthBeepOnce) {
+    writePrefs("Caract Find Web :@: a:b\nCaract Repl Web :@: x:y\n");
+    app.PrefsCharger();
+    EXPECT_EQ(beeps(), 0);
+    writePrefs("Caract Find Web :@: a:b\nCaract Repl Web :@: x:y:z\n");
+    app.PrefsCharger();
+    EXPECT_EQ(beeps(), 1);
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST_F(PrefsFile, EmptyFileIsNoFirstRunAndKeepsTheDefaults) {
@@ -412,6 +453,8 @@ TEST_F(PrefsFile, NoDataFolderWritesNothing) {
     QDir(gone).removeRecursively();
     app.PrefsSauver(false);
     EXPECT_FALSE(QFile::exists(gone));
+    EXPECT_EQ(beeps(), 0);
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST_F(PrefsFile, FailedSaveLeavesTheOldFileWhole) {
@@ -423,6 +466,8 @@ TEST_F(PrefsFile, FailedSaveLeavesTheOldFileWhole) {
     app.PrefsSauver(false);
     QFile::setPermissions(prefsPath(), QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(readPrefs(), old);
+    EXPECT_EQ(beeps(), 3);
+    EXPECT_EQ(messages(), QStringList{kWriteFailed});
 }
 
 TEST_F(PrefsFile, UnwritableFolderLeavesTheOldFileWhole) {
@@ -434,12 +479,16 @@ TEST_F(PrefsFile, UnwritableFolderLeavesTheOldFileWhole) {
     app.PrefsSauver(false);
     QFile::setPermissions(tree.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(readPrefs(), old);
+    EXPECT_EQ(beeps(), 3);
+    EXPECT_EQ(messages(), QStringList{kWriteFailed});
 }
 
 TEST_F(PrefsFile, UnreadableFileIsAFirstRunAndIsKeptAsideAtTheNextSave) {
     const QByteArray old = "Casse Nom :@: 1\nDossier Fichiers Sha :@: /caf\xe9\n"; // not UTF-8
     writePrefs(old);
     EXPECT_TRUE(app.PrefsCharger());
+    EXPECT_EQ(beeps(), 3);
+    EXPECT_EQ(messages(), QStringList{kReadFailed});
     EXPECT_EQ(win().casseNom, 0);
     EXPECT_EQ(app.TabExt.size(), 84);
     EXPECT_EQ(app.CarFindWeb.size(), 46);

@@ -4,6 +4,7 @@
 #include "app/AppServices.h"
 #include "mainwindow/WinMain.h"
 #include "platform/CheckBox.h"
+#include "platform/DialogResponder.h"
 #include "platform/MultiColumnList.h"
 #include "platform/PopupList.h"
 #include "platform/RadioButton.h"
@@ -18,6 +19,7 @@ namespace {
 
 TEST(WindowsBinding, LoadSetsTheMainWindowAndSaveReadsItBack) {
     testsupport::TempTree tree;
+    platform::DialogResponder responder;
     appservices::SetDataFolder(platform::FileItem::FromPath(tree.path()));
     const QByteArray lines = "Aff F WinIcDoss :@: True\n"
                              "Largeur Col ListFich :@: 40,300,40,25%,60,140,20,0,0,0\n"
@@ -40,6 +42,7 @@ TEST(WindowsBinding, LoadSetsTheMainWindowAndSaveReadsItBack) {
     WinMain* w = WinMain::Instance();
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(app.PrefsCharger());
+    EXPECT_TRUE(responder.shown.isEmpty());
 
     EXPECT_TRUE(w->SegButtWinIcDoss()->SegmentSelectedAt(0));
     EXPECT_EQ(w->ListBoxFich()->ColumnWidths(), QStringLiteral("40,300,40,25%,60,140,20,0,0,0"));
@@ -79,6 +82,7 @@ TEST(WindowsBinding, LoadSetsTheMainWindowAndSaveReadsItBack) {
           "Fenetre WinMain :@: 20,60,860,640\n"})
         EXPECT_TRUE(saved.contains(QString::fromUtf8(line))) << line;
     appservices::SetDataFolder({});
+    w->Close();
 }
 
 } // namespace

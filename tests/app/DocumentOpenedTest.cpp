@@ -1,0 +1,157 @@
+// Items opened with the program: ignored before start-up, refused while
+// busy, and a burst collected into one adding run.
+#include "app/App.h"
+#include "platform/DialogResponder.h"
+#include "platform/EventTimer.h"
+#include "platform/SoundClip.h"
+#include "support/TestSupport.h"
+#include "util/Fncts.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::PumpFor;
+using testsupport::PumpUntil;
+
+namespace {
+
+// Stands for the main window: its timer hands the collected items to an
+// adding run that is recorded.
+class FakeMain : public DocumentWindow {
+public:
+    FakeMain() {
+        timer.SetAction([this] {
+            runs.push_back(elts);
+            elts.clear();
+        });
+        timer.SetPeriod(10);
+    }
+    platform::EventTimer& TimerOpenDoc() override { return timer; }
+    bool DropThreadRunning() override { return threadRunning; }
+    std::vector<platform::FileItem>& EltsDrop() override { return elts; }
+    void ShowBusyWheel() override { wheel = true; }
+
+    platform::EventTimer timer;
+    bool threadRunning = false;
+    bool wheel = false;
+    std::vector<platform::FileItem> elts;
+    std::vector<std::vector<platform::FileItem>> runs;
+};
+
+class DocumentOpened : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app.SetDocumentWindow(&main);
+        Fncts::AinitProg = true;
+        Fncts::DrapMenu = true;
+        beeps0 = platform::SystemBeep::Count();
+        a = platform::FileItem::FromPath(tree.file("a.txt"));
+        b = platform::FileItem::FromPath(tree.file("b.txt"));
+        c = platform::FileItem::FromPath(tree.dir("c"));
+    }
+    void TearDown() override {
+        Fncts::AinitProg = false;
+        Fncts::DrapMenu = false;
+    }
+    int beeps() const { return platform::SystemBeep::Count() - beeps0; }
+
+    testsupport::TempTree tree;
+    platform::DialogResponder responder;
+    App app;
+    FakeMain main;
+    int beeps0 = 0;
+    platform::FileItem a, b, c;
+};
+
+TEST_F(DocumentOpened, BeforeStartUpIsDoneTheItemIsIgnored) {
+    Fncts::AinitProg = false;
+    app.Event_DocumentOpened(a);
+    PumpFor(50);
+    EXPECT_TRUE(main.elts.empty());
+    EXPECT_TRUE(main.runs.empty());
+    EXPECT_TRUE(Fncts::DrapMenu);
+    EXPECT_EQ(beeps(), 0);
+    EXPECT_TRUE(responder.shown.isEmpty());
+}
+
+TEST_F(DocumentOpened, ABurstWhileIdleBecomesOneAddingRun) {
+    app.Event_DocumentOpened(a);
+    EXPECT_FALSE(Fncts::DrapMenu);
+    EXPECT_TRUE(main.wheel);
+    app.Event_DocumentOpened(b);
+    app.Event_DocumentOpened(c);
+    ASSERT_TRUE(PumpUntil([&] { return !main.runs.empty(); }));
+    PumpFor(50);
+    ASSERT_EQ(main.runs.size(), 1u);
+    ASSERT_EQ(main.runs[0].size(), 3u);
+    EXPECT_EQ(main.runs[0][0].NativePath(), a.NativePath());
+    EXPECT_EQ(main.runs[0][2].NativePath(), c.NativePath());
+    EXPECT_EQ(beeps(), 0);
+    EXPECT_TRUE(responder.shown.isEmpty());
+}
+
+TEST_F(DocumentOpened, EachItemRestartsTheCountdown) {
+    main.timer.SetPeriod(100);
+    app.Event_DocumentOpened(a);
+    for (int i = 0; i < 4; ++i) {
+        PumpFor(60);
+        app.Event_DocumentOpened(b); // before the countdown of the one before ends
+    }
+    ASSERT_TRUE(PumpUntil([&] { return !main.runs.empty(); }));
+    PumpFor(150);
+    ASSERT_EQ(main.runs.size(), 1u);
+    EXPECT_EQ(main.runs[0].size(), 5u);
+}
+
+TEST_F(DocumentOpened, ItemsGivenAtLaunchWaitForTheEndOfStartUp) {
+    Fncts::AinitProg = false;
+    app.OpenDocuments({a.NativePathBytes(), b.NativePathBytes()});
+    PumpFor(50);
+    EXPECT_TRUE(main.elts.empty());
+    EXPECT_TRUE(main.runs.empty());
+    Fncts::AinitProg = true;
+    app.StartupDone();
+    ASSERT_TRUE(PumpUntil([&] { return !main.runs.empty(); }));
+    ASSERT_EQ(main.runs[0].size(), 2u);
+    EXPECT_EQ(main.runs[0][1].NativePath(), b.NativePath());
+}
+
+TEST_F(DocumentOpened, WhileBusyTheItemIsRefusedWithABeep) {
+    Fncts::DrapMenu = false; // a pass, an adding run or a dialog: the timer is off
+    app.Event_DocumentOpened(a);
+    PumpFor(50);
+    EXPECT_TRUE(main.elts.empty());
+    EXPECT_TRUE(main.runs.empty());
+    EXPECT_EQ(beeps(), 1);
+    EXPECT_TRUE(responder.shown.isEmpty());
+}
+
+TEST_F(DocumentOpened, ImpossibleStatesAreReportedAndCollectingGoesOn) {
+    // Collecting while the adding thread runs: reported, the item dropped.
+    app.Event_DocumentOpened(a);
+    main.threadRunning = true;
+    app.Event_DocumentOpened(b);
+    EXPECT_EQ(beeps(), 2);
+    ASSERT_EQ(responder.shown.size(), 1);
+    EXPECT_EQ(responder.shown[0].kind, QStringLiteral("PlainAlert"));
+    EXPECT_TRUE(responder.shown[0].message.contains(QStringLiteral(
+        "App.OpenDocument, ThreadDropElts is already running and TimerOpenDoc.Mode = Timer.ModeSingle")));
+    EXPECT_EQ(main.timer.RunMode(), platform::EventTimer::Mode::Off);
+    EXPECT_EQ(main.elts.size(), 1u);
+
+    // Idle with leftovers: each finding reported, the item still queued.
+    Fncts::DrapMenu = true;
+    app.Event_DocumentOpened(c);
+    EXPECT_EQ(responder.shown.size(), 3); // thread running, items left over
+    EXPECT_EQ(main.elts.size(), 2u);
+    EXPECT_EQ(main.timer.RunMode(), platform::EventTimer::Mode::Single);
+}
+
+TEST_F(DocumentOpened, TheQueuedItemIsTheLinkItself) {
+    const auto link = platform::FileItem::FromPath(tree.symlink("l", tree.abs("c")));
+    app.Event_DocumentOpened(link);
+    ASSERT_EQ(main.elts.size(), 1u);
+    EXPECT_TRUE(main.elts[0].IsAlias());
+    EXPECT_EQ(main.elts[0].NativePath(), tree.abs("l"));
+}
+
+} // namespace
