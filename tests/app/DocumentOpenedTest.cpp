@@ -43,6 +43,7 @@ protected:
         app.SetDocumentWindow(&main);
         Fncts::AinitProg = true;
         Fncts::DrapMenu = true;
+        platform::SoundClip::SetSilent(true);
         beeps0 = platform::SystemBeep::Count();
         a = platform::FileItem::FromPath(tree.file("a.txt"));
         b = platform::FileItem::FromPath(tree.file("b.txt"));

@@ -25,6 +25,7 @@ protected:
         app.DateDuJour = platform::DateTimeStamp::FromSqlDateTime(QStringLiteral("2026-12-12 10:00:00"));
         store().screenWidth = 1920;
         store().screenHeight = 1080;
+        platform::SoundClip::SetSilent(true);
         beeps0 = platform::SystemBeep::Count();
     }
     void TearDown() override { appservices::SetDataFolder({}); }
