@@ -333,7 +333,11 @@ bool AppWindow::Visible() const {
 void AppWindow::ShowModal() {
     if (closed_ || modalLoop_) return;
     std::shared_ptr<bool> alive = alive_;
-    widget_->setWindowModality(Qt::ApplicationModal);
+    if (widget_->windowModality() != Qt::ApplicationModal) {
+        // Modality applies when a window is shown: show it again.
+        widget_->hide();
+        widget_->setWindowModality(Qt::ApplicationModal);
+    }
     Show();
     BringToFront();
     QEventLoop loop;
@@ -341,7 +345,7 @@ void AppWindow::ShowModal() {
     loop.exec();
     if (!*alive) return;
     modalLoop_ = nullptr;
-    if (kind_ == WindowKind::Document || kind_ == WindowKind::Floating)
+    if ((kind_ == WindowKind::Document || kind_ == WindowKind::Floating) && !widget_->isVisible())
         widget_->setWindowModality(Qt::NonModal);
 }
 

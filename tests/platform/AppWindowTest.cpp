@@ -3,6 +3,7 @@
 #include "platform/PushButton.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -195,10 +196,15 @@ TEST(AppWindow, UserCloseAsksCloseRequestWithoutQuittingFlag) {
 TEST(AppWindow, ModalShowReturnsWhenHidden) {
     TestWin* w = Instance<TestWin>();
     bool returned = false;
-    QTimer::singleShot(20, [w] { w->Hide(); });
+    bool modal = false;
+    QTimer::singleShot(20, [w, &modal] {
+        modal = QApplication::activeModalWidget() == w->Widget();
+        w->Hide();
+    });
     w->ShowModal();
     returned = true;
     EXPECT_TRUE(returned);
+    EXPECT_TRUE(modal);
     EXPECT_FALSE(w->Visible());
     QTimer::singleShot(20, [w] { w->Close(); });
     w->ShowModal(); // closing ends it too
