@@ -142,6 +142,30 @@ TEST(WorkerThread, DestroyingAPausedWorkerUnwindsItsStack) {
     EXPECT_TRUE(unwound);
 }
 
+TEST(WorkerThread, HigherPriorityGetsALargerShare) {
+    long long highWork = 0, lowWork = 0;
+    bool stop = false;
+    auto busy = [&](long long& work) {
+        return [&] {
+            while (!stop) {
+                Spin(50);
+                ++work;
+                YieldPoint();
+            }
+        };
+    };
+    WorkerThread high(busy(highWork)), low(busy(lowWork));
+    high.SetPriority(9);
+    low.SetPriority(2);
+    high.Start();
+    low.Start();
+    testsupport::PumpFor(300);
+    stop = true;
+    ASSERT_TRUE(PumpUntil([&] { return !high.IsRunning() && !low.IsRunning(); }));
+    ASSERT_GT(lowWork, 0);
+    EXPECT_GT(double(highWork) / double(lowWork), 2.0);
+}
+
 TEST(EventTimer, ModesPeriodAndRestart) {
     int fired = 0;
     QElapsedTimer since;
