@@ -1,0 +1,16 @@
+#pragma once
+// The program's sounds and pictures: files beside the executable, loaded by
+// name on first use and kept for the whole run.
+#include "platform/BitmapImage.h"
+#include "platform/SoundClip.h"
+
+// A sound is tried once: a missing or unreadable file gives nullptr from then on.
+platform::SoundClip* Bop();
+platform::SoundClip* Whit();
+platform::SoundClip* Zoum();
+platform::SoundClip* Bip();
+
+// A picture whose files gave nothing is tried again at the next call.
+const platform::BitmapImage* IconApp_128();
+const platform::BitmapImage* Lumafor_Logo_Lm();
+const platform::BitmapImage* Lumafor_Logo_Dm();
