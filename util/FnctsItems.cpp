@@ -198,7 +198,8 @@ bool DefDossAppDataPref() {
                 if (!DossierPref.Exists(true)) DossierPref = platform::FileItem();
             }
         }
-        return PasNil_Existe_Alias(DossierPref, true);
+        // A file standing under the folder's name is no data folder.
+        return PasNil_Existe_Alias(DossierPref, true) && DossierPref.IsFolder();
     } catch (...) {
         BeepNbT(3);
         ConsistencyMessage(QStringLiteral("Error ! Please contact the authors.\nDefDossAppDataPref, problem "

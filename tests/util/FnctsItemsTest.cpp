@@ -3,6 +3,8 @@
 #include "support/TestSupport.h"
 #include "util/Fncts.h"
 
+#include "platform/DialogResponder.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -291,4 +293,17 @@ TEST(FnctsPathText, NameThatIsNotUtf8) {
     EXPECT_EQ(Fncts::AbsPath_f(Fncts::GetItemMoT_f(item, false), true), text);
     EXPECT_FALSE(Fncts::RemoveFileOrFolder(back, false));
     EXPECT_FALSE(item.Exists());
+}
+
+TEST_F(FnctsDataFolder, NoUsableFolderGivesFalseWithoutABox) {
+    platform::DialogResponder r;
+    // A file stands under the data folder's name.
+    t_.file("share/fr.Vesmark.Rebaptor Datas", "x");
+    EXPECT_FALSE(Fncts::DefDossAppDataPref());
+    // The application-data folder cannot be made.
+    t_.file("blocker", "x");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(t_.abs("blocker/share")));
+    EXPECT_FALSE(Fncts::DefDossAppDataPref());
+    EXPECT_TRUE(Fncts::DossierPref.IsNull());
+    EXPECT_TRUE(r.shown.isEmpty());
 }
