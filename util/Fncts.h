@@ -10,7 +10,6 @@
 #include <functional>
 #include <utility>
 
-
 namespace platform {
 class AppWindow;
 class SoundClip;
