@@ -79,7 +79,6 @@ platform::FileItem AsideName(const platform::FileItem& folder) {
 
 bool App::PrefsCharger() {
     SettingsWindows& win = Windows();
-    WindowSettings w = win.Read();
 
     // Every default is in place before the file is read, so that a failed or
     // partial read never leaves a setting empty.
@@ -101,16 +100,6 @@ bool App::PrefsCharger() {
     QString replText = kReplWeb;
     CarFindWeb = readList(findText, QLatin1Char(':'));
     CarReplWeb = readList(replText, QLatin1Char(':'));
-    w.ajPSfix = 0;
-    w.memTextArech = kRefusedText;
-    w.memTextArempl = kRefusedText;
-    win.StoreTemplate(true, QStringLiteral("::-"));
-    win.StoreTemplate(false, QStringLiteral("-::"));
-    w.memTextAjExt = kRefusedText;
-    w.ajSec = 0;
-    w.memButDelList = 1;
-    w.memButResReg = 2;
-    w.sliderTaillicon = 32;
     WinClConfSupp = true;
     TabExt = RetDefTabExt(0);
     TabType = RetDefTabExt(1);
@@ -148,6 +137,19 @@ bool App::PrefsCharger() {
         }
     }
     appservices::CheckWindowsOpen(win.MainWindow());
+
+    // The windows' own defaults, once no window but the main one may be open.
+    WindowSettings w = win.Read();
+    w.ajPSfix = 0;
+    w.memTextArech = kRefusedText;
+    w.memTextArempl = kRefusedText;
+    win.StoreTemplate(true, QStringLiteral("::-"));
+    win.StoreTemplate(false, QStringLiteral("-::"));
+    w.memTextAjExt = kRefusedText;
+    w.ajSec = 0;
+    w.memButDelList = 1;
+    w.memButResReg = 2;
+    w.sliderTaillicon = 32;
 
     for (const QString& line : lines) {
         const auto kv = splitLine(line);
@@ -323,13 +325,13 @@ bool App::PrefsCharger() {
             SetIndex(w.taillTxt, v, 2);
             break;
         case IndTailleTxt:
-            SetIndex(w.popupTaillTxt, v, 7);
+            SetIndex(w.popupTaillTxt, v, w.popupTaillTxtRows);
             break;
         case RangementTexte:
             SetIndex(w.rang, v, 2);
             break;
         case IndRangTxt:
-            SetIndex(w.popupRang, v, 8);
+            SetIndex(w.popupRang, v, w.popupRangRows);
             break;
         case TailleIcone:
             SetIndex(w.taillicon, v, 2);

@@ -62,9 +62,11 @@ struct WindowSettings {
     int affInfoF = 0;
     int apIcon = 0;
     int taillTxt = 0;      // 2 choices each
-    int popupTaillTxt = 2; // 7 rows
+    int popupTaillTxt = 2; // row, of popupTaillTxtRows
+    int popupTaillTxtRows = 7;
     int rang = 0;
-    int popupRang = 0; // 8 rows
+    int popupRang = 0; // row, of popupRangRows
+    int popupRangRows = 8;
     int taillicon = 0;
     int sliderTaillicon = 32;
     int sliderMin = 16;

@@ -11,6 +11,7 @@
 #include "platform/SegmentBar.h"
 #include "platform/TextEntryField.h"
 #include "platform/WorkerThread.h"
+#include "windows/folderview/WinIcDoss.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void SetBox(platform::CheckBox* box, bool on) {
 } // namespace
 
 WindowSettings WindowsBinding::Read() {
-    WindowSettings s = folderView_;
+    WindowSettings s;
     WinMain* w = WinMain::Instance();
     s.mainBounds = {w->Left(), w->Top(), w->Width(), w->Height()};
     s.mainMinWidth = w->MinimumWidth();
@@ -75,12 +76,28 @@ WindowSettings WindowsBinding::Read() {
     s.majIcFinder = w->CheckBoxMajIcFinder()->Value();
     s.memButDelList = w->MemButDelList;
     s.memButResReg = w->MemButResReg;
+
+    WinIcDoss* ic = platform::Instance<WinIcDoss>();
+    s.icDossBounds = {ic->Left(), ic->Top(), ic->Width(), ic->Height()};
+    s.barOutilsF = static_cast<int>(ic->ChoiceValue(WinIcDoss::BarOutilsF));
+    s.posTxt = static_cast<int>(ic->ChoiceValue(WinIcDoss::PosTxt));
+    s.affInfoF = static_cast<int>(ic->ChoiceValue(WinIcDoss::AffInfoF));
+    s.apIcon = static_cast<int>(ic->ChoiceValue(WinIcDoss::ApIcon));
+    s.taillTxt = static_cast<int>(ic->ChoiceValue(WinIcDoss::TaillTxt));
+    s.popupTaillTxt = static_cast<int>(ic->ChoiceValue(WinIcDoss::IndTaillTxt));
+    s.popupTaillTxtRows = static_cast<int>(ic->PopupTaillTxt()->RowCount());
+    s.rang = static_cast<int>(ic->ChoiceValue(WinIcDoss::Rang));
+    s.popupRang = static_cast<int>(ic->ChoiceValue(WinIcDoss::IndRang));
+    s.popupRangRows = static_cast<int>(ic->PopupRang()->RowCount());
+    s.taillicon = static_cast<int>(ic->ChoiceValue(WinIcDoss::Taillicon));
+    s.sliderTaillicon = static_cast<int>(ic->ChoiceValue(WinIcDoss::ValTaillicon));
+    s.sliderMin = static_cast<int>(ic->SliderTaillicon()->MinimumValue());
+    s.sliderMax = static_cast<int>(ic->SliderTaillicon()->MaximumValue());
+    s.ticIgQDoss = ic->ChoiceValue(WinIcDoss::TicIgQDoss) == 1;
     return s;
 }
 
 void WindowsBinding::Apply(const WindowSettings& s, bool snapBeside) {
-    (void)snapBeside;
-    folderView_ = s;
     WinMain* w = WinMain::Instance();
     w->SegButtWinIcDoss()->SetSegmentSelectedAt(0, s.segWinIcDoss);
     w->SegButtWinClDoss()->SetSegmentSelectedAt(0, s.segWinClDoss);
@@ -120,6 +137,28 @@ void WindowsBinding::Apply(const WindowSettings& s, bool snapBeside) {
     w->SetTop(s.mainBounds.top);
     w->SetWidth(s.mainBounds.width);
     w->SetHeight(s.mainBounds.height);
+
+    WinIcDoss* ic = platform::Instance<WinIcDoss>();
+    const std::pair<WinIcDoss::Choice, int> choices[] = {
+        {WinIcDoss::BarOutilsF, s.barOutilsF},
+        {WinIcDoss::PosTxt, s.posTxt},
+        {WinIcDoss::AffInfoF, s.affInfoF},
+        {WinIcDoss::ApIcon, s.apIcon},
+        {WinIcDoss::TaillTxt, s.taillTxt},
+        {WinIcDoss::IndTaillTxt, s.popupTaillTxt},
+        {WinIcDoss::Rang, s.rang},
+        {WinIcDoss::IndRang, s.popupRang},
+        {WinIcDoss::Taillicon, s.taillicon},
+        {WinIcDoss::ValTaillicon, s.sliderTaillicon},
+        {WinIcDoss::TicIgQDoss, s.ticIgQDoss ? 1 : 0},
+    };
+    for (const auto& [choice, value] : choices)
+        if (ic->ChoiceValue(choice) != value) ic->SetChoice(choice, value);
+    if (!snapBeside) {
+        ic->SetLeft(s.icDossBounds.left);
+        ic->SetTop(s.icDossBounds.top);
+    }
+    ic->RePosFenetr(false, snapBeside);
 }
 
 bool WindowsBinding::StoreTemplate(bool prefix, const QString& text) {

@@ -1,7 +1,6 @@
 #pragma once
-// The settings held by the main window's controls and properties, read and
-// set through the window itself. The folder view settings are kept here
-// until their window takes them.
+// The settings held by the main window's and the folder view settings
+// window's controls, read and set through the windows themselves.
 #include "app/App.h"
 #include "app/SettingsWindows.h"
 
@@ -19,7 +18,4 @@ public:
     int ScreenWidth() override;
     int ScreenHeight() override;
     platform::AppWindow* MainWindow() override;
-
-private:
-    WindowSettings folderView_;
 };

@@ -8,9 +8,12 @@
 #include "platform/MultiColumnList.h"
 #include "platform/PopupList.h"
 #include "platform/RadioButton.h"
+#include "platform/ScreenSize.h"
 #include "platform/SegmentBar.h"
+#include "platform/Slider.h"
 #include "platform/TextEntryField.h"
 #include "support/TestSupport.h"
+#include "windows/folderview/WinIcDoss.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -20,6 +23,7 @@ namespace {
 TEST(WindowsBinding, LoadSetsTheMainWindowAndSaveReadsItBack) {
     testsupport::TempTree tree;
     platform::DialogResponder responder;
+    platform::ScreenSize::Override(1920, 1080);
     appservices::SetDataFolder(platform::FileItem::FromPath(tree.path()));
     const QByteArray lines = "Aff F WinIcDoss :@: True\n"
                              "Largeur Col ListFich :@: 40,300,40,25%,60,140,20,0,0,0\n"
@@ -34,7 +38,13 @@ TEST(WindowsBinding, LoadSetsTheMainWindowAndSaveReadsItBack) {
                              "Modifier Date modif Fichier :@: 9\n"
                              "Verrouillage :@: 1\n"
                              "Maj Fenetres :@: True\n"
-                             "Reset Reglages :@: 0\n";
+                             "Reset Reglages :@: 0\n"
+                             "Barre Outils Fenetre :@: 2\n"
+                             "Position Texte :@: 3\n"
+                             "Ind Taille Txt :@: 6\n"
+                             "Ind Rang Txt :@: 8\n"
+                             "Val Taille Icon :@: 128\n"
+                             "Taille Ic ignor si que Doss :@: true\n";
     tree.file(QStringLiteral("Rebaptor Prefs.txt"), lines);
 
     App app;
@@ -66,6 +76,15 @@ TEST(WindowsBinding, LoadSetsTheMainWindowAndSaveReadsItBack) {
     EXPECT_EQ(w->Width(), 860);
     EXPECT_EQ(w->Height(), 640);
 
+    WinIcDoss* ic = platform::Instance<WinIcDoss>();
+    EXPECT_TRUE(ic->RadioButtBarOutilsF(2)->Value());
+    EXPECT_TRUE(ic->RadioButtPosTxt(0)->Value());
+    EXPECT_EQ(ic->PopupTaillTxt()->SelectedRowIndex(), 6);
+    EXPECT_EQ(ic->PopupRang()->SelectedRowIndex(), 0);
+    EXPECT_EQ(ic->SliderTaillicon()->Value(), 128);
+    EXPECT_TRUE(ic->CheckBoxTicIgQDoss()->Value());
+    EXPECT_EQ(ic->Left(), 20 + 860 + 10); // no key: beside the main window
+
     // The user changes a few settings, then quits.
     w->RadioButtCasseExt(2)->SetValue(true);
     w->CheckBoxEpureNom()->SetValue(true);
@@ -79,9 +98,20 @@ TEST(WindowsBinding, LoadSetsTheMainWindowAndSaveReadsItBack) {
           "Taille Texte Liste :@: 5\n", "Alias Original :@: False\n", "Lister Invisibles :@: True\n",
           "EdField RechTexte :@: :IMG\n", "Casse Nom :@: 3\n", "Casse Ext :@: 2\n", "Epurer Web :@: True\n",
           "Niveau Ss Doss :@: 4\n", "Verrouillage :@: 1\n", "Reset Reglages :@: 0\n",
-          "Fenetre WinMain :@: 20,60,860,640\n"})
+          "Fenetre WinMain :@: 20,60,860,640\n", "Barre Outils Fenetre :@: 2\n", "Position Texte :@: 0\n",
+          "Ind Taille Txt :@: 6\n", "Val Taille Icon :@: 128\n", "Taille Ic ignor si que Doss :@: True\n"})
         EXPECT_TRUE(saved.contains(QString::fromUtf8(line))) << line;
+    EXPECT_TRUE(responder.shown.isEmpty());
+
+    // A place kept from the last run, brought back inside the screen.
+    tree.file(QStringLiteral("Rebaptor Prefs.txt"), "Fenetre WinIcDoss :@: 5000,300,1,1\n");
+    EXPECT_FALSE(app.PrefsCharger());
+    EXPECT_EQ(ic->Left() + ic->Width(), 1920);
+    EXPECT_EQ(ic->Top(), 300);
+    EXPECT_EQ(ic->SliderTaillicon()->Value(), 32); // the load's own default
+
     appservices::SetDataFolder({});
+    platform::ScreenSize::ClearOverride();
     w->Close();
 }
 
