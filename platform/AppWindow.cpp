@@ -203,8 +203,15 @@ void AppWindow::SetMenuBarWidget(QWidget* bar) {
         bar->setParent(widget_);
         bar->show();
     }
-    // The content keeps its place and size: the window grows by the bar.
-    SetBounds(left, top, contentW_, contentH_);
+    // The content keeps its size. A window placed by the program keeps its
+    // content's place; one left to the desktop's placement keeps its frame's.
+    if (widget_->testAttribute(Qt::WA_Moved)) {
+        SetBounds(left, top, contentW_, contentH_);
+    } else {
+        ApplyLimits(contentW_, contentH_);
+        widget_->resize(contentW_, contentH_ + MenuBarHeight());
+        ContentResized();
+    }
 }
 
 int AppWindow::MenuBarHeight() const {
@@ -251,7 +258,12 @@ void AppWindow::ApplyLimits(int width, int height) {
 void AppWindow::SetBounds(int left, int top, int width, int height) {
     const int mb = MenuBarHeight();
     ApplyLimits(width, height);
-    widget_->setGeometry(left, top - mb, width, height + mb);
+    // Bounds that keep the current place only resize, so that a window never
+    // placed by the program is still placed by the desktop.
+    if (!widget_->testAttribute(Qt::WA_Moved) && left == Left() && top == Top())
+        widget_->resize(width, height + mb);
+    else
+        widget_->setGeometry(left, top - mb, width, height + mb);
     ContentResized(); // a hidden widget gets its resize event only when shown
 }
 

@@ -258,6 +258,24 @@ TEST(AppWindow, MenuBarSitsAboveTheContentWhoseBoundsStay) {
     Reap();
 }
 
+TEST(AppWindow, AWindowLeftToTheDesktopsPlacementKeepsItsFrameOnScreenWithAMenuBar) {
+    class Unplaced : public AppWindow {
+    protected:
+        void BuildForm() override { SetBounds(Left(), Top(), 300, 200); }
+    };
+    Unplaced* w = Instance<Unplaced>();
+    const QPoint frame = w->Widget()->geometry().topLeft();
+    auto* bar = new QWidget;
+    bar->setMinimumHeight(24);
+    w->SetMenuBarWidget(bar);
+    // The frame stays where the desktop would put it; the bar is not pushed above it.
+    EXPECT_EQ(w->Widget()->geometry().topLeft(), frame);
+    EXPECT_EQ(w->Bounds().size(), QSize(300, 200));
+    EXPECT_FALSE(w->Widget()->testAttribute(Qt::WA_Moved));
+    w->Close();
+    Reap();
+}
+
 TEST(AppWindow, ActivationComesToTheFrontOfTheListAndMovesAreReported) {
     class Other : public AppWindow {};
     TestWin::log = {};
