@@ -1,11 +1,13 @@
 #include "windows/folderview/Neighbours.h"
 
 #include "app/App.h"
+#include "app/Resources.h"
 #include "mainwindow/WinMain.h"
 #include "platform/EventTimer.h"
 #include "platform/KeyboardState.h"
 #include "platform/ScreenSize.h"
 #include "platform/SegmentBar.h"
+#include "util/Fncts.h"
 
 namespace folderview::neighbours {
 
@@ -55,7 +57,7 @@ bool AltKeyDown() {
 }
 
 void PlayStopSound() {
-    // The application object does not hand out its sounds yet.
+    Fncts::PlayT(Zoum(), true);
 }
 
 } // namespace folderview::neighbours

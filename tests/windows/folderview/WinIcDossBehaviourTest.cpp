@@ -1,11 +1,13 @@
 #include "windows/folderview/WinIcDoss.h"
 
 #include "app/App.h"
+#include "app/Resources.h"
 #include "mainwindow/WinMain.h"
 #include "platform/EventTimer.h"
 #include "platform/KeyboardState.h"
 #include "platform/ScreenSize.h"
 #include "platform/SegmentBar.h"
+#include "platform/SoundClip.h"
 #include "support/TestSupport.h"
 #include "util/Fncts.h"
 
@@ -21,6 +23,7 @@ protected:
         Fncts::AinitProg = true;
         Fncts::ArretUrg = false;
         platform::ScreenSize::Override(1920, 1080);
+        platform::SoundClip::SetSilent(true);
         main = WinMain::Instance();
         ASSERT_NE(main, nullptr);
         win = platform::Instance<WinIcDoss>();
@@ -83,21 +86,28 @@ TEST_F(FolderViewBehaviour, EscapeWhileBusyIsAStopRequest) {
         bool stopBefore;
         bool consumed;
         bool stopAfter;
+        bool sound;
     };
     const Key keys[] = {
-        {"Escape while idle", "\x1b", false, false, true, false},
-        {"Escape during a pass", "\x1b", true, false, true, true},
-        {"Escape after a stop request", "\x1b", true, true, true, true},
-        {"a letter during a pass", "a", true, false, true, false},
-        {"Tab", "\t", true, false, false, false},
-        {"Return", "\r", false, false, true, false},
+        {"Escape while idle", "\x1b", false, false, true, false, false},
+        {"Escape during a pass", "\x1b", true, false, true, true, true},
+        {"Escape after a stop request", "\x1b", true, true, true, true, false},
+        {"a letter during a pass", "a", true, false, true, false, false},
+        {"Tab", "\t", true, false, false, false, false},
+        {"Return", "\r", false, false, true, false, false},
     };
     for (const Key& k : keys) {
         SCOPED_TRACE(k.name);
         app.TraitEnCours = k.busy;
         Fncts::ArretUrg = k.stopBefore;
+        platform::SoundClip::ClearPlayLog();
         EXPECT_EQ(win->DeliverKey(k.key), k.consumed);
         EXPECT_EQ(Fncts::ArretUrg, k.stopAfter);
+        EXPECT_EQ(platform::SoundClip::PlayLog(), k.sound ? QStringList{"Zoum.wav"} : QStringList{});
+        if (k.sound) { // the handler returned once the sound had ended
+            ASSERT_NE(Zoum(), nullptr);
+            EXPECT_FALSE(Zoum()->IsPlaying());
+        }
     }
 }
 
