@@ -472,16 +472,26 @@ TEST_F(PrefsFile, FailedSaveLeavesTheOldFileWhole) {
 }
 
 TEST_F(PrefsFile, UnwritableFolderLeavesTheOldFileWhole) {
-    if (geteuid() == 0) GTEST_SKIP() << "the super-user writes in any folder";
     const QByteArray old = "Casse Nom :@: 1\n";
     writePrefs(old);
     app.PrefsCharger();
-    ASSERT_TRUE(QFile::setPermissions(tree.path(), QFile::ReadOwner | QFile::ExeOwner));
-    app.PrefsSauver(false);
+    // The folder can be read but not written; the super-user writes anywhere,
+    // so the save runs as an ordinary user in a child process.
+    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                          QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(tree.path(), readOnly));
+    QFile::setPermissions(prefsPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    auto save = [&] {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+        app.PrefsSauver(false);
+        if (beeps() != 3) _exit(11);
+        if (messages() != QStringList{kWriteFailed}) _exit(12);
+        _exit(0);
+    };
+    EXPECT_EXIT(save(), ::testing::ExitedWithCode(0), "");
     QFile::setPermissions(tree.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(readPrefs(), old);
-    EXPECT_EQ(beeps(), 3);
-    EXPECT_EQ(messages(), QStringList{kWriteFailed});
+    EXPECT_EQ(QDir(tree.path()).entryList(QDir::Files), QStringList{"Rebaptor Prefs.txt"});
 }
 
 TEST_F(PrefsFile, UnreadableFileIsAFirstRunAndIsKeptAsideAtTheNextSave) {

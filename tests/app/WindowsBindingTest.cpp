@@ -3,8 +3,10 @@
 #include "app/App.h"
 #include "app/AppServices.h"
 #include "mainwindow/WinMain.h"
+#include "platform/BusyWheel.h"
 #include "platform/CheckBox.h"
 #include "platform/DialogResponder.h"
+#include "platform/EventTimer.h"
 #include "platform/MultiColumnList.h"
 #include "platform/PopupList.h"
 #include "platform/RadioButton.h"
@@ -13,6 +15,7 @@
 #include "platform/Slider.h"
 #include "platform/TextEntryField.h"
 #include "support/TestSupport.h"
+#include "util/Fncts.h"
 #include "windows/folderview/WinIcDoss.h"
 
 #include <QFile>
@@ -112,6 +115,35 @@ TEST(WindowsBinding, LoadSetsTheMainWindowAndSaveReadsItBack) {
 
     appservices::SetDataFolder({});
     platform::ScreenSize::ClearOverride();
+    w->Close();
+}
+
+} // namespace
+
+namespace {
+
+TEST(WindowsBinding, ItemsOpenedWithTheProgramWaitInTheMainWindow) {
+    testsupport::TempTree tree;
+    platform::DialogResponder responder;
+    App app;
+    app.SetWindows(std::make_unique<WindowsBinding>());
+    WinMain* w = WinMain::Instance();
+    Fncts::AinitProg = true;
+    Fncts::DrapMenu = true;
+    app.Event_DocumentOpened(platform::FileItem::FromPath(tree.file(QStringLiteral("a.txt"))));
+    app.Event_DocumentOpened(platform::FileItem::FromPath(tree.dir(QStringLiteral("b"))));
+    EXPECT_FALSE(Fncts::DrapMenu);
+    EXPECT_TRUE(w->ProgWheelTt()->Visible());
+    ASSERT_EQ(w->EltsDrop.size(), 2u);
+    EXPECT_EQ(w->EltsDrop[1].NativePath(), tree.abs(QStringLiteral("b")));
+    EXPECT_EQ(w->TimerOpenDoc()->RunMode(), platform::EventTimer::Mode::Single);
+    EXPECT_EQ(w->TimerOpenDoc()->Period(), 10);
+    EXPECT_TRUE(responder.shown.isEmpty());
+
+    w->TimerOpenDoc()->SetRunMode(platform::EventTimer::Mode::Off);
+    w->EltsDrop.clear();
+    Fncts::AinitProg = false;
+    Fncts::DrapMenu = false;
     w->Close();
 }
 
