@@ -173,6 +173,12 @@ void WinIcDoss::_CreateControls0() {
                  {2, 268, 194, 120, Localisation::RdButtAfficher(), false}});
 
     labBlockUI_.Build(10, [this](platform::TextLabel& l) { LabBlockUI_Opening(l); });
+
+    // Companions start in step with the element that is on, whatever event
+    // the settings load raises or not.
+    RadioButtTaillicon_ValueChanged(*radioButtTaillicon_(0));
+    RadioButtTaillTxt_ValueChanged(*radioButtTaillTxt_(0));
+    RadioButtRang_ValueChanged(*radioButtRang_(0));
 }
 
 // ---- Stored choices ----

@@ -174,6 +174,8 @@ TEST_F(FolderViewForm, CompanionsFollowTheirChoice) {
     };
     for (const Companion& c : cases) {
         SCOPED_TRACE(c.name);
+        for (platform::Control* k : c.companions) // built with element 0 on
+            EXPECT_FALSE(k->Enabled());
         c.element(1)->SetValue(true);
         for (platform::Control* k : c.companions)
             EXPECT_TRUE(k->Enabled());
