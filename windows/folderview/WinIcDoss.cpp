@@ -337,6 +337,7 @@ bool WinIcDoss::Event_CancelClosing(bool appQuitting) {
 void WinIcDoss::RePosFenetr(bool followMain, bool snap) {
     namespace nb = folderview::neighbours;
     const QRect m = nb::MainWindowBounds();
+    if (m.isEmpty()) return; // no main window to stand beside (after the quit)
     const QSize screen = nb::ScreenSize();
     const folderview::Bounds mainB{m.x(), m.y(), m.width(), m.height()};
     const folderview::Bounds self{Left(), Top(), Width(), Height()};
