@@ -43,7 +43,8 @@ bool DepthAccepted(const QString& value) {
 }
 
 // A window's rectangle that cannot be shown whole on the screen, or that is
-// smaller than the window allows. Sums in 32 bits.
+// smaller than the window allows. The sums are taken wide, so a large
+// position cannot wrap into a small one.
 bool BoundsInvalid(const WindowRect& r, int minW, int minH, int screenW, int screenH) {
     return r.left < 0 || r.top < 30 || r.width < minW || r.height < minH ||
            static_cast<qint64>(screenW) < static_cast<qint64>(r.left) + r.width ||
