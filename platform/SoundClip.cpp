@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 #include <QSoundEffect>
 #include <QUrl>
 #include <QtEndian>
@@ -52,10 +53,31 @@ int WavLengthMs(const QString& path) {
 }
 } // namespace
 
+// Every live player, so that those still held by static clips (the beep's)
+// are deleted while the application, and its audio back end, still stands.
+struct EffectRegistry {
+    static QSet<SoundClip*>& Clips() {
+        static QSet<SoundClip*> clips;
+        return clips;
+    }
+    static void DeleteAll() {
+        for (SoundClip* c : std::as_const(Clips())) {
+            delete c->effect_;
+            c->effect_ = nullptr;
+        }
+        Clips().clear();
+    }
+};
+
 SoundClip::SoundClip(const QString& name, const QString& path, int lengthMs)
     : name_(name), path_(path), lengthMs_(lengthMs) {}
 
-SoundClip::~SoundClip() = default;
+SoundClip::~SoundClip() {
+    if (effect_) {
+        EffectRegistry::Clips().remove(this);
+        delete effect_;
+    }
+}
 
 std::unique_ptr<SoundClip> SoundClip::Load(const QString& fileName) {
     const QString path =
@@ -76,7 +98,14 @@ void SoundClip::Play() {
     if (logged_) g_log << name_;
     if (g_silent) return;
     if (!effect_) {
-        effect_ = std::make_unique<QSoundEffect>();
+        if (!QCoreApplication::instance()) return;
+        static const bool registered = [] {
+            qAddPostRoutine(EffectRegistry::DeleteAll);
+            return true;
+        }();
+        Q_UNUSED(registered);
+        effect_ = new QSoundEffect;
+        EffectRegistry::Clips().insert(this);
         effect_->setSource(QUrl::fromLocalFile(path_));
     }
     effect_->stop();

@@ -47,7 +47,10 @@ private:
     int lengthMs_;
     long long startedMs_ = -1;
     bool logged_ = true;
-    std::unique_ptr<QSoundEffect> effect_;
+    // Owned, but deleted with the application at the latest: a player that
+    // outlives the audio back end crashes the process at exit.
+    QSoundEffect* effect_ = nullptr;
+    friend struct EffectRegistry;
 };
 
 // The system's beep: the desktop's own plus a short sound of ours
