@@ -19,6 +19,8 @@
 #include "platform/TextLabel.h"
 #include "platform/WorkerThread.h"
 #include "texts/Localisation.h"
+#include "util/Fncts.h"
+#include "windows/folderview/WinIcDoss.h"
 
 #include <QColor>
 
@@ -627,6 +629,13 @@ void WinMain::LabPopArwResetReg_MouseExit(TextLabel& label) {
     LabPopArwDelList_MouseExit(label);
 }
 // Moving and resizing run one body.
+void WinMain::Event_Moved() {
+    // Start-up and the program's own changes of settings place the windows themselves.
+    if (!Fncts::AinitProg) return;
+    // The folder view settings window keeps its place beside this one, shown or not.
+    if (WinIcDoss* w = platform::Instance<WinIcDoss>()) w->RePosFenetr(true, false);
+}
+
 void WinMain::Event_Resized() {
     Event_Moved();
 }

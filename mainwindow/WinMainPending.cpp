@@ -142,7 +142,6 @@ void WinMain::SegButtWinClDoss_Pressed(platform::SegmentBar&, int64_t) {}
 bool WinMain::Event_KeyDown(const QString&) {
     return false;
 }
-void WinMain::Event_Moved() {}
 bool WinMain::Event_CancelClosing(bool) {
     return false;
 }

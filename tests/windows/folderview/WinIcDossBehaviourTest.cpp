@@ -133,6 +133,23 @@ TEST_F(FolderViewBehaviour, StandsBesideTheMainWindowAndFollowsIt) {
     EXPECT_EQ(win->PlacementKept().decalX, 1920 - 488 - 1000);
 }
 
+TEST_F(FolderViewBehaviour, MovesAndResizesOfTheMainWindowBringItAlong) {
+    main->SetBounds(20, 60, 860, 640);
+    win->RePosFenetr(false, true);
+    main->Show();
+    main->SetBounds(120, 110, 860, 640);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return win->Bounds().topLeft() == QPoint(990, 288); }));
+    main->SetBounds(120, 110, 980, 640);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return win->Bounds().topLeft() == QPoint(1110, 288); }));
+
+    // Not while the program sets things itself.
+    Fncts::AinitProg = false;
+    main->SetBounds(220, 110, 980, 640);
+    testsupport::PumpFor(50);
+    EXPECT_EQ(win->Bounds().topLeft(), QPoint(1110, 288));
+    main->Hide();
+}
+
 TEST_F(FolderViewBehaviour, OwnMovesArePlacedOnlyAfterStartUp) {
     main->SetBounds(20, 60, 860, 640);
     Fncts::AinitProg = false;
