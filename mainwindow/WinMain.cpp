@@ -641,150 +641,76 @@ void WinMain::Event_Resized() {
 }
 
 // --- Control accessors -------------------------------------------------------
-platform::MultiColumnList* WinMain::ListBoxFich() const {
-    return find<platform::MultiColumnList>(QStringLiteral("ListBoxFich"));
-}
-platform::GroupBox* WinMain::GroupBoxNom() const {
-    return find<platform::GroupBox>(QStringLiteral("GroupBoxNom"));
-}
-platform::CheckBox* WinMain::CheckBoxEpureNom() const {
-    return find<platform::CheckBox>(QStringLiteral("CheckBoxEpureNom"));
-}
+// Accessors of the single controls: each is found by its design name.
+#define RB_CONTROL_ACCESSOR(Kind, Name)                                                                      \
+    platform::Kind* WinMain::Name() const {                                                                  \
+        return find<platform::Kind>(QStringLiteral(#Name));                                                  \
+    }
+
+RB_CONTROL_ACCESSOR(MultiColumnList, ListBoxFich)
+RB_CONTROL_ACCESSOR(GroupBox, GroupBoxNom)
+RB_CONTROL_ACCESSOR(CheckBox, CheckBoxEpureNom)
 platform::RadioButton* WinMain::RadioButtCasseNom(int64_t index) const {
     return setRadioButtCasseNom_->Element(index);
 }
-platform::CheckBox* WinMain::CheckBoxPrefix() const {
-    return find<platform::CheckBox>(QStringLiteral("CheckBoxPrefix"));
-}
-platform::CheckBox* WinMain::CheckBoxSuffix() const {
-    return find<platform::CheckBox>(QStringLiteral("CheckBoxSuffix"));
-}
-platform::TextEntryField* WinMain::EditFieldPrefix() const {
-    return find<platform::TextEntryField>(QStringLiteral("EditFieldPrefix"));
-}
-platform::TextEntryField* WinMain::EditFieldSuffix() const {
-    return find<platform::TextEntryField>(QStringLiteral("EditFieldSuffix"));
-}
-platform::TextEntryField* WinMain::EditFieldRechTxt() const {
-    return find<platform::TextEntryField>(QStringLiteral("EditFieldRechTxt"));
-}
-platform::CheckBox* WinMain::CheckBoxRemplTxt() const {
-    return find<platform::CheckBox>(QStringLiteral("CheckBoxRemplTxt"));
-}
-platform::TextEntryField* WinMain::TextFieldPSfix() const {
-    return find<platform::TextEntryField>(QStringLiteral("TextFieldPSfix"));
-}
-platform::SpinArrows* WinMain::UpDwnArrPSfix() const {
-    return find<platform::SpinArrows>(QStringLiteral("UpDwnArrPSfix"));
-}
-platform::TextLabel* WinMain::LabelPlusMoins() const {
-    return find<platform::TextLabel>(QStringLiteral("LabelPlusMoins"));
-}
-platform::TextEntryField* WinMain::EditFieldRemplTxt() const {
-    return find<platform::TextEntryField>(QStringLiteral("EditFieldRemplTxt"));
-}
-platform::TextLabel* WinMain::LabelPar() const {
-    return find<platform::TextLabel>(QStringLiteral("LabelPar"));
-}
-platform::CheckBox* WinMain::CheckBoxCasseSbl() const {
-    return find<platform::CheckBox>(QStringLiteral("CheckBoxCasseSbl"));
-}
-platform::GroupBox* WinMain::GroupBoxExtCasse() const {
-    return find<platform::GroupBox>(QStringLiteral("GroupBoxExtCasse"));
-}
+RB_CONTROL_ACCESSOR(CheckBox, CheckBoxPrefix)
+RB_CONTROL_ACCESSOR(CheckBox, CheckBoxSuffix)
+RB_CONTROL_ACCESSOR(TextEntryField, EditFieldPrefix)
+RB_CONTROL_ACCESSOR(TextEntryField, EditFieldSuffix)
+RB_CONTROL_ACCESSOR(TextEntryField, EditFieldRechTxt)
+RB_CONTROL_ACCESSOR(CheckBox, CheckBoxRemplTxt)
+RB_CONTROL_ACCESSOR(TextEntryField, TextFieldPSfix)
+RB_CONTROL_ACCESSOR(SpinArrows, UpDwnArrPSfix)
+RB_CONTROL_ACCESSOR(TextLabel, LabelPlusMoins)
+RB_CONTROL_ACCESSOR(TextEntryField, EditFieldRemplTxt)
+RB_CONTROL_ACCESSOR(TextLabel, LabelPar)
+RB_CONTROL_ACCESSOR(CheckBox, CheckBoxCasseSbl)
+RB_CONTROL_ACCESSOR(GroupBox, GroupBoxExtCasse)
 platform::RadioButton* WinMain::RadioButtCasseExt(int64_t index) const {
     return setRadioButtCasseExt_->Element(index);
 }
-platform::GroupBox* WinMain::GroupBoxExtMasq() const {
-    return find<platform::GroupBox>(QStringLiteral("GroupBoxExtMasq"));
-}
+RB_CONTROL_ACCESSOR(GroupBox, GroupBoxExtMasq)
 platform::RadioButton* WinMain::RadioButtMasqueExt(int64_t index) const {
     return setRadioButtMasqueExt_->Element(index);
 }
-platform::GroupBox* WinMain::GroupBoxExtAdd() const {
-    return find<platform::GroupBox>(QStringLiteral("GroupBoxExtAdd"));
-}
+RB_CONTROL_ACCESSOR(GroupBox, GroupBoxExtAdd)
 platform::RadioButton* WinMain::RadioButtAjoutExt(int64_t index) const {
     return setRadioButtAjoutExt_->Element(index);
 }
-platform::TextEntryField* WinMain::EditFieldAjoutExt() const {
-    return find<platform::TextEntryField>(QStringLiteral("EditFieldAjoutExt"));
-}
-platform::SegmentBar* WinMain::SegButtListExt() const {
-    return find<platform::SegmentBar>(QStringLiteral("SegButtListExt"));
-}
-platform::CheckBox* WinMain::CheckBoxContDoss() const {
-    return find<platform::CheckBox>(QStringLiteral("CheckBoxContDoss"));
-}
-platform::TextEntryField* WinMain::EditFieldNivSsDoss() const {
-    return find<platform::TextEntryField>(QStringLiteral("EditFieldNivSsDoss"));
-}
-platform::PushButton* WinMain::PushButtTraiter() const {
-    return find<platform::PushButton>(QStringLiteral("PushButtTraiter"));
-}
-platform::BusyWheel* WinMain::ProgWheelTt() const {
-    return find<platform::BusyWheel>(QStringLiteral("ProgWheelTt"));
-}
-platform::PopupList* WinMain::PopupTailleTextListe() const {
-    return find<platform::PopupList>(QStringLiteral("PopupTailleTextListe"));
-}
-platform::CheckBox* WinMain::CheckBoxMajIcFinder() const {
-    return find<platform::CheckBox>(QStringLiteral("CheckBoxMajIcFinder"));
-}
-platform::TextLabel* WinMain::StaticTextNivSsDoss() const {
-    return find<platform::TextLabel>(QStringLiteral("StaticTextNivSsDoss"));
-}
-platform::CheckBox* WinMain::CheckBoxEffTypeCreat() const {
-    return find<platform::CheckBox>(QStringLiteral("CheckBoxEffTypeCreat"));
-}
-platform::CheckBox* WinMain::CheckBoxAliasOrg() const {
-    return find<platform::CheckBox>(QStringLiteral("CheckBoxAliasOrg"));
-}
-platform::CheckBox* WinMain::CheckBoxListSsDoss() const {
-    return find<platform::CheckBox>(QStringLiteral("CheckBoxListSsDoss"));
-}
-platform::GroupBox* WinMain::GroupBoxDateModif() const {
-    return find<platform::GroupBox>(QStringLiteral("GroupBoxDateModif"));
-}
-platform::TextEntryField* WinMain::TextFieldSec() const {
-    return find<platform::TextEntryField>(QStringLiteral("TextFieldSec"));
-}
-platform::TextLabel* WinMain::StaticTextSec() const {
-    return find<platform::TextLabel>(QStringLiteral("StaticTextSec"));
-}
-platform::TextEntryField* WinMain::TextFieldDateH() const {
-    return find<platform::TextEntryField>(QStringLiteral("TextFieldDateH"));
-}
+RB_CONTROL_ACCESSOR(TextEntryField, EditFieldAjoutExt)
+RB_CONTROL_ACCESSOR(SegmentBar, SegButtListExt)
+RB_CONTROL_ACCESSOR(CheckBox, CheckBoxContDoss)
+RB_CONTROL_ACCESSOR(TextEntryField, EditFieldNivSsDoss)
+RB_CONTROL_ACCESSOR(PushButton, PushButtTraiter)
+RB_CONTROL_ACCESSOR(BusyWheel, ProgWheelTt)
+RB_CONTROL_ACCESSOR(PopupList, PopupTailleTextListe)
+RB_CONTROL_ACCESSOR(CheckBox, CheckBoxMajIcFinder)
+RB_CONTROL_ACCESSOR(TextLabel, StaticTextNivSsDoss)
+RB_CONTROL_ACCESSOR(CheckBox, CheckBoxEffTypeCreat)
+RB_CONTROL_ACCESSOR(CheckBox, CheckBoxAliasOrg)
+RB_CONTROL_ACCESSOR(CheckBox, CheckBoxListSsDoss)
+RB_CONTROL_ACCESSOR(GroupBox, GroupBoxDateModif)
+RB_CONTROL_ACCESSOR(TextEntryField, TextFieldSec)
+RB_CONTROL_ACCESSOR(TextLabel, StaticTextSec)
+RB_CONTROL_ACCESSOR(TextEntryField, TextFieldDateH)
 platform::RadioButton* WinMain::RadioButtModifDate(int64_t index) const {
     return setRadioButtModifDate_->Element(index);
 }
-platform::SpinArrows* WinMain::UpDwnArrSec() const {
-    return find<platform::SpinArrows>(QStringLiteral("UpDwnArrSec"));
-}
-platform::SegmentBar* WinMain::SegButtCalend() const {
-    return find<platform::SegmentBar>(QStringLiteral("SegButtCalend"));
-}
+RB_CONTROL_ACCESSOR(SpinArrows, UpDwnArrSec)
+RB_CONTROL_ACCESSOR(SegmentBar, SegButtCalend)
 platform::EventTimer* WinMain::TimerTrait() const {
     return objTimerTrait_.get();
 }
 platform::EventTimer* WinMain::TimerOpenDoc() const {
     return objTimerOpenDoc_.get();
 }
-platform::DrawingCanvas* WinMain::CanvDrag() const {
-    return find<platform::DrawingCanvas>(QStringLiteral("CanvDrag"));
-}
+RB_CONTROL_ACCESSOR(DrawingCanvas, CanvDrag)
 platform::EventTimer* WinMain::TimerVerMaJ() const {
     return objTimerVerMaJ_.get();
 }
-platform::PushButton* WinMain::PushButtPressPapList() const {
-    return find<platform::PushButton>(QStringLiteral("PushButtPressPapList"));
-}
-platform::PushButton* WinMain::PushButtReordNoList() const {
-    return find<platform::PushButton>(QStringLiteral("PushButtReordNoList"));
-}
-platform::GroupBox* WinMain::GroupBoxVerrouill() const {
-    return find<platform::GroupBox>(QStringLiteral("GroupBoxVerrouill"));
-}
+RB_CONTROL_ACCESSOR(PushButton, PushButtPressPapList)
+RB_CONTROL_ACCESSOR(PushButton, PushButtReordNoList)
+RB_CONTROL_ACCESSOR(GroupBox, GroupBoxVerrouill)
 platform::RadioButton* WinMain::RadioButtVerrouil(int64_t index) const {
     return setRadioButtVerrouil_->Element(index);
 }
@@ -800,51 +726,23 @@ platform::WorkerThread* WinMain::ThreadDropElts() const {
 platform::TextLabel* WinMain::LabBlockUI(int64_t index) const {
     return setLabBlockUI_->Element(index);
 }
-platform::PushButton* WinMain::PushButtShas() const {
-    return find<platform::PushButton>(QStringLiteral("PushButtShas"));
-}
-platform::PushButton* WinMain::PushButtInfo() const {
-    return find<platform::PushButton>(QStringLiteral("PushButtInfo"));
-}
-platform::PushButton* WinMain::PushButtAddDoss() const {
-    return find<platform::PushButton>(QStringLiteral("PushButtAddDoss"));
-}
-platform::PushButton* WinMain::PushButtAddFich() const {
-    return find<platform::PushButton>(QStringLiteral("PushButtAddFich"));
-}
-platform::PushButton* WinMain::PushButtDelElt() const {
-    return find<platform::PushButton>(QStringLiteral("PushButtDelElt"));
-}
-platform::SegmentBar* WinMain::SegButtWinIcDoss() const {
-    return find<platform::SegmentBar>(QStringLiteral("SegButtWinIcDoss"));
-}
-platform::PushButton* WinMain::PushButtDebug() const {
-    return find<platform::PushButton>(QStringLiteral("PushButtDebug"));
-}
-platform::TextEntryField* WinMain::TextFieldTest() const {
-    return find<platform::TextEntryField>(QStringLiteral("TextFieldTest"));
-}
-platform::PushButton* WinMain::PushButtDelList() const {
-    return find<platform::PushButton>(QStringLiteral("PushButtDelList"));
-}
-platform::PushButton* WinMain::PushButtResetReg() const {
-    return find<platform::PushButton>(QStringLiteral("PushButtResetReg"));
-}
+RB_CONTROL_ACCESSOR(PushButton, PushButtShas)
+RB_CONTROL_ACCESSOR(PushButton, PushButtInfo)
+RB_CONTROL_ACCESSOR(PushButton, PushButtAddDoss)
+RB_CONTROL_ACCESSOR(PushButton, PushButtAddFich)
+RB_CONTROL_ACCESSOR(PushButton, PushButtDelElt)
+RB_CONTROL_ACCESSOR(SegmentBar, SegButtWinIcDoss)
+RB_CONTROL_ACCESSOR(PushButton, PushButtDebug)
+RB_CONTROL_ACCESSOR(TextEntryField, TextFieldTest)
+RB_CONTROL_ACCESSOR(PushButton, PushButtDelList)
+RB_CONTROL_ACCESSOR(PushButton, PushButtResetReg)
 platform::HttpsClient* WinMain::URLCnctVerMaJ() const {
     return objURLCnctVerMaJ_.get();
 }
-platform::TextLabel* WinMain::LabPopArwDelList() const {
-    return find<platform::TextLabel>(QStringLiteral("LabPopArwDelList"));
-}
-platform::TextLabel* WinMain::LabPopArwResetReg() const {
-    return find<platform::TextLabel>(QStringLiteral("LabPopArwResetReg"));
-}
-platform::SegmentBar* WinMain::SegButtWinClDoss() const {
-    return find<platform::SegmentBar>(QStringLiteral("SegButtWinClDoss"));
-}
-platform::CheckBox* WinMain::CheckBoxListInvis() const {
-    return find<platform::CheckBox>(QStringLiteral("CheckBoxListInvis"));
-}
+RB_CONTROL_ACCESSOR(TextLabel, LabPopArwDelList)
+RB_CONTROL_ACCESSOR(TextLabel, LabPopArwResetReg)
+RB_CONTROL_ACCESSOR(SegmentBar, SegButtWinClDoss)
+RB_CONTROL_ACCESSOR(CheckBox, CheckBoxListInvis)
 
 // --- Menu-item accessors -----------------------------------------------------
 platform::MenuEntry* WinMain::AideMenu() const {
