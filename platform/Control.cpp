@@ -172,5 +172,9 @@ bool Control::HasFocus() const {
 } // namespace platform
 
 // Out of line so that users of the header need not know QWidget.
-QWidget* platform::Control::Widget() const { return widget_; }
-QWidget* platform::Control::ChildArea() const { return widget_; }
+QWidget* platform::Control::Widget() const {
+    return widget_;
+}
+QWidget* platform::Control::ChildArea() const {
+    return widget_;
+}

@@ -144,8 +144,9 @@ bool WritePictures(const QString& folder, const QString& name, int w, int h, con
             p.scale(k, k);
             paint(p);
         }
-        const QString file =
-            folder + u'/' + name + (k == 1 ? QString() : u'@' + QString::number(k) + QStringLiteral("x")) + QStringLiteral(".png");
+        const QString file = folder + u'/' + name +
+                             (k == 1 ? QString() : u'@' + QString::number(k) + QStringLiteral("x")) +
+                             QStringLiteral(".png");
         if (!img.save(file, "PNG")) return false;
     }
     return true;
@@ -310,8 +311,10 @@ int main(int argc, char** argv) {
     if (argc < 2) return 2;
     const QString out = QString::fromLocal8Bit(argv[1]);
     if (!QDir().mkpath(out)) return 1;
-    bool ok = WriteWav(out + QStringLiteral("/Bop.wav"), Bop()) && WriteWav(out + QStringLiteral("/Whit.wav"), Whit()) &&
-              WriteWav(out + QStringLiteral("/Zoum.wav"), Zoum()) && WriteWav(out + QStringLiteral("/Bip.wav"), Bip()) &&
+    bool ok = WriteWav(out + QStringLiteral("/Bop.wav"), Bop()) &&
+              WriteWav(out + QStringLiteral("/Whit.wav"), Whit()) &&
+              WriteWav(out + QStringLiteral("/Zoum.wav"), Zoum()) &&
+              WriteWav(out + QStringLiteral("/Bip.wav"), Bip()) &&
               WriteWav(out + QStringLiteral("/Beep.wav"), Beep());
     ok = ok && WritePictures(out, QStringLiteral("IconApp_128"), 128, 128, DrawIcon);
     ok = ok && WritePictures(out, QStringLiteral("Lumafor_Logo_Lm"), 148, 22,

@@ -34,9 +34,13 @@ void PumpFor(int ms) {
 
 TempTree::TempTree() : dir_(QDir::tempPath() + "/rbtest-XXXXXX") {}
 
-QString TempTree::path() const { return QDir(dir_.path()).absolutePath(); }
+QString TempTree::path() const {
+    return QDir(dir_.path()).absolutePath();
+}
 
-QString TempTree::abs(const QString& rel) const { return rel.isEmpty() ? path() : path() + "/" + rel; }
+QString TempTree::abs(const QString& rel) const {
+    return rel.isEmpty() ? path() : path() + "/" + rel;
+}
 
 QString TempTree::file(const QString& rel, const QByteArray& content) {
     const QString p = abs(rel);
