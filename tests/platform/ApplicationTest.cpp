@@ -78,6 +78,7 @@ TEST(ApplicationObject, QuitAsksEachWindowFrontToBackAndStopsAtFirstRefusal) {
     EXPECT_EQ(app.WindowCount(), 0);
     EXPECT_EQ(Instance<W0>(), nullptr); // nothing is rebuilt once the quit is decided
     AppWindow::StopMakingWindows(false);
+    testsupport::ClearQuitRequest();
     Reap();
 }
 
@@ -187,6 +188,7 @@ TEST(ApplicationObject, MenuPassRunsBeforeAShortcutAndTheQuitItemQuits) {
     quit->Trigger();
     EXPECT_EQ(ExistingInstance<W0>(), nullptr);
     AppWindow::StopMakingWindows(false);
+    testsupport::ClearQuitRequest();
     Reap();
 }
 

@@ -13,6 +13,10 @@ bool PumpUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
 // Runs the event loop for ms milliseconds.
 void PumpFor(int ms);
 
+// A decided quit leaves Qt refusing every later event loop of the process
+// (modal dialogs return at once); tests that quit call this to go on.
+void ClearQuitRequest();
+
 // A temporary folder, removed with its content at the end of the test.
 class TempTree {
 public:
