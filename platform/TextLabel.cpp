@@ -1,8 +1,11 @@
 #include "platform/TextLabel.h"
 
 #include <QEnterEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
 
 namespace platform {
 
@@ -15,6 +18,28 @@ public:
     }
 
 protected:
+    // The designed widths were measured with another system font: a one-line
+    // text wider than its label is drawn smaller rather than cut off.
+    void paintEvent(QPaintEvent* e) override {
+        const QString t = text();
+        const QRect area = contentsRect().adjusted(margin(), 0, -margin(), 0);
+        if (wordWrap() || t.isEmpty() || t.contains('\n') || area.width() <= 2) return QLabel::paintEvent(e);
+        QFont f = font();
+        const qreal natural = QFontMetricsF(f).horizontalAdvance(t);
+        const qreal room = area.width() - 2; // a pixel of slack on each side
+        if (natural <= room) return QLabel::paintEvent(e);
+        const qreal size0 = f.pointSizeF() > 0 ? f.pointSizeF() : 9;
+        qreal size = size0 * room / natural;
+        f.setPointSizeF(size);
+        while (size > 4 && QFontMetricsF(f).horizontalAdvance(t) > room) {
+            size -= 0.25;
+            f.setPointSizeF(size);
+        }
+        QPainter p(this);
+        p.setFont(f);
+        style()->drawItemText(&p, area.adjusted(1, 0, -1, 0), int(alignment()) | Qt::TextSingleLine,
+                              palette(), isEnabled(), t, foregroundRole());
+    }
     void enterEvent(QEnterEvent* e) override {
         QLabel::enterEvent(e);
         if (owner_->MouseEnter) owner_->MouseEnter(*owner_);
