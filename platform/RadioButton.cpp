@@ -1,11 +1,32 @@
 #include "platform/RadioButton.h"
 
+#include "platform/FittedFont.h"
+
 #include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace platform {
 
+namespace {
+// A caption wider than its room is drawn smaller, not cut off.
+class FittedRadioButton : public QRadioButton {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter p(this);
+        QStyleOptionButton opt;
+        initStyleOption(&opt);
+        QString shown = opt.text;
+        shown.replace("&&", "&");
+        const QRect room = style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, this);
+        p.setFont(FittedFont(font(), shown, room.width() - 1));
+        p.drawControl(QStyle::CE_RadioButton, opt);
+    }
+};
+} // namespace
+
 RadioButton::RadioButton(AppWindow* window, Control* parent)
-    : Control(window, new QRadioButton(), "RadioButton", parent) {
+    : Control(window, new FittedRadioButton(), "RadioButton", parent) {
     auto* b = static_cast<QRadioButton*>(Widget());
     QObject::connect(b, &QRadioButton::toggled, b, [this](bool on) {
         if (on && ValueChanged) ValueChanged(*this);

@@ -1,7 +1,8 @@
 #include "platform/TextLabel.h"
 
+#include "platform/FittedFont.h"
+
 #include <QEnterEvent>
-#include <QFontMetricsF>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,27 +19,17 @@ public:
     }
 
 protected:
-    // The designed widths were measured with another system font: a one-line
-    // text wider than its label is drawn smaller rather than cut off.
+    // A one-line text wider than the label is drawn smaller, not cut off.
     void paintEvent(QPaintEvent* e) override {
         const QString t = text();
-        const QRect area = contentsRect().adjusted(margin(), 0, -margin(), 0);
-        if (wordWrap() || t.isEmpty() || t.contains('\n') || area.width() <= 2) return QLabel::paintEvent(e);
-        QFont f = font();
-        const qreal natural = QFontMetricsF(f).horizontalAdvance(t);
-        const qreal room = area.width() - 2; // a pixel of slack on each side
-        if (natural <= room) return QLabel::paintEvent(e);
-        const qreal size0 = f.pointSizeF() > 0 ? f.pointSizeF() : 9;
-        qreal size = size0 * room / natural;
-        f.setPointSizeF(size);
-        while (size > 4 && QFontMetricsF(f).horizontalAdvance(t) > room) {
-            size -= 0.25;
-            f.setPointSizeF(size);
-        }
+        const QRect area = contentsRect().adjusted(margin() + 1, 0, -margin() - 1, 0);
+        if (wordWrap() || t.isEmpty() || t.contains('\n')) return QLabel::paintEvent(e);
+        const QFont f = FittedFont(font(), t, area.width());
+        if (f == font()) return QLabel::paintEvent(e);
         QPainter p(this);
         p.setFont(f);
-        style()->drawItemText(&p, area.adjusted(1, 0, -1, 0), int(alignment()) | Qt::TextSingleLine,
-                              palette(), isEnabled(), t, foregroundRole());
+        style()->drawItemText(&p, area, int(alignment()) | Qt::TextSingleLine, palette(), isEnabled(), t,
+                              foregroundRole());
     }
     void enterEvent(QEnterEvent* e) override {
         QLabel::enterEvent(e);
