@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -38,9 +39,10 @@ QString Shown(const QByteArray& path) {
 }
 
 // Folds "//", "." and ".." so that an item has one spelling. Empty when the
-// text is not absolute.
+// text is not absolute, or holds a NUL (the system would stop reading there
+// and name another item).
 QByteArray CleanPath(const QByteArray& in) {
-    if (!in.startsWith('/')) return QByteArray();
+    if (!in.startsWith('/') || in.contains('\0')) return QByteArray();
     QList<QByteArray> parts;
     for (const QByteArray& p : in.split('/')) {
         if (p.isEmpty() || p == ".") continue;
@@ -116,6 +118,10 @@ QByteArray ResolveLinks(const QByteArray& start) {
     return JoinPath(folder, p.mid(slash + 1));
 }
 
+qint64 Nanoseconds(const struct timespec& t) {
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 QDateTime FromTimespec(qint64 sec, qint64 nsec) {
     return QDateTime::fromMSecsSinceEpoch(sec * 1000 + nsec / 1000000, Qt::LocalTime);
 }
@@ -125,6 +131,7 @@ QDateTime FromTimespec(qint64 sec, qint64 nsec) {
 // A folder's names, kept while the folder is unchanged so that reading
 // every child by index stays linear.
 struct FileItem::Listing {
+    struct timespec readAt = {};
     dev_t dev = 0;
     ino_t ino = 0;
     struct timespec mtime = {};
@@ -280,18 +287,27 @@ FileItem FileItem::NativeChild(const QByteArray& name, bool followLinks) const {
 
 const FileItem::Listing& FileItem::CurrentListing() const {
     RequireItem();
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
     struct stat st = LStatOrFail(path_);
     if (!S_ISDIR(st.st_mode)) {
         static const Listing empty;
         return empty;
     }
+    // Folder times move in coarse steps (a clock tick; two seconds on FAT), so
+    // a change in the same step as the listing leaves them as they were. The
+    // listing is trusted only once it was read well after the last change.
+    constexpr qint64 kTimeStepNs = 2100000000;
     if (listing_ && listing_->dev == st.st_dev && listing_->ino == st.st_ino &&
         listing_->mtime.tv_sec == st.st_mtim.tv_sec && listing_->mtime.tv_nsec == st.st_mtim.tv_nsec &&
-        listing_->ctime.tv_sec == st.st_ctim.tv_sec && listing_->ctime.tv_nsec == st.st_ctim.tv_nsec)
+        listing_->ctime.tv_sec == st.st_ctim.tv_sec && listing_->ctime.tv_nsec == st.st_ctim.tv_nsec &&
+        Nanoseconds(listing_->readAt) - std::max(Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)) >
+            kTimeStepNs)
         return *listing_;
     DIR* d = ::opendir(path_.constData());
     if (d == nullptr) Fail(errno, QStringLiteral("Lecture impossible du dossier"), path_);
     auto l = std::make_shared<Listing>();
+    l->readAt = now;
     l->dev = st.st_dev;
     l->ino = st.st_ino;
     l->mtime = st.st_mtim;
@@ -462,7 +478,12 @@ void CopyFileBytes(const QByteArray& from, const QByteArray& to, const struct st
     }
     ::close(in);
     if (::close(out) != 0 && !err) err = errno;
-    if (err) Fail(err, QStringLiteral("Copie impossible vers"), to);
+    if (err) {
+        // A partial copy would pass for a whole one: it goes (it is ours,
+        // made above with O_EXCL).
+        ::unlink(to.constData());
+        Fail(err, QStringLiteral("Copie impossible vers"), to);
+    }
 }
 
 void CopyItem(const QByteArray& from, const QByteArray& to, Visited& visited) {

@@ -78,11 +78,14 @@ void HttpsClient::Drop() {
 void HttpsClient::Send(const QString& method, const QString& url, int timeoutSeconds) {
     Drop();
     timedOut_ = false;
+    const quint64 number = ++requests_;
     const QUrl u(url);
     if (!u.isValid() || u.scheme().compare(u"https", Qt::CaseInsensitive) != 0 || u.host().isEmpty()) {
-        // Answer from the event loop like any other request.
-        QTimer::singleShot(
-            0, this, [this, url] { Fail(NotHttpsError, QStringLiteral("Not an https address: ") + url); });
+        // Answer from the event loop like any other request, unless a newer
+        // request has replaced this one by then.
+        QTimer::singleShot(0, this, [this, url, number] {
+            if (number == requests_) Fail(NotHttpsError, QStringLiteral("Not an https address: ") + url);
+        });
         return;
     }
     QNetworkRequest request(u);
@@ -121,12 +124,20 @@ void HttpsClient::Finished() {
         Fail(code == 0 ? -1 : -code, r->errorString());
     } else {
         const QByteArray content = r->readAll();
-        if (ContentReceived) ContentReceived(r->url().toString(), status, content);
+        try {
+            if (ContentReceived) ContentReceived(r->url().toString(), status, content);
+        } catch (...) {
+            // Nothing leaves an event handler.
+        }
     }
 }
 
 void HttpsClient::Fail(int number, const QString& message) {
-    if (Error) Error(number, message);
+    try {
+        if (Error) Error(number, message);
+    } catch (...) {
+        // Nothing leaves an event handler.
+    }
 }
 
 } // namespace platform

@@ -51,6 +51,7 @@ private:
     QTimer* timer_;
     QNetworkReply* reply_ = nullptr;
     bool timedOut_ = false;
+    quint64 requests_ = 0; // the number of the latest request
     QList<QSslCertificate> extraCas_;
 };
 

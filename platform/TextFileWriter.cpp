@@ -1,5 +1,6 @@
 #include "platform/TextFileWriter.h"
 
+#include <QFile>
 #include <cerrno>
 
 namespace platform {
@@ -19,6 +20,10 @@ TextFileWriter TextFileWriter::Create(const FileItem& item, const TextEncodingTa
     // Replacing by rename would ignore the old file's rights: honour them.
     if (target.Exists() && target.Locked())
         throw FileError(EACCES, QStringLiteral("Fichier verrouillé : \"%1\"").arg(item.NativePath()));
+    // The saving goes through Qt's text paths: a path whose bytes do not
+    // survive them would write a file of another name.
+    if (QFile::encodeName(item.NativePath()) != item.NativePathBytes())
+        throw FileError(EILSEQ, QStringLiteral("Nom de fichier illisible : \"%1\"").arg(item.NativePath()));
     TextFileWriter w;
     w.encoding_ = encoding;
     w.shownPath_ = item.NativePath();
