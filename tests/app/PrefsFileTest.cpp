@@ -5,6 +5,7 @@
 #include "app/PrefsFormat.h"
 #include "platform/DialogResponder.h"
 #include "platform/SoundClip.h"
+#include "support/GlobalState.h"
 #include "support/TestSupport.h"
 #include "util/Fncts.h"
 
@@ -28,7 +29,6 @@ protected:
         platform::SoundClip::SetSilent(true);
         beeps0 = platform::SystemBeep::Count();
     }
-    void TearDown() override { appservices::SetDataFolder({}); }
 
     SettingsStore& store() { return static_cast<SettingsStore&>(app.Windows()); }
     WindowSettings& win() { return store().settings(); }
@@ -47,6 +47,7 @@ protected:
         return m;
     }
 
+    testsupport::GlobalStateGuard guard; // the data folder and the help tags setting
     TempTree tree;
     platform::DialogResponder responder;
     App app;

@@ -14,6 +14,7 @@
 #include "platform/SegmentBar.h"
 #include "platform/Slider.h"
 #include "platform/TextEntryField.h"
+#include "support/GlobalState.h"
 #include "support/TestSupport.h"
 #include "util/Fncts.h"
 #include "windows/folderview/WinIcDoss.h"
@@ -24,6 +25,7 @@
 namespace {
 
 TEST(WindowsBinding, LoadSetsTheMainWindowAndSaveReadsItBack) {
+    testsupport::GlobalStateGuard guard; // the windows, the data folder, the screen
     testsupport::TempTree tree;
     platform::DialogResponder responder;
     platform::ScreenSize::Override(1920, 1080);
@@ -112,10 +114,6 @@ TEST(WindowsBinding, LoadSetsTheMainWindowAndSaveReadsItBack) {
     EXPECT_EQ(ic->Left() + ic->Width(), 1920);
     EXPECT_EQ(ic->Top(), 300);
     EXPECT_EQ(ic->SliderTaillicon()->Value(), 32); // the load's own default
-
-    appservices::SetDataFolder({});
-    platform::ScreenSize::ClearOverride();
-    w->Close();
 }
 
 } // namespace
@@ -123,6 +121,7 @@ TEST(WindowsBinding, LoadSetsTheMainWindowAndSaveReadsItBack) {
 namespace {
 
 TEST(WindowsBinding, ItemsOpenedWithTheProgramWaitInTheMainWindow) {
+    testsupport::GlobalStateGuard guard;
     testsupport::TempTree tree;
     platform::DialogResponder responder;
     App app;
@@ -142,9 +141,6 @@ TEST(WindowsBinding, ItemsOpenedWithTheProgramWaitInTheMainWindow) {
 
     w->TimerOpenDoc()->SetRunMode(platform::EventTimer::Mode::Off);
     w->EltsDrop.clear();
-    Fncts::AinitProg = false;
-    Fncts::DrapMenu = false;
-    w->Close();
 }
 
 } // namespace

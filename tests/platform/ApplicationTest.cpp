@@ -3,6 +3,7 @@
 #include "platform/EventTimer.h"
 #include "platform/MenuEntry.h"
 #include "platform/YieldPoint.h"
+#include "support/GlobalState.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -160,6 +161,7 @@ TEST(ApplicationObject, SecondLaunchHandsItsPathsToTheRunningOneThroughTheSocket
 }
 
 TEST(ApplicationObject, MenuPassRunsBeforeAShortcutAndTheQuitItemQuits) {
+    testsupport::GlobalStateGuard guard; // Ctrl stays held after the click
     TestApp app;
     MenuEntry bar;
     MenuEntry* file = bar.AddMenu(new MenuEntry("File", "File"));

@@ -1,5 +1,6 @@
 #include "platform/MenuEntry.h"
 #include "platform/AppWindow.h"
+#include "support/GlobalState.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -58,6 +59,7 @@ TEST(MenuEntryTest, ItemsAreFoundByNameAnywhereAndSharedByEveryWindowsBar) {
 }
 
 TEST(MenuEntryTest, TheStatePassRunsBeforeAShortcutIsDispatched) {
+    testsupport::GlobalStateGuard guard; // Ctrl stays held after the clicks
     Bar b;
     AppWindow w;
     w.SetMenuBarWidget(b.root.MakeMenuBar());

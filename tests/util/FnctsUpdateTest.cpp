@@ -4,6 +4,7 @@
 #include "platform/DialogResponder.h"
 #include "platform/SoundClip.h"
 #include "platform/UrlLauncher.h"
+#include "support/GlobalState.h"
 
 #include <gtest/gtest.h>
 
@@ -72,9 +73,14 @@ void ExpectBox(const Outcome& o, const QString& message, const QString& explanat
     EXPECT_EQ(o.shown[0].icon, icon);
 }
 
+// The checks set the idle and reporting flags; each test gets them back.
+class FnctsUpdate : public ::testing::Test {
+    testsupport::GlobalStateGuard guard;
+};
+
 } // namespace
 
-TEST(FnctsUpdate, SameOrOlderVersionIsUpToDate) {
+TEST_F(FnctsUpdate, SameOrOlderVersionIsUpToDate) {
     for (const QString line : {"v.1.7.3", "V.1.7.3", "v.1.7.2", "v.1.6.99", "v.1.7.3.0"}) {
         SCOPED_TRACE(line.toStdString());
         const Outcome menu = Check(Reply(line), true, AlertDialog::Button::Cancel);
@@ -90,7 +96,7 @@ TEST(FnctsUpdate, SameOrOlderVersionIsUpToDate) {
     EXPECT_TRUE(Check(Reply("v.1.7.3"), true, AlertDialog::Button::Action).opened.isEmpty());
 }
 
-TEST(FnctsUpdate, OnlyAStrictlyHigherVersionIsNew) {
+TEST_F(FnctsUpdate, OnlyAStrictlyHigherVersionIsNew) {
     for (const QString line : {"v.1.7.4", "v.1.7.10", "v.1.8", "v.2.0.0"}) {
         SCOPED_TRACE(line.toStdString());
         const Outcome menu = Check(Reply(line), true, AlertDialog::Button::Action);
@@ -110,7 +116,7 @@ TEST(FnctsUpdate, OnlyAStrictlyHigherVersionIsNew) {
     }
 }
 
-TEST(FnctsUpdate, ReleaseNotesLayout) {
+TEST_F(FnctsUpdate, ReleaseNotesLayout) {
     const Outcome o =
         Check(Reply("v.1.8.0", kDownload, "Un seul point\r\n"), true, AlertDialog::Button::None);
     ASSERT_EQ(o.shown.size(), 1);
@@ -122,7 +128,7 @@ TEST(FnctsUpdate, ReleaseNotesLayout) {
     EXPECT_EQ(none.shown[0].explanation, "v.1.9.0\n");
 }
 
-TEST(FnctsUpdate, TextsThatAreNotValid) {
+TEST_F(FnctsUpdate, TextsThatAreNotValid) {
     const struct {
         QString reply;
         const char* why;
@@ -150,7 +156,7 @@ TEST(FnctsUpdate, TextsThatAreNotValid) {
     }
 }
 
-TEST(FnctsUpdate, FailedRequest) {
+TEST_F(FnctsUpdate, FailedRequest) {
     const Outcome menu = Check("-4 Délai dépassé", true);
     ExpectBox(menu, kImpo, "Server Error -4 Délai dépassé", {"Ok"}, AlertDialog::Icon::Caution);
     EXPECT_EQ(menu.beeps, 1);
@@ -160,7 +166,7 @@ TEST(FnctsUpdate, FailedRequest) {
     EXPECT_EQ(quiet.beeps, 0);
 }
 
-TEST(FnctsUpdate, BusyLeavesTheReplyForLater) {
+TEST_F(FnctsUpdate, BusyLeavesTheReplyForLater) {
     DialogResponder r;
     Fncts::DrapMenu = false;
     Fncts::AlertVerAjour = false;
@@ -174,7 +180,7 @@ TEST(FnctsUpdate, BusyLeavesTheReplyForLater) {
     Fncts::DrapMenu = true;
 }
 
-TEST(FnctsUpdate, IdleStateComesBackWhenABoxFails) {
+TEST_F(FnctsUpdate, IdleStateComesBackWhenABoxFails) {
     DialogResponder r;
     r.WhileShown = [](const DialogResponder::Shown&) { throw std::runtime_error("box failed"); };
     Fncts::DrapMenu = true;

@@ -1,0 +1,36 @@
+#pragma once
+// Puts back, when a test ends, the process-wide state that tests and the
+// program's code change, so that no test sees what an earlier one left.
+#include "platform/FileItem.h"
+#include "platform/TextEncodingTag.h"
+
+#include <QString>
+#include <vector>
+
+namespace platform {
+class AppWindow;
+}
+
+namespace testsupport {
+
+// Made first in a test (or as a fixture's first member), it deletes on its
+// end every window opened since, gives the module flags and the data folder
+// back their values, lifts the screen and keyboard overrides and releases the
+// modifier keys that simulated key clicks leave held in Qt.
+class GlobalStateGuard {
+public:
+    GlobalStateGuard();
+    ~GlobalStateGuard();
+    GlobalStateGuard(const GlobalStateGuard&) = delete;
+    GlobalStateGuard& operator=(const GlobalStateGuard&) = delete;
+
+private:
+    std::vector<platform::AppWindow*> windows_;
+    bool affHelpTag_, ainitProg_, alertVerAjour_, arretUrg_, drapDiagBox_, drapMenu_;
+    bool stopMaking_;
+    QString texteVerMaJ_;
+    platform::TextEncodingTag encoding_;
+    platform::FileItem dossierPref_;
+};
+
+} // namespace testsupport
