@@ -90,6 +90,8 @@ bool App::PrefsCharger() {
     WExtPos[0] = -1;
     WExtPos[1] = -1;
     bool icDossMet = false;
+    bool typeEmpty = false;
+    bool creatEmpty = false;
     WClDossPos[0] = -1;
     WClDossPos[1] = -1;
     LargeColListTabExt.clear();
@@ -349,9 +351,11 @@ bool App::PrefsCharger() {
             break;
         case TabTypeKey:
             TabType = readList(v, QLatin1Char('\t'));
+            typeEmpty = v.isEmpty();
             break;
         case TabCreatKey:
             TabCreat = readList(v, QLatin1Char('\t'));
+            creatEmpty = v.isEmpty();
             break;
         case ListeNomsAnettDrp:
             NomsAnettDrp = readFlags(v);
@@ -368,6 +372,12 @@ bool App::PrefsCharger() {
         appservices::Yield();
     }
 
+    // A one-row table whose type or creator is empty writes that column as
+    // an empty value, which reads as no row at all: it is that one row.
+    if (TabExt.size() == 1) {
+        if (typeEmpty && TabType.isEmpty()) TabType = QStringList{QString()};
+        if (creatEmpty && TabCreat.isEmpty()) TabCreat = QStringList{QString()};
+    }
     if (BoundsInvalid(mainRect, w.mainMinWidth, w.mainMinHeight, win.ScreenWidth(), win.ScreenHeight()))
         mainRect = kMainDefault;
     w.mainBounds = mainRect;
@@ -461,9 +471,22 @@ QString App::PrefsText(bool cleaningWindowOpen) {
     v[ListeNomsAnettTxt] = listText(NomsAnettTxt, tab);
     v[WinClDdeConfSupp] = boolText(WinClConfSupp);
 
+    // A line end inside a value would end its line and could start another
+    // key's (a file name may hold one). A path that holds one is not kept;
+    // elsewhere it becomes "?", as the cleaning list's "Icon" name does.
     QString text;
-    for (int k = 0; k < KeyCount; ++k)
-        text += keyName(k) + kSeparator + v[static_cast<size_t>(k)] + QLatin1Char('\n');
+    for (int k = 0; k < KeyCount; ++k) {
+        QString value = v[static_cast<size_t>(k)];
+        if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'))) {
+            if (k == DernierEltOuvert || k == DossierFichiersSha || k == DossierANettoyer) {
+                value.clear();
+            } else {
+                value.replace(QLatin1Char('\r'), QLatin1Char('?'));
+                value.replace(QLatin1Char('\n'), QLatin1Char('?'));
+            }
+        }
+        text += keyName(k) + kSeparator + value + QLatin1Char('\n');
+    }
     return text;
 }
 

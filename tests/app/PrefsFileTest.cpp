@@ -449,6 +449,55 @@ TEST_F(PrefsFile, SaveWritesSixtyFourLinesInOrderAndTheCleaningWindowArgument) {
     EXPECT_TRUE(QString::fromUtf8(readPrefs()).contains(QStringLiteral("Aff F WinClDoss :@: True\n")));
 }
 
+TEST_F(PrefsFile, LineEndsInValuesNeverStartLinesOfTheirOwn) {
+    // A legal file name that holds a line end and what looks like a key.
+    const QString odd = tree.dir(QStringLiteral("x\nDeja Envoye Don 03 :@: True"));
+    app.PrefsCharger();
+    app.DerEltSelect = platform::FileItem::FromPath(odd);
+    app.DossAnett = platform::FileItem::FromPath(odd);
+    app.DossShaPath = odd + QLatin1Char('/');
+    app.NomsAnettTxt = {QStringLiteral("Icon\r"), QStringLiteral(".DS_Store")};
+    app.NomsAnettDrp = {true, false};
+    app.PrefsSauver(false);
+
+    const QByteArray bytes = readPrefs();
+    EXPECT_FALSE(bytes.contains('\r'));
+    EXPECT_EQ(bytes.count('\n'), prefsformat::KeyCount);
+
+    App next;
+    next.DateDuJour = app.DateDuJour;
+    EXPECT_FALSE(next.PrefsCharger());
+    EXPECT_FALSE(next.DejaDonne);
+    EXPECT_TRUE(next.DerEltSelect.IsNull());
+    EXPECT_TRUE(next.DossAnett.IsNull());
+    EXPECT_TRUE(next.DossShaPath.isEmpty());
+    EXPECT_EQ(next.NomsAnettTxt, (QStringList{"Icon?", ".DS_Store"}));
+}
+
+TEST_F(PrefsFile, OneRowTableWithAnEmptyCodeComesBackWhole) {
+    const struct {
+        QStringList ext, type, creat;
+    } tables[] = {
+        {{".cgi"}, {"PDF "}, {""}},
+        {{".cgi"}, {""}, {""}},
+        {{".pdf"}, {"PDF "}, {"****"}},
+        {{}, {}, {}},
+    };
+    for (const auto& t : tables) {
+        SCOPED_TRACE(t.ext.join(',').toStdString());
+        app.TabExt = t.ext;
+        app.TabType = t.type;
+        app.TabCreat = t.creat;
+        app.PrefsSauver(false);
+        App next;
+        next.DateDuJour = app.DateDuJour;
+        next.PrefsCharger();
+        EXPECT_EQ(next.TabExt, t.ext);
+        EXPECT_EQ(next.TabType, t.type);
+        EXPECT_EQ(next.TabCreat, t.creat);
+    }
+}
+
 TEST_F(PrefsFile, NoDataFolderWritesNothing) {
     const QString gone = tree.dir(QStringLiteral("gone"));
     appservices::SetDataFolder(platform::FileItem::FromPath(gone));
