@@ -1,6 +1,7 @@
 #include "windows/folderview/WinIcDoss.h"
 
 #include "app/App.h"
+#include "platform/TabOrder.h"
 #include "util/Fncts.h"
 
 #include <QStringList>
@@ -99,6 +100,25 @@ TEST_F(FolderViewForm, IsBuiltHiddenWithItsDesignedControls) {
     EXPECT_EQ(arrangements.at(1), "Aligner sur la grille");
     EXPECT_EQ(arrangements.at(7), QString::fromUtf8("Étiquette"));
     EXPECT_EQ(win->PopupRang()->SelectedRowIndex(), 0);
+}
+
+// Tab goes through the groups toolbar, icon size, label position, text size,
+// arrangement, item information, icon preview; inside a group the choices by
+// index, then the popup or the slider, then the check box.
+TEST_F(FolderViewForm, TabOrderFollowsTheGroups) {
+    QStringList order;
+    for (platform::Control* c : platform::TabSequence(win))
+        if (c->Widget()->focusPolicy() & Qt::TabFocus)
+            order << (c->Index() >= 0 ? QStringLiteral("%1(%2)").arg(c->Name()).arg(c->Index()) : c->Name());
+    order.removeIf([](const QString& n) { return n.startsWith("GroupBox") || n.startsWith("LabBlockUI"); });
+    EXPECT_EQ(order.join(' '),
+              "RadioButtBarOutilsF(0) RadioButtBarOutilsF(1) RadioButtBarOutilsF(2) "
+              "RadioButtTaillicon(0) RadioButtTaillicon(1) SliderTaillicon CheckBoxTicIgQDoss "
+              "RadioButtPosTxt(0) RadioButtPosTxt(1) RadioButtPosTxt(2) "
+              "RadioButtTaillTxt(0) RadioButtTaillTxt(1) PopupTaillTxt "
+              "RadioButtRang(0) RadioButtRang(1) PopupRang "
+              "RadioButtAffInfoF(0) RadioButtAffInfoF(1) RadioButtAffInfoF(2) "
+              "RadioButtApIcon(0) RadioButtApIcon(1) RadioButtApIcon(2)");
 }
 
 TEST_F(FolderViewForm, OpeningPairsTheBlockingLabels) {
