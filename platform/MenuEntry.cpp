@@ -204,7 +204,8 @@ QAction* MenuEntry::ActionObject() {
 
 void MenuEntry::applyToAction() {
     if (!action_) return;
-    action_->setText(text_);
+    // A separator is a plain line: styles show a separator's text as a heading.
+    action_->setText(IsSeparator() ? QString() : text_);
     action_->setShortcut(shortcut_.isEmpty() ? QKeySequence() : QKeySequence(shortcut_));
     action_->setEnabled(enabled_);
     action_->setCheckable(checked_);

@@ -55,7 +55,10 @@ TEST(MenuEntryTest, ItemsAreFoundByNameAnywhereAndSharedByEveryWindowsBar) {
         EXPECT_EQ(a->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
         EXPECT_FALSE(a->isEnabled());
         EXPECT_TRUE(m->actions().at(1)->isSeparator());
+        // Drawn as a plain line: a separator's "-" is not shown as a heading.
+        EXPECT_TRUE(m->actions().at(1)->text().isEmpty());
     }
+    EXPECT_EQ(b.file->At(1)->Text(), "-");
 }
 
 TEST(MenuEntryTest, TheStatePassRunsBeforeAShortcutIsDispatched) {
