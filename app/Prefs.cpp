@@ -30,6 +30,9 @@ const QString kRefusedText = QStringLiteral("a\t");
 
 const WindowRect kMainDefault{20, 60, 860, 640};
 
+const QString kReadFailed =
+    QStringLiteral("Error ! Please contact the authors.\nPrefsCharger, problem while reading file!");
+
 // The depth of the folder walk: blanks removed, a number whose integer part
 // lies between 0 and 9999.
 bool DepthAccepted(const QString& value) {
@@ -90,6 +93,7 @@ bool App::PrefsCharger() {
     WExtPos[0] = -1;
     WExtPos[1] = -1;
     bool icDossMet = false;
+    bool failed = false; // a value or a later step failed
     bool typeEmpty = false;
     bool creatEmpty = false;
     WClDossPos[0] = -1;
@@ -129,8 +133,7 @@ bool App::PrefsCharger() {
         firstRun = true;
         lines.clear();
         appservices::Beeps(3);
-        appservices::ConsistencyMessage(
-            QStringLiteral("Error ! Please contact the authors.\nPrefsCharger, problem while reading file!"));
+        appservices::ConsistencyMessage(kReadFailed);
     }
 
     for (const QString& line : lines) {
@@ -158,240 +161,258 @@ bool App::PrefsCharger() {
         const auto kv = splitLine(line);
         const int key = kv ? keyOf(kv->key) : -1;
         const QString& v = kv ? kv->value : line;
-        switch (key) {
-        case DateLaunch: {
-            const auto d = platform::DateTimeStamp::FromSqlDateTime(v);
-            if (!d.IsNone()) DateDerLaunch = d;
+        try {
+            switch (key) {
+            case DateLaunch: {
+                const auto d = platform::DateTimeStamp::FromSqlDateTime(v);
+                if (!d.IsNone()) DateDerLaunch = d;
+                break;
+            }
+            case DejaEnvoyeDon03:
+                DejaDonne = readBool(v);
+                break;
+            case AutoCheckUpdate:
+                AutoCheckUpdt = readBool(v);
+                break;
+            case FenetreWinMain:
+                if (const auto b = readBounds(v)) mainRect = {(*b)[0], (*b)[1], (*b)[2], (*b)[3]};
+                break;
+            case FenetreWinExt:
+                if (const auto b = readBounds(v)) WExtPos = *b;
+                break;
+            case AffFWinIcDoss:
+                w.segWinIcDoss = readBool(v);
+                break;
+            case FenetreWinIcDoss: {
+                const QStringList f = v.split(QLatin1Char(','));
+                const qint64 lo = std::numeric_limits<qint32>::min(), hi = std::numeric_limits<qint32>::max();
+                if (const auto n = readInRange(f.value(0), lo, hi))
+                    w.icDossBounds.left = static_cast<int>(*n);
+                if (const auto n = readInRange(f.value(1), lo, hi)) w.icDossBounds.top = static_cast<int>(*n);
+                icDossMet = true;
+                break;
+            }
+            case AffFWinClDoss:
+                w.segWinClDoss = readBool(v);
+                break;
+            case FenetreWinClDoss:
+                if (const auto b = readBounds(v)) WClDossPos = *b;
+                break;
+            case LargeurColListFich:
+                if (v.split(QLatin1Char(',')).size() == w.listFichColumns) w.listFichWidths = v;
+                break;
+            case LargeurColListTabExt:
+                LargeColListTabExt = v;
+                break;
+            case TriListeTabExtColEtDir: {
+                const QStringList f = v.split(QLatin1Char('\t'));
+                if (const auto n = readInRange(f.value(0), std::numeric_limits<qint16>::min(),
+                                               std::numeric_limits<qint16>::max()))
+                    ColTriListTabExt = static_cast<qint16>(*n);
+                SortTriListTabExt = readBool(f.value(1));
+                break;
+            }
+            case TailleTexteListe:
+                SetIndex(w.popupTailleTextListe, v, w.popupTailleTextListeRows);
+                break;
+            case FermeCalendClic:
+                FermCalClic = readBool(v);
+                break;
+            case DernierEltOuvert:
+                DerEltSelect = appservices::ItemOfAbsPath(v);
+                break;
+            case DossierFichiersSha:
+                DossShaPath = v;
+                break;
+            case DossierANettoyer:
+                DossAnett = appservices::ItemOfAbsPath(v);
+                break;
+            case CaractAutorisesWeb:
+                CarAutorisesWeb = v;
+                break;
+            case CaractFindWeb:
+                findText = v;
+                break;
+            case CaractReplWeb:
+                replText = v;
+                break;
+            case AliasOriginal:
+                w.aliasOrg = readBool(v);
+                break;
+            case ContenuDossiers:
+                w.contDoss = readBool(v);
+                break;
+            case NiveauSsDoss:
+                if (DepthAccepted(v)) w.nivSsDoss = v;
+                break;
+            case ListerSsDoss:
+                w.listSsDoss = readBool(v);
+                break;
+            case ListerInvisibles:
+                w.listInvis = readBool(v);
+                break;
+            case EffacerTexte:
+                w.remplTxt = readBool(v);
+                break;
+            case EdFieldRechTexte:
+                w.memTextArech = v;
+                break;
+            case EdFieldRemplTexte:
+                w.memTextArempl = v;
+                break;
+            case NbAAjouterAPrefixSuffix:
+                w.ajPSfix = readCounter(v);
+                break;
+            case Prefixer:
+                w.prefix = readBool(v);
+                break;
+            case EdFieldPrefix:
+                if (VerifTexte(v, QStringLiteral("PreSuffix"))) win.StoreTemplate(true, v);
+                break;
+            case Suffixer:
+                w.suffix = readBool(v);
+                break;
+            case EdFieldSuffix:
+                if (VerifTexte(v, QStringLiteral("PreSuffix"))) win.StoreTemplate(false, v);
+                break;
+            case EpurerWeb:
+                w.epureNom = readBool(v);
+                break;
+            case SensibleCasse:
+                w.casseSbl = readBool(v);
+                break;
+            case CasseNom:
+                SetIndex(w.casseNom, v, 4);
+                break;
+            case CasseExt:
+                SetIndex(w.casseExt, v, 4);
+                break;
+            case MasqueExt:
+                SetIndex(w.masqueExt, v, 3);
+                break;
+            case AjoutExt:
+                SetIndex(w.ajoutExt, v, 4);
+                break;
+            case EdFieldAjoutExt:
+                w.memTextAjExt = v;
+                break;
+            case EffTypeEtCreateur:
+                w.effTypeCreat = false;
+                break;
+            case ModifierDateModifFichier:
+                SetIndex(w.modifDate, v, 3);
+                break;
+            case NbSecAAjouter:
+                w.ajSec = readCounter(v);
+                break;
+            case Verrouillage:
+                SetIndex(w.verrouil, v, 3);
+                break;
+            case MajFenetres:
+                w.majIcFinder = false;
+                break;
+            case ResetListe:
+                if (const auto n = readInRange(v, 0, 1)) w.memButDelList = static_cast<qint16>(*n);
+                break;
+            case ResetReglages:
+                if (const auto n = readInRange(v, 0, 2)) w.memButResReg = static_cast<qint16>(*n);
+                break;
+            case BarreOutilsFenetre:
+                SetIndex(w.barOutilsF, v, 3);
+                break;
+            case PositionTexte:
+                SetIndex(w.posTxt, v, 3);
+                break;
+            case AffInfoFenetrF:
+                SetIndex(w.affInfoF, v, 3);
+                break;
+            case AffApercuIconF:
+                SetIndex(w.apIcon, v, 3);
+                break;
+            case TailleTexte:
+                SetIndex(w.taillTxt, v, 2);
+                break;
+            case IndTailleTxt:
+                SetIndex(w.popupTaillTxt, v, w.popupTaillTxtRows);
+                break;
+            case RangementTexte:
+                SetIndex(w.rang, v, 2);
+                break;
+            case IndRangTxt:
+                SetIndex(w.popupRang, v, w.popupRangRows);
+                break;
+            case TailleIcone:
+                SetIndex(w.taillicon, v, 2);
+                break;
+            case ValTailleIcon:
+                if (const auto n = readInRange(v, w.sliderMin, w.sliderMax))
+                    w.sliderTaillicon = static_cast<int>(*n);
+                break;
+            case TailleIcIgnorSiQueDoss:
+                w.ticIgQDoss = readBool(v);
+                break;
+            case TabExtKey:
+                TabExt = readList(v, QLatin1Char('\t'));
+                break;
+            case TabTypeKey:
+                TabType = readList(v, QLatin1Char('\t'));
+                typeEmpty = v.isEmpty();
+                break;
+            case TabCreatKey:
+                TabCreat = readList(v, QLatin1Char('\t'));
+                creatEmpty = v.isEmpty();
+                break;
+            case ListeNomsAnettDrp:
+                NomsAnettDrp = readFlags(v);
+                break;
+            case ListeNomsAnettTxt:
+                NomsAnettTxt = readList(v, QLatin1Char('\t'));
+                break;
+            case WinClDdeConfSupp:
+                WinClConfSupp = readBool(v);
+                break;
+            default:
+                break; // no key, or none of ours
+            }
+        } catch (const std::exception&) {
+            // The lines after it are not read; what was read so far is
+            // applied below and the file is kept aside at the next save.
+            failed = true;
             break;
-        }
-        case DejaEnvoyeDon03:
-            DejaDonne = readBool(v);
-            break;
-        case AutoCheckUpdate:
-            AutoCheckUpdt = readBool(v);
-            break;
-        case FenetreWinMain:
-            if (const auto b = readBounds(v)) mainRect = {(*b)[0], (*b)[1], (*b)[2], (*b)[3]};
-            break;
-        case FenetreWinExt:
-            if (const auto b = readBounds(v)) WExtPos = *b;
-            break;
-        case AffFWinIcDoss:
-            w.segWinIcDoss = readBool(v);
-            break;
-        case FenetreWinIcDoss: {
-            const QStringList f = v.split(QLatin1Char(','));
-            const qint64 lo = std::numeric_limits<qint32>::min(), hi = std::numeric_limits<qint32>::max();
-            if (const auto n = readInRange(f.value(0), lo, hi)) w.icDossBounds.left = static_cast<int>(*n);
-            if (const auto n = readInRange(f.value(1), lo, hi)) w.icDossBounds.top = static_cast<int>(*n);
-            icDossMet = true;
-            break;
-        }
-        case AffFWinClDoss:
-            w.segWinClDoss = readBool(v);
-            break;
-        case FenetreWinClDoss:
-            if (const auto b = readBounds(v)) WClDossPos = *b;
-            break;
-        case LargeurColListFich:
-            if (v.split(QLatin1Char(',')).size() == w.listFichColumns) w.listFichWidths = v;
-            break;
-        case LargeurColListTabExt:
-            LargeColListTabExt = v;
-            break;
-        case TriListeTabExtColEtDir: {
-            const QStringList f = v.split(QLatin1Char('\t'));
-            if (const auto n = readInRange(f.value(0), std::numeric_limits<qint16>::min(),
-                                           std::numeric_limits<qint16>::max()))
-                ColTriListTabExt = static_cast<qint16>(*n);
-            SortTriListTabExt = readBool(f.value(1));
-            break;
-        }
-        case TailleTexteListe:
-            SetIndex(w.popupTailleTextListe, v, w.popupTailleTextListeRows);
-            break;
-        case FermeCalendClic:
-            FermCalClic = readBool(v);
-            break;
-        case DernierEltOuvert:
-            DerEltSelect = appservices::ItemOfAbsPath(v);
-            break;
-        case DossierFichiersSha:
-            DossShaPath = v;
-            break;
-        case DossierANettoyer:
-            DossAnett = appservices::ItemOfAbsPath(v);
-            break;
-        case CaractAutorisesWeb:
-            CarAutorisesWeb = v;
-            break;
-        case CaractFindWeb:
-            findText = v;
-            break;
-        case CaractReplWeb:
-            replText = v;
-            break;
-        case AliasOriginal:
-            w.aliasOrg = readBool(v);
-            break;
-        case ContenuDossiers:
-            w.contDoss = readBool(v);
-            break;
-        case NiveauSsDoss:
-            if (DepthAccepted(v)) w.nivSsDoss = v;
-            break;
-        case ListerSsDoss:
-            w.listSsDoss = readBool(v);
-            break;
-        case ListerInvisibles:
-            w.listInvis = readBool(v);
-            break;
-        case EffacerTexte:
-            w.remplTxt = readBool(v);
-            break;
-        case EdFieldRechTexte:
-            w.memTextArech = v;
-            break;
-        case EdFieldRemplTexte:
-            w.memTextArempl = v;
-            break;
-        case NbAAjouterAPrefixSuffix:
-            w.ajPSfix = readCounter(v);
-            break;
-        case Prefixer:
-            w.prefix = readBool(v);
-            break;
-        case EdFieldPrefix:
-            if (VerifTexte(v, QStringLiteral("PreSuffix"))) win.StoreTemplate(true, v);
-            break;
-        case Suffixer:
-            w.suffix = readBool(v);
-            break;
-        case EdFieldSuffix:
-            if (VerifTexte(v, QStringLiteral("PreSuffix"))) win.StoreTemplate(false, v);
-            break;
-        case EpurerWeb:
-            w.epureNom = readBool(v);
-            break;
-        case SensibleCasse:
-            w.casseSbl = readBool(v);
-            break;
-        case CasseNom:
-            SetIndex(w.casseNom, v, 4);
-            break;
-        case CasseExt:
-            SetIndex(w.casseExt, v, 4);
-            break;
-        case MasqueExt:
-            SetIndex(w.masqueExt, v, 3);
-            break;
-        case AjoutExt:
-            SetIndex(w.ajoutExt, v, 4);
-            break;
-        case EdFieldAjoutExt:
-            w.memTextAjExt = v;
-            break;
-        case EffTypeEtCreateur:
-            w.effTypeCreat = false;
-            break;
-        case ModifierDateModifFichier:
-            SetIndex(w.modifDate, v, 3);
-            break;
-        case NbSecAAjouter:
-            w.ajSec = readCounter(v);
-            break;
-        case Verrouillage:
-            SetIndex(w.verrouil, v, 3);
-            break;
-        case MajFenetres:
-            w.majIcFinder = false;
-            break;
-        case ResetListe:
-            if (const auto n = readInRange(v, 0, 1)) w.memButDelList = static_cast<qint16>(*n);
-            break;
-        case ResetReglages:
-            if (const auto n = readInRange(v, 0, 2)) w.memButResReg = static_cast<qint16>(*n);
-            break;
-        case BarreOutilsFenetre:
-            SetIndex(w.barOutilsF, v, 3);
-            break;
-        case PositionTexte:
-            SetIndex(w.posTxt, v, 3);
-            break;
-        case AffInfoFenetrF:
-            SetIndex(w.affInfoF, v, 3);
-            break;
-        case AffApercuIconF:
-            SetIndex(w.apIcon, v, 3);
-            break;
-        case TailleTexte:
-            SetIndex(w.taillTxt, v, 2);
-            break;
-        case IndTailleTxt:
-            SetIndex(w.popupTaillTxt, v, w.popupTaillTxtRows);
-            break;
-        case RangementTexte:
-            SetIndex(w.rang, v, 2);
-            break;
-        case IndRangTxt:
-            SetIndex(w.popupRang, v, w.popupRangRows);
-            break;
-        case TailleIcone:
-            SetIndex(w.taillicon, v, 2);
-            break;
-        case ValTailleIcon:
-            if (const auto n = readInRange(v, w.sliderMin, w.sliderMax))
-                w.sliderTaillicon = static_cast<int>(*n);
-            break;
-        case TailleIcIgnorSiQueDoss:
-            w.ticIgQDoss = readBool(v);
-            break;
-        case TabExtKey:
-            TabExt = readList(v, QLatin1Char('\t'));
-            break;
-        case TabTypeKey:
-            TabType = readList(v, QLatin1Char('\t'));
-            typeEmpty = v.isEmpty();
-            break;
-        case TabCreatKey:
-            TabCreat = readList(v, QLatin1Char('\t'));
-            creatEmpty = v.isEmpty();
-            break;
-        case ListeNomsAnettDrp:
-            NomsAnettDrp = readFlags(v);
-            break;
-        case ListeNomsAnettTxt:
-            NomsAnettTxt = readList(v, QLatin1Char('\t'));
-            break;
-        case WinClDdeConfSupp:
-            WinClConfSupp = readBool(v);
-            break;
-        default:
-            break; // no key, or none of ours
         }
         appservices::Yield();
     }
 
-    // A one-row table whose type or creator is empty writes that column as
-    // an empty value, which reads as no row at all: it is that one row.
-    if (TabExt.size() == 1) {
-        if (typeEmpty && TabType.isEmpty()) TabType = QStringList{QString()};
-        if (creatEmpty && TabCreat.isEmpty()) TabCreat = QStringList{QString()};
+    try {
+        // A one-row table whose type or creator is empty writes that column as
+        // an empty value, which reads as no row at all: it is that one row.
+        if (TabExt.size() == 1) {
+            if (typeEmpty && TabType.isEmpty()) TabType = QStringList{QString()};
+            if (creatEmpty && TabCreat.isEmpty()) TabCreat = QStringList{QString()};
+        }
+        if (BoundsInvalid(mainRect, w.mainMinWidth, w.mainMinHeight, win.ScreenWidth(), win.ScreenHeight()))
+            mainRect = kMainDefault;
+        w.mainBounds = mainRect;
+        CarAutorisesWeb = appservices::Normalised(CarAutorisesWeb);
+        CarFindWeb = readList(appservices::Normalised(findText), QLatin1Char(':'));
+        CarReplWeb = readList(appservices::Normalised(replText), QLatin1Char(':'));
+        if (CarReplWeb.size() != CarFindWeb.size()) {
+            appservices::Beep();
+            ModifNbEltsTab(CarReplWeb, static_cast<qint32>(CarFindWeb.size()) - 1,
+                           static_cast<qint32>(CarReplWeb.size()) - 1);
+        }
+        w.prefixTemplate = win.Template(true);
+        w.suffixTemplate = win.Template(false);
+        win.Apply(w, !icDossMet);
+    } catch (const std::exception&) {
+        failed = true;
     }
-    if (BoundsInvalid(mainRect, w.mainMinWidth, w.mainMinHeight, win.ScreenWidth(), win.ScreenHeight()))
-        mainRect = kMainDefault;
-    w.mainBounds = mainRect;
-    CarAutorisesWeb = appservices::Normalised(CarAutorisesWeb);
-    CarFindWeb = readList(appservices::Normalised(findText), QLatin1Char(':'));
-    CarReplWeb = readList(appservices::Normalised(replText), QLatin1Char(':'));
-    if (CarReplWeb.size() != CarFindWeb.size()) {
-        appservices::Beep();
-        ModifNbEltsTab(CarReplWeb, static_cast<qint32>(CarFindWeb.size()) - 1,
-                       static_cast<qint32>(CarReplWeb.size()) - 1);
+    if (failed) {
+        prefsUnreadable_ = true;
+        appservices::Beeps(3);
+        appservices::ConsistencyMessage(kReadFailed);
+        return true;
     }
-    w.prefixTemplate = win.Template(true);
-    w.suffixTemplate = win.Template(false);
-    win.Apply(w, !icDossMet);
     return firstRun;
 }
 

@@ -8,8 +8,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <cerrno>
+#include <climits>
 #include <unistd.h>
 
 namespace Fncts {
@@ -28,8 +30,10 @@ void RequireItem(const platform::FileItem& item) {
 // The child named by a part of a path text. A name that is not valid UTF-8
 // shows with replacement marks and cannot be encoded back: it is found among
 // the folder's children by the name they show.
+// A name longer than a file system allows names nothing (none).
 platform::FileItem ChildByShownName(const platform::FileItem& dossier, const QString& nom, bool suivre) {
-    const platform::FileItem direct = dossier.Child(nom, suivre);
+    const bool tient = QFile::encodeName(nom).size() <= NAME_MAX;
+    const platform::FileItem direct = tient ? dossier.Child(nom, suivre) : platform::FileItem();
     if (!nom.contains(QChar(0xFFFD)) || direct.Exists()) return direct;
     const platform::FileItem liste = platform::FileItem::FromNativePath(dossier.NativePathBytes(), true);
     for (const platform::FileItem& enfant : liste.Children(false)) {
@@ -66,7 +70,9 @@ platform::FileItem GetFitemAbsPath(const QString& texte, bool resoudreDernier) {
     for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
         dossier = ChildByShownName(dossier, parts.at(i), false);
         platform::YieldPoint();
-        if (!platform::FileItem::FromNativePath(dossier.NativePathBytes(), true).IsFolder()) return {};
+        if (dossier.IsNull() ||
+            !platform::FileItem::FromNativePath(dossier.NativePathBytes(), true).IsFolder())
+            return {};
     }
     return ChildByShownName(dossier, parts.last(), resoudreDernier);
 }

@@ -569,6 +569,34 @@ TEST_F(PrefsFile, UnreadableFileIsAFirstRunAndIsKeptAsideAtTheNextSave) {
     EXPECT_TRUE(QFile::exists(prefsPath() + QStringLiteral(".unreadable.2")));
 }
 
+TEST_F(PrefsFile, AValueThatFailsEndsTheReadAndTheFileIsKeptAside) {
+    struct FailingStore : SettingsStore {
+        bool StoreTemplate(bool prefix, const QString& text) override {
+            if (text == QStringLiteral("boom"))
+                throw platform::FileError(EIO, QStringLiteral("store failed"));
+            return SettingsStore::StoreTemplate(prefix, text);
+        }
+    };
+    auto* st = new FailingStore;
+    app.SetWindows(std::unique_ptr<SettingsWindows>(st));
+    const QByteArray old = "Casse Nom :@: 1\nEdField Prefix :@: boom\nCasse Ext :@: 2\n";
+    writePrefs(old);
+
+    EXPECT_TRUE(app.PrefsCharger());
+    EXPECT_EQ(beeps(), 3);
+    EXPECT_EQ(messages(), QStringList{kReadFailed});
+    // What came before the failure stays, what follows it is not read, and
+    // the windows still get their settings.
+    EXPECT_EQ(st->settings().casseNom, 1);
+    EXPECT_EQ(st->settings().casseExt, 0);
+    EXPECT_EQ(st->settings().mainBounds.width, 860);
+
+    app.PrefsSauver(false);
+    QFile aside(prefsPath() + QStringLiteral(".unreadable"));
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), old);
+}
+
 TEST_F(PrefsFile, FolderInPlaceOfTheFileIsUnreadable) {
     tree.dir(QStringLiteral("Rebaptor Prefs.txt"));
     EXPECT_TRUE(app.PrefsCharger());

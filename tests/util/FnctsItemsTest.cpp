@@ -61,6 +61,8 @@ TEST(FnctsPathText, TextsThatNameNoItem) {
         {t.abs("missing/b.txt"), "missing folder"},
         {a + "/b.txt/c", "a file used as a folder"},
         {t.path() + "/../x", "parent step"},
+        {a + "/" + QString(256, 'x'), "a name too long to exist"},
+        {t.path() + "/" + QString(300, 'x') + "/b.txt", "a folder name too long to exist"},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(Fncts::GetFitemAbsPath(c.text, false).IsNull()) << c.why;
