@@ -15,6 +15,7 @@
 #include "platform/TextEntryField.h"
 #include "platform/TextLabel.h"
 #include "platform/WorkerThread.h"
+#include "support/GlobalState.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -24,6 +25,12 @@
 using namespace platform;
 
 namespace {
+
+// Each test builds its own main window, as a first run shows it; the window
+// goes with the test.
+class WinMainForm : public ::testing::Test {
+    testsupport::GlobalStateGuard guard;
+};
 
 WinMain* win() {
     WinMain* w = WinMain::Instance();
@@ -131,7 +138,7 @@ QString locksOf(const Control* c) {
     return s;
 }
 
-TEST(WinMainForm, EveryControlStandsAsDesigned) {
+TEST_F(WinMainForm, EveryControlStandsAsDesigned) {
     WinMain* w = win();
     ASSERT_EQ(w->Width(), 820);
     ASSERT_EQ(w->Height(), 584);
@@ -157,7 +164,7 @@ TEST(WinMainForm, EveryControlStandsAsDesigned) {
 
 // The accessors reach the registered controls; a set's accessor gives none
 // for an index it does not hold.
-TEST(WinMainForm, AccessorsReturnTheRegisteredControls) {
+TEST_F(WinMainForm, AccessorsReturnTheRegisteredControls) {
     WinMain* w = win();
     EXPECT_EQ(w->ListBoxFich(), w->FindControl("ListBoxFich"));
     EXPECT_EQ(w->ListBoxFich(), w->ListBoxFich());
@@ -187,7 +194,7 @@ TEST(WinMainForm, AccessorsReturnTheRegisteredControls) {
     EXPECT_FALSE(w->URLCnctVerMaJ()->IsBusy());
 }
 
-TEST(WinMainForm, CaptionsAndDesignValuesOfAFirstRun) {
+TEST_F(WinMainForm, CaptionsAndDesignValuesOfAFirstRun) {
     WinMain* w = win();
     // French captions from the text keys, literal symbols, list headings.
     EXPECT_EQ(w->GroupBoxNom()->Caption(), "Noms");
@@ -281,7 +288,7 @@ TEST(WinMainForm, CaptionsAndDesignValuesOfAFirstRun) {
 
 // Tab visits the window's controls by tab index, a group's children after the
 // group; the segment bars, the arrows and the canvas never take the focus.
-TEST(WinMainForm, TabOrder) {
+TEST_F(WinMainForm, TabOrder) {
     WinMain* w = win();
     std::vector<QString> order;
     for (Control* c : TabSequence(w))
@@ -309,7 +316,7 @@ TEST(WinMainForm, TabOrder) {
 
 // Widening and heightening move and stretch the controls by their locks; at
 // the minimum size the option controls stand 24 pixels higher.
-TEST(WinMainForm, ResizingFollowsTheLocks) {
+TEST_F(WinMainForm, ResizingFollowsTheLocks) {
     WinMain* w = win();
     struct Before {
         Control* c;
@@ -363,7 +370,7 @@ TEST(WinMainForm, ResizingFollowsTheLocks) {
         EXPECT_EQ(b.c->Bounds(), b.r) << b.c->Name().toStdString();
 }
 
-TEST(WinMainForm, TheAccessorGivesTheOneOpenWindow) {
+TEST_F(WinMainForm, TheAccessorGivesTheOneOpenWindow) {
     WinMain* w = win();
     EXPECT_EQ(WinMain::Instance(), w);
     EXPECT_TRUE(w->Visible());
