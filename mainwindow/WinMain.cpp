@@ -536,6 +536,9 @@ void WinMain::_CreateControls2() {
     design(*segIc, 676, 230, 124, 24, "RB", 36);
     toggle(*segIc, Btn_WinIc(), 124);
     segIc->Pressed = [this](SegmentBar& b, int64_t s) { SegButtWinIcDoss_Pressed(b, s); };
+    // Folder-window view settings cannot be applied here: the user never toggles that
+    // window; it shows only when the preferences say it was shown.
+    segIc->SetEnabled(false);
 
     auto* debug = button("PushButtDebug", QStringLiteral("Debug Butt"), 172, 177, 80, 20, "LB", 37);
     debug->SetVisible(false);

@@ -277,6 +277,9 @@ TEST_F(WinMainForm, CaptionsAndDesignValuesOfAFirstRun) {
     // Extension visibility cannot change here: the choice stays on "Laisser".
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(w->RadioButtMasqueExt(i)->Enabled());
+    // Nor can folder-window view settings be applied: the toggle of their window is off.
+    EXPECT_FALSE(w->SegButtWinIcDoss()->Enabled());
+    EXPECT_TRUE(w->SegButtWinClDoss()->Enabled());
     EXPECT_TRUE(w->RadioButtCasseExt(1)->Enabled());
     // The working state starts empty.
     EXPECT_EQ(w->NoElt, 0u);
