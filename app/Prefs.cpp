@@ -396,6 +396,8 @@ bool App::PrefsCharger() {
         CarAutorisesWeb = appservices::Normalised(CarAutorisesWeb);
         CarFindWeb = readList(appservices::Normalised(findText), QLatin1Char(':'));
         CarReplWeb = readList(appservices::Normalised(replText), QLatin1Char(':'));
+        // Likewise a single empty replacement is written as an empty value.
+        if (CarFindWeb.size() == 1 && replText.isEmpty()) CarReplWeb = QStringList{QString()};
         if (CarReplWeb.size() != CarFindWeb.size()) {
             appservices::Beep();
             ModifNbEltsTab(CarReplWeb, static_cast<qint32>(CarFindWeb.size()) - 1,

@@ -474,7 +474,7 @@ TEST_F(PrefsFile, LineEndsInValuesNeverStartLinesOfTheirOwn) {
     EXPECT_EQ(next.NomsAnettTxt, (QStringList{"Icon?", ".DS_Store"}));
 }
 
-TEST_F(PrefsFile, OneRowTableWithAnEmptyCodeComesBackWhole) {
+TEST_F(PrefsFile, OneElementListsWithAnEmptyEntryComeBackWhole) {
     const struct {
         QStringList ext, type, creat;
     } tables[] = {
@@ -496,6 +496,18 @@ TEST_F(PrefsFile, OneRowTableWithAnEmptyCodeComesBackWhole) {
         EXPECT_EQ(next.TabType, t.type);
         EXPECT_EQ(next.TabCreat, t.creat);
     }
+
+    // One web pair whose replacement is empty: no length complaint.
+    app.CarFindWeb = {QStringLiteral("'")};
+    app.CarReplWeb = {QString()};
+    app.PrefsSauver(false);
+    App next;
+    next.DateDuJour = app.DateDuJour;
+    const int before = beeps();
+    next.PrefsCharger();
+    EXPECT_EQ(next.CarFindWeb, app.CarFindWeb);
+    EXPECT_EQ(next.CarReplWeb, app.CarReplWeb);
+    EXPECT_EQ(beeps(), before);
 }
 
 TEST_F(PrefsFile, NoDataFolderWritesNothing) {
