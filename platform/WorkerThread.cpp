@@ -126,10 +126,25 @@ struct Scheduler {
 WorkerThread::WorkerThread() = default;
 WorkerThread::WorkerThread(std::function<void()> body) : body_(std::move(body)) {}
 
+namespace {
+// Thrown at every yield of a worker whose WorkerThread goes away.
+struct StopRun {};
+} // namespace
+
 WorkerThread::~WorkerThread() {
     Scheduler& s = Scheduler::Get();
     s.workers.erase(std::remove(s.workers.begin(), s.workers.end(), this), s.workers.end());
-    // Destroying a suspended fiber unwinds its stack.
+    if (fiber_ && fiber_->self) {
+        // The run is switched out: let it end. From now on each of its yields
+        // throws and none gives way, so even a body that catches everything
+        // reaches its end before this returns.
+        stopping_ = true;
+        WorkerThread* const outer = s.current;
+        s.current = this;
+        ctx::fiber f = std::move(fiber_->self);
+        f = std::move(f).resume();
+        s.current = outer;
+    }
     fiber_.reset();
 }
 
@@ -148,13 +163,12 @@ void WorkerThread::Start() {
     if (state_ != State::NotRunning) return;
     fiber_ = std::make_unique<Fiber>();
     resumePending_ = false;
+    stopping_ = false;
     fiber_->self =
         ctx::fiber(std::allocator_arg, ctx::fixedsize_stack(stackSize_), [this](ctx::fiber&& back) {
             fiber_->back = std::move(back);
             try {
-                Run();
-            } catch (const ctx::detail::forced_unwind&) {
-                throw;
+                if (!stopping_) Run(); // a run stopped before its first slice never begins
             } catch (...) {
                 // The run ends; nothing leaves the fiber.
             }
@@ -166,9 +180,11 @@ void WorkerThread::Start() {
 }
 
 void WorkerThread::SwitchOut() {
+    if (stopping_) throw StopRun();
     ctx::fiber back = std::move(fiber_->back);
     back = std::move(back).resume();
     fiber_->back = std::move(back);
+    if (stopping_) throw StopRun();
 }
 
 void WorkerThread::Pause() {
@@ -212,7 +228,7 @@ WorkerThread* WorkerThread::Current() {
 void YieldPoint() {
     Scheduler& s = Scheduler::Get();
     if (WorkerThread* w = s.current) {
-        if (NowMs() >= w->sliceEndMs_) w->SwitchOut();
+        if (w->stopping_ || NowMs() >= w->sliceEndMs_) w->SwitchOut();
         return;
     }
     s.MainYield();

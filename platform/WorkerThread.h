@@ -18,7 +18,8 @@ public:
 
     WorkerThread();
     explicit WorkerThread(std::function<void()> body);
-    virtual ~WorkerThread(); // a worker still running is unwound
+    // A run still going is ended first: its yields throw from then on.
+    virtual ~WorkerThread();
     WorkerThread(const WorkerThread&) = delete;
     WorkerThread& operator=(const WorkerThread&) = delete;
 
@@ -63,6 +64,7 @@ private:
     std::size_t stackSize_ = kDefaultStackSize;
     State state_ = State::NotRunning;
     bool resumePending_ = false;
+    bool stopping_ = false;
     long long wakeAtMs_ = 0;
     long long sliceEndMs_ = 0;
 };
