@@ -248,10 +248,14 @@ void FileItem::RenameTo(const QByteArray& newPath) {
     int err = RenameNoReplace(path_, newPath);
     if (err == EEXIST) {
         // On a case-insensitive file system the new name may be this very
-        // item in another case: go through a temporary name.
+        // item in another case: go through a temporary name. (Two hard links
+        // of one file under different names are not that case.)
         struct stat a, b;
+        const QString oldName = Shown(path_.mid(path_.lastIndexOf('/') + 1));
+        const QString newName = Shown(newPath.mid(newPath.lastIndexOf('/') + 1));
         const bool sameItem = LStat(path_, a) && LStat(newPath, b) && a.st_dev == b.st_dev &&
-                              a.st_ino == b.st_ino && ParentPath(path_) == ParentPath(newPath);
+                              a.st_ino == b.st_ino && ParentPath(path_) == ParentPath(newPath) &&
+                              oldName.compare(newName, Qt::CaseInsensitive) == 0;
         if (sameItem) {
             static int counter = 0;
             const QByteArray tmp = JoinPath(ParentPath(path_), ".rebaptor-" + QByteArray::number(::getpid()) +
@@ -259,7 +263,12 @@ void FileItem::RenameTo(const QByteArray& newPath) {
             err = RenameNoReplace(path_, tmp);
             if (err == 0) {
                 err = RenameNoReplace(tmp, newPath);
-                if (err != 0) RenameNoReplace(tmp, path_);
+                if (err != 0 && RenameNoReplace(tmp, path_) != 0) {
+                    // Never a silent loss: the item is named where it stayed.
+                    path_ = tmp;
+                    listing_.reset();
+                    Fail(err, QStringLiteral("Renommage inachevé, l'élément est resté à"), tmp);
+                }
             }
         }
     }

@@ -5,7 +5,9 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using filetest::ErrorOf;
 using platform::FileItem;
@@ -52,4 +54,18 @@ TEST(FileItemSafety, FailedCopyLeavesNoPartialFile) {
     const FileItem dest = FileItem::FromPath(t.abs("dest"));
     EXPECT_NE(ErrorOf([&] { source.CopyTo(dest); }), 0);
     EXPECT_EQ(dest.Count(), 0);
+}
+
+TEST(FileItemSafety, RenameOntoAHardLinkOfItselfIsRefusedAndKeepsBothNames) {
+    TempTree t;
+    t.file("a", "data");
+    ASSERT_EQ(::link(QFile::encodeName(t.abs("a")).constData(), QFile::encodeName(t.abs("b")).constData()),
+              0);
+    FileItem a = FileItem::FromPath(t.abs("a"));
+    EXPECT_EQ(ErrorOf([&] { a.SetName(QStringLiteral("b")); }), EEXIST);
+    EXPECT_EQ(a.NativePath(), t.abs("a"));
+    const QList<FileItem> left = FileItem::FromPath(t.path()).Children();
+    ASSERT_EQ(left.size(), 2);
+    EXPECT_EQ(left[0].Name(), "a");
+    EXPECT_EQ(left[1].Name(), "b");
 }
