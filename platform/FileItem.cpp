@@ -451,8 +451,16 @@ namespace {
 using Visited = std::set<std::pair<dev_t, ino_t>>;
 
 void CopyFileBytes(const QByteArray& from, const QByteArray& to, const struct stat& st) {
-    const int in = ::open(from.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Non-blocking: should the file have become a named pipe since it was
+    // looked at, the open must not hang; it is then refused below.
+    const int in = ::open(from.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (in < 0) Fail(errno, QStringLiteral("Lecture impossible de"), from);
+    struct stat opened;
+    if (::fstat(in, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(in);
+        Fail(ENOTSUP, QStringLiteral("Copie impossible d'un élément spécial :"), from);
+    }
+    ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK);
     const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (out < 0) {
         const int err = errno;

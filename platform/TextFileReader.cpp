@@ -18,16 +18,20 @@ TextFileReader::~TextFileReader() = default;
 TextFileReader TextFileReader::Open(const FileItem& item, const TextEncodingTag& encoding) {
     if (item.IsNull()) throw FileError(EINVAL, QStringLiteral("Aucun élément"));
     const QByteArray path = item.NativePathBytes();
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking open, so that a named pipe cannot hang the program; only a
+    // regular file is read (a device could be endless).
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         const int err = errno;
         throw FileError(err, QStringLiteral("Ouverture impossible de \"%1\"").arg(item.NativePath()));
     }
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw FileError(EISDIR, QStringLiteral("Ce n'est pas un fichier : \"%1\"").arg(item.NativePath()));
+        throw FileError(S_ISDIR(st.st_mode) ? EISDIR : EINVAL,
+                        QStringLiteral("Ce n'est pas un fichier : \"%1\"").arg(item.NativePath()));
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     TextFileReader r;
     r.file_ = std::make_unique<QFile>();
     if (!r.file_->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
