@@ -305,13 +305,14 @@ const FileItem::Listing& FileItem::CurrentListing() const {
     }
     // Folder times move in coarse steps (a clock tick; two seconds on FAT), so
     // a change in the same step as the listing leaves them as they were. The
-    // listing is trusted only once it was read well after the last change.
+    // listing is trusted only once it was read well after the last change,
+    // which the change time tells (the modification date may be set to any
+    // date, even a future one).
     constexpr qint64 kTimeStepNs = 2100000000;
     if (listing_ && listing_->dev == st.st_dev && listing_->ino == st.st_ino &&
         listing_->mtime.tv_sec == st.st_mtim.tv_sec && listing_->mtime.tv_nsec == st.st_mtim.tv_nsec &&
         listing_->ctime.tv_sec == st.st_ctim.tv_sec && listing_->ctime.tv_nsec == st.st_ctim.tv_nsec &&
-        Nanoseconds(listing_->readAt) - std::max(Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)) >
-            kTimeStepNs)
+        Nanoseconds(listing_->readAt) - Nanoseconds(st.st_ctim) > kTimeStepNs)
         return *listing_;
     DIR* d = ::opendir(path_.constData());
     if (d == nullptr) Fail(errno, QStringLiteral("Lecture impossible du dossier"), path_);

@@ -4,6 +4,7 @@
 #include "FileTestHelpers.h"
 #include "support/TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -68,4 +69,22 @@ TEST(FileItemSafety, RenameOntoAHardLinkOfItselfIsRefusedAndKeepsBothNames) {
     ASSERT_EQ(left.size(), 2);
     EXPECT_EQ(left[0].Name(), "a");
     EXPECT_EQ(left[1].Name(), "b");
+}
+
+TEST(FileItemSafety, ReadingEveryChildOfAQuietFolderStaysLinearWhateverItsDate) {
+    // A folder dated in the future (dates are the user's to set) once it has
+    // been quiet for a while.
+    TempTree t;
+    FileItem box = FileItem::FromPath(t.dir("box"));
+    constexpr int kCount = 5000;
+    for (int i = 0; i < kCount; ++i)
+        box.NativeChild("f" + QByteArray::number(i)).CreateFolder();
+    box.SetModificationDate(QDateTime::currentDateTime().addYears(5));
+    testsupport::PumpFor(2300);
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_EQ(box.Count(), kCount);
+    for (int i = 0; i < kCount; ++i)
+        box.ChildAt(i);
+    EXPECT_LT(timer.elapsed(), 1500);
 }
