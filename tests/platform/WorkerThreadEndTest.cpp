@@ -42,3 +42,13 @@ TEST(WorkerThreadEnd, DestroyingAWorkerWhoseBodyCatchesEverythingEndsItsRun) {
         EXPECT_TRUE(ended);
     }
 }
+
+TEST(WorkerThreadEnd, AWorkerDestroyedBeforeItsFirstSliceNeverRunsItsBody) {
+    bool ran = false;
+    {
+        WorkerThread worker([&] { ran = true; });
+        worker.Start();
+    }
+    testsupport::PumpFor(20);
+    EXPECT_FALSE(ran);
+}
