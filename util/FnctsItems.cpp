@@ -35,11 +35,15 @@ platform::FileItem ChildByShownName(const platform::FileItem& dossier, const QSt
     const bool tient = QFile::encodeName(nom).size() <= NAME_MAX;
     const platform::FileItem direct = tient ? dossier.Child(nom, suivre) : platform::FileItem();
     if (!nom.contains(QChar(0xFFFD)) || direct.Exists()) return direct;
+    // Several names that are not UTF-8 can show alike: only a single match is
+    // taken, so that an action never lands on a neighbour of the item.
     const platform::FileItem liste = platform::FileItem::FromNativePath(dossier.NativePathBytes(), true);
+    QByteArray trouve;
+    int n = 0;
     for (const platform::FileItem& enfant : liste.Children(false)) {
-        if (enfant.Name() == nom) return dossier.NativeChild(enfant.NativeName(), suivre);
+        if (enfant.Name() == nom && ++n == 1) trouve = enfant.NativeName();
     }
-    return direct;
+    return n == 1 ? dossier.NativeChild(trouve, suivre) : direct;
 }
 
 } // namespace

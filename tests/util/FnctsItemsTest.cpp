@@ -297,6 +297,24 @@ TEST(FnctsPathText, NameThatIsNotUtf8) {
     EXPECT_FALSE(item.Exists());
 }
 
+TEST(FnctsPathText, NamesThatShowAlikeNameNoItem) {
+    TempTree t;
+    const QByteArray dir = QFile::encodeName(t.path());
+    for (const char* name : {"/caf\xe9.txt", "/caf\xe8.txt"}) {
+        FILE* f = ::fopen((dir + name).constData(), "w");
+        ASSERT_NE(f, nullptr);
+        ::fclose(f);
+    }
+    const FileItem second = FileItem::FromNativePath(dir + "/caf\xe8.txt");
+    const QString text = Fncts::AbsPath_f(second, true);
+    // Both show as the same text: it must not name the first one.
+    const FileItem back = Fncts::GetFitemAbsPath(text, false);
+    EXPECT_FALSE(back.Exists());
+    Fncts::RemoveFileOrFolder(back, false);
+    EXPECT_TRUE(FileItem::FromNativePath(dir + "/caf\xe9.txt").Exists());
+    EXPECT_TRUE(second.Exists());
+}
+
 TEST_F(FnctsDataFolder, NoUsableFolderGivesFalseWithoutABox) {
     platform::DialogResponder r;
     // A file stands under the data folder's name.
