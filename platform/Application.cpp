@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <cstdlib>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace platform {
@@ -102,6 +103,17 @@ QList<QByteArray> ApplicationObject::DocumentPaths(int argc, char** argv) {
     return out;
 }
 
+namespace {
+// Only a program of this same user may take or give paths: outside the user's
+// runtime folder another user could hold the socket's name.
+bool PeerIsThisUser(qintptr fd) {
+    struct ucred cred {};
+    socklen_t len = sizeof cred;
+    return fd >= 0 && ::getsockopt(int(fd), SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 &&
+           cred.uid == ::geteuid();
+}
+} // namespace
+
 QString ApplicationObject::InstanceKey() {
     if (!g_key.isEmpty()) return g_key;
     QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
@@ -118,6 +130,10 @@ bool ApplicationObject::HandOver(const QList<QByteArray>& paths) {
     QLocalSocket socket;
     socket.connectToServer(InstanceKey());
     if (!socket.waitForConnected(1000)) return false;
+    if (!PeerIsThisUser(socket.socketDescriptor())) {
+        socket.abort();
+        return false;
+    }
     QByteArray data;
     {
         QDataStream out(&data, QIODevice::WriteOnly);
@@ -144,6 +160,11 @@ bool ApplicationObject::Listen() {
     }
     QObject::connect(server.get(), &QLocalServer::newConnection, &d_->context, [this] {
         while (QLocalSocket* s = d_->server->nextPendingConnection()) {
+            if (!PeerIsThisUser(s->socketDescriptor())) {
+                s->abort();
+                s->deleteLater();
+                continue;
+            }
             auto buffer = std::make_shared<QByteArray>();
             QObject::connect(s, &QLocalSocket::readyRead, s, [s, buffer] {
                 buffer->append(s->readAll());

@@ -12,7 +12,12 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QWidget>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace platform;
 using testsupport::PumpFor;
@@ -132,6 +137,40 @@ TEST(ApplicationObject, CommandLinePathsBecomeAbsoluteNativePaths) {
         else
             EXPECT_EQ(got, QList<QByteArray>({c.expected})) << c.arg;
     }
+}
+
+// Another user holding the socket's name gets no paths.
+TEST(ApplicationObject, SecondLaunchGivesNothingToAnotherUsersSocket) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs to listen as another user";
+    testsupport::TempTree t;
+    const QString key = t.abs("instance.sock");
+    ::chmod(QFile::encodeName(t.path()).constData(), 0777);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(key);
+    ::strncpy(addr.sun_path, path.constData(), sizeof addr.sun_path - 1);
+    // The listener's credentials are taken when it binds and listens.
+    ASSERT_EQ(::seteuid(65534), 0);
+    const int bound = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    const int listening = ::listen(fd, 4);
+    ASSERT_EQ(::seteuid(0), 0);
+    ASSERT_EQ(bound, 0);
+    ASSERT_EQ(listening, 0);
+    ::chmod(path.constData(), 0777);
+
+    ApplicationObject::SetInstanceKey(key);
+    EXPECT_FALSE(ApplicationObject::HandOver({"/secret/path"}));
+    ApplicationObject::SetInstanceKey(QString());
+    const int conn = ::accept4(fd, nullptr, nullptr, SOCK_NONBLOCK);
+    if (conn >= 0) {
+        PumpFor(50);
+        char buf[64];
+        EXPECT_LE(::read(conn, buf, sizeof buf), 0); // nothing was sent
+        ::close(conn);
+    }
+    ::close(fd);
 }
 
 TEST(ApplicationObject, SecondLaunchHandsItsPathsToTheRunningOneThroughTheSocket) {
