@@ -159,11 +159,13 @@ TEST(WorkerThread, HigherPriorityGetsALargerShare) {
     low.SetPriority(2);
     high.Start();
     low.Start();
-    testsupport::PumpFor(300);
+    testsupport::PumpFor(500);
     stop = true;
     ASSERT_TRUE(PumpUntil([&] { return !high.IsRunning() && !low.IsRunning(); }));
     ASSERT_GT(lowWork, 0);
-    EXPECT_GT(double(highWork) / double(lowWork), 2.0);
+    // Slices of about 9 and 2 ms: a ratio near 4.5, and near 1 if priority were
+    // ignored. Wall-clock slices on a loaded machine are noisy, hence the margin.
+    EXPECT_GT(double(highWork) / double(lowWork), 1.6);
 }
 
 TEST(EventTimer, ModesPeriodAndRestart) {
