@@ -54,6 +54,19 @@ public:
     std::function<void(const DropItems&, int64_t action)> DragExit;
     std::function<void(const DropItems&, int64_t action)> DropObject;
 
+    // Hands the three events on to the same-named events of a control.
+    template <class Owner> void ForwardTo(Owner& owner) {
+        DragEnter = [&owner](const DropItems& i, int64_t a) {
+            return owner.DragEnter ? owner.DragEnter(owner, i, a) : false;
+        };
+        DragExit = [&owner](const DropItems& i, int64_t a) {
+            if (owner.DragExit) owner.DragExit(owner, i, a);
+        };
+        DropObject = [&owner](const DropItems& i, int64_t a) {
+            if (owner.DropObject) owner.DropObject(owner, i, a);
+        };
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

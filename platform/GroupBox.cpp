@@ -7,15 +7,7 @@ namespace platform {
 GroupBox::GroupBox(AppWindow* window, Control* parent)
     : Control(window, new QGroupBox(), "GroupBox", parent) {
     drop_ = new DropTarget(Widget());
-    drop_->DragEnter = [this](const DropItems& i, int64_t a) {
-        return DragEnter ? DragEnter(*this, i, a) : false;
-    };
-    drop_->DragExit = [this](const DropItems& i, int64_t a) {
-        if (DragExit) DragExit(*this, i, a);
-    };
-    drop_->DropObject = [this](const DropItems& i, int64_t a) {
-        if (DropObject) DropObject(*this, i, a);
-    };
+    drop_->ForwardTo(*this);
 }
 
 void GroupBox::SetCaption(const QString& text) {

@@ -356,15 +356,7 @@ MultiColumnList::MultiColumnList(AppWindow* window, Control* parent)
                          if (SelectionChanged) SelectionChanged(*this);
                      });
     drop_ = new DropTarget(view_, view_->viewport());
-    drop_->DragEnter = [this](const DropItems& i, int64_t a) {
-        return DragEnter ? DragEnter(*this, i, a) : false;
-    };
-    drop_->DragExit = [this](const DropItems& i, int64_t a) {
-        if (DragExit) DragExit(*this, i, a);
-    };
-    drop_->DropObject = [this](const DropItems& i, int64_t a) {
-        if (DropObject) DropObject(*this, i, a);
-    };
+    drop_->ForwardTo(*this);
     cols_.resize(1);
 }
 
