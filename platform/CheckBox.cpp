@@ -1,29 +1,12 @@
 #include "platform/CheckBox.h"
 
-#include "platform/FittedFont.h"
+#include "platform/FittedButton.h"
 
 #include <QCheckBox>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 
 namespace platform {
 
-namespace {
-// A caption wider than its room is drawn smaller, not cut off.
-class FittedCheckBox : public QCheckBox {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QStylePainter p(this);
-        QStyleOptionButton opt;
-        initStyleOption(&opt);
-        QString shown = opt.text;
-        shown.replace("&&", "&");
-        const QRect room = style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, this);
-        p.setFont(FittedFont(font(), shown, room.width() - 1));
-        p.drawControl(QStyle::CE_CheckBox, opt);
-    }
-};
-} // namespace
+using FittedCheckBox = FittedButton<QCheckBox, QStyle::SE_CheckBoxContents, QStyle::CE_CheckBox>;
 
 CheckBox::CheckBox(AppWindow* window, Control* parent)
     : Control(window, new FittedCheckBox(), "CheckBox", parent) {

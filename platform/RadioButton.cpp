@@ -1,29 +1,12 @@
 #include "platform/RadioButton.h"
 
-#include "platform/FittedFont.h"
+#include "platform/FittedButton.h"
 
 #include <QRadioButton>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 
 namespace platform {
 
-namespace {
-// A caption wider than its room is drawn smaller, not cut off.
-class FittedRadioButton : public QRadioButton {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QStylePainter p(this);
-        QStyleOptionButton opt;
-        initStyleOption(&opt);
-        QString shown = opt.text;
-        shown.replace("&&", "&");
-        const QRect room = style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, this);
-        p.setFont(FittedFont(font(), shown, room.width() - 1));
-        p.drawControl(QStyle::CE_RadioButton, opt);
-    }
-};
-} // namespace
+using FittedRadioButton = FittedButton<QRadioButton, QStyle::SE_RadioButtonContents, QStyle::CE_RadioButton>;
 
 RadioButton::RadioButton(AppWindow* window, Control* parent)
     : Control(window, new FittedRadioButton(), "RadioButton", parent) {
