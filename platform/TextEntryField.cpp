@@ -1,5 +1,7 @@
 #include "platform/TextEntryField.h"
 
+#include "platform/TextAlignment.h"
+
 #include <QEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -62,12 +64,7 @@ void TextEntryField::SetText(const QString& text) {
 
 void TextEntryField::SetTextAlignment(Alignment a) {
     align_ = a;
-    Qt::Alignment q = Qt::AlignLeft;
-    if (a == AlignCenter)
-        q = Qt::AlignHCenter;
-    else if (a == AlignRight)
-        q = Qt::AlignRight;
-    edit(this)->setAlignment(q | Qt::AlignVCenter);
+    edit(this)->setAlignment(QtTextAlignment(a));
 }
 
 bool TextEntryField::ReadOnly() const {

@@ -1,6 +1,7 @@
 #include "platform/TextLabel.h"
 
 #include "platform/FittedFont.h"
+#include "platform/TextAlignment.h"
 
 #include <QEnterEvent>
 #include <QLabel>
@@ -76,12 +77,7 @@ void TextLabel::SetText(const QString& text) {
 
 void TextLabel::SetTextAlignment(Alignment a) {
     align_ = a;
-    Qt::Alignment q = Qt::AlignLeft;
-    if (a == AlignCenter)
-        q = Qt::AlignHCenter;
-    else if (a == AlignRight)
-        q = Qt::AlignRight;
-    label(this)->setAlignment(q | Qt::AlignVCenter);
+    label(this)->setAlignment(QtTextAlignment(a));
 }
 
 QColor TextLabel::TextColor() const {
