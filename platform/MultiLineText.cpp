@@ -1,5 +1,7 @@
 #include "platform/MultiLineText.h"
 
+#include "platform/TextOps.h"
+
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -9,17 +11,6 @@ namespace platform {
 namespace {
 QTextEdit* area(const Control* c) {
     return static_cast<QTextEdit*>(c->Widget());
-}
-
-// The document counts UTF-16 units; the program counts code points.
-int toUtf16(const QString& s, int64_t points) {
-    int i = 0;
-    for (int64_t n = 0; n < points && i < s.size(); ++n)
-        i += (s[i].isHighSurrogate() && i + 1 < s.size()) ? 2 : 1;
-    return i;
-}
-int64_t toPoints(const QString& s, int utf16) {
-    return s.left(utf16).toUcs4().size();
 }
 
 QString plainLines(const QString& t) {
@@ -79,27 +70,27 @@ void MultiLineText::SetBackgroundColor(const QColor& c) {
 }
 
 int64_t MultiLineText::SelectionStart() const {
-    return toPoints(Text(), area(this)->textCursor().selectionStart());
+    return TextOps::CharIndex(Text(), area(this)->textCursor().selectionStart());
 }
 
 void MultiLineText::SetSelectionStart(int64_t pos) {
     QTextCursor c = area(this)->textCursor();
-    c.setPosition(toUtf16(Text(), std::max<int64_t>(0, pos)));
+    c.setPosition(int(TextOps::UnitOffset(Text(), std::max<int64_t>(0, pos))));
     area(this)->setTextCursor(c);
 }
 
 int64_t MultiLineText::SelectionLength() const {
     const QTextCursor c = area(this)->textCursor();
     const QString t = Text();
-    return toPoints(t, c.selectionEnd()) - toPoints(t, c.selectionStart());
+    return TextOps::CharIndex(t, c.selectionEnd()) - TextOps::CharIndex(t, c.selectionStart());
 }
 
 void MultiLineText::SetSelectionLength(int64_t len) {
     QTextCursor c = area(this)->textCursor();
     const QString t = Text();
-    const int64_t start = toPoints(t, c.selectionStart());
-    c.setPosition(toUtf16(t, start));
-    c.setPosition(toUtf16(t, start + std::max<int64_t>(0, len)), QTextCursor::KeepAnchor);
+    const int64_t start = TextOps::CharIndex(t, c.selectionStart());
+    c.setPosition(int(TextOps::UnitOffset(t, start)));
+    c.setPosition(int(TextOps::UnitOffset(t, start + std::max<int64_t>(0, len))), QTextCursor::KeepAnchor);
     area(this)->setTextCursor(c);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/TextEntryField.h"
 
 #include "platform/TextAlignment.h"
+#include "platform/TextOps.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -31,16 +32,6 @@ QLineEdit* edit(const Control* c) {
     return static_cast<QLineEdit*>(c->Widget());
 }
 
-// Code points <-> UTF-16 positions.
-int64_t toPoints(const QString& s, int utf16) {
-    return s.left(utf16).toUcs4().size();
-}
-int toUtf16(const QString& s, int64_t points) {
-    int i = 0;
-    for (int64_t n = 0; n < points && i < s.size(); ++n)
-        i += (s[i].isHighSurrogate() && i + 1 < s.size()) ? 2 : 1;
-    return i;
-}
 } // namespace
 
 TextEntryField::TextEntryField(AppWindow* window, Control* parent)
@@ -142,12 +133,12 @@ void TextEntryField::SetHasBorder(bool on) {
 int64_t TextEntryField::SelectionStart() const {
     QLineEdit* e = edit(this);
     const int s = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
-    return toPoints(e->text(), s);
+    return TextOps::CharIndex(e->text(), s);
 }
 
 void TextEntryField::SetSelectionStart(int64_t pos) {
     QLineEdit* e = edit(this);
-    e->setCursorPosition(toUtf16(e->text(), std::max<int64_t>(0, pos)));
+    e->setCursorPosition(int(TextOps::UnitOffset(e->text(), std::max<int64_t>(0, pos))));
 }
 
 int64_t TextEntryField::SelectionLength() const {
@@ -159,8 +150,8 @@ void TextEntryField::SetSelectionLength(int64_t len) {
     QLineEdit* e = edit(this);
     const QString t = e->text();
     const int64_t start = SelectionStart();
-    const int a = toUtf16(t, start);
-    const int b = toUtf16(t, start + std::max<int64_t>(0, len));
+    const int a = int(TextOps::UnitOffset(t, start));
+    const int b = int(TextOps::UnitOffset(t, start + std::max<int64_t>(0, len)));
     e->setSelection(a, b - a);
 }
 
