@@ -98,10 +98,6 @@ QStringList& App::ModifNbEltsTab(QStringList& list, qint32 noDerEltF, qint32 noD
     return list;
 }
 
-// The settings and buttons follow the idle flag once the menus and the
-// windows that carry them are written; nothing to enable before.
-void App::EnableMenuBoutons() {}
-
 qint16 App::Fnct_NbFenetrs() {
     return static_cast<qint16>(platform::AppWindow::OpenCount());
 }

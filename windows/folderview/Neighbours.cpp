@@ -24,8 +24,8 @@ bool CleaningSegmentOn() {
     return m && m->SegButtWinClDoss()->SegmentSelectedAt(0);
 }
 
+// PENDING(cleaning)
 bool CleaningRunning() {
-    // The folder-cleaning window is not part of the program yet: no run.
     return false;
 }
 
