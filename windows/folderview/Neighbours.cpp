@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/Resources.h"
+#include "app/WindowReach.h"
 #include "mainwindow/WinMain.h"
 #include "platform/EventTimer.h"
 #include "platform/KeyboardState.h"
@@ -24,9 +25,8 @@ bool CleaningSegmentOn() {
     return m && m->SegButtWinClDoss()->SegmentSelectedAt(0);
 }
 
-// PENDING(cleaning)
 bool CleaningRunning() {
-    return false;
+    return reach::CleaningRunning();
 }
 
 void SetFrontWindow(platform::AppWindow* w) {

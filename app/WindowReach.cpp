@@ -1,0 +1,30 @@
+#include "app/WindowReach.h"
+
+namespace reach {
+
+// PENDING(about)
+void ShowAbout(bool) {}
+// PENDING(prefs)
+void ShowPrefs() {}
+// PENDING(extensions)
+void ShowExtTable() {}
+// PENDING(datepicker)
+std::optional<platform::DateTimeStamp> PickDate(const platform::DateTimeStamp&) {
+    return std::nullopt;
+}
+// PENDING(cleaning)
+bool CleaningWindowShown() {
+    return false;
+}
+// PENDING(cleaning)
+void ShowCleaningWindow() {}
+// PENDING(cleaning)
+void CloseCleaningWindow() {}
+// PENDING(cleaning)
+bool CleaningRunning() {
+    return false;
+}
+// PENDING(cleaning)
+void ShowRefreshWindow() {}
+
+} // namespace reach
