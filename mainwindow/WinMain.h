@@ -90,6 +90,7 @@ private:
     int16_t ThrPn2 = 0;
     bool ThrPd3 = false;
     QString DefLargeColListFich;
+    QString AdresseVerMaJ; // the address of the last update request sent
     bool ThrPd4 = false;
 
 public:
@@ -311,6 +312,10 @@ public:
     void ChangeReglage();
     void ActButtTraiter();
     void ActButtAddFich(const platform::FileItem& item = platform::FileItem());
+    // Sends the update request, from the start-up or from the menu; true when
+    // a request went out. Nothing is sent without an update host, nor while a
+    // request is under way (a menu check then reports that request's outcome).
+    bool EnvoiVerMaJ(bool parMenu);
 
 private:
     int16_t CherchExt(const QString& typeCode, const QString& creatorCode);

@@ -1,8 +1,14 @@
 // The main window's behaviour: opening, quitting, keys, the reset and the update check.
 #include "mainwindow/WinMain.h"
 
-// PENDING(behaviour)
-void WinMain::TimerVerMaJ_Action(platform::EventTimer&) {}
+#include "app/App.h"
+#include "mainwindow/UpdateCheck.h"
+#include "platform/EventTimer.h"
+#include "platform/HttpsClient.h"
+#include "platform/SoundClip.h"
+#include "texts/Localisation.h"
+#include "util/Fncts.h"
+
 // PENDING(behaviour)
 void WinMain::TimerQuit_Action(platform::EventTimer&) {}
 // PENDING(behaviour)
@@ -22,11 +28,6 @@ bool WinMain::PushButtResetReg_ConstructContextualMenu(platform::PushButton&, pl
 bool WinMain::PushButtResetReg_ContextualMenuItemSelected(platform::PushButton&, platform::MenuEntry*) {
     return true;
 }
-// PENDING(behaviour)
-void WinMain::URLCnctVerMaJ_ContentReceived(platform::HttpsClient&, const QString&, int64_t, const QString&) {
-}
-// PENDING(behaviour)
-void WinMain::URLCnctVerMaJ_Error(platform::HttpsClient&, int64_t, const QString&) {}
 // PENDING(behaviour)
 void WinMain::LabPopArwDelList_MouseEnter(platform::TextLabel&) {}
 // PENDING(behaviour)
@@ -56,4 +57,56 @@ bool WinMain::DefDossPref(bool) {
 // PENDING(behaviour)
 void WinMain::Event_Opening() {
     Show();
+}
+
+// --- Update check --------------------------------------------------------------
+
+bool WinMain::EnvoiVerMaJ(bool parMenu) {
+    const QString adresse = updatecheck::Address(updatecheck::Host());
+    if (adresse.isEmpty()) {
+        // Built without an update host: there is nowhere to ask.
+        if (parMenu) {
+            Fncts::AlertVerAjour = true;
+            platform::SystemBeep::Beep();
+            Fncts::MyDialogBox(Localisation::Txt_Ver_MaJ_impo(), QString(), Localisation::Btn_Ok(), QString(),
+                               QString(), 1, nullptr);
+        }
+        return false;
+    }
+    if (URLCnctVerMaJ()->IsBusy()) {
+        // A second send would drop the request under way without an answer;
+        // that request's outcome is reported instead.
+        if (parMenu) Fncts::AlertVerAjour = true;
+        return false;
+    }
+    AdresseVerMaJ = adresse;
+    URLCnctVerMaJ()->Send(QStringLiteral("Get"), adresse, 10);
+    return true;
+}
+
+void WinMain::URLCnctVerMaJ_ContentReceived(platform::HttpsClient&, const QString& url, int64_t,
+                                            const QString& content) {
+    Fncts::TexteVerMaJ = updatecheck::ContentForm(AdresseVerMaJ.isEmpty() ? url : AdresseVerMaJ, content);
+    TimerVerMaJ()->SetRunMode(platform::EventTimer::Mode::Single);
+}
+
+void WinMain::URLCnctVerMaJ_Error(platform::HttpsClient&, int64_t errorNumber, const QString& message) {
+    Fncts::TexteVerMaJ = updatecheck::ErrorForm(errorNumber, message);
+    TimerVerMaJ()->SetRunMode(platform::EventTimer::Mode::Single);
+}
+
+void WinMain::TimerVerMaJ_Action(platform::EventTimer& timer) {
+    using namespace Localisation;
+    const QString version = App::instance() ? App::instance()->Version() : QStringLiteral(REBAPTOR_VERSION);
+    const bool occupe = Fncts::VrfVerMaJ(version, Txt_Ver_a_jour(), Txt_Ver_Nouv(), Txt_Ver_MaJ_impo(),
+                                         Btn_Ok(), Btn_Historic(), Btn_SiteWeb(), Btn_Fermer());
+    if (occupe) {
+        // Busy: tried again a second after this attempt.
+        if (timer.Period() != 1000) timer.SetPeriod(1000);
+        timer.SetRunMode(platform::EventTimer::Mode::Single);
+        timer.Reset();
+    } else if (timer.Period() != 1) {
+        timer.SetPeriod(1);
+        timer.SetRunMode(platform::EventTimer::Mode::Off);
+    }
 }

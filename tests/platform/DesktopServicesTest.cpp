@@ -4,6 +4,7 @@
 #include "platform/UrlComponentEncoder.h"
 #include "platform/UrlLauncher.h"
 
+#include "support/EnvGuard.h"
 #include "support/TestSupport.h"
 
 #include <QDBusConnection>
@@ -16,34 +17,8 @@
 
 using platform::FileItem;
 using platform::SpecialFolders;
+using testsupport::EnvGuard;
 using testsupport::TempTree;
-
-namespace {
-
-// Sets environment variables for one test and puts the old values back.
-class EnvGuard {
-public:
-    void set(const char* name, const QByteArray& value) {
-        if (!saved_.contains(name)) saved_.insert(name, qgetenv(name));
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-    ~EnvGuard() {
-        for (auto it = saved_.begin(); it != saved_.end(); ++it) {
-            if (it.value().isNull())
-                qunsetenv(it.key().constData());
-            else
-                qputenv(it.key().constData(), it.value());
-        }
-    }
-
-private:
-    QMap<QByteArray, QByteArray> saved_;
-};
-
-} // namespace
 
 // Takes the desktop's URL openings for some schemes, so that nothing starts.
 class OpenedUrls : public QObject {

@@ -1,0 +1,53 @@
+#include "ProgramSandbox.h"
+
+#include "app/App.h"
+#include "app/WindowsBinding.h"
+#include "mainwindow/UpdateCheck.h"
+#include "platform/AppWindow.h"
+#include "platform/ScreenSize.h"
+#include "platform/SoundClip.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace testsupport {
+
+ProgramSandbox::ProgramSandbox() {
+    QDir().mkpath(dataHome());
+    QDir().mkpath(configHome());
+    env.set("XDG_DATA_HOME", dataHome().toUtf8());
+    env.set("XDG_CONFIG_HOME", configHome().toUtf8());
+    platform::ScreenSize::Override(1920, 1080);
+    platform::AppWindow::StopMakingWindows(false);
+    platform::SystemBeep::ResetCount();
+    platform::SoundClip::SetSilent(true);
+    platform::SoundClip::ClearPlayLog();
+    updatecheck::SetHost(QString());
+    app = std::make_unique<App>();
+    app->SetVersion(QStringLiteral("1.7.3"));
+    app->SetWindows(std::make_unique<WindowsBinding>());
+}
+
+ProgramSandbox::~ProgramSandbox() {
+    updatecheck::SetHost(QString());
+}
+
+void ProgramSandbox::writePrefs(const QByteArray& content) {
+    QDir().mkpath(dataFolder());
+    QFile f(prefsPath());
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(content);
+}
+
+QByteArray ProgramSandbox::readPrefs() const {
+    QFile f(prefsPath());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList ProgramSandbox::messages() const {
+    QStringList l;
+    for (const auto& s : responder.shown)
+        l << s.message;
+    return l;
+}
+
+} // namespace testsupport

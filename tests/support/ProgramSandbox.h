@@ -1,0 +1,44 @@
+#pragma once
+// What a test needs to run the program's own start-up and quit: the user's
+// data and preferences folders in a temporary folder, a screen large enough,
+// the scripted dialog responder, the application object as the program makes
+// it, and no update host.
+#include "EnvGuard.h"
+#include "GlobalState.h"
+#include "TestSupport.h"
+#include "platform/DialogResponder.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class App;
+
+namespace testsupport {
+
+class ProgramSandbox {
+public:
+    ProgramSandbox();
+    ~ProgramSandbox();
+    ProgramSandbox(const ProgramSandbox&) = delete;
+    ProgramSandbox& operator=(const ProgramSandbox&) = delete;
+
+    QString dataHome() const { return tree.abs(QStringLiteral("data")); }
+    QString configHome() const { return tree.abs(QStringLiteral("config")); }
+    QString dataFolder() const { return dataHome() + QStringLiteral("/fr.Vesmark.Rebaptor Datas"); }
+    QString prefsPath() const { return dataFolder() + QStringLiteral("/Rebaptor Prefs.txt"); }
+    // Writes the preferences file, making the data folder.
+    void writePrefs(const QByteArray& content);
+    QByteArray readPrefs() const;
+    // The messages of the dialogs shown so far, in order.
+    QStringList messages() const;
+
+    GlobalStateGuard guard;
+    TempTree tree;
+    EnvGuard env;
+    platform::DialogResponder responder;
+    std::unique_ptr<App> app;
+};
+
+} // namespace testsupport
