@@ -9,7 +9,8 @@ void ShowPrefs() {}
 // PENDING(extensions)
 void ShowExtTable() {}
 // PENDING(datepicker)
-std::optional<platform::DateTimeStamp> PickDate(const platform::DateTimeStamp&) {
+std::optional<platform::DateTimeStamp> PickDate(const platform::DateTimeStamp&, bool, int16_t, int16_t,
+                                                int16_t) {
     return std::nullopt;
 }
 // PENDING(cleaning)

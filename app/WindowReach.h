@@ -4,6 +4,7 @@
 // program yet costs its callers nothing and its own issue fills in one body.
 #include "platform/DateTimeStamp.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace reach {
@@ -14,8 +15,11 @@ void ShowAbout(bool donationText);
 void ShowPrefs();
 // Extension table window, modal; the caller checks the table again after.
 void ShowExtTable();
-// Date and time picker, modal: the chosen date, none when cancelled.
-std::optional<platform::DateTimeStamp> PickDate(const platform::DateTimeStamp& start);
+// Date and time picker, modal, asked at (left, top) in screen pixels and kept
+// on the screen: the chosen date, none when cancelled. displayMode: 0 date and
+// time, 1 date only, 2 time only.
+std::optional<platform::DateTimeStamp> PickDate(const platform::DateTimeStamp& start, bool closeOnClick,
+                                                int16_t displayMode, int16_t left, int16_t top);
 
 // Folder-cleaning window.
 bool CleaningWindowShown();

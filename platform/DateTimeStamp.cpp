@@ -4,6 +4,7 @@
 #include <QTimeZone>
 #include <cmath>
 #include <ctime>
+#include <time.h>
 
 namespace platform {
 
@@ -35,9 +36,67 @@ QString UtcOffsetText(int offsetSecs) {
     return t;
 }
 
+struct ClockOverride {
+    bool on = false;
+    DateTimeStamp at;
+};
+ClockOverride& TestClock() {
+    static ClockOverride c;
+    return c;
+}
+
+struct ZoneOverride {
+    bool on = false;
+    bool hadTz = false;
+    QByteArray oldTz;
+};
+ZoneOverride& TestZone() {
+    static ZoneOverride z;
+    return z;
+}
+
 } // namespace
 
+void DateTimeStamp::OverrideNow(const DateTimeStamp& at) {
+    TestClock() = {true, at};
+}
+
+void DateTimeStamp::ClearNowOverride() {
+    TestClock() = {};
+}
+
+void DateTimeStamp::OverrideTimeZone(const QByteArray& tz) {
+    ZoneOverride& z = TestZone();
+    if (!z.on) {
+        z.on = true;
+        z.hadTz = qEnvironmentVariableIsSet("TZ");
+        z.oldTz = qgetenv("TZ");
+    }
+    qputenv("TZ", tz);
+    tzset();
+}
+
+void DateTimeStamp::ClearTimeZoneOverride() {
+    ZoneOverride& z = TestZone();
+    if (!z.on) return;
+    if (z.hadTz)
+        qputenv("TZ", z.oldTz);
+    else
+        qunsetenv("TZ");
+    tzset();
+    z = {};
+}
+
+QString DateTimeStamp::MonthName(int month) {
+    return month >= 1 && month <= 12 ? QString::fromUtf16(kMonths[month - 1]) : QString();
+}
+
+QString DateTimeStamp::WeekDayName(int dayOfWeek) {
+    return dayOfWeek >= 1 && dayOfWeek <= 7 ? QString::fromUtf16(kWeekDays[dayOfWeek - 1]) : QString();
+}
+
 DateTimeStamp DateTimeStamp::Now() {
+    if (TestClock().on) return TestClock().at;
     struct timespec ts;
     clock_gettime(CLOCK_REALTIME, &ts);
     return FromSecondsSince1970(qint64(ts.tv_sec), qint32(ts.tv_nsec));

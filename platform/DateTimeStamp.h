@@ -34,7 +34,19 @@ public:
     enum Style { Short = 0, Medium = 1, Long = 2, Full = 3, None = 4 };
 
     DateTimeStamp() = default; // none
+    // The current moment, or the one the tests set.
     static DateTimeStamp Now();
+    static void OverrideNow(const DateTimeStamp& at);
+    static void ClearNowOverride();
+    // Local time follows the TZ rules given ("Europe/Paris", a POSIX rule)
+    // until cleared; for tests.
+    static void OverrideTimeZone(const QByteArray& tz);
+    static void ClearTimeZoneOverride();
+
+    // French names: month 1 "janvier" .. 12, day 1 "lundi" .. 7 "dimanche";
+    // empty out of range.
+    static QString MonthName(int month);
+    static QString WeekDayName(int dayOfWeek);
     // Seconds since 1970-01-01 00:00 UTC (fraction kept to the nanosecond).
     static DateTimeStamp FromSecondsSince1970(double seconds);
     static DateTimeStamp FromSecondsSince1970(qint64 seconds, qint32 nanoseconds = 0);

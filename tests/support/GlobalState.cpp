@@ -1,6 +1,7 @@
 #include "GlobalState.h"
 
 #include "platform/AppWindow.h"
+#include "platform/DateTimeStamp.h"
 #include "platform/KeyboardState.h"
 #include "platform/ScreenSize.h"
 #include "util/Fncts.h"
@@ -55,6 +56,8 @@ GlobalStateGuard::~GlobalStateGuard() {
     platform::AppWindow::StopMakingWindows(stopMaking_);
     platform::ScreenSize::ClearOverride();
     platform::KeyboardState::ClearOverride();
+    platform::DateTimeStamp::ClearNowOverride();
+    platform::DateTimeStamp::ClearTimeZoneOverride();
 
     // A simulated click with modifiers leaves Qt's idea of the held keys set;
     // any plain key event puts it back.
