@@ -2,6 +2,7 @@
 #include "app/App.h"
 #include "app/AppServices.h"
 #include "app/PrefsFormat.h"
+#include "engine/NameRules.h"
 #include "platform/TextFileReader.h"
 #include "platform/TextFileWriter.h"
 
@@ -32,18 +33,6 @@ const WindowRect kMainDefault{20, 60, 860, 640};
 
 const QString kReadFailed =
     QStringLiteral("Error ! Please contact the authors.\nPrefsCharger, problem while reading file!");
-
-// The depth of the folder walk: blanks removed, a number whose integer part
-// lies between 0 and 9999.
-bool DepthAccepted(const QString& value) {
-    QString t = value;
-    t.remove(QLatin1Char(' '));
-    bool ok = false;
-    const double d = t.toDouble(&ok);
-    if (!ok || !std::isfinite(d)) return false;
-    const double whole = std::trunc(d);
-    return whole >= 0 && whole <= 9999;
-}
 
 // A window's rectangle that cannot be shown whole on the screen, or that is
 // smaller than the window allows. The sums are taken wide, so a large
@@ -243,7 +232,7 @@ bool App::PrefsCharger() {
                 w.contDoss = readBool(v);
                 break;
             case NiveauSsDoss:
-                if (DepthAccepted(v)) w.nivSsDoss = v;
+                if (engine::DepthAccepted(v)) w.nivSsDoss = v;
                 break;
             case ListerSsDoss:
                 w.listSsDoss = readBool(v);

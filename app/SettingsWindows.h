@@ -113,9 +113,3 @@ public:
 private:
     WindowSettings s_;
 };
-
-// A name template as the template store keeps it: the run of colons that
-// begins at the first colon (at most 30 kept), nullopt when another colon
-// follows that run.
-bool NameTemplateAccepts(const QString& text);
-QString NameTemplateNormal(const QString& text);

@@ -162,10 +162,10 @@ void WindowsBinding::Apply(const WindowSettings& s, bool snapBeside) {
 }
 
 bool WindowsBinding::StoreTemplate(bool prefix, const QString& text) {
-    if (text.isEmpty() || !NameTemplateAccepts(text)) return false;
+    // An empty text would render instead of being stored.
+    if (text.isEmpty()) return false;
     WinMain* w = WinMain::Instance();
-    prefix ? w->MemPrefix(text, -1) : w->MemSuffix(text, -1);
-    return true;
+    return (prefix ? w->MemPrefix(text, -1) : w->MemSuffix(text, -1)).isEmpty();
 }
 
 QString WindowsBinding::Template(bool prefix) {

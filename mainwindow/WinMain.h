@@ -318,7 +318,7 @@ public:
     bool EnvoiVerMaJ(bool parMenu);
 
 private:
-    int16_t CherchExt(const QString& typeCode, const QString& creatorCode);
+    int32_t CherchExt(const QString& typeCode, const QString& creatorCode);
     void ResetListe(bool removeRows);
 
 public:
@@ -346,13 +346,13 @@ private:
     void ResetReglages();
 
 public:
-    QString MemSuffix(const QString& text, int16_t mode);
+    QString MemSuffix(const QString& text, int32_t mode);
 
 private:
-    int16_t CpterDeuxPt(int16_t position, const QString& text);
+    int32_t CpterDeuxPt(int32_t position, const QString& text);
 
 public:
-    QString MemPrefix(const QString& text, int16_t mode);
+    QString MemPrefix(const QString& text, int32_t mode);
 
 private:
     QString TitrCase(const QString& text);

@@ -38,6 +38,8 @@ TEST(WindowsBinding, LoadSetsTheMainWindowAndSaveReadsItBack) {
                              "Lister Invisibles :@: TRUE\n"
                              "EdField RechTexte :@: :IMG\n"
                              "Nb a ajouter a Prefix Suffix :@: 7\n"
+                             "EdField Prefix :@: IMG_:::\n"
+                             "EdField Suffix :@: _v::::::::::::::::::::::::::::::::::::end\n"
                              "Casse Nom :@: 3\n"
                              "Ajout Ext :@: 2\n"
                              "Modifier Date modif Fichier :@: 9\n"
@@ -69,6 +71,8 @@ TEST(WindowsBinding, LoadSetsTheMainWindowAndSaveReadsItBack) {
     EXPECT_EQ(w->MemTextArech, QStringLiteral(":IMG"));
     EXPECT_EQ(w->MemTextArempl, QStringLiteral("a\t"));
     EXPECT_EQ(w->AjPSfix, 7);
+    EXPECT_EQ(w->MemPrefix(QStringLiteral("a"), -2), QStringLiteral("IMG_:::"));
+    EXPECT_EQ(w->MemPrefix(QString(), 5), QStringLiteral("IMG_012")); // 5 + 7
     EXPECT_TRUE(w->RadioButtCasseNom(3)->Value());
     EXPECT_FALSE(w->RadioButtCasseNom(0)->Value());
     EXPECT_TRUE(w->RadioButtAjoutExt(2)->Value());
@@ -98,13 +102,26 @@ TEST(WindowsBinding, LoadSetsTheMainWindowAndSaveReadsItBack) {
     QFile f(tree.abs(QStringLiteral("Rebaptor Prefs.txt")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString saved = QString::fromUtf8(f.readAll());
-    for (const char* line :
-         {"Aff F WinIcDoss :@: True\n", "Largeur Col ListFich :@: 40,300,40,25%,60,140,20,0,0,0\n",
-          "Taille Texte Liste :@: 5\n", "Alias Original :@: False\n", "Lister Invisibles :@: True\n",
-          "EdField RechTexte :@: :IMG\n", "Casse Nom :@: 3\n", "Casse Ext :@: 2\n", "Epurer Web :@: True\n",
-          "Niveau Ss Doss :@: 4\n", "Verrouillage :@: 1\n", "Reset Reglages :@: 0\n",
-          "Fenetre WinMain :@: 20,60,860,640\n", "Barre Outils Fenetre :@: 2\n", "Position Texte :@: 0\n",
-          "Ind Taille Txt :@: 6\n", "Val Taille Icon :@: 128\n", "Taille Ic ignor si que Doss :@: True\n"})
+    for (const char* line : {"Aff F WinIcDoss :@: True\n",
+                             "Largeur Col ListFich :@: 40,300,40,25%,60,140,20,0,0,0\n",
+                             "Taille Texte Liste :@: 5\n",
+                             "Alias Original :@: False\n",
+                             "Lister Invisibles :@: True\n",
+                             "EdField RechTexte :@: :IMG\n",
+                             "EdField Prefix :@: IMG_:::\n",
+                             "EdField Suffix :@: _v::::::::::::::::::::::::::::::end\n",
+                             "Casse Nom :@: 3\n",
+                             "Casse Ext :@: 2\n",
+                             "Epurer Web :@: True\n",
+                             "Niveau Ss Doss :@: 4\n",
+                             "Verrouillage :@: 1\n",
+                             "Reset Reglages :@: 0\n",
+                             "Fenetre WinMain :@: 20,60,860,640\n",
+                             "Barre Outils Fenetre :@: 2\n",
+                             "Position Texte :@: 0\n",
+                             "Ind Taille Txt :@: 6\n",
+                             "Val Taille Icon :@: 128\n",
+                             "Taille Ic ignor si que Doss :@: True\n"})
         EXPECT_TRUE(saved.contains(QString::fromUtf8(line))) << line;
     EXPECT_TRUE(responder.shown.isEmpty());
 

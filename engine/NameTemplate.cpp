@@ -1,0 +1,40 @@
+#include "engine/NameTemplate.h"
+
+namespace engine {
+
+namespace {
+const QChar kColon(u':');
+}
+
+int32_t ColonRun(const QString& text, qsizetype first) {
+    qsizetype end = first + 1;
+    while (end < text.size() && text.at(end) == kColon)
+        ++end;
+    if (text.indexOf(kColon, end) >= 0) return -1;
+    return static_cast<int32_t>(end - first);
+}
+
+std::optional<NameTemplate> NameTemplate::Parse(const QString& text) {
+    const qsizetype p = text.indexOf(kColon);
+    if (p < 0) return NameTemplate{text, {}, {}};
+    const int32_t run = ColonRun(text, p);
+    if (run < 0) return std::nullopt;
+    return NameTemplate{text.left(p), QString(std::min(run, kMaxTemplateDigits), QLatin1Char('0')),
+                        text.mid(p + run)};
+}
+
+QString NameTemplate::Text() const {
+    return head + QString(zeros.size(), kColon) + tail;
+}
+
+QString NameTemplate::Render(int64_t number) const {
+    if (zeros.isEmpty()) return head;
+    // The magnitude of the smallest 64-bit number does not fit a signed one.
+    const uint64_t magnitude =
+        number < 0 ? uint64_t(0) - static_cast<uint64_t>(number) : static_cast<uint64_t>(number);
+    QString digits = QString::number(magnitude);
+    if (digits.size() < zeros.size()) digits.prepend(QString(zeros.size() - digits.size(), QLatin1Char('0')));
+    return head + (number < 0 ? QStringLiteral("-") : QString()) + digits + tail;
+}
+
+} // namespace engine

@@ -1,0 +1,150 @@
+// The main window's name computation: the options read from the controls,
+// handed to the pure name rules.
+#include "app/App.h"
+#include "engine/ExtensionTable.h"
+#include "engine/NameRules.h"
+#include "engine/NameTemplate.h"
+#include "mainwindow/WinMain.h"
+#include "platform/CheckBox.h"
+#include "platform/MultiColumnList.h"
+#include "platform/NumberFormatPattern.h"
+#include "platform/RadioButton.h"
+#include "platform/TextEntryField.h"
+#include "platform/TextOps.h"
+#include "util/Fncts.h"
+
+namespace {
+
+using RadioAt = platform::RadioButton* (WinMain::*)(int64_t) const;
+
+// The selected element of a set among 1 .. last, 0 when none of them is.
+int SelectedChoice(const WinMain* w, RadioAt at, int last) {
+    for (int i = 1; i <= last; ++i)
+        if (platform::RadioButton* r = (w->*at)(i); r && r->Value()) return i;
+    return 0;
+}
+
+// The templates belong to the program's run, not to a window.
+engine::NameTemplate& Kept(bool prefix) {
+    static engine::NameTemplate p, s;
+    return prefix ? p : s;
+}
+
+// Render (empty text), store (-1), template text (-2) or zero pattern (-3).
+QString MemPreSuffix(bool prefix, const QString& text, int32_t mode, int32_t offset) {
+    const QString t = Fncts::NrmStgEnc(text, 0);
+    engine::NameTemplate& kept = Kept(prefix);
+    if (t.isEmpty()) return kept.Render(int64_t(mode) + offset);
+    switch (mode) {
+    case -1:
+        if (const auto parsed = engine::NameTemplate::Parse(t)) {
+            kept = *parsed;
+            return {};
+        }
+        return kept.Text();
+    case -2:
+        return kept.Text();
+    case -3:
+        return kept.zeros;
+    default:
+        Fncts::ConsistencyMessage(
+            QStringLiteral("Error !\nPlease contact the authors.\nMemPreSuffix\nWhat to do ?   CeTexte = ''\n"
+                           "IndNbre = %1")
+                .arg(mode));
+        return {};
+    }
+}
+
+} // namespace
+
+QString WinMain::MemPrefix(const QString& text, int32_t mode) {
+    return MemPreSuffix(true, text, mode, AjPSfix);
+}
+
+QString WinMain::MemSuffix(const QString& text, int32_t mode) {
+    return MemPreSuffix(false, text, mode, AjPSfix);
+}
+
+int32_t WinMain::CpterDeuxPt(int32_t position, const QString& text) {
+    if (position < 0) {
+        Fncts::ConsistencyMessage(
+            QStringLiteral("Error !\nPlease contact the authors.\nCpterDeuxPt\niNbre = %1").arg(position));
+        return -1;
+    }
+    const qsizetype at = platform::TextOps::UnitOffset(text, position);
+    if (at >= text.size() || text.at(at) != QLatin1Char(':')) return -1;
+    return engine::ColonRun(text, at);
+}
+
+QString WinMain::TitrCase(const QString& text) {
+    return engine::TitleCase(text);
+}
+
+QString WinMain::EpurCherchRempl(const QString& name) {
+    const App* app = App::instance();
+    return app ? engine::WebReplace(name, app->CarFindWeb, app->CarReplWeb) : name;
+}
+
+QString WinMain::EpureNom(const QString& name, const QString& allowed) {
+    return engine::WebClean(name, allowed);
+}
+
+int32_t WinMain::CherchExt(const QString& typeCode, const QString& creatorCode) {
+    const App* app = App::instance();
+    return app ? engine::FindExtensionRow(app->TabType, app->TabCreat, typeCode, creatorCode) : -1;
+}
+
+bool WinMain::VerifListeExt() {
+    App* app = App::instance();
+    if (!app) return false;
+    return engine::CheckExtensionTable(
+        app->TabExt, app->TabType, app->TabCreat,
+        [app](const QString& t, const QString& kind) { return app->VerifTexte(t, kind); });
+}
+
+bool WinMain::VerifNivSsDoss(const QString& depthText) {
+    return engine::DepthAccepted(depthText);
+}
+
+QStringList WinMain::TraiterNom(const QString& name, const QString& extension, bool folderOrAlias,
+                                const QString& typeCode, const QString& creatorCode, int32_t row) {
+    engine::NameOptions o;
+    o.extMode = static_cast<engine::ExtMode>(SelectedChoice(this, &WinMain::RadioButtAjoutExt, 3));
+    o.extToAdd = MemTextAjExt;
+    if (o.extMode == engine::ExtMode::Auto) {
+        // Four characters of code 0 stand for no code.
+        const QString nul(4, QChar(0));
+        const int32_t i =
+            CherchExt(typeCode == nul ? QString() : typeCode, creatorCode == nul ? QString() : creatorCode);
+        const App* app = App::instance();
+        o.autoExt = i >= 0 && app && i < app->TabExt.size() ? app->TabExt.at(i) : engine::kNoValue;
+    }
+    o.replaceOn = CheckBoxRemplTxt()->Value();
+    if (o.replaceOn) {
+        o.search = EditFieldRechTxt()->Text();
+        o.replacement = EditFieldRemplTxt()->Text();
+        o.matchCase = CheckBoxCasseSbl()->Value();
+    }
+    o.prefixOn = CheckBoxPrefix()->Value();
+    o.suffixOn = CheckBoxSuffix()->Value();
+    o.prefix = Kept(true);
+    o.suffix = Kept(false);
+    o.offset = AjPSfix;
+    o.webClean = CheckBoxEpureNom()->Value();
+    if (o.webClean) {
+        if (const App* app = App::instance()) {
+            o.webFind = app->CarFindWeb;
+            o.webRepl = app->CarReplWeb;
+            o.webAllowed = app->CarAutorisesWeb;
+        }
+    }
+    o.nameCase = static_cast<engine::Case>(SelectedChoice(this, &WinMain::RadioButtCasseNom, 3));
+    o.extCase = static_cast<engine::Case>(SelectedChoice(this, &WinMain::RadioButtCasseExt, 3));
+
+    int64_t number = 0;
+    if (o.prefixOn || o.suffixOn)
+        number = platform::NumberFormatPattern::TruncInt32(
+            platform::NumberFormatPattern::Val(ListBoxFich()->CellTextAt(row, 0)));
+    const engine::NewName n = engine::ComputeName(name, extension, folderOrAlias, number, o);
+    return {n.base, n.ext};
+}
