@@ -18,6 +18,8 @@
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
 
+#include <algorithm>
+
 using platform::NumberFormatPattern;
 
 namespace {
@@ -221,7 +223,12 @@ void WinMain::SegButtCalend_Pressed(platform::SegmentBar& bar, int64_t) {
         return;
     }
     const Fncts::ScopeExit deselect([&bar] { bar.SetSegmentSelectedAt(0, false); });
-    const std::optional<platform::DateTimeStamp> picked = reach::PickDate(DateModifFich);
+    // The picker stands up and to the left of the button; it keeps itself on the screen.
+    auto place = [](int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); };
+    const App* app = App::instance();
+    const std::optional<platform::DateTimeStamp> picked =
+        reach::PickDate(DateModifFich, app && app->FermCalClic, 0, place(Left() + bar.Left() - 252),
+                        place(Top() + bar.Top() - 232));
     if (!picked || picked->IsNone()) return;
     DateModifFich = Fncts::MemeDate(*picked);
     if (Selected(RadioButtModifDate(1))) {
