@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/DateTimeStamp.h"
 #include "platform/FileItem.h"
+#include "platform/WindowRef.h"
 
 #include <QList>
 #include <QString>
@@ -40,6 +41,39 @@ public:
     // An item opened with the program: collected for the main window's
     // adding run; ignored before start-up is done, refused while busy.
     void Event_DocumentOpened(const platform::FileItem& item) override;
+    // A menu is about to open, or a shortcut to be dispatched: the command
+    // items follow the shared flags.
+    void Event_MenuBarSelected() override;
+
+    // Menu commands, bound to their items by name. Each does nothing while its
+    // item is disabled, and answers true (handled) in every case.
+    bool _AppleApropos_Action();
+    bool _AideAide_Action();
+    bool _AppleVMaJ_Action();
+    bool _FichierAddFich_Action();
+    bool _FichierStop_Action();
+    bool _FichierTraiter_Action();
+    bool _FichierAddDoss_Action();
+    bool _ApplePrefs_Action();
+    bool _AppleDon_Action();
+    bool _FichierCopiDoss_Action();
+    bool _FichierCopiFile_Action();
+    bool _FichierEffFich_Action();
+    bool _FichierEffDoss_Action();
+    bool _FichierAliasDoss_Action();
+    bool _FichierAliasFich_Action();
+    bool _FichierS_LinkDoss_Action();
+    bool _FichierS_LinkFich_Action();
+    bool _FichierAliasSelElts_Action();
+    bool _FichierCopiSelElts_Action();
+    bool _FichierEffSelElts_Action();
+    bool _FichierS_LinkSelElts_Action();
+    bool _FichierVisiblFile_Action();
+    bool _FichierVisiblDoss_Action();
+    bool _WinProgMenu_Action();
+    bool _WinClDossMenu_Action();
+    bool _FichierInvVisSelElts_Action();
+    bool _WinTteFenPplan_Action();
 
     // Properties, read and written directly by every window.
     std::array<qint16, 4> WExtPos{0, 0, 0, 0};
@@ -67,7 +101,8 @@ public:
     QStringList NomsAnettTxt;
     bool WinClConfSupp = false;
     platform::FileItem DossAnett;
-    platform::AppWindow* FenetrFront = nullptr;
+    // The program window activated last; none once it has closed.
+    platform::WindowRef FenetrFront;
 
     // One column of the default extension table: 0 extensions, 1 types,
     // 2 creators. Any other column: consistency message and an empty list.
@@ -102,6 +137,11 @@ public:
 
 private:
     QString PrefsText(bool cleaningWindowOpen);
+    // Sets the enabled state of the command items; true when the Window
+    // menu is usable.
+    bool SetMenuItemsState();
+    // The check marks of the Window menu.
+    void CheckWinMenu();
 
     std::unique_ptr<SettingsWindows> windows_ = std::make_unique<SettingsStore>();
     DocumentWindow* docWindow_ = nullptr;

@@ -24,6 +24,7 @@ void _EarlyStartup() {
     // platform; nothing to switch on.
     FileTypes::_Initialize();
     _NewAppInstance();
+    _ApplicationAddMenuHandlers();
 }
 
 void _MakeDefaultView() {

@@ -26,6 +26,12 @@ bool CleaningRunning() {
     return false;
 }
 // PENDING(cleaning)
+platform::AppWindow* CleaningWindow() {
+    return nullptr;
+}
+// PENDING(cleaning)
+void CleaningCommandState(bool) {}
+// PENDING(cleaning)
 void ShowRefreshWindow() {}
 
 } // namespace reach

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <optional>
 
+namespace platform {
+class AppWindow;
+}
+
 namespace reach {
 
 // About window, modal; with the donation reminder at start-up.
@@ -26,6 +30,11 @@ bool CleaningWindowShown();
 void ShowCleaningWindow();  // made if needed, brought to the front
 void CloseCleaningWindow(); // puts its state into the application object first
 bool CleaningRunning();
+// The open cleaning window, none when it is closed; never makes one.
+platform::AppWindow* CleaningWindow();
+// Its folder, names list and confirmation choices follow the idle flag, and
+// its start button reads "Traiter" when idle, "Arrêter" when busy.
+void CleaningCommandState(bool idle);
 
 // Refresh window shown at the end of a pass when the refresh option is on.
 void ShowRefreshWindow();

@@ -1,6 +1,215 @@
-// The command state: menu items and the settings and buttons of the windows
-// follow the idle flag.
+// The command state: the settings and buttons of the windows, and the menu
+// items, follow the idle flag.
 #include "app/App.h"
+#include "app/WindowReach.h"
+#include "mainwindow/WinMain.h"
+#include "menus/MenuBar1.h"
+#include "menus/MenuState.h"
+#include "platform/CheckBox.h"
+#include "platform/Control.h"
+#include "platform/MenuEntry.h"
+#include "platform/PushButton.h"
+#include "platform/RadioButton.h"
+#include "platform/SegmentBar.h"
+#include "platform/SpinArrows.h"
+#include "platform/TextEntryField.h"
+#include "platform/TextLabel.h"
+#include "platform/YieldPoint.h"
+#include "texts/Localisation.h"
+#include "util/Fncts.h"
+#include "windows/folderview/WinIcDoss.h"
 
-// PENDING(menus)
-void App::EnableMenuBoutons() {}
+#include <array>
+
+namespace {
+
+// The main window's control that had the focus when the busy state disabled
+// it: it gets the focus back when the idle state returns, so typing in an
+// option field that started a pass goes on there.
+struct KeptFocus {
+    QString name;
+    int index = -1;
+};
+KeptFocus gKeptFocus;
+
+// Sets a control's enabled state; remembers the focus a disabling takes.
+void enable(platform::Control* c, bool on) {
+    if (!c) return;
+    // Disabling the focused control moves the focus on to the next one, which
+    // may be disabled in turn: the first one is the user's.
+    if (!on && gKeptFocus.name.isEmpty() && c->HasFocus() &&
+        c->Window() == platform::ExistingInstance<WinMain>())
+        gKeptFocus = {c->Name(), c->Index()};
+    c->SetEnabled(on);
+}
+
+bool chosen(platform::RadioButton* r) {
+    return r && r->Value();
+}
+
+void giveFocusBack(WinMain* w) {
+    const KeptFocus kept = gKeptFocus;
+    gKeptFocus = {};
+    if (!w || kept.name.isEmpty()) return;
+    platform::Control* c = w->FindControl(kept.name, kept.index);
+    if (c && c->Enabled() && c->Visible()) c->SetFocus();
+}
+
+} // namespace
+
+void App::EnableMenuBoutons() {
+    // Read once: a yield inside delivers events that may change it.
+    const bool d = Fncts::DrapMenu;
+    WinMain* w = WinMain::Instance();
+    WinIcDoss* ic = platform::Instance<WinIcDoss>();
+
+    if (w) {
+        enable(w->PushButtPressPapList(), d);
+        enable(w->PushButtReordNoList(), d);
+        // The folder view settings window is not opened from here on this platform.
+        enable(w->SegButtWinIcDoss(), false);
+        enable(w->PushButtShas(), d);
+        enable(w->PushButtInfo(), d);
+        enable(w->PushButtAddDoss(), d);
+        enable(w->PushButtAddFich(), d);
+        enable(w->PushButtDelElt(), d);
+        enable(w->PushButtDelList(), d);
+        enable(w->LabPopArwDelList(), d);
+        if (platform::TextLabel* l = w->LabPopArwDelList()) l->SetVisible(d);
+        enable(w->CheckBoxAliasOrg(), d);
+        enable(w->CheckBoxContDoss(), d);
+
+        const bool c = d && w->CheckBoxContDoss() && w->CheckBoxContDoss()->Value();
+        enable(w->EditFieldNivSsDoss(), c);
+        enable(w->CheckBoxListSsDoss(), c);
+        enable(w->CheckBoxListInvis(), c);
+
+        enable(w->CheckBoxRemplTxt(), d);
+        enable(w->EditFieldRechTxt(), d);
+        enable(w->EditFieldRemplTxt(), d);
+        enable(w->UpDwnArrPSfix(), d);
+        enable(w->TextFieldPSfix(), d);
+        enable(w->CheckBoxPrefix(), d);
+        enable(w->EditFieldPrefix(), d);
+        enable(w->CheckBoxSuffix(), d);
+        enable(w->EditFieldSuffix(), d);
+        enable(w->CheckBoxEpureNom(), d);
+        enable(w->CheckBoxCasseSbl(), d);
+
+        for (int i = 0; i <= 3; ++i) {
+            enable(w->RadioButtCasseNom(i), d);
+            enable(w->RadioButtCasseExt(i), d);
+            enable(w->RadioButtAjoutExt(i), d);
+            platform::YieldPoint();
+        }
+    }
+
+    for (int i = 0; i <= 2; ++i) {
+        if (w) {
+            // Extension visibility does not exist here: the choice stays off.
+            enable(w->RadioButtMasqueExt(i), false);
+            enable(w->RadioButtModifDate(i), d);
+            enable(w->RadioButtVerrouil(i), d);
+        }
+        if (ic) {
+            enable(ic->RadioButtBarOutilsF(i), d);
+            enable(ic->RadioButtPosTxt(i), d);
+            enable(ic->RadioButtAffInfoF(i), d);
+            enable(ic->RadioButtApIcon(i), d);
+        }
+        platform::YieldPoint();
+    }
+
+    if (ic) {
+        for (int i = 0; i <= 1; ++i) {
+            enable(ic->RadioButtTaillTxt(i), d);
+            enable(ic->RadioButtRang(i), d);
+            enable(ic->RadioButtTaillicon(i), d);
+            platform::YieldPoint();
+        }
+        // Each value control only when its choice says the value is used.
+        enable(ic->PopupTaillTxt(), d && chosen(ic->RadioButtTaillTxt(1)));
+        enable(ic->PopupRang(), d && chosen(ic->RadioButtRang(1)));
+        const bool taillicon = d && chosen(ic->RadioButtTaillicon(1));
+        enable(ic->SliderTaillicon(), taillicon);
+        enable(ic->CheckBoxTicIgQDoss(), taillicon);
+    }
+
+    if (w) {
+        enable(w->SegButtListExt(), d);
+        enable(w->EditFieldAjoutExt(), d);
+        enable(w->SegButtCalend(), d);
+        enable(w->UpDwnArrSec(), d);
+        enable(w->TextFieldSec(), d);
+        enable(w->CheckBoxMajIcFinder(), false);
+        enable(w->PushButtResetReg(), d);
+        enable(w->LabPopArwResetReg(), d);
+        if (platform::TextLabel* l = w->LabPopArwResetReg()) l->SetVisible(d);
+        enable(w->SegButtWinClDoss(), d);
+
+        // The cleaning window is open exactly while this segment is on; a
+        // closed one is never made here.
+        if (w->SegButtWinClDoss() && w->SegButtWinClDoss()->SegmentSelectedAt(0))
+            reach::CleaningCommandState(d);
+
+        // The start button stays enabled: it is the stop button while busy.
+        if (platform::PushButton* b = w->PushButtTraiter())
+            b->SetCaption(d ? Localisation::Btn_Traiter() : Localisation::Btn_Arreter());
+
+        if (d) giveFocusBack(w);
+    }
+
+    // An open menu follows the new state at once.
+    SetMenuItemsState();
+}
+
+namespace {
+
+using Accessor = platform::MenuEntry* (*)();
+// The items' accessors, in the order of menus::Item.
+#define RB_ITEM_ACCESSOR(name) ::name,
+constexpr std::array<Accessor, menus::ItemCount> kItems = {RB_COMMAND_ITEMS(RB_ITEM_ACCESSOR)};
+#undef RB_ITEM_ACCESSOR
+
+bool cleaningSegmentOn() {
+    WinMain* w = platform::ExistingInstance<WinMain>();
+    return w && w->SegButtWinClDoss() && w->SegButtWinClDoss()->SegmentSelectedAt(0);
+}
+
+} // namespace
+
+bool App::SetMenuItemsState() {
+    menus::StateFlags f;
+    f.idle = Fncts::DrapMenu;
+    f.dialogUp = Fncts::DrapDiagBox;
+    f.passRunning = TraitEnCours;
+    // The cleaning window's flag is read only while that window is open.
+    f.running = TraitEnCours || (cleaningSegmentOn() && reach::CleaningRunning());
+    const menus::ItemStates s = menus::StateOf(f);
+    for (int i = 0; i < menus::ItemCount; ++i)
+        kItems[size_t(i)]()->SetEnabled(s.enabled[size_t(i)]);
+    return s.windowRule;
+}
+
+void App::Event_MenuBarSelected() {
+    if (SetMenuItemsState()) CheckWinMenu();
+}
+
+void App::CheckWinMenu() {
+    if (!Fncts::AinitProg) return;
+    platform::AppWindow* front = FenetrFront;
+    bool cleaningInFront = false;
+    if (cleaningSegmentOn()) {
+        platform::AppWindow* cleaning = reach::CleaningWindow();
+        cleaningInFront = cleaning && cleaning == front;
+    }
+    if (!cleaningInFront) {
+        // The folder view settings window, or none, was activated last: the
+        // main window comes forward when a menu opens; a shortcut typed in
+        // another window leaves that window in front.
+        WinMain* w = WinMain::Instance();
+        if (w && front != w && !platform::MenuEntry::StatePassForShortcut()) w->BringToFront();
+    }
+    WinProgMenu()->SetHasCheckMark(!cleaningInFront);
+    WinClDossMenu()->SetHasCheckMark(cleaningInFront);
+}

@@ -131,6 +131,7 @@ private:
     friend class Control;
     friend class ApplicationObject;
     friend class WindowWidget;
+    friend class WindowRef;
     template <class W> friend W* Instance();
     template <class W> friend W* ExistingInstance();
 

@@ -23,6 +23,10 @@ std::function<void()>& quitHook() {
     static std::function<void()> h;
     return h;
 }
+bool& shortcutPass() {
+    static bool b = false;
+    return b;
+}
 
 // Runs the state pass before a key that is one of a bar's shortcuts reaches
 // the shortcut map, so that the item's enabled state is current.
@@ -45,7 +49,9 @@ protected:
         const QKeySequence seq(k->keyCombination());
         for (MenuEntry* bar : bars)
             if (matches(bar, seq)) {
+                shortcutPass() = true;
                 bar->RunStatePass();
+                shortcutPass() = false;
                 break;
             }
         return false;
@@ -212,6 +218,10 @@ void MenuEntry::applyToAction() {
     action_->setChecked(checked_);
     action_->setVisible(visible_);
     action_->setMenuRole(QAction::NoRole);
+}
+
+bool MenuEntry::StatePassForShortcut() {
+    return shortcutPass();
 }
 
 void MenuEntry::RunStatePass() {

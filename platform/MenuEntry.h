@@ -81,6 +81,9 @@ public:
     static void SetQuitRequest(std::function<void()> quit);
     // Runs the state pass as before a menu opens (auto-enabled items first).
     void RunStatePass();
+    // True while the state pass runs for a shortcut rather than for a menu
+    // about to open.
+    static bool StatePassForShortcut();
 
 private:
     QMenu* makeMenu(QWidget* parent);

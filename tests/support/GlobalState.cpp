@@ -1,5 +1,6 @@
 #include "GlobalState.h"
 
+#include "menus/MenuBar1.h"
 #include "platform/AppWindow.h"
 #include "platform/DateTimeStamp.h"
 #include "platform/KeyboardState.h"
@@ -11,10 +12,18 @@
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 
 namespace testsupport {
 
 namespace {
+
+void EveryItem(platform::MenuEntry* e, const std::function<void(platform::MenuEntry*)>& f) {
+    for (int64_t i = 0; i < e->Count(); ++i) {
+        f(e->At(i));
+        EveryItem(e->At(i), f);
+    }
+}
 
 std::vector<platform::AppWindow*> OpenWindows() {
     std::vector<platform::AppWindow*> l;
@@ -29,7 +38,11 @@ GlobalStateGuard::GlobalStateGuard()
     : windows_(OpenWindows()), affHelpTag_(Fncts::AffHelpTag), ainitProg_(Fncts::AinitProg),
       alertVerAjour_(Fncts::AlertVerAjour), arretUrg_(Fncts::ArretUrg), drapDiagBox_(Fncts::DrapDiagBox),
       drapMenu_(Fncts::DrapMenu), stopMaking_(platform::AppWindow::MakingWindowsStopped()),
-      texteVerMaJ_(Fncts::TexteVerMaJ), encoding_(Fncts::DefAppEncod), dossierPref_(Fncts::DossierPref) {}
+      texteVerMaJ_(Fncts::TexteVerMaJ), encoding_(Fncts::DefAppEncod), dossierPref_(Fncts::DossierPref) {
+    EveryItem(MenuBar1::Instance(), [this](platform::MenuEntry* e) {
+        menuItems_.push_back({e, e->Enabled(), e->HasCheckMark()});
+    });
+}
 
 GlobalStateGuard::~GlobalStateGuard() {
     // A window's end may reach for its neighbours: look again after each one
@@ -58,6 +71,10 @@ GlobalStateGuard::~GlobalStateGuard() {
     platform::KeyboardState::ClearOverride();
     platform::DateTimeStamp::ClearNowOverride();
     platform::DateTimeStamp::ClearTimeZoneOverride();
+    for (const ItemState& s : menuItems_) {
+        s.item->SetEnabled(s.enabled);
+        s.item->SetHasCheckMark(s.checked);
+    }
 
     // A simulated click with modifiers leaves Qt's idea of the held keys set;
     // any plain key event puts it back.

@@ -5,18 +5,21 @@
 #include "platform/TextEncodingTag.h"
 
 #include <QString>
+#include <utility>
 #include <vector>
 
 namespace platform {
 class AppWindow;
-}
+class MenuEntry;
+} // namespace platform
 
 namespace testsupport {
 
 // Made first in a test (or as a fixture's first member), it deletes on its
 // end every window opened since, gives the module flags and the data folder
 // back their values, lifts the screen and keyboard overrides and releases the
-// modifier keys that simulated key clicks leave held in Qt.
+// modifier keys that simulated key clicks leave held in Qt. The menu bar's
+// items get back their enabled states and check marks.
 class GlobalStateGuard {
 public:
     GlobalStateGuard();
@@ -31,6 +34,11 @@ private:
     QString texteVerMaJ_;
     platform::TextEncodingTag encoding_;
     platform::FileItem dossierPref_;
+    struct ItemState {
+        platform::MenuEntry* item;
+        bool enabled, checked;
+    };
+    std::vector<ItemState> menuItems_;
 };
 
 } // namespace testsupport
