@@ -1,0 +1,185 @@
+// Each menu command reaches its routine when its item is enabled, and does
+// nothing when it is not.
+#include "app/App.h"
+#include "app/Startup.h"
+#include "app/UpdateHost.h"
+#include "mainwindow/WinMain.h"
+#include "menus/MenuBar1.h"
+#include "platform/DialogResponder.h"
+#include "platform/MenuEntry.h"
+#include "platform/SoundClip.h"
+#include "platform/UrlLauncher.h"
+#include "support/GlobalState.h"
+#include "support/TestSupport.h"
+#include "util/Fncts.h"
+#include "windows/folderview/WinIcDoss.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+using platform::AlertDialog;
+
+namespace {
+
+class MenuCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SoundClip::SetSilent(true);
+        _ApplicationAddMenuHandlers();
+        main = WinMain::Instance();
+        ASSERT_NE(main, nullptr);
+        Fncts::AinitProg = true;
+        Fncts::DrapMenu = true;
+        app.EnableMenuBoutons();
+        SetUpdateHostForTests(QStringLiteral("maker.test"));
+        platform::UrlLauncher::SetOpenerForTests([this](const QString& url) {
+            opened << url;
+            return openerTakes;
+        });
+        beeps0 = platform::SystemBeep::Count();
+    }
+    void TearDown() override {
+        platform::UrlLauncher::SetOpenerForTests(nullptr);
+        SetUpdateHostForTests(std::nullopt);
+    }
+    int beeps() const { return platform::SystemBeep::Count() - beeps0; }
+    // Chooses the item as the user does: the layer runs the state pass, then
+    // the item's handler if it is enabled.
+    static void choose(platform::MenuEntry* item) {
+        MenuBar1::Instance()->RunStatePass();
+        item->Trigger();
+    }
+
+    testsupport::GlobalStateGuard guard;
+    platform::DialogResponder responder;
+    App app;
+    WinMain* main = nullptr;
+    QStringList opened;
+    bool openerTakes = true;
+    int beeps0 = 0;
+};
+
+TEST_F(MenuCommands, TheHelpBoxSaysWhereToReadAndOffersTheFaq) {
+    responder.PushButton(AlertDialog::Button::Cancel);
+    choose(AideAide());
+    ASSERT_EQ(responder.shown.size(), 1);
+    const auto& box = responder.shown[0];
+    EXPECT_EQ(box.kind, "AlertDialog");
+    EXPECT_EQ(box.message, QStringLiteral("L'aide n'est pas disponible pour Rebaptor.\rVeuillez lire "
+                                          "“À propos de Rebaptor”.\r \rCette version a été compilée pour ") +
+                               Fncts::TypeCompil() + QStringLiteral("."));
+    EXPECT_TRUE(box.explanation.isEmpty());
+    EXPECT_EQ(box.buttons, QStringList({"Lire À propos", "Fermer", "FAQ"}));
+    EXPECT_EQ(box.icon, AlertDialog::Icon::Note);
+    // "Fermer": nothing more.
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(beeps(), 0);
+    EXPECT_TRUE(Fncts::DrapMenu);
+
+    responder.PushButton(AlertDialog::Button::Alternate);
+    choose(AideAide());
+    EXPECT_EQ(opened, QStringList({"https://maker.test/prg/Lumafor/Rebaptor_FAQ.html"}));
+    EXPECT_EQ(beeps(), 0);
+
+    // A desktop that opens nothing: one beep.
+    openerTakes = false;
+    responder.PushButton(AlertDialog::Button::Alternate);
+    choose(AideAide());
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(beeps(), 1);
+}
+
+TEST_F(MenuCommands, TheDonationIsNotedWhateverTheDesktopDoes) {
+    choose(AppleDon());
+    EXPECT_TRUE(app.DejaDonne);
+    EXPECT_EQ(opened, QStringList({"https://maker.test/site/PayPage.html?Rebaptor"}));
+    EXPECT_EQ(beeps(), 0);
+
+    app.DejaDonne = false;
+    openerTakes = false;
+    choose(AppleDon());
+    EXPECT_TRUE(app.DejaDonne);
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(beeps(), 1);
+
+    // Without a host the build names no page: one beep, the flag set all the same.
+    app.DejaDonne = false;
+    SetUpdateHostForTests(QString());
+    choose(AppleDon());
+    EXPECT_TRUE(app.DejaDonne);
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(beeps(), 2);
+}
+
+TEST_F(MenuCommands, AHandlerWhoseItemIsDisabledDoesNothing) {
+    Fncts::DrapMenu = false; // a movable-modal window is open
+    MenuBar1::Instance()->RunStatePass();
+    EXPECT_TRUE(app._AppleDon_Action());
+    EXPECT_TRUE(app._AideAide_Action());
+    EXPECT_TRUE(app._WinProgMenu_Action());
+    EXPECT_TRUE(app._FichierStop_Action());
+    EXPECT_FALSE(app.DejaDonne);
+    EXPECT_TRUE(responder.shown.isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
+    // Every one of the 27 answers "handled", and none shows anything.
+    for (const char* name : {"AppleApropos",
+                             "AideAide",
+                             "AppleVMaJ",
+                             "FichierAddFich",
+                             "FichierStop",
+                             "FichierTraiter",
+                             "FichierAddDoss",
+                             "ApplePrefs",
+                             "AppleDon",
+                             "FichierCopiDoss",
+                             "FichierCopiFile",
+                             "FichierEffFich",
+                             "FichierEffDoss",
+                             "FichierAliasDoss",
+                             "FichierAliasFich",
+                             "FichierS_LinkDoss",
+                             "FichierS_LinkFich",
+                             "FichierAliasSelElts",
+                             "FichierCopiSelElts",
+                             "FichierEffSelElts",
+                             "FichierS_LinkSelElts",
+                             "FichierVisiblFile",
+                             "FichierVisiblDoss",
+                             "WinProgMenu",
+                             "WinClDossMenu",
+                             "FichierInvVisSelElts",
+                             "WinTteFenPplan"}) {
+        platform::MenuEntry* item = MenuBar1::Instance()->FindItem(QString::fromLatin1(name));
+        ASSERT_NE(item, nullptr) << name;
+        ASSERT_TRUE(item->Action) << name << " is bound";
+        EXPECT_FALSE(item->Enabled()) << name;
+        EXPECT_TRUE(item->Action(*item)) << name;
+    }
+    EXPECT_TRUE(responder.shown.isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_FALSE(app.DejaDonne);
+}
+
+TEST_F(MenuCommands, TheProgramsNameBringsTheMainWindowInFrontOfTheFolderViewWindow) {
+    auto* view = platform::Instance<WinIcDoss>();
+    main->Show();
+    view->Show();
+    // The pass itself brings the main window forward when a menu opens: the
+    // command is chosen here with the folder view window in front.
+    MenuBar1::Instance()->RunStatePass();
+    view->BringToFront();
+    ASSERT_EQ(platform::AppWindow::OpenAt(0), view);
+    WinProgMenu()->Trigger();
+    EXPECT_EQ(platform::AppWindow::OpenAt(0), main);
+    EXPECT_EQ(platform::AppWindow::OpenAt(1), view);
+    EXPECT_TRUE(view->Visible());
+
+    // Hidden, it stays hidden.
+    view->Hide();
+    WinProgMenu()->Trigger();
+    EXPECT_FALSE(view->Visible());
+    EXPECT_EQ(platform::AppWindow::OpenAt(0), main);
+}
+
+} // namespace
