@@ -1,13 +1,11 @@
 // The menu commands of the application object and their binding to the items.
 #include "app/App.h"
 #include "app/Startup.h"
-#include "app/UpdateHost.h"
 #include "app/WindowReach.h"
 #include "mainwindow/WinMain.h"
 #include "menus/MakerPages.h"
 #include "menus/MenuBar1.h"
 #include "menus/MenuState.h"
-#include "platform/HttpsClient.h"
 #include "platform/MenuEntry.h"
 #include "platform/SoundClip.h"
 #include "platform/UrlLauncher.h"
@@ -121,8 +119,8 @@ bool App::_AideAide_Action() {
 }
 
 bool App::_AppleVMaJ_Action() {
-    return onMain(AppleVMaJ(),
-                  [](WinMain& w) { w.URLCnctVerMaJ()->Send(QStringLiteral("Get"), UpdateAddress(), 10); });
+    // The main window's sender reports every outcome of a check asked here.
+    return onMain(AppleVMaJ(), [](WinMain& w) { w.EnvoiVerMaJ(true); });
 }
 
 bool App::_FichierAddFich_Action() {

@@ -1,12 +1,12 @@
 #include "menus/MakerPages.h"
 
-#include "app/UpdateHost.h"
+#include "mainwindow/UpdateCheck.h"
 
 namespace menus {
 
 namespace {
 QString onHost(const QString& pathAndQuery) {
-    const QString host = UpdateHost();
+    const QString host = updatecheck::Host().trimmed();
     return host.isEmpty() ? QString() : QStringLiteral("https://") + host + pathAndQuery;
 }
 } // namespace

@@ -2,14 +2,16 @@
 // nothing when it is not.
 #include "app/App.h"
 #include "app/Startup.h"
-#include "app/UpdateHost.h"
+#include "mainwindow/UpdateCheck.h"
 #include "mainwindow/WinMain.h"
 #include "menus/MenuBar1.h"
 #include "platform/DialogResponder.h"
+#include "platform/HttpsClient.h"
 #include "platform/MenuEntry.h"
 #include "platform/SoundClip.h"
 #include "platform/UrlLauncher.h"
 #include "support/GlobalState.h"
+#include "support/LoopbackHttps.h"
 #include "support/TestSupport.h"
 #include "util/Fncts.h"
 #include "windows/folderview/WinIcDoss.h"
@@ -26,23 +28,21 @@ class MenuCommands : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::SoundClip::SetSilent(true);
+        app.SetVersion(QStringLiteral("1.7.3"));
         _ApplicationAddMenuHandlers();
         main = WinMain::Instance();
         ASSERT_NE(main, nullptr);
         Fncts::AinitProg = true;
         Fncts::DrapMenu = true;
         app.EnableMenuBoutons();
-        SetUpdateHostForTests(QStringLiteral("maker.test"));
+        updatecheck::SetHost(QStringLiteral("maker.test"));
         platform::UrlLauncher::SetOpenerForTests([this](const QString& url) {
             opened << url;
             return openerTakes;
         });
         beeps0 = platform::SystemBeep::Count();
     }
-    void TearDown() override {
-        platform::UrlLauncher::SetOpenerForTests(nullptr);
-        SetUpdateHostForTests(std::nullopt);
-    }
+    void TearDown() override { platform::UrlLauncher::SetOpenerForTests(nullptr); }
     int beeps() const { return platform::SystemBeep::Count() - beeps0; }
     // Chooses the item as the user does: the layer runs the state pass, then
     // the item's handler if it is enabled.
@@ -105,7 +105,7 @@ TEST_F(MenuCommands, TheDonationIsNotedWhateverTheDesktopDoes) {
 
     // Without a host the build names no page: one beep, the flag set all the same.
     app.DejaDonne = false;
-    SetUpdateHostForTests(QString());
+    updatecheck::SetHost(QString());
     choose(AppleDon());
     EXPECT_TRUE(app.DejaDonne);
     EXPECT_EQ(opened.size(), 2);
@@ -180,6 +180,49 @@ TEST_F(MenuCommands, TheProgramsNameBringsTheMainWindowInFrontOfTheFolderViewWin
     WinProgMenu()->Trigger();
     EXPECT_FALSE(view->Visible());
     EXPECT_EQ(platform::AppWindow::OpenAt(0), main);
+}
+
+// The menu's check asks the update host and reports that this version is up
+// to date; asked while the start-up's quiet request is under way, it sends
+// nothing more and that request's outcome is reported.
+TEST_F(MenuCommands, TheUpdateCheckAsksTheServerAndReportsEveryOutcome) {
+    ASSERT_TRUE(testsupport::Certificates().error.isEmpty())
+        << testsupport::Certificates().error.toStdString();
+    testsupport::LoopbackHttps server;
+    ASSERT_TRUE(server.listening());
+    main->URLCnctVerMaJ()->AddCaCertificates({testsupport::Certificates().ca});
+    updatecheck::SetHost(server.hostAndPort());
+    const QByteArray path = "/prg/Lumafor/Rebaptor_V.txt";
+    server.set(path,
+               {"200 OK", "Release Notes\nhttps://example.invalid/Rebaptor.html\nv.1.7.3\n", {}, false, 0});
+    Fncts::AlertVerAjour = true;
+
+    choose(AppleVMaJ());
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !responder.shown.isEmpty(); }, 15000));
+    EXPECT_EQ(server.paths, QList<QByteArray>{path});
+    EXPECT_EQ(responder.shown[0].message, "Cette version est à jour.")
+        << responder.shown[0].explanation.toStdString();
+
+    // The start-up's request, still under way when the menu's check is chosen.
+    responder.shown.clear();
+    server.set(path,
+               {"200 OK", "Release Notes\nhttps://example.invalid/Rebaptor.html\nv.1.7.3\n", {}, false, 400});
+    Fncts::AlertVerAjour = false;
+    ASSERT_TRUE(main->EnvoiVerMaJ(false));
+    choose(AppleVMaJ());
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !responder.shown.isEmpty(); }, 15000));
+    testsupport::PumpFor(300);
+    EXPECT_EQ(server.requests, 2);
+    ASSERT_EQ(responder.shown.size(), 1);
+    EXPECT_EQ(responder.shown[0].message, "Cette version est à jour.");
+
+    // Busy: the item is disabled and nothing is sent.
+    responder.shown.clear();
+    Fncts::DrapMenu = false;
+    choose(AppleVMaJ());
+    testsupport::PumpFor(200);
+    EXPECT_EQ(server.requests, 2);
+    EXPECT_TRUE(responder.shown.isEmpty());
 }
 
 } // namespace
