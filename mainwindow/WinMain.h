@@ -20,6 +20,7 @@ class CheckBox;
 class DrawingCanvas;
 class DropItems;
 class EventTimer;
+class Form;
 class Graphics;
 class GroupBox;
 class HttpsClient;
@@ -97,9 +98,9 @@ public:
     // --- Construction steps ------------------------------------------------
     void Layout();
     void CreateControls();
-    void _CreateControls0();
-    void _CreateControls1();
-    void _CreateControls2();
+    void BindHandlers();
+    // The rows the controls were built from and the handlers bound to them.
+    const platform::Form& FormBuilt() const;
 
     // --- Control accessors (a set's accessor takes the element's index and
     // gives none for an index the set does not hold) ------------------------
@@ -385,9 +386,7 @@ private:
     // Runs the openings of the controls that have one, before the window's.
     void openControls();
 
-    std::unique_ptr<platform::ControlSet<platform::RadioButton>> setRadioButtCasseNom_, setRadioButtCasseExt_,
-        setRadioButtMasqueExt_, setRadioButtAjoutExt_, setRadioButtModifDate_, setRadioButtVerrouil_;
-    std::unique_ptr<platform::ControlSet<platform::TextLabel>> setLabBlockUI_;
+    std::unique_ptr<platform::Form> form_;
     std::unique_ptr<platform::EventTimer> objTimerTrait_, objTimerOpenDoc_, objTimerVerMaJ_, objTimerQuit_,
         objTimerDropElts_;
     std::unique_ptr<platform::WorkerThread> objThreadDropElts_;

@@ -23,7 +23,12 @@ public:
 
     QString Name() const { return name_; }
     // Binds each element's events (made before, and made after).
-    void SetBinding(Binding bind) { bind_ = std::move(bind); }
+    void SetBinding(Binding bind) {
+        bind_ = std::move(bind);
+        if (bind_)
+            for (auto& [index, c] : made_)
+                bind_(*c);
+    }
 
     // Builds a designed element: made, registered under (name, index), given
     // its design, then bound.

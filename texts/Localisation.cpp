@@ -56,6 +56,12 @@ QString Text(const QString& key, const QString& languageCode) {
     return it == RowsByKey().constEnd() ? QString() : Fetch(*it, languageCode);
 }
 
+std::optional<QString> FormText(const QString& key) {
+    const auto it = RowsByKey().constFind(key);
+    if (it == RowsByKey().constEnd()) return std::nullopt;
+    return Fetch(*it, QString());
+}
+
 bool HasKey(const QString& key) {
     return RowsByKey().contains(key);
 }

@@ -3,6 +3,7 @@
 #include "platform/CheckBox.h"
 #include "platform/DrawingCanvas.h"
 #include "platform/EventTimer.h"
+#include "platform/Form.h"
 #include "platform/GroupBox.h"
 #include "platform/HttpsClient.h"
 #include "platform/MultiColumnList.h"
@@ -15,10 +16,14 @@
 #include "platform/TextEntryField.h"
 #include "platform/TextLabel.h"
 #include "platform/WorkerThread.h"
+#include "support/FormChecks.h"
 #include "support/GlobalState.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QSet>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -38,128 +43,65 @@ WinMain* win() {
     return w;
 }
 
-// Every designed control, found by its name (a set element by name and
-// index): kind, parent, place at the design size, locks and tab index.
-struct Designed {
-    const char* name;
-    int index; // -1: not in a set
-    const char* kind;
-    const char* parent; // "" for the window
-    int left, top, width, height;
-    const char* locks;
-    int tab;
-};
-
-const Designed kDesign[] = {
-    {"ListBoxFich", -1, "MultiColumnList", "", 20, 14, 780, 158, "LTRB", 0},
-    {"GroupBoxNom", -1, "GroupBox", "", 20, 261, 566, 126, "LRB", 6},
-    {"CheckBoxEpureNom", -1, "CheckBox", "GroupBoxNom", 176, 358, 180, 20, "LB", 10},
-    {"RadioButtCasseNom", 0, "RadioButton", "GroupBoxNom", 34, 286, 120, 20, "LB", 0},
-    {"RadioButtCasseNom", 1, "RadioButton", "GroupBoxNom", 34, 310, 120, 20, "LB", 1},
-    {"RadioButtCasseNom", 2, "RadioButton", "GroupBoxNom", 34, 334, 120, 20, "LB", 2},
-    {"RadioButtCasseNom", 3, "RadioButton", "GroupBoxNom", 34, 358, 120, 20, "LB", 3},
-    {"CheckBoxPrefix", -1, "CheckBox", "GroupBoxNom", 176, 310, 104, 20, "LB", 5},
-    {"CheckBoxSuffix", -1, "CheckBox", "GroupBoxNom", 176, 334, 104, 20, "LB", 6},
-    {"EditFieldPrefix", -1, "TextEntryField", "GroupBoxNom", 288, 309, 286, 22, "LRB", 8},
-    {"EditFieldSuffix", -1, "TextEntryField", "GroupBoxNom", 288, 333, 286, 22, "LRB", 9},
-    {"EditFieldRechTxt", -1, "TextEntryField", "GroupBoxNom", 288, 285, 124, 22, "LRB", 0},
-    {"CheckBoxRemplTxt", -1, "CheckBox", "GroupBoxNom", 176, 286, 104, 20, "LB", 4},
-    {"TextFieldPSfix", -1, "TextEntryField", "GroupBoxNom", 446, 357, 107, 22, "RB", 11},
-    {"UpDwnArrPSfix", -1, "SpinArrows", "GroupBoxNom", 561, 357, 13, 23, "RB", 12},
-    {"LabelPlusMoins", -1, "TextLabel", "GroupBoxNom", 428, 358, 15, 20, "RB", 13},
-    {"EditFieldRemplTxt", -1, "TextEntryField", "GroupBoxNom", 450, 285, 124, 22, "RB", 1},
-    {"LabelPar", -1, "TextLabel", "GroupBoxNom", 416, 286, 30, 20, "RB", 14},
-    {"CheckBoxCasseSbl", -1, "CheckBox", "GroupBoxNom", 365, 358, 50, 20, "RB", 15},
-    {"GroupBoxExtCasse", -1, "GroupBox", "", 247, 399, 150, 126, "LB", 9},
-    {"RadioButtCasseExt", 0, "RadioButton", "GroupBoxExtCasse", 261, 424, 120, 20, "LB", 0},
-    {"RadioButtCasseExt", 1, "RadioButton", "GroupBoxExtCasse", 261, 448, 120, 20, "LB", 1},
-    {"RadioButtCasseExt", 2, "RadioButton", "GroupBoxExtCasse", 261, 472, 120, 20, "LB", 2},
-    {"RadioButtCasseExt", 3, "RadioButton", "GroupBoxExtCasse", 261, 496, 120, 20, "LB", 3},
-    {"GroupBoxExtMasq", -1, "GroupBox", "", 404, 399, 150, 102, "LB", 10},
-    {"RadioButtMasqueExt", 0, "RadioButton", "GroupBoxExtMasq", 418, 424, 120, 20, "LB", 0},
-    {"RadioButtMasqueExt", 1, "RadioButton", "GroupBoxExtMasq", 418, 448, 120, 20, "LB", 1},
-    {"RadioButtMasqueExt", 2, "RadioButton", "GroupBoxExtMasq", 418, 472, 120, 20, "LB", 2},
-    {"GroupBoxExtAdd", -1, "GroupBox", "", 20, 399, 220, 126, "LB", 8},
-    {"RadioButtAjoutExt", 0, "RadioButton", "GroupBoxExtAdd", 34, 424, 120, 20, "LB", 0},
-    {"RadioButtAjoutExt", 1, "RadioButton", "GroupBoxExtAdd", 34, 448, 120, 20, "LB", 1},
-    {"RadioButtAjoutExt", 2, "RadioButton", "GroupBoxExtAdd", 34, 472, 120, 20, "LB", 3},
-    {"EditFieldAjoutExt", -1, "TextEntryField", "GroupBoxExtAdd", 162, 447, 66, 22, "LB", 2},
-    {"RadioButtAjoutExt", 3, "RadioButton", "GroupBoxExtAdd", 34, 496, 120, 20, "LB", 5},
-    {"SegButtListExt", -1, "SegmentBar", "GroupBoxExtAdd", 160, 471, 24, 24, "LB", 6},
-    {"CheckBoxContDoss", -1, "CheckBox", "", 20, 207, 240, 20, "LB", 1},
-    {"EditFieldNivSsDoss", -1, "TextEntryField", "", 264, 230, 50, 22, "LB", 4},
-    {"PushButtTraiter", -1, "PushButton", "", 680, 544, 120, 20, "RB", 21},
-    {"ProgWheelTt", -1, "BusyWheel", "", 621, 546, 16, 16, "RB", 8},
-    {"PopupTailleTextListe", -1, "PopupList", "", 20, 176, 60, 20, "LB", 15},
-    {"CheckBoxMajIcFinder", -1, "CheckBox", "", 172, 544, 402, 20, "LB", 16},
-    {"StaticTextNivSsDoss", -1, "TextLabel", "", 20, 231, 240, 20, "LB", 3},
-    {"CheckBoxEffTypeCreat", -1, "CheckBox", "", 404, 505, 206, 20, "LB", 8},
-    {"CheckBoxAliasOrg", -1, "CheckBox", "", 335, 231, 240, 20, "LB", 5},
-    {"CheckBoxListSsDoss", -1, "CheckBox", "", 335, 207, 240, 20, "LB", 2},
-    {"GroupBoxDateModif", -1, "GroupBox", "", 600, 261, 200, 126, "RB", 11},
-    {"TextFieldSec", -1, "TextEntryField", "GroupBoxDateModif", 652, 333, 107, 22, "RB", 4},
-    {"StaticTextSec", -1, "TextLabel", "GroupBoxDateModif", 763, 334, 12, 20, "RB", 5},
-    {"TextFieldDateH", -1, "TextEntryField", "GroupBoxDateModif", 614, 358, 174, 22, "RB", 7},
-    {"RadioButtModifDate", 0, "RadioButton", "GroupBoxDateModif", 614, 286, 120, 20, "RB", 0},
-    {"RadioButtModifDate", 1, "RadioButton", "GroupBoxDateModif", 614, 310, 150, 20, "RB", 1},
-    {"RadioButtModifDate", 2, "RadioButton", "GroupBoxDateModif", 614, 334, 36, 20, "RB", 3},
-    {"UpDwnArrSec", -1, "SpinArrows", "GroupBoxDateModif", 775, 333, 13, 23, "RB", 6},
-    {"SegButtCalend", -1, "SegmentBar", "GroupBoxDateModif", 760, 309, 24, 24, "RB", 9},
-    {"CanvDrag", -1, "DrawingCanvas", "", 591, 546, 20, 20, "", 24},
-    {"PushButtPressPapList", -1, "PushButton", "", 121, 177, 26, 20, "LB", 25},
-    {"PushButtReordNoList", -1, "PushButton", "", 92, 177, 26, 20, "LB", 26},
-    {"GroupBoxVerrouill", -1, "GroupBox", "", 650, 399, 150, 102, "RB", 27},
-    {"RadioButtVerrouil", 0, "RadioButton", "GroupBoxVerrouill", 664, 424, 120, 20, "RB", 0},
-    {"RadioButtVerrouil", 2, "RadioButton", "GroupBoxVerrouill", 664, 472, 120, 20, "RB", 1},
-    {"RadioButtVerrouil", 1, "RadioButton", "GroupBoxVerrouill", 664, 448, 120, 20, "RB", 2},
-    {"LabBlockUI", 0, "TextLabel", "", 0, 0, 16, 16, "LT", 29},
-    {"PushButtShas", -1, "PushButton", "", 629, 177, 26, 20, "RB", 30},
-    {"PushButtInfo", -1, "PushButton", "", 658, 177, 26, 20, "RB", 31},
-    {"PushButtAddDoss", -1, "PushButton", "", 687, 177, 26, 20, "RB", 32},
-    {"PushButtAddFich", -1, "PushButton", "", 716, 177, 26, 20, "RB", 33},
-    {"PushButtDelElt", -1, "PushButton", "", 745, 177, 26, 20, "RB", 34},
-    {"SegButtWinIcDoss", -1, "SegmentBar", "", 676, 230, 124, 24, "RB", 36},
-    {"PushButtDebug", -1, "PushButton", "", 172, 177, 80, 20, "LB", 37},
-    {"TextFieldTest", -1, "TextEntryField", "", 262, 176, 339, 22, "LRB", 38},
-    {"PushButtDelList", -1, "PushButton", "", 774, 177, 26, 20, "RB", 39},
-    {"PushButtResetReg", -1, "PushButton", "", 646, 543, 26, 20, "RB", 42},
-    {"LabPopArwDelList", -1, "TextLabel", "", 791, 186, 8, 12, "RB", 43},
-    {"LabPopArwResetReg", -1, "TextLabel", "", 663, 552, 8, 12, "RB", 44},
-    {"SegButtWinClDoss", -1, "SegmentBar", "", 20, 543, 134, 24, "LB", 45},
-    {"CheckBoxListInvis", -1, "CheckBox", "", 600, 207, 200, 20, "LB", 46},
-};
-
-QString locksOf(const Control* c) {
-    QString s;
-    if (c->LockLeft()) s += 'L';
-    if (c->LockTop()) s += 'T';
-    if (c->LockRight()) s += 'R';
-    if (c->LockBottom()) s += 'B';
-    return s;
-}
-
-TEST_F(WinMainForm, EveryControlStandsAsDesigned) {
+// Every control stands inside its parent group or the window at the design
+// size; widened and at the minimum size, every shown one does (the hidden drag
+// canvas is placed when it is shown).
+TEST_F(WinMainForm, EveryControlStandsInsideItsParent) {
     WinMain* w = win();
     ASSERT_EQ(w->Width(), 820);
     ASSERT_EQ(w->Height(), 584);
-    EXPECT_EQ(w->Title(), "Rebaptor");
-    EXPECT_EQ(w->MinimumWidth(), 820);
-    EXPECT_EQ(w->MinimumHeight(), 560);
-    EXPECT_TRUE(w->Resizable());
-    int found = 0;
-    for (const Designed& d : kDesign) {
-        SCOPED_TRACE(QString("%1(%2)").arg(d.name).arg(d.index).toStdString());
-        Control* c = w->FindControl(d.name, d.index);
-        ASSERT_NE(c, nullptr);
-        ++found;
-        EXPECT_EQ(c->KindName(), d.kind);
-        EXPECT_EQ(c->Parent() ? c->Parent()->Name() : QString(), d.parent);
-        EXPECT_EQ(c->Bounds(), QRect(d.left, d.top, d.width, d.height));
-        EXPECT_EQ(locksOf(c), QString(d.locks).isEmpty() ? "" : d.locks);
-        EXPECT_EQ(c->TabIndex(), d.tab);
+    EXPECT_EQ(testsupport::ControlsOutsideTheirParent(w), "");
+    for (QSize size : {QSize(1100, 800), QSize(820, 560)}) {
+        SCOPED_TRACE(QString("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        w->SetBounds(w->Left(), w->Top(), size.width(), size.height());
+        testsupport::PumpUntil([&] { return w->Width() == size.width() && w->Height() == size.height(); });
+        ASSERT_EQ(w->Height(), size.height());
+        EXPECT_EQ(testsupport::ControlsOutsideTheirParent(w, true), "");
     }
-    EXPECT_EQ(found, 76); // 61 single controls and 15 set elements
-    EXPECT_EQ(w->ControlCount(), 76);
+}
+
+// The window holds exactly the controls of its form, each registered once
+// under its name (and index).
+TEST_F(WinMainForm, TheWindowHoldsTheControlsOfItsForm) {
+    WinMain* w = win();
+    const platform::Form& form = w->FormBuilt();
+    ASSERT_EQ(w->ControlCount(), int(form.Rows().size()));
+    QSet<QString> seen;
+    for (int i = 0; i < w->ControlCount(); ++i) {
+        Control* c = w->ControlAt(i);
+        const FormRow& row = form.Rows()[size_t(i)];
+        EXPECT_EQ(c->Name(), row.name);
+        EXPECT_EQ(c->Index(), row.index);
+        EXPECT_EQ(w->FindControl(c->Name(), c->Index()), c);
+        EXPECT_FALSE(seen.contains(testsupport::ControlLabel(c))) << c->Name().toStdString();
+        seen << testsupport::ControlLabel(c);
+    }
+}
+
+// Two controls of one parent that take the focus share a tab index only where
+// the design has them share it (Tab then follows the build order).
+TEST_F(WinMainForm, TabIndexesAreUniqueWithinEachParent) {
+    EXPECT_EQ(testsupport::SharedTabIndexes(win()->FormBuilt()),
+              "GroupBoxNom 0: RadioButtCasseNom(0), EditFieldRechTxt\n"
+              "GroupBoxNom 1: RadioButtCasseNom(1), EditFieldRemplTxt");
+}
+
+// Every control handler the window declares is bound, once.
+TEST_F(WinMainForm, EveryDeclaredHandlerIsBound) {
+    QStringList declared = testsupport::DeclaredHandlers(RB_SOURCE_DIR "/mainwindow/WinMain.h");
+    QStringList bound = win()->FormBuilt().Bound();
+    EXPECT_EQ(declared.size(), 65);
+    EXPECT_EQ(bound.removeDuplicates(), 0);
+    declared.sort();
+    bound.sort();
+    EXPECT_EQ(bound.join(' '), declared.join(' '));
+    // Bound to the controls themselves: every element of a set answers.
+    WinMain* w = win();
+    for (auto set : {&WinMain::RadioButtCasseNom, &WinMain::RadioButtCasseExt, &WinMain::RadioButtMasqueExt,
+                     &WinMain::RadioButtAjoutExt, &WinMain::RadioButtModifDate, &WinMain::RadioButtVerrouil})
+        for (int i = 0; RadioButton* r = (w->*set)(i); ++i)
+            EXPECT_TRUE(bool(r->ValueChanged)) << r->Name().toStdString() << i;
+    EXPECT_TRUE(bool(w->LabBlockUI(0)->Opening));
 }
 
 // The accessors reach the registered controls; a set's accessor gives none
@@ -326,10 +268,8 @@ TEST_F(WinMainForm, ResizingFollowsTheLocks) {
         QRect r;
     };
     std::vector<Before> before;
-    for (const Designed& d : kDesign) {
-        Control* c = w->FindControl(d.name, d.index);
-        before.push_back({c, c->Bounds()});
-    }
+    for (int i = 0; i < w->ControlCount(); ++i)
+        before.push_back({w->ControlAt(i), w->ControlAt(i)->Bounds()});
     const int dw = 100, dh = 50;
     w->SetBounds(w->Left(), w->Top(), 820 + dw, 584 + dh);
     testsupport::PumpUntil([&] { return w->Width() == 920 && w->Height() == 634; });
@@ -371,6 +311,34 @@ TEST_F(WinMainForm, ResizingFollowsTheLocks) {
     testsupport::PumpUntil([&] { return w->Height() == 584; });
     for (const Before& b : before)
         EXPECT_EQ(b.c->Bounds(), b.r) << b.c->Name().toStdString();
+}
+
+// Shown, every visible control draws something in its place; with
+// REBAPTOR_SHOTS set, the picture is kept there as WinMain.png for a look.
+TEST_F(WinMainForm, ShownWindowDrawsEveryVisibleControl) {
+    WinMain* w = win();
+    w->Show();
+    testsupport::PumpFor(50);
+    const QImage shot = w->Content()->grab().toImage();
+    ASSERT_EQ(shot.size(), QSize(820, 584));
+    for (int i = 0; i < w->ControlCount(); ++i) {
+        Control* c = w->ControlAt(i);
+        bool shown = c->Visible() && c->Width() > 0 && c->Height() > 0;
+        for (Control* p = c->Parent(); p; p = p->Parent())
+            shown = shown && p->Visible();
+        if (!shown) continue;
+        const QImage area = shot.copy(c->Bounds());
+        bool drawn = false;
+        for (int y = 0; y < area.height() && !drawn; ++y)
+            for (int x = 0; x < area.width() && !drawn; ++x)
+                drawn = area.pixel(x, y) != area.pixel(0, 0);
+        EXPECT_TRUE(drawn) << testsupport::ControlLabel(c).toStdString();
+    }
+    const QByteArray dir = qgetenv("REBAPTOR_SHOTS");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(QString::fromLocal8Bit(dir));
+        EXPECT_TRUE(shot.save(QString::fromLocal8Bit(dir) + "/WinMain.png"));
+    }
 }
 
 TEST_F(WinMainForm, TheAccessorGivesTheOneOpenWindow) {

@@ -1,21 +1,16 @@
 #include "windows/folderview/WinIcDoss.h"
 
+#include "platform/Form.h"
 #include "platform/TabOrder.h"
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
 #include "windows/folderview/Neighbours.h"
 
-#include <QRegularExpression>
-#include <QStringList>
+#include <stdexcept>
 
 using platform::RadioButton;
 
 namespace {
-
-// A design text of several lines as popup rows: CR LF, CR or LF ends a line.
-QStringList Lines(const QString& text) {
-    return text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-}
 
 // Index of the last element found on, scanning from 0; -1 when none is.
 int64_t OnIndex(const platform::ControlSet<RadioButton>& set) {
@@ -25,43 +20,75 @@ int64_t OnIndex(const platform::ControlSet<RadioButton>& set) {
     return on;
 }
 
-struct RadioDesign {
-    int64_t index;
-    int left, top, width;
-    QString caption;
-    bool on;
-};
+using K = platform::FormKind;
 
-void BuildRadios(platform::ControlSet<RadioButton>& set, platform::GroupBox* box,
-                 std::initializer_list<RadioDesign> elements) {
-    for (const RadioDesign& d : elements) {
-        set.MakeElement(d.index, box, [d](RadioButton& b) {
-            b.SetCaption(d.caption);
-            b.SetBounds(d.left, d.top, d.width, 20);
-            b.SetLocks(true, true, false, false);
-            b.SetTabIndex(int(d.index));
-            b.SetTabStop(true);
-            b.SetValue(d.on);
-        });
-    }
-}
+// The window's controls in build order; the groups take the tab order of
+// their build.
+// clang-format off
+const platform::FormRow kWinIcDossForm[] = {
+    // kind, name, set index, parent, left, top, width, height, locks, tab index, caption key; options
+    {K::GroupBox,    "GroupBoxWinTB",       -1, "",                  20,  7,   220, 102, "LT", 0, "GrBoxWinTB"},
+    {K::RadioButton, "RadioButtBarOutilsF", 0,  "GroupBoxWinTB",     34,  32,  120, 20,  "LT", 0, "RdButtLaisser",
+     {.value = 1}},
+    {K::RadioButton, "RadioButtBarOutilsF", 1,  "GroupBoxWinTB",     34,  56,  120, 20,  "LT", 1, "RdButtMasquer"},
+    {K::RadioButton, "RadioButtBarOutilsF", 2,  "GroupBoxWinTB",     34,  80,  120, 20,  "LT", 2, "RdButtAfficher"},
+
+    {K::GroupBox,    "GroupBoxTaillicon",   -1, "",                  20,  325, 454, 78,  "LT", 1, "GrBoxTaillicon"},
+    {K::RadioButton, "RadioButtTaillicon",  0,  "GroupBoxTaillicon", 34,  350, 120, 20,  "LT", 0, "RdButtLaisser",
+     {.value = 1}},
+    {K::RadioButton, "RadioButtTaillicon",  1,  "GroupBoxTaillicon", 34,  374, 48,  20,  "LT", 1, "",
+     {.text = " "}},
+    {K::Slider,      "SliderTaillicon",     -1, "GroupBoxTaillicon", 84,  374, 371, 23,  "LT", 2, "",
+     {.minimum = 16, .maximum = 512, .lineStep = 1, .pageStep = 12, .liveScroll = true}},
+    {K::CheckBox,    "CheckBoxTicIgQDoss",  -1, "GroupBoxTaillicon", 166, 350, 289, 20,  "LT", 3, "ChBoxTicIgQDoss"},
+
+    {K::GroupBox,    "GroupBoxPosTxt",      -1, "",                  254, 7,   220, 102, "LT", 2, "GrBoxPosTxt"},
+    {K::RadioButton, "RadioButtPosTxt",     0,  "GroupBoxPosTxt",    268, 32,  120, 20,  "LT", 0, "RdButtLaisser",
+     {.value = 1}},
+    {K::RadioButton, "RadioButtPosTxt",     2,  "GroupBoxPosTxt",    268, 80,  120, 20,  "LT", 2, "RdButtPosTxtD"},
+    {K::RadioButton, "RadioButtPosTxt",     1,  "GroupBoxPosTxt",    268, 56,  120, 20,  "LT", 1, "RdButtPosTxtB"},
+
+    {K::GroupBox,    "GroupBoxTaillTxt",    -1, "",                  20,  235, 180, 78,  "LT", 3, "GrBoxTaillTxt"},
+    {K::RadioButton, "RadioButtTaillTxt",   0,  "GroupBoxTaillTxt",  34,  260, 120, 20,  "LT", 0, "RdButtLaisser",
+     {.value = 1}},
+    {K::RadioButton, "RadioButtTaillTxt",   1,  "GroupBoxTaillTxt",  34,  284, 30,  20,  "LT", 1, "",
+     {.text = " "}},
+    {K::PopupList,   "PopupTaillTxt",       -1, "GroupBoxTaillTxt",  61,  284, 60,  20,  "LT", 2, "",
+     {.text = "10\r\n11\r\n12\r\n13\r\n14\r\n15\r\n16", .value = 2}},
+
+    {K::GroupBox,    "GroupBoxRang",        -1, "",                  214, 235, 260, 78,  "LT", 4, "GrBoxRang"},
+    {K::RadioButton, "RadioButtRang",       0,  "GroupBoxRang",      228, 260, 120, 20,  "LT", 0, "RdButtLaisser",
+     {.value = 1}},
+    {K::RadioButton, "RadioButtRang",       1,  "GroupBoxRang",      228, 284, 30,  20,  "LT", 1, "",
+     {.text = " "}},
+    {K::PopupList,   "PopupRang",           -1, "GroupBoxRang",      255, 284, 200, 20,  "LT", 2, "PopMenuRang"},
+
+    {K::GroupBox,    "GroupBoxAffInfoF",    -1, "",                  20,  121, 220, 102, "LT", 5, "GrBoxAffInfoF"},
+    {K::RadioButton, "RadioButtAffInfoF",   0,  "GroupBoxAffInfoF",  34,  146, 120, 20,  "LT", 0, "RdButtLaisser",
+     {.value = 1}},
+    {K::RadioButton, "RadioButtAffInfoF",   1,  "GroupBoxAffInfoF",  34,  170, 120, 20,  "LT", 1, "RdButtMasquer"},
+    {K::RadioButton, "RadioButtAffInfoF",   2,  "GroupBoxAffInfoF",  34,  194, 120, 20,  "LT", 2, "RdButtAfficher"},
+
+    {K::GroupBox,    "GroupBoxApIcon",      -1, "",                  254, 121, 220, 102, "LT", 6, "GrBoxApIcon"},
+    {K::RadioButton, "RadioButtApIcon",     0,  "GroupBoxApIcon",    268, 146, 120, 20,  "LT", 0, "RdButtLaisser",
+     {.value = 1}},
+    {K::RadioButton, "RadioButtApIcon",     1,  "GroupBoxApIcon",    268, 170, 120, 20,  "LT", 1, "RdButtMasquer"},
+    {K::RadioButton, "RadioButtApIcon",     2,  "GroupBoxApIcon",    268, 194, 120, 20,  "LT", 2, "RdButtAfficher"},
+};
+// clang-format on
 
 } // namespace
 
-WinIcDoss::WinIcDoss()
-    : radioButtBarOutilsF_(this, QStringLiteral("RadioButtBarOutilsF")),
-      radioButtTaillicon_(this, QStringLiteral("RadioButtTaillicon")),
-      radioButtPosTxt_(this, QStringLiteral("RadioButtPosTxt")),
-      radioButtTaillTxt_(this, QStringLiteral("RadioButtTaillTxt")),
-      radioButtRang_(this, QStringLiteral("RadioButtRang")),
-      radioButtAffInfoF_(this, QStringLiteral("RadioButtAffInfoF")),
-      radioButtApIcon_(this, QStringLiteral("RadioButtApIcon")), labBlockUI_(this) {
+WinIcDoss::WinIcDoss() : labBlockUI_(this) {
     SetVisibleWhenBuilt(false);
 }
+
+WinIcDoss::~WinIcDoss() = default;
 
 void WinIcDoss::BuildForm() {
     Layout();
     CreateControls();
+    BindHandlers();
     platform::ApplyTabOrder(this);
     // The controls open with the window, before its own opening.
     labBlockUI_.RaiseOpenings();
@@ -78,107 +105,47 @@ void WinIcDoss::Layout() {
 }
 
 void WinIcDoss::CreateControls() {
-    _CreateControls0();
+    form_ = platform::Form::Build(this, kWinIcDossForm, Localisation::FormText);
+    groupBoxWinTB_ = form_->Get<platform::GroupBox>(QStringLiteral("GroupBoxWinTB"));
+    groupBoxTaillicon_ = form_->Get<platform::GroupBox>(QStringLiteral("GroupBoxTaillicon"));
+    groupBoxPosTxt_ = form_->Get<platform::GroupBox>(QStringLiteral("GroupBoxPosTxt"));
+    groupBoxTaillTxt_ = form_->Get<platform::GroupBox>(QStringLiteral("GroupBoxTaillTxt"));
+    groupBoxRang_ = form_->Get<platform::GroupBox>(QStringLiteral("GroupBoxRang"));
+    groupBoxAffInfoF_ = form_->Get<platform::GroupBox>(QStringLiteral("GroupBoxAffInfoF"));
+    groupBoxApIcon_ = form_->Get<platform::GroupBox>(QStringLiteral("GroupBoxApIcon"));
+    sliderTaillicon_ = form_->Get<platform::Slider>(QStringLiteral("SliderTaillicon"));
+    checkBoxTicIgQDoss_ = form_->Get<platform::CheckBox>(QStringLiteral("CheckBoxTicIgQDoss"));
+    popupTaillTxt_ = form_->Get<platform::PopupList>(QStringLiteral("PopupTaillTxt"));
+    popupRang_ = form_->Get<platform::PopupList>(QStringLiteral("PopupRang"));
+    radioButtBarOutilsF_ = &form_->Set<RadioButton>(QStringLiteral("RadioButtBarOutilsF"));
+    radioButtTaillicon_ = &form_->Set<RadioButton>(QStringLiteral("RadioButtTaillicon"));
+    radioButtPosTxt_ = &form_->Set<RadioButton>(QStringLiteral("RadioButtPosTxt"));
+    radioButtTaillTxt_ = &form_->Set<RadioButton>(QStringLiteral("RadioButtTaillTxt"));
+    radioButtRang_ = &form_->Set<RadioButton>(QStringLiteral("RadioButtRang"));
+    radioButtAffInfoF_ = &form_->Set<RadioButton>(QStringLiteral("RadioButtAffInfoF"));
+    radioButtApIcon_ = &form_->Set<RadioButton>(QStringLiteral("RadioButtApIcon"));
+    // The blocking labels are the secondary windows' shared set, built by it.
+    labBlockUI_.Build(10, [this](platform::TextLabel& l) { LabBlockUI_Opening(l); });
 }
 
-void WinIcDoss::_CreateControls0() {
-    const QString laisser = Localisation::RdButtLaisser();
-    int groupTab = 0;
-    auto group = [this, &groupTab](int l, int t, int w, int h, const QString& caption) {
-        auto* g = Make<platform::GroupBox>();
-        g->SetBounds(l, t, w, h);
-        g->SetCaption(caption);
-        g->SetTabIndex(groupTab++);
-        return g;
-    };
-
-    groupBoxWinTB_ = group(20, 7, 220, 102, Localisation::GrBoxWinTB());
-    groupBoxWinTB_->SetName(QStringLiteral("GroupBoxWinTB"));
-    BuildRadios(radioButtBarOutilsF_, groupBoxWinTB_,
-                {{0, 34, 32, 120, laisser, true},
-                 {1, 34, 56, 120, Localisation::RdButtMasquer(), false},
-                 {2, 34, 80, 120, Localisation::RdButtAfficher(), false}});
-
-    groupBoxTaillicon_ = group(20, 325, 454, 78, Localisation::GrBoxTaillicon());
-    groupBoxTaillicon_->SetName(QStringLiteral("GroupBoxTaillicon"));
-    radioButtTaillicon_.SetBinding([this](RadioButton& b) {
-        b.ValueChanged = [this](RadioButton& e) { RadioButtTaillicon_ValueChanged(e); };
-    });
-    BuildRadios(radioButtTaillicon_, groupBoxTaillicon_,
-                {{0, 34, 350, 120, laisser, true}, {1, 34, 374, 48, QStringLiteral(" "), false}});
-    sliderTaillicon_ = Make<platform::Slider>(groupBoxTaillicon_);
-    sliderTaillicon_->SetName(QStringLiteral("SliderTaillicon"));
-    sliderTaillicon_->SetBounds(84, 374, 371, 23);
-    sliderTaillicon_->SetMinimumValue(16);
-    sliderTaillicon_->SetMaximumValue(512);
-    sliderTaillicon_->SetLineStep(1);
-    sliderTaillicon_->SetPageStep(12);
-    sliderTaillicon_->SetLiveScroll(true);
-    sliderTaillicon_->SetTabIndex(2);
-    sliderTaillicon_->ValueChanged = [this](platform::Slider& s) { SliderTaillicon_ValueChanged(s); };
-    checkBoxTicIgQDoss_ = Make<platform::CheckBox>(groupBoxTaillicon_);
-    checkBoxTicIgQDoss_->SetName(QStringLiteral("CheckBoxTicIgQDoss"));
-    checkBoxTicIgQDoss_->SetBounds(166, 350, 289, 20);
-    checkBoxTicIgQDoss_->SetCaption(Localisation::ChBoxTicIgQDoss());
-    checkBoxTicIgQDoss_->SetTabIndex(3);
-
-    groupBoxPosTxt_ = group(254, 7, 220, 102, Localisation::GrBoxPosTxt());
-    groupBoxPosTxt_->SetName(QStringLiteral("GroupBoxPosTxt"));
-    BuildRadios(radioButtPosTxt_, groupBoxPosTxt_,
-                {{0, 268, 32, 120, laisser, true},
-                 {2, 268, 80, 120, Localisation::RdButtPosTxtD(), false},
-                 {1, 268, 56, 120, Localisation::RdButtPosTxtB(), false}});
-
-    groupBoxTaillTxt_ = group(20, 235, 180, 78, Localisation::GrBoxTaillTxt());
-    groupBoxTaillTxt_->SetName(QStringLiteral("GroupBoxTaillTxt"));
-    radioButtTaillTxt_.SetBinding([this](RadioButton& b) {
-        b.ValueChanged = [this](RadioButton& e) { RadioButtTaillTxt_ValueChanged(e); };
-    });
-    BuildRadios(radioButtTaillTxt_, groupBoxTaillTxt_,
-                {{0, 34, 260, 120, laisser, true}, {1, 34, 284, 30, QStringLiteral(" "), false}});
-    popupTaillTxt_ = Make<platform::PopupList>(groupBoxTaillTxt_);
-    popupTaillTxt_->SetName(QStringLiteral("PopupTaillTxt"));
-    popupTaillTxt_->SetBounds(61, 284, 60, 20);
-    popupTaillTxt_->AddRows(Lines(QStringLiteral("10\r\n11\r\n12\r\n13\r\n14\r\n15\r\n16")));
-    popupTaillTxt_->SetSelectedRowIndex(2);
-    popupTaillTxt_->SetTabIndex(2);
-
-    groupBoxRang_ = group(214, 235, 260, 78, Localisation::GrBoxRang());
-    groupBoxRang_->SetName(QStringLiteral("GroupBoxRang"));
-    radioButtRang_.SetBinding([this](RadioButton& b) {
-        b.ValueChanged = [this](RadioButton& e) { RadioButtRang_ValueChanged(e); };
-    });
-    BuildRadios(radioButtRang_, groupBoxRang_,
-                {{0, 228, 260, 120, laisser, true}, {1, 228, 284, 30, QStringLiteral(" "), false}});
-    popupRang_ = Make<platform::PopupList>(groupBoxRang_);
-    popupRang_->SetName(QStringLiteral("PopupRang"));
-    popupRang_->SetBounds(255, 284, 200, 20);
-    // The rows first, so that row 0 exists when it is selected.
-    popupRang_->AddRows(Lines(Localisation::PopMenuRang()));
-    popupRang_->SetSelectedRowIndex(0);
-    popupRang_->SetTabIndex(2);
-
-    groupBoxAffInfoF_ = group(20, 121, 220, 102, Localisation::GrBoxAffInfoF());
-    groupBoxAffInfoF_->SetName(QStringLiteral("GroupBoxAffInfoF"));
-    BuildRadios(radioButtAffInfoF_, groupBoxAffInfoF_,
-                {{0, 34, 146, 120, laisser, true},
-                 {1, 34, 170, 120, Localisation::RdButtMasquer(), false},
-                 {2, 34, 194, 120, Localisation::RdButtAfficher(), false}});
-
-    groupBoxApIcon_ = group(254, 121, 220, 102, Localisation::GrBoxApIcon());
-    groupBoxApIcon_->SetName(QStringLiteral("GroupBoxApIcon"));
-    BuildRadios(radioButtApIcon_, groupBoxApIcon_,
-                {{0, 268, 146, 120, laisser, true},
-                 {1, 268, 170, 120, Localisation::RdButtMasquer(), false},
-                 {2, 268, 194, 120, Localisation::RdButtAfficher(), false}});
-
-    labBlockUI_.Build(10, [this](platform::TextLabel& l) { LabBlockUI_Opening(l); });
+void WinIcDoss::BindHandlers() {
+    platform::Form& f = *form_;
+    RB_BIND(f, RadioButton, RadioButtTaillicon, ValueChanged);
+    RB_BIND(f, Slider, SliderTaillicon, ValueChanged);
+    RB_BIND(f, RadioButton, RadioButtTaillTxt, ValueChanged);
+    RB_BIND(f, RadioButton, RadioButtRang, ValueChanged);
+    f.NoteBound(QStringLiteral("LabBlockUI_Opening"));
 
     // Companions start in step with the element that is on, whatever event
     // the settings load raises or not.
-    RadioButtTaillicon_ValueChanged(*radioButtTaillicon_(0));
-    RadioButtTaillTxt_ValueChanged(*radioButtTaillTxt_(0));
-    RadioButtRang_ValueChanged(*radioButtRang_(0));
+    RadioButtTaillicon_ValueChanged(*RadioButtTaillicon(0));
+    RadioButtTaillTxt_ValueChanged(*RadioButtTaillTxt(0));
+    RadioButtRang_ValueChanged(*RadioButtRang(0));
+}
+
+const platform::Form& WinIcDoss::FormBuilt() const {
+    if (!form_) throw std::logic_error("WinIcDoss: the form is not built");
+    return *form_;
 }
 
 // ---- Stored choices ----
@@ -201,19 +168,19 @@ QString WinIcDoss::ChoiceKey(Choice c) {
 platform::ControlSet<RadioButton>& WinIcDoss::RadioSet(Choice c) {
     switch (c) {
     case BarOutilsF:
-        return radioButtBarOutilsF_;
+        return *radioButtBarOutilsF_;
     case PosTxt:
-        return radioButtPosTxt_;
+        return *radioButtPosTxt_;
     case AffInfoF:
-        return radioButtAffInfoF_;
+        return *radioButtAffInfoF_;
     case ApIcon:
-        return radioButtApIcon_;
+        return *radioButtApIcon_;
     case TaillTxt:
-        return radioButtTaillTxt_;
+        return *radioButtTaillTxt_;
     case Rang:
-        return radioButtRang_;
+        return *radioButtRang_;
     default:
-        return radioButtTaillicon_;
+        return *radioButtTaillicon_;
     }
 }
 
@@ -273,7 +240,7 @@ void WinIcDoss::RadioButtTaillicon_ValueChanged(RadioButton& button) {
 }
 
 void WinIcDoss::SliderTaillicon_ValueChanged(platform::Slider& slider) {
-    if (RadioButton* b = radioButtTaillicon_(1)) b->SetCaption(QString::number(slider.Value()));
+    if (RadioButton* b = RadioButtTaillicon(1)) b->SetCaption(QString::number(slider.Value()));
 }
 
 void WinIcDoss::RadioButtTaillTxt_ValueChanged(RadioButton& button) {

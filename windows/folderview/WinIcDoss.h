@@ -5,6 +5,7 @@
 #include "platform/AppWindow.h"
 #include "platform/CheckBox.h"
 #include "platform/ControlSet.h"
+#include "platform/Form.h"
 #include "platform/GroupBox.h"
 #include "platform/PopupList.h"
 #include "platform/RadioButton.h"
@@ -15,10 +16,12 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 class WinIcDoss : public platform::AppWindow {
 public:
     WinIcDoss();
+    ~WinIcDoss() override;
 
     // The stored choices, in the order of the preferences file.
     enum Choice {
@@ -47,28 +50,31 @@ public:
 
     // Controls.
     platform::GroupBox* GroupBoxWinTB() const { return groupBoxWinTB_; }
-    platform::RadioButton* RadioButtBarOutilsF(int64_t index) const { return radioButtBarOutilsF_(index); }
+    platform::RadioButton* RadioButtBarOutilsF(int64_t index) const { return (*radioButtBarOutilsF_)(index); }
     platform::GroupBox* GroupBoxTaillicon() const { return groupBoxTaillicon_; }
-    platform::RadioButton* RadioButtTaillicon(int64_t index) const { return radioButtTaillicon_(index); }
+    platform::RadioButton* RadioButtTaillicon(int64_t index) const { return (*radioButtTaillicon_)(index); }
     platform::Slider* SliderTaillicon() const { return sliderTaillicon_; }
     platform::CheckBox* CheckBoxTicIgQDoss() const { return checkBoxTicIgQDoss_; }
     platform::GroupBox* GroupBoxPosTxt() const { return groupBoxPosTxt_; }
-    platform::RadioButton* RadioButtPosTxt(int64_t index) const { return radioButtPosTxt_(index); }
+    platform::RadioButton* RadioButtPosTxt(int64_t index) const { return (*radioButtPosTxt_)(index); }
     platform::GroupBox* GroupBoxTaillTxt() const { return groupBoxTaillTxt_; }
-    platform::RadioButton* RadioButtTaillTxt(int64_t index) const { return radioButtTaillTxt_(index); }
+    platform::RadioButton* RadioButtTaillTxt(int64_t index) const { return (*radioButtTaillTxt_)(index); }
     platform::PopupList* PopupTaillTxt() const { return popupTaillTxt_; }
     platform::GroupBox* GroupBoxRang() const { return groupBoxRang_; }
-    platform::RadioButton* RadioButtRang(int64_t index) const { return radioButtRang_(index); }
+    platform::RadioButton* RadioButtRang(int64_t index) const { return (*radioButtRang_)(index); }
     platform::PopupList* PopupRang() const { return popupRang_; }
     platform::GroupBox* GroupBoxAffInfoF() const { return groupBoxAffInfoF_; }
-    platform::RadioButton* RadioButtAffInfoF(int64_t index) const { return radioButtAffInfoF_(index); }
+    platform::RadioButton* RadioButtAffInfoF(int64_t index) const { return (*radioButtAffInfoF_)(index); }
     platform::GroupBox* GroupBoxApIcon() const { return groupBoxApIcon_; }
-    platform::RadioButton* RadioButtApIcon(int64_t index) const { return radioButtApIcon_(index); }
+    platform::RadioButton* RadioButtApIcon(int64_t index) const { return (*radioButtApIcon_)(index); }
     platform::TextLabel* LabBlockUI(int64_t index) const { return labBlockUI_(index); }
 
     // The radio sets themselves (for the clone constructors).
     platform::ControlSet<platform::RadioButton>& RadioSet(Choice c);
     LabBlockUISet& LabBlockUISetOf() { return labBlockUI_; }
+
+    // The rows the controls were built from and the handlers bound to them.
+    const platform::Form& FormBuilt() const;
 
     // Handlers.
     void RadioButtTaillicon_ValueChanged(platform::RadioButton& button);
@@ -97,7 +103,7 @@ protected:
 private:
     void Layout();
     void CreateControls();
-    void _CreateControls0();
+    void BindHandlers();
 
     platform::GroupBox* groupBoxWinTB_ = nullptr;
     platform::GroupBox* groupBoxTaillicon_ = nullptr;
@@ -110,13 +116,14 @@ private:
     platform::CheckBox* checkBoxTicIgQDoss_ = nullptr;
     platform::PopupList* popupTaillTxt_ = nullptr;
     platform::PopupList* popupRang_ = nullptr;
-    platform::ControlSet<platform::RadioButton> radioButtBarOutilsF_;
-    platform::ControlSet<platform::RadioButton> radioButtTaillicon_;
-    platform::ControlSet<platform::RadioButton> radioButtPosTxt_;
-    platform::ControlSet<platform::RadioButton> radioButtTaillTxt_;
-    platform::ControlSet<platform::RadioButton> radioButtRang_;
-    platform::ControlSet<platform::RadioButton> radioButtAffInfoF_;
-    platform::ControlSet<platform::RadioButton> radioButtApIcon_;
+    platform::ControlSet<platform::RadioButton>* radioButtBarOutilsF_ = nullptr;
+    platform::ControlSet<platform::RadioButton>* radioButtTaillicon_ = nullptr;
+    platform::ControlSet<platform::RadioButton>* radioButtPosTxt_ = nullptr;
+    platform::ControlSet<platform::RadioButton>* radioButtTaillTxt_ = nullptr;
+    platform::ControlSet<platform::RadioButton>* radioButtRang_ = nullptr;
+    platform::ControlSet<platform::RadioButton>* radioButtAffInfoF_ = nullptr;
+    platform::ControlSet<platform::RadioButton>* radioButtApIcon_ = nullptr;
+    std::unique_ptr<platform::Form> form_;
     LabBlockUISet labBlockUI_;
 
     folderview::PlacementMemory placeMem_;

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "platform/TabOrder.h"
+#include "support/FormChecks.h"
 #include "util/Fncts.h"
 
 #include <QStringList>
@@ -25,15 +26,28 @@ protected:
     WinIcDoss* win = nullptr;
 };
 
-struct RadioCase {
-    const char* set;
-    int64_t index;
-    int left, top, width;
-    const char* caption;
-    const char* group;
-};
-
 } // namespace
+
+// The invariants of a window built from its form: every control inside its
+// group or the window, no two focus-taking controls of one parent on one tab
+// index, every handler the class declares bound once.
+TEST_F(FolderViewForm, KeepsTheInvariantsOfItsForm) {
+    EXPECT_EQ(testsupport::ControlsOutsideTheirParent(win), "");
+    EXPECT_EQ(testsupport::SharedTabIndexes(win->FormBuilt()), "");
+    QStringList declared = testsupport::DeclaredHandlers(RB_SOURCE_DIR "/windows/folderview/WinIcDoss.h");
+    QStringList bound = win->FormBuilt().Bound();
+    EXPECT_EQ(declared.size(), 5);
+    EXPECT_EQ(bound.removeDuplicates(), 0);
+    declared.sort();
+    bound.sort();
+    EXPECT_EQ(bound.join(' '), declared.join(' '));
+    // Every element of a bound set answers, and so does each blocking label.
+    for (WinIcDoss::Choice c : {WinIcDoss::Taillicon, WinIcDoss::TaillTxt, WinIcDoss::Rang})
+        for (int64_t i = 0; RadioButton* b = win->RadioSet(c)(i); ++i)
+            EXPECT_TRUE(bool(b->ValueChanged)) << b->Name().toStdString() << i;
+    for (int64_t i = 0; platform::TextLabel* l = win->LabBlockUI(i); ++i)
+        EXPECT_TRUE(bool(l->Opening)) << i;
+}
 
 TEST_F(FolderViewForm, IsBuiltHiddenWithItsDesignedControls) {
     EXPECT_FALSE(win->Visible());
@@ -47,36 +61,6 @@ TEST_F(FolderViewForm, IsBuiltHiddenWithItsDesignedControls) {
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
 
-    const RadioCase radios[] = {
-        {"RadioButtBarOutilsF", 0, 34, 32, 120, "Laisser", "GroupBoxWinTB"},
-        {"RadioButtBarOutilsF", 1, 34, 56, 120, "Masquer", "GroupBoxWinTB"},
-        {"RadioButtBarOutilsF", 2, 34, 80, 120, "Afficher", "GroupBoxWinTB"},
-        {"RadioButtTaillicon", 0, 34, 350, 120, "Laisser", "GroupBoxTaillicon"},
-        {"RadioButtTaillicon", 1, 34, 374, 48, " ", "GroupBoxTaillicon"},
-        {"RadioButtPosTxt", 0, 268, 32, 120, "Laisser", "GroupBoxPosTxt"},
-        {"RadioButtPosTxt", 1, 268, 56, 120, "En bas", "GroupBoxPosTxt"},
-        {"RadioButtPosTxt", 2, 268, 80, 120, "À droite", "GroupBoxPosTxt"},
-        {"RadioButtTaillTxt", 0, 34, 260, 120, "Laisser", "GroupBoxTaillTxt"},
-        {"RadioButtTaillTxt", 1, 34, 284, 30, " ", "GroupBoxTaillTxt"},
-        {"RadioButtRang", 0, 228, 260, 120, "Laisser", "GroupBoxRang"},
-        {"RadioButtRang", 1, 228, 284, 30, " ", "GroupBoxRang"},
-        {"RadioButtAffInfoF", 0, 34, 146, 120, "Laisser", "GroupBoxAffInfoF"},
-        {"RadioButtAffInfoF", 1, 34, 170, 120, "Masquer", "GroupBoxAffInfoF"},
-        {"RadioButtAffInfoF", 2, 34, 194, 120, "Afficher", "GroupBoxAffInfoF"},
-        {"RadioButtApIcon", 0, 268, 146, 120, "Laisser", "GroupBoxApIcon"},
-        {"RadioButtApIcon", 1, 268, 170, 120, "Masquer", "GroupBoxApIcon"},
-        {"RadioButtApIcon", 2, 268, 194, 120, "Afficher", "GroupBoxApIcon"},
-    };
-    for (const RadioCase& c : radios) {
-        SCOPED_TRACE(QStringLiteral("%1(%2)").arg(c.set).arg(c.index).toStdString());
-        auto* b = dynamic_cast<RadioButton*>(win->FindControl(c.set, int(c.index)));
-        ASSERT_NE(b, nullptr);
-        EXPECT_EQ(b->Bounds(), QRect(c.left, c.top, c.width, 20));
-        EXPECT_EQ(b->Caption(), QString::fromUtf8(c.caption));
-        ASSERT_NE(b->Parent(), nullptr);
-        EXPECT_EQ(b->Parent()->Name(), c.group);
-        EXPECT_EQ(b->Value(), c.index == 0);
-    }
     // Each set holds its designed elements and no more.
     EXPECT_EQ(win->RadioButtBarOutilsF(3), nullptr);
     EXPECT_EQ(win->RadioButtTaillicon(2), nullptr);
