@@ -47,6 +47,13 @@ bool chosen(platform::RadioButton* r) {
     return r && r->Value();
 }
 
+// The cleaning window is open exactly while this segment of the main
+// window's toggle is on.
+bool cleaningSegmentOn() {
+    WinMain* w = platform::ExistingInstance<WinMain>();
+    return w && w->SegButtWinClDoss() && w->SegButtWinClDoss()->SegmentSelectedAt(0);
+}
+
 void giveFocusBack(WinMain* w) {
     const KeptFocus kept = gKeptFocus;
     gKeptFocus = {};
@@ -147,10 +154,8 @@ void App::EnableMenuBoutons() {
         if (platform::TextLabel* l = w->LabPopArwResetReg()) l->SetVisible(d);
         enable(w->SegButtWinClDoss(), d);
 
-        // The cleaning window is open exactly while this segment is on; a
-        // closed one is never made here.
-        if (w->SegButtWinClDoss() && w->SegButtWinClDoss()->SegmentSelectedAt(0))
-            reach::CleaningCommandState(d);
+        // A closed cleaning window is never made here.
+        if (cleaningSegmentOn()) reach::CleaningCommandState(d);
 
         // The start button stays enabled: it is the stop button while busy.
         if (platform::PushButton* b = w->PushButtTraiter())
@@ -170,11 +175,6 @@ using Accessor = platform::MenuEntry* (*)();
 #define RB_ITEM_ACCESSOR(name) ::name,
 constexpr std::array<Accessor, menus::ItemCount> kItems = {RB_COMMAND_ITEMS(RB_ITEM_ACCESSOR)};
 #undef RB_ITEM_ACCESSOR
-
-bool cleaningSegmentOn() {
-    WinMain* w = platform::ExistingInstance<WinMain>();
-    return w && w->SegButtWinClDoss() && w->SegButtWinClDoss()->SegmentSelectedAt(0);
-}
 
 } // namespace
 
