@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -200,6 +202,26 @@ TEST_F(CommandState, AnOpenMenuFollowsTheNewStateAtOnce) {
     EXPECT_FALSE(FichierStop()->Enabled());
     EXPECT_TRUE(FichierTraiter()->Enabled());
     EXPECT_TRUE(AideAide()->Enabled());
+}
+
+// The loops yield, and a yield delivers timers: one that clears the idle flag
+// meanwhile does not leave the windows half in one state, half in the other.
+TEST_F(CommandState, OneStateThroughoutWhenTheFlagChangesDuringAYield) {
+    main->CheckBoxContDoss()->SetValue(true);
+    setState(false);
+    Fncts::DrapMenu = true;
+    bool fired = false;
+    QTimer::singleShot(0, [&] {
+        fired = true;
+        Fncts::DrapMenu = false;
+    });
+    QTest::qSleep(30); // the next yield delivers pending events
+    app.EnableMenuBoutons();
+    ASSERT_TRUE(fired);
+    expectEnabled(main, kMainIdle, true);
+    expectEnabled(main, kMainContents, true);
+    expectEnabled(view, kViewIdle, true);
+    EXPECT_EQ(main->PushButtTraiter()->Caption(), "Traiter");
 }
 
 } // namespace
