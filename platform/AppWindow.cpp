@@ -1,5 +1,6 @@
 #include "platform/AppWindow.h"
 #include "platform/Control.h"
+#include "platform/Guarded.h"
 #include "platform/PushButton.h"
 #include "platform/YieldPoint.h"
 
@@ -11,26 +12,13 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
 
 namespace platform {
 
 namespace {
-// Nothing thrown by a handler goes back into the toolkit: a close request
-// that fails refuses, a key that fails is not consumed.
-template <class F> void Guarded(F&& f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
-template <class F> bool Guarded(F&& f, bool onFailure) {
-    try {
-        return f();
-    } catch (...) {
-        return onFailure;
-    }
-}
-
 std::vector<AppWindow*>& OpenList() {
     static std::vector<AppWindow*> list;
     return list;
@@ -101,7 +89,8 @@ protected:
         const QPoint at = geometry().topLeft();
         if (at == owner_->lastPos_) return;
         owner_->lastPos_ = at;
-        if (owner_->opened_ && !owner_->closed_) Guarded([this] { owner_->Event_Moved(); });
+        if (owner_->opened_ && !owner_->closed_)
+            Guarded(owner_->Where("Moved").constData(), [this] { owner_->Event_Moved(); });
     }
     void changeEvent(QEvent* e) override {
         if (e->type() == QEvent::ActivationChange && isActiveWindow() && !owner_->closed_)
@@ -119,7 +108,7 @@ protected:
             RetryClose(this);
             return;
         }
-        if (Guarded([this] { return owner_->Event_CancelClosing(false); }, true)) {
+        if (owner_->AskCancelClosing(false)) {
             e->ignore();
             return;
         }
@@ -128,7 +117,7 @@ protected:
     }
     void keyPressEvent(QKeyEvent* e) override {
         QString key = KeyText(e);
-        if (!key.isEmpty() && Guarded([&] { return owner_->DeliverKey(key); }, false))
+        if (!key.isEmpty() && owner_->DeliverKey(key))
             e->accept();
         else
             QWidget::keyPressEvent(e);
@@ -164,8 +153,8 @@ AppWindow::~AppWindow() {
 void AppWindow::Open(AppWindow** slot) {
     slot_ = slot;
     OpenList().insert(OpenList().begin(), this);
-    BuildForm();
-    Event_Opening();
+    Guarded(Where("BuildForm").constData(), [this] { BuildForm(); });
+    Guarded(Where("Opening").constData(), [this] { Event_Opening(); });
     opened_ = true;
     lastPos_ = widget_->geometry().topLeft();
     if (!closed_ && showWhenBuilt_) Show();
@@ -235,7 +224,7 @@ void AppWindow::ContentResized() {
         c->Relayout(dw, dh);
     for (Control* c : controls_)
         c->Place();
-    if (opened_ && !closed_) Guarded([this] { Event_Resized(); });
+    if (opened_ && !closed_) Guarded(Where("Resized").constData(), [this] { Event_Resized(); });
 }
 
 int AppWindow::Left() const {
@@ -370,12 +359,12 @@ void AppWindow::BringToFront() {
 
 void AppWindow::Activated() {
     MoveToFront(this);
-    if (opened_) Guarded([this] { Event_Activated(); });
+    if (opened_) Guarded(Where("Activated").constData(), [this] { Event_Activated(); });
 }
 
 bool AppWindow::Close() {
     if (closed_) return true;
-    if (Event_CancelClosing(false)) return false;
+    if (AskCancelClosing(false)) return false;
     FinishClose();
     return true;
 }
@@ -395,7 +384,22 @@ bool AppWindow::DeliverKey(const QString& key) {
             return true;
         }
     }
-    return Event_KeyDown(key);
+    return GuardedOr(false, Where("KeyDown").constData(), [&] { return Event_KeyDown(key); });
+}
+
+bool AppWindow::AskCancelClosing(bool appQuitting) {
+    return GuardedOr(true, Where("CancelClosing").constData(),
+                     [&] { return Event_CancelClosing(appQuitting); });
+}
+
+QByteArray AppWindow::Where(const char* event) const {
+    // The window's class names it: titles change and are often set later.
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    char* name = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    QByteArray where = QByteArray(status == 0 && name ? name : mangled) + '.' + event;
+    std::free(name);
+    return where;
 }
 
 void AppWindow::FinishClose() {

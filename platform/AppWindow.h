@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QRect>
 #include <QString>
 #include <memory>
@@ -145,6 +146,10 @@ private:
     void FinishClose();
     void ApplyFlags();
     void ApplyLimits(int width, int height);
+    // The close request through the guarded dispatch: one that fails refuses.
+    bool AskCancelClosing(bool appQuitting);
+    // Names an event of this window for a failure report.
+    QByteArray Where(const char* event) const;
 
     WindowKind kind_;
     WindowWidget* widget_ = nullptr;

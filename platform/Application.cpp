@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 #include "platform/AppWindow.h"
+#include "platform/Guarded.h"
 #include "platform/MenuEntry.h"
 
 #include <QApplication>
@@ -48,12 +49,8 @@ ApplicationObject::ApplicationObject() : d_(std::make_unique<Impl>()) {
     g_app = this;
     // The menus run the state pass before a menu opens or a shortcut is
     // dispatched, and their quit item asks this object to quit.
-    MenuEntry::SetBeforeMenuOpens([this] {
-        try {
-            Event_MenuBarSelected();
-        } catch (...) {
-        }
-    });
+    MenuEntry::SetBeforeMenuOpens(
+        [this] { Guarded("Application.MenuBarSelected", [this] { Event_MenuBarSelected(); }); });
     MenuEntry::SetQuitRequest([this] { Quit(); });
     d_->quitRequests = std::make_unique<QuitRequests>(this);
     if (QCoreApplication::instance())
@@ -195,8 +192,8 @@ bool ApplicationObject::Start(int argc, char** argv, const std::function<void()>
     if (HandOver(docs)) return false;
     if (!Listen() && HandOver(docs)) return false;
     OpenDocuments(docs);
-    Event_Opening();
-    if (lateStart) lateStart();
+    Guarded("Application.Opening", [this] { Event_Opening(); });
+    if (lateStart) Guarded("Application.LateStart", lateStart);
     return true;
 }
 
@@ -216,10 +213,8 @@ void ApplicationObject::Deliver() {
         QMetaObject::invokeMethod(
             &d_->context,
             [this, p] {
-                try {
-                    Event_DocumentOpened(FileItem::FromNativePath(p));
-                } catch (...) {
-                }
+                Guarded("Application.DocumentOpened",
+                        [&] { Event_DocumentOpened(FileItem::FromNativePath(p)); });
             },
             Qt::QueuedConnection);
     }
@@ -257,12 +252,7 @@ bool ApplicationObject::Quit() {
         for (int i = 0; i < AppWindow::OpenCount(); ++i)
             stillOpen |= AppWindow::OpenAt(i) == w;
         if (!stillOpen) continue;
-        bool refused = true; // a close request that fails refuses
-        try {
-            refused = w->Event_CancelClosing(true);
-        } catch (...) {
-        }
-        if (refused) {
+        if (w->AskCancelClosing(true)) {
             quitting_ = false;
             return false;
         }

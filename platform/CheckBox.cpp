@@ -11,9 +11,7 @@ using FittedCheckBox = FittedButton<QCheckBox, QStyle::SE_CheckBoxContents, QSty
 CheckBox::CheckBox(AppWindow* window, Control* parent)
     : Control(window, new FittedCheckBox(), "CheckBox", parent) {
     auto* b = static_cast<QCheckBox*>(Widget());
-    QObject::connect(b, &QCheckBox::toggled, b, [this](bool) {
-        if (ValueChanged) ValueChanged(*this);
-    });
+    QObject::connect(b, &QCheckBox::toggled, b, [this](bool) { Raise("ValueChanged", ValueChanged, *this); });
 }
 
 void CheckBox::SetCaption(const QString& text) {

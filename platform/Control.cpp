@@ -22,6 +22,16 @@ Control::~Control() {
     delete widget_.data();
 }
 
+void Control::ReportFailure(const char* event) const noexcept {
+    try {
+        QString at = kind_ + QLatin1Char(' ') + name_;
+        if (index_ >= 0) at += QStringLiteral("(%1)").arg(index_);
+        ReportCurrentException(qUtf8Printable(at + QLatin1Char('.') + QLatin1String(event)));
+    } catch (...) {
+        ReportCurrentException(event);
+    }
+}
+
 void Control::Place() {
     if (!widget_) return;
     QPoint origin = parent_ ? parent_->geom_.topLeft() : QPoint(0, 0);

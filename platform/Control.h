@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Guarded.h"
+
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -89,6 +91,29 @@ public:
     // Where child controls of this one are parented (a group's frame).
     virtual QWidget* ChildArea() const;
 
+    // Raises one of this control's events, for the platform layer: the
+    // handler, when set, runs through the guarded dispatch, and a failure is
+    // reported as "<kind> <name>.<event>". RaiseOr answers the fallback when
+    // no handler is set or it failed.
+    template <class H, class... A> void Raise(const char* event, const H& handler, A&&... args) const {
+        if (!handler) return;
+        try {
+            handler(std::forward<A>(args)...);
+        } catch (...) {
+            ReportFailure(event);
+        }
+    }
+    template <class R, class H, class... A>
+    R RaiseOr(R fallback, const char* event, const H& handler, A&&... args) const {
+        if (!handler) return fallback;
+        try {
+            return handler(std::forward<A>(args)...);
+        } catch (...) {
+            ReportFailure(event);
+        }
+        return fallback;
+    }
+
 protected:
     // Takes ownership of widget. parent: a group control of the same window, or none.
     Control(AppWindow* window, QWidget* widget, const QString& kindName, Control* parent = nullptr);
@@ -98,6 +123,9 @@ private:
     void Place();                  // applies geom_ to the widget
     void Shift(int dx, int dy);    // moves children along with a moved group
     void Relayout(int dw, int dh); // window content grew by (dw, dh)
+    // The place is named only when a failure is reported: events such as
+    // painting run often.
+    void ReportFailure(const char* event) const noexcept;
 
     AppWindow* window_;
     Control* parent_;

@@ -22,28 +22,25 @@ protected:
         if (owner_->Paint) {
             Graphics g(&p, width(), height());
             std::vector<QRect> areas(e->region().begin(), e->region().end());
-            owner_->Paint(*owner_, g, areas);
+            owner_->Raise("Paint", owner_->Paint, *owner_, g, areas);
         }
     }
     void mousePressEvent(QMouseEvent* e) override {
         const QPoint q = e->position().toPoint();
-        held_ = owner_->MouseDown && owner_->MouseDown(*owner_, q.x(), q.y());
+        held_ =
+            owner_->RaiseOr(false, "MouseDown", owner_->MouseDown, *owner_, int64_t(q.x()), int64_t(q.y()));
     }
     void mouseMoveEvent(QMouseEvent* e) override {
         const QPoint q = e->position().toPoint();
-        if (held_ && owner_->MouseDrag) owner_->MouseDrag(*owner_, q.x(), q.y());
+        if (held_) owner_->Raise("MouseDrag", owner_->MouseDrag, *owner_, int64_t(q.x()), int64_t(q.y()));
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
         const QPoint q = e->position().toPoint();
-        if (held_ && owner_->MouseUp) owner_->MouseUp(*owner_, q.x(), q.y());
+        if (held_) owner_->Raise("MouseUp", owner_->MouseUp, *owner_, int64_t(q.x()), int64_t(q.y()));
         held_ = false;
     }
-    void enterEvent(QEnterEvent*) override {
-        if (owner_->MouseEnter) owner_->MouseEnter(*owner_);
-    }
-    void leaveEvent(QEvent*) override {
-        if (owner_->MouseExit) owner_->MouseExit(*owner_);
-    }
+    void enterEvent(QEnterEvent*) override { owner_->Raise("MouseEnter", owner_->MouseEnter, *owner_); }
+    void leaveEvent(QEvent*) override { owner_->Raise("MouseExit", owner_->MouseExit, *owner_); }
 
 private:
     DrawingCanvas* owner_;

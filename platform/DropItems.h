@@ -54,16 +54,17 @@ public:
     std::function<void(const DropItems&, int64_t action)> DragExit;
     std::function<void(const DropItems&, int64_t action)> DropObject;
 
-    // Hands the three events on to the same-named events of a control.
+    // Hands the three events on to the same-named events of a control, which
+    // raises them through the guarded dispatch (a failing drag-enter refuses).
     template <class Owner> void ForwardTo(Owner& owner) {
         DragEnter = [&owner](const DropItems& i, int64_t a) {
-            return owner.DragEnter ? owner.DragEnter(owner, i, a) : false;
+            return owner.DragEnter && owner.RaiseOr(true, "DragEnter", owner.DragEnter, owner, i, a);
         };
         DragExit = [&owner](const DropItems& i, int64_t a) {
-            if (owner.DragExit) owner.DragExit(owner, i, a);
+            owner.Raise("DragExit", owner.DragExit, owner, i, a);
         };
         DropObject = [&owner](const DropItems& i, int64_t a) {
-            if (owner.DropObject) owner.DropObject(owner, i, a);
+            owner.Raise("DropObject", owner.DropObject, owner, i, a);
         };
     }
 

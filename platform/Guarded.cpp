@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <exception>
+#include <utility>
 
 namespace platform {
 
@@ -13,8 +14,8 @@ FailureHook& hook() {
 }
 } // namespace
 
-void SetFailureHook(FailureHook h) {
-    hook() = std::move(h);
+FailureHook SetFailureHook(FailureHook h) {
+    return std::exchange(hook(), std::move(h));
 }
 
 void ReportCurrentException(const char* where) noexcept {

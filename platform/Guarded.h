@@ -13,8 +13,9 @@ namespace platform {
 
 using FailureHook = std::function<void(const char* where, const QString& what)>;
 
-// Replaces the hook; an empty one restores the default warning line.
-void SetFailureHook(FailureHook hook);
+// Replaces the hook and gives back the one it replaces; an empty one
+// restores the default warning line.
+FailureHook SetFailureHook(FailureHook hook);
 
 // Reports the exception being handled; call only inside a catch block.
 void ReportCurrentException(const char* where) noexcept;

@@ -1,5 +1,7 @@
 #include "platform/HttpsClient.h"
 
+#include "platform/Guarded.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -124,20 +126,14 @@ void HttpsClient::Finished() {
         Fail(code == 0 ? -1 : -code, r->errorString());
     } else {
         const QByteArray content = r->readAll();
-        try {
-            if (ContentReceived) ContentReceived(r->url().toString(), status, content);
-        } catch (...) {
-            // Nothing leaves an event handler.
-        }
+        if (ContentReceived)
+            Guarded("HttpsClient.ContentReceived",
+                    [&] { ContentReceived(r->url().toString(), status, content); });
     }
 }
 
 void HttpsClient::Fail(int number, const QString& message) {
-    try {
-        if (Error) Error(number, message);
-    } catch (...) {
-        // Nothing leaves an event handler.
-    }
+    if (Error) Guarded("HttpsClient.Error", [&] { Error(number, message); });
 }
 
 } // namespace platform

@@ -13,9 +13,7 @@ IconButton::IconButton(AppWindow* window, Control* parent)
     QToolButton* b = tool(this);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(false);
-    QObject::connect(b, &QToolButton::clicked, b, [this] {
-        if (Pressed) Pressed(*this);
-    });
+    QObject::connect(b, &QToolButton::clicked, b, [this] { Raise("Pressed", Pressed, *this); });
 }
 
 void IconButton::SetCaption(const QString& text) {
@@ -56,7 +54,7 @@ void IconButton::SetBackgroundColor(const QColor& c) {
 }
 
 void IconButton::Press() {
-    if (Widget()->isEnabled() && Pressed) Pressed(*this);
+    if (Widget()->isEnabled()) Raise("Pressed", Pressed, *this);
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/MenuEntry.h"
 
 #include "platform/AppWindow.h"
+#include "platform/Guarded.h"
 
 #include <QAction>
 #include <QApplication>
@@ -189,7 +190,8 @@ MenuEntry* MenuEntry::root() {
 
 void MenuEntry::Trigger() {
     if (!enabled_ || IsSeparator()) return;
-    if (Action && Action(*this)) return;
+    // An action that fails counts as handled: nothing else runs in its place.
+    if (Action && GuardedOr(true, Where("Action").constData(), [this] { return Action(*this); })) return;
     if (kind_ == QuitMenuItem) {
         if (quitHook()) quitHook()();
         return;
@@ -233,6 +235,10 @@ void MenuEntry::RunStatePass() {
     };
     autoEnable(r);
     if (beforeHook()) beforeHook()();
+}
+
+QByteArray MenuEntry::Where(const char* event) const {
+    return (QStringLiteral("MenuEntry %1.").arg(name_) + QLatin1String(event)).toUtf8();
 }
 
 QMenu* MenuEntry::makeMenu(QWidget* parent) {

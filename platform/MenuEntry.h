@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
@@ -89,6 +90,8 @@ private:
     QMenu* makeMenu(QWidget* parent);
     void applyToAction();
     MenuEntry* root();
+    // Names an event of this entry for a failure report.
+    QByteArray Where(const char* event) const;
 
     QString name_, text_, shortcut_;
     Kind kind_;

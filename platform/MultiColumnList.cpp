@@ -85,14 +85,14 @@ public:
             else
                 r.checked &= ~bit(c);
             emit dataChanged(idx, idx, {Qt::CheckStateRole});
-            if (list_->CellAction) list_->CellAction(*list_, idx.row(), c);
+            list_->Raise("CellAction", list_->CellAction, *list_, int64_t(idx.row()), int64_t(c));
             return true;
         }
         if (role == Qt::EditRole) {
             ensure(r, c);
             r.cells[c] = v.toString();
             emit dataChanged(idx, idx, {Qt::DisplayRole});
-            if (list_->CellAction) list_->CellAction(*list_, idx.row(), c);
+            list_->Raise("CellAction", list_->CellAction, *list_, int64_t(idx.row()), int64_t(c));
             return true;
         }
         return false;
@@ -219,7 +219,8 @@ protected:
         if (i.isValid() && list_->CellPressed) {
             const QRect r = visualRect(i);
             const QPoint p = e->position().toPoint();
-            if (list_->CellPressed(*list_, i.row(), i.column(), p.x() - r.left(), p.y() - r.top())) {
+            if (list_->RaiseOr(false, "CellPressed", list_->CellPressed, *list_, int64_t(i.row()),
+                               int64_t(i.column()), int64_t(p.x() - r.left()), int64_t(p.y() - r.top()))) {
                 e->accept();
                 return;
             }
@@ -303,7 +304,8 @@ public:
             painter->translate(opt.rect.topLeft());
             painter->setClipRect(QRect(0, 0, opt.rect.width(), opt.rect.height()));
             Graphics g(painter, opt.rect.width(), opt.rect.height());
-            const bool handled = list_->PaintCellBackground(*list_, g, index.row(), index.column());
+            const bool handled = list_->RaiseOr(false, "PaintCellBackground", list_->PaintCellBackground,
+                                                *list_, g, int64_t(index.row()), int64_t(index.column()));
             painter->restore();
             // The handler drew the whole background, selection included.
             if (handled) opt.state &= ~QStyle::State_Selected;
@@ -353,7 +355,7 @@ MultiColumnList::MultiColumnList(AppWindow* window, Control* parent)
     QObject::connect(hh, &QHeaderView::sectionClicked, view_, [this](int col) { headerClicked(col); });
     QObject::connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, view_,
                      [this](const QItemSelection&, const QItemSelection&) {
-                         if (SelectionChanged) SelectionChanged(*this);
+                         Raise("SelectionChanged", SelectionChanged, *this);
                      });
     drop_ = new DropTarget(view_, view_->viewport());
     drop_->ForwardTo(*this);
@@ -365,7 +367,7 @@ MultiColumnList::~MultiColumnList() = default;
 void MultiColumnList::RaiseOpening() {
     if (opened_) return;
     opened_ = true;
-    if (Opening) Opening(*this);
+    Raise("Opening", Opening, *this);
 }
 
 void MultiColumnList::checkRow(int64_t row, const char* what) const {
@@ -702,7 +704,7 @@ void MultiColumnList::updateSortIndicator() {
 }
 
 void MultiColumnList::headerClicked(int col) {
-    if (HeaderPressed && HeaderPressed(*this, col)) return;
+    if (RaiseOr(false, "HeaderPressed", HeaderPressed, *this, int64_t(col))) return;
     if (col == sortColumn_) {
         SortDirection d = ColumnSortDirectionAt(col);
         SetColumnSortDirectionAt(col, d == SortAscending ? SortDescending : SortAscending);
@@ -724,7 +726,8 @@ void MultiColumnList::Sort() {
     auto& rows = model_->rows_;
     auto cmp = [&](int a, int b) {
         int64_t result = 0;
-        bool handled = RowComparison && RowComparison(*this, a, b, col, result);
+        bool handled =
+            RaiseOr(false, "RowComparison", RowComparison, *this, int64_t(a), int64_t(b), col, result);
         if (!handled) {
             const ListRow& ra = *rows[size_t(a)];
             const ListRow& rb = *rows[size_t(b)];
@@ -801,7 +804,7 @@ void MultiColumnList::moveSelectedRows(int gap) {
                               model_->index(first + int(moved.size()) - 1, int(ColumnCount() - 1))),
                QItemSelectionModel::Select);
     view_->viewport()->update();
-    if (RowsReordered) RowsReordered(*this);
+    Raise("RowsReordered", RowsReordered, *this);
 }
 
 // --- Scrolling and drops -----------------------------------------------------

@@ -25,9 +25,7 @@ MultiLineText::MultiLineText(AppWindow* window, Control* parent)
     QTextEdit* e = area(this);
     e->setAcceptRichText(false);
     e->setTabChangesFocus(true);
-    QObject::connect(e, &QTextEdit::textChanged, e, [this] {
-        if (TextChanged) TextChanged(*this);
-    });
+    QObject::connect(e, &QTextEdit::textChanged, e, [this] { Raise("TextChanged", TextChanged, *this); });
 }
 
 QString MultiLineText::Text() const {

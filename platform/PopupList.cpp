@@ -12,9 +12,8 @@ PopupList::PopupList(AppWindow* window, Control* parent)
     : Control(window, new QComboBox(), "PopupList", parent) {
     QComboBox* b = combo(this);
     b->setEditable(false);
-    QObject::connect(b, &QComboBox::currentIndexChanged, b, [this](int i) {
-        if (SelectionChanged) SelectionChanged(*this, i);
-    });
+    QObject::connect(b, &QComboBox::currentIndexChanged, b,
+                     [this](int i) { Raise("SelectionChanged", SelectionChanged, *this, int64_t(i)); });
 }
 
 void PopupList::AddRow(const QString& text) {

@@ -39,9 +39,7 @@ static QString plain(const QString& s) {
 PushButton::PushButton(AppWindow* window, Control* parent)
     : Control(window, new Button(this), "PushButton", parent) {
     auto* b = static_cast<QPushButton*>(Widget());
-    QObject::connect(b, &QPushButton::clicked, b, [this] {
-        if (Pressed) Pressed(*this);
-    });
+    QObject::connect(b, &QPushButton::clicked, b, [this] { Raise("Pressed", Pressed, *this); });
 }
 
 void PushButton::SetCaption(const QString& text) {
@@ -55,17 +53,16 @@ void PushButton::SetDefault(bool on) {
 }
 
 void PushButton::Press() {
-    if (!Widget()->isEnabled()) return;
-    if (Pressed) Pressed(*this);
+    if (Widget()->isEnabled()) Raise("Pressed", Pressed, *this);
 }
 
 bool PushButton::ContextualClick(int64_t x, int64_t y) {
     if (!ConstructContextualMenu || !Widget()->isEnabled()) return false;
     MenuEntry base;
-    if (!ConstructContextualMenu(*this, base, x, y)) return false;
+    if (!RaiseOr(false, "ConstructContextualMenu", ConstructContextualMenu, *this, base, x, y)) return false;
     if (base.Count() == 0) return false;
     MenuEntry* chosen = ContextualMenu::Popup(base, Widget(), QPoint(int(x), int(y)));
-    if (chosen && ContextualMenuItemSelected) ContextualMenuItemSelected(*this, chosen);
+    if (chosen) RaiseOr(false, "ContextualMenuItemSelected", ContextualMenuItemSelected, *this, chosen);
     return true;
 }
 

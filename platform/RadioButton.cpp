@@ -12,7 +12,7 @@ RadioButton::RadioButton(AppWindow* window, Control* parent)
     : Control(window, new FittedRadioButton(), "RadioButton", parent) {
     auto* b = static_cast<QRadioButton*>(Widget());
     QObject::connect(b, &QRadioButton::toggled, b, [this](bool on) {
-        if (on && ValueChanged) ValueChanged(*this);
+        if (on) Raise("ValueChanged", ValueChanged, *this);
     });
 }
 

@@ -97,7 +97,7 @@ void SegmentBar::PressSegment(int64_t i) {
         break;
     }
     syncWidgets();
-    if (Pressed) Pressed(*this, i);
+    Raise("Pressed", Pressed, *this, i);
 }
 
 void SegmentBar::syncWidgets() {

@@ -17,9 +17,8 @@ Slider::Slider(AppWindow* window, Control* parent, bool vertical)
     : Control(window, new QSlider(vertical ? Qt::Vertical : Qt::Horizontal), "Slider", parent) {
     QSlider* s = slider(this);
     s->setTracking(true);
-    QObject::connect(s, &QSlider::valueChanged, s, [this](int) {
-        if (ValueChanged) ValueChanged(*this);
-    });
+    QObject::connect(s, &QSlider::valueChanged, s,
+                     [this](int) { Raise("ValueChanged", ValueChanged, *this); });
 }
 
 int64_t Slider::Value() const {

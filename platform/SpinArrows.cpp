@@ -88,11 +88,11 @@ SpinArrows::SpinArrows(AppWindow* window, Control* parent)
     : Control(window, new Arrows(this), "SpinArrows", parent) {}
 
 void SpinArrows::PressUp() {
-    if (Widget()->isEnabled() && UpPressed) UpPressed(*this);
+    if (Widget()->isEnabled()) Raise("UpPressed", UpPressed, *this);
 }
 
 void SpinArrows::PressDown() {
-    if (Widget()->isEnabled() && DownPressed) DownPressed(*this);
+    if (Widget()->isEnabled()) Raise("DownPressed", DownPressed, *this);
 }
 
 } // namespace platform

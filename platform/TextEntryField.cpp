@@ -17,11 +17,11 @@ public:
 protected:
     void focusInEvent(QFocusEvent* e) override {
         QLineEdit::focusInEvent(e);
-        if (owner_->FocusReceived) owner_->FocusReceived(*owner_);
+        owner_->Raise("FocusReceived", owner_->FocusReceived, *owner_);
     }
     void focusOutEvent(QFocusEvent* e) override {
         QLineEdit::focusOutEvent(e);
-        if (owner_->FocusLost) owner_->FocusLost(*owner_);
+        owner_->Raise("FocusLost", owner_->FocusLost, *owner_);
     }
 
 private:
@@ -37,9 +37,8 @@ QLineEdit* edit(const Control* c) {
 TextEntryField::TextEntryField(AppWindow* window, Control* parent)
     : Control(window, new Field(this), "TextEntryField", parent) {
     QLineEdit* e = edit(this);
-    QObject::connect(e, &QLineEdit::textChanged, e, [this](const QString&) {
-        if (TextChanged) TextChanged(*this);
-    });
+    QObject::connect(e, &QLineEdit::textChanged, e,
+                     [this](const QString&) { Raise("TextChanged", TextChanged, *this); });
 }
 
 QString TextEntryField::Text() const {

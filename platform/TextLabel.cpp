@@ -34,22 +34,23 @@ protected:
     }
     void enterEvent(QEnterEvent* e) override {
         QLabel::enterEvent(e);
-        if (owner_->MouseEnter) owner_->MouseEnter(*owner_);
+        owner_->Raise("MouseEnter", owner_->MouseEnter, *owner_);
     }
     void leaveEvent(QEvent* e) override {
         QLabel::leaveEvent(e);
-        if (owner_->MouseExit) owner_->MouseExit(*owner_);
+        owner_->Raise("MouseExit", owner_->MouseExit, *owner_);
     }
     void mousePressEvent(QMouseEvent* e) override {
         const QPoint p = e->position().toPoint();
-        pressed_ = owner_->MouseDown && owner_->MouseDown(*owner_, p.x(), p.y());
+        pressed_ =
+            owner_->RaiseOr(false, "MouseDown", owner_->MouseDown, *owner_, int64_t(p.x()), int64_t(p.y()));
         if (!pressed_) QLabel::mousePressEvent(e);
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (pressed_) {
             pressed_ = false;
             const QPoint p = e->position().toPoint();
-            if (owner_->MouseUp) owner_->MouseUp(*owner_, p.x(), p.y());
+            owner_->Raise("MouseUp", owner_->MouseUp, *owner_, int64_t(p.x()), int64_t(p.y()));
             return;
         }
         QLabel::mouseReleaseEvent(e);
@@ -106,7 +107,7 @@ void TextLabel::SetSelectable(bool on) {
 }
 
 void TextLabel::RaiseOpening() {
-    if (Opening) Opening(*this);
+    Raise("Opening", Opening, *this);
 }
 
 } // namespace platform

@@ -310,12 +310,18 @@ TEST(AppWindow, AHandlerThatThrowsRefusesTheCloseAndConsumesNoKey) {
         }
         bool Event_KeyDown(const QString&) override { throw std::runtime_error("key failed"); }
     };
+    testsupport::RecordedFailures failures;
     Failing* w = Instance<Failing>();
     w->Widget()->close();
     EXPECT_EQ(ExistingInstance<Failing>(), w);
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(w->Widget(), &esc);
     EXPECT_FALSE(esc.isAccepted());
+    ASSERT_EQ(failures.list().size(), 2);
+    EXPECT_EQ(failures.list()[0].what, "close failed");
+    EXPECT_TRUE(failures.list()[0].where.endsWith(".CancelClosing"));
+    EXPECT_EQ(failures.list()[1].what, "key failed");
+    EXPECT_TRUE(failures.list()[1].where.endsWith(".KeyDown"));
     g_fail = false;
     EXPECT_TRUE(w->Close());
     Reap();

@@ -19,6 +19,7 @@ TEST(HttpsClientAnswers, ARefusedAddressReplacedAtOnceIsNotAnswered) {
 }
 
 TEST(HttpsClientAnswers, AFailingHandlerDoesNotTakeTheEventLoopDown) {
+    testsupport::RecordedFailures failures;
     HttpsClient client;
     int calls = 0;
     client.Error = [&](int, const QString&) {
@@ -29,4 +30,7 @@ TEST(HttpsClientAnswers, AFailingHandlerDoesNotTakeTheEventLoopDown) {
     ASSERT_TRUE(testsupport::PumpUntil([&] { return calls == 1; }, 2000));
     client.Send(u"Get"_qs, u"http://second.invalid/"_qs, 10);
     ASSERT_TRUE(testsupport::PumpUntil([&] { return calls == 2; }, 2000));
+    ASSERT_EQ(failures.list().size(), 2);
+    EXPECT_EQ(failures.list()[0].where, "HttpsClient.Error");
+    EXPECT_EQ(failures.list()[0].what, "handler failure");
 }

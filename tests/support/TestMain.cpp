@@ -1,4 +1,7 @@
-// Test entry: an offscreen application for every test program.
+// Test entry: an offscreen application for every test program; a failure
+// that an event handler reports fails the running test.
+#include "TestSupport.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -6,5 +9,6 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    platform::SetFailureHook(testsupport::FailTestOnReportedFailure);
     return RUN_ALL_TESTS();
 }

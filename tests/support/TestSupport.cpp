@@ -7,10 +7,25 @@
 #include <QThread>
 #include <QTimer>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace testsupport {
+
+RecordedFailures::RecordedFailures() {
+    previous_ = platform::SetFailureHook([this](const char* where, const QString& what) {
+        list_.append({QString::fromUtf8(where), what});
+    });
+}
+
+RecordedFailures::~RecordedFailures() {
+    platform::SetFailureHook(std::move(previous_));
+}
+
+void FailTestOnReportedFailure(const char* where, const QString& what) {
+    ADD_FAILURE() << where << " failed: " << what.toStdString();
+}
 
 bool PumpUntil(const std::function<bool()>& pred, int timeoutMs) {
     QElapsedTimer t;

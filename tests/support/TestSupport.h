@@ -1,7 +1,10 @@
 #pragma once
 // Helpers shared by every test program.
+#include "platform/Guarded.h"
+
 #include <QDateTime>
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
@@ -16,6 +19,28 @@ void PumpFor(int ms);
 // A decided quit leaves Qt refusing every later event loop of the process
 // (modal dialogs return at once); tests that quit call this to go on.
 void ClearQuitRequest();
+
+// Every test program fails the running test on a failure that the guarded
+// dispatch reports. While one of these lives, such failures are recorded
+// instead: for tests whose handlers fail on purpose.
+class RecordedFailures {
+public:
+    struct Failure {
+        QString where, what;
+    };
+    RecordedFailures();
+    ~RecordedFailures();
+    RecordedFailures(const RecordedFailures&) = delete;
+    RecordedFailures& operator=(const RecordedFailures&) = delete;
+    const QList<Failure>& list() const { return list_; }
+
+private:
+    QList<Failure> list_;
+    platform::FailureHook previous_;
+};
+
+// The hook every test program installs: it fails the running test.
+void FailTestOnReportedFailure(const char* where, const QString& what);
 
 // A temporary folder, removed with its content at the end of the test.
 class TempTree {
