@@ -1,4 +1,5 @@
 #include "platform/EventTimer.h"
+#include "platform/Guarded.h"
 
 #include <QTimer>
 #include <algorithm>
@@ -6,14 +7,17 @@
 namespace platform {
 
 EventTimer::EventTimer(std::function<void()> action, int periodMs, Mode mode)
-    : timer_(std::make_unique<QTimer>()), action_(std::move(action)), period_(std::max(0, periodMs)) {
+    : timer_(std::make_unique<QTimer>()), action_(std::move(action)), period_(std::max(0, periodMs)),
+      alive_(std::make_shared<bool>(true)) {
     timer_->setSingleShot(true);
     timer_->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer_.get(), &QTimer::timeout, [this] { Fire(); });
     SetRunMode(mode);
 }
 
-EventTimer::~EventTimer() = default;
+EventTimer::~EventTimer() {
+    *alive_ = false;
+}
 
 void EventTimer::SetRunMode(Mode mode) {
     mode_ = mode;
@@ -33,16 +37,29 @@ void EventTimer::Reset() {
 
 void EventTimer::Fire() {
     if (mode_ == Mode::Off) return;
-    // Re-arm before the action so that the action may switch off or re-arm.
-    if (mode_ == Mode::Single)
-        mode_ = Mode::Off;
-    else
-        timer_->start(period_);
-    try {
-        if (action_) action_();
-    } catch (...) {
-        // Nothing leaves an event handler.
+    if (running_) {
+        // The action is at one of its yield points: it never runs inside
+        // itself. This firing is taken up once it returns.
+        missed_ = true;
+        return;
     }
+    if (mode_ == Mode::Single) mode_ = Mode::Off;
+    running_ = true;
+    missed_ = false;
+    const std::shared_ptr<bool> alive = alive_; // the action may destroy its timer
+    Guarded("timer action", [this] {
+        if (action_) action_();
+    });
+    if (!*alive) return;
+    running_ = false;
+    // A repeating timer counts its period from the end of the action, so a
+    // tick that came during it is skipped; a single shot armed by the action
+    // that came due meanwhile fires now that it has returned.
+    if (mode_ == Mode::Multiple)
+        timer_->start(period_);
+    else if (mode_ == Mode::Single && missed_)
+        timer_->start(0);
+    missed_ = false;
 }
 
 } // namespace platform

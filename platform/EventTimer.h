@@ -10,6 +10,9 @@ namespace platform {
 // main-thread yield point). Arming in single or multiple mode (re)starts the
 // countdown with the current period; off cancels; setting the period fires
 // nothing. A single shot is off again once it fires. May be armed from a worker.
+// An action never runs inside itself: a firing that comes while it runs (at one
+// of its yield points) waits until it returns, and a repeating timer counts its
+// period from the end of the action.
 class EventTimer {
 public:
     enum class Mode { Off, Single, Multiple };
@@ -36,6 +39,9 @@ private:
     std::function<void()> action_;
     int period_;
     Mode mode_ = Mode::Off;
+    bool running_ = false;
+    bool missed_ = false;
+    std::shared_ptr<bool> alive_;
 };
 
 } // namespace platform

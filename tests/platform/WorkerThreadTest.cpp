@@ -246,3 +246,56 @@ TEST(TickCounter, CountsSixtiethsOfASecond) {
     EXPECT_GE(ticks, 11);
     EXPECT_NEAR(double(ticks), double(expected), 2.0);
 }
+
+TEST(EventTimer, AnActionNeverRunsInsideItself) {
+    // A 5 ms repeating timer whose action yields for 40 ms.
+    int depth = 0, deepest = 0, runs = 0;
+    QElapsedTimer since;
+    since.start();
+    long long lastEnd = -1, shortestGap = 1 << 30;
+    EventTimer timer;
+    timer.SetAction([&] {
+        ++runs;
+        deepest = std::max(deepest, ++depth);
+        if (lastEnd >= 0) shortestGap = std::min(shortestGap, since.elapsed() - lastEnd);
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 40)
+            YieldPoint();
+        --depth;
+        lastEnd = since.elapsed();
+    });
+    timer.SetPeriod(5);
+    timer.SetRunMode(EventTimer::Mode::Multiple);
+    testsupport::PumpFor(300);
+    timer.SetRunMode(EventTimer::Mode::Off);
+    ASSERT_TRUE(PumpUntil([&] { return depth == 0; }));
+    EXPECT_EQ(deepest, 1);
+    EXPECT_GE(runs, 3);
+    EXPECT_GE(shortestGap, 4); // re-armed after the action, not during it
+
+    // A single shot armed inside its own action fires after it returns.
+    std::vector<int> order;
+    EventTimer single;
+    single.SetAction([&] {
+        order.push_back(int(order.size()));
+        deepest = std::max(deepest, ++depth);
+        if (order.size() == 1) {
+            single.SetPeriod(1);
+            single.SetRunMode(EventTimer::Mode::Single);
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 20)
+                YieldPoint();
+        }
+        --depth;
+    });
+    deepest = 0;
+    single.SetPeriod(1);
+    single.SetRunMode(EventTimer::Mode::Single);
+    ASSERT_TRUE(PumpUntil([&] { return order.size() == 2; }));
+    EXPECT_EQ(deepest, 1);
+    testsupport::PumpFor(20);
+    EXPECT_EQ(order.size(), 2u);
+    EXPECT_EQ(single.RunMode(), EventTimer::Mode::Off);
+}
