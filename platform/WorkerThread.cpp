@@ -1,4 +1,5 @@
 #include "platform/WorkerThread.h"
+#include "platform/Guarded.h"
 #include "platform/TickCounter.h"
 
 #include <QCoreApplication>
@@ -7,8 +8,22 @@
 #include <QTimer>
 #include <algorithm>
 #include <boost/context/fiber.hpp>
-#include <boost/context/fixedsize_stack.hpp>
+#include <boost/context/stack_context.hpp>
+#include <new>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define RB_FIBER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RB_FIBER_ASAN 1
+#endif
+#endif
+#ifdef RB_FIBER_ASAN
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace ctx = boost::context;
 
@@ -28,11 +43,101 @@ long long NowMs() {
 }
 
 constexpr long long kMainYieldEveryMs = 4;
+
+// A stopped run that still yields after this many stops, or this long, is
+// abandoned: a body that swallows the stop must not hold its destroyer.
+constexpr int kStopYieldLimit = 10000;
+constexpr long long kStopTimeLimitMs = 500;
+
+// Below every worker's stack lies an inaccessible guard zone, so that an
+// overflow faults at once instead of writing over the heap. It is larger than
+// a page so that a large frame cannot step over it.
+constexpr std::size_t kGuardBytes = 64 * 1024;
+
+std::size_t PageSize() {
+    static const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+    return page;
+}
+
+struct GuardedStack {
+    std::size_t size;
+    ctx::stack_context allocate() {
+        const std::size_t page = PageSize();
+        const std::size_t usable = (size + page - 1) / page * page;
+        const std::size_t total = usable + kGuardBytes;
+        void* base =
+            ::mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+        if (base == MAP_FAILED) throw std::bad_alloc();
+        if (::mprotect(base, kGuardBytes, PROT_NONE) != 0) {
+            ::munmap(base, total);
+            throw std::bad_alloc();
+        }
+        ctx::stack_context sc;
+        sc.size = total;
+        sc.sp = static_cast<char*>(base) + total; // stacks grow down
+        return sc;
+    }
+    void deallocate(ctx::stack_context& sc) noexcept {
+        ::munmap(static_cast<char*>(sc.sp) - sc.size, sc.size);
+    }
+};
+
+// Fibers abandoned by a stop that their body swallowed: never resumed, never
+// unwound (that would run the body again), kept reachable.
+std::vector<ctx::fiber>& Abandoned() {
+    static auto* list = new std::vector<ctx::fiber>;
+    return *list;
+}
+
+// Thrown at every yield of a worker whose WorkerThread goes away.
+struct StopRun {};
 } // namespace
 
+// Each switch between stacks tells AddressSanitizer which stack comes next.
 struct WorkerThread::Fiber {
     ctx::fiber self; // the worker, while it is switched out
     ctx::fiber back; // where the worker returns to, while it runs
+    const void* stackBottom = nullptr;
+    std::size_t stackSize = 0;
+    const void* backBottom = nullptr; // the stack it returns to
+    std::size_t backSize = 0;
+    void* fakeStack = nullptr;
+
+    // From the caller into the worker.
+    void SwitchIn() {
+#ifdef RB_FIBER_ASAN
+        void* save = nullptr;
+        __sanitizer_start_switch_fiber(&save, stackBottom, stackSize);
+#endif
+        ctx::fiber f = std::move(self);
+        f = std::move(f).resume();
+        self = std::move(f);
+#ifdef RB_FIBER_ASAN
+        __sanitizer_finish_switch_fiber(save, nullptr, nullptr);
+#endif
+    }
+    // Called first thing on the worker's stack.
+    void Arrived() {
+#ifdef RB_FIBER_ASAN
+        __sanitizer_finish_switch_fiber(fakeStack, &backBottom, &backSize);
+#endif
+    }
+    // From the worker back to its caller; returns when switched in again.
+    void SwitchBack() {
+#ifdef RB_FIBER_ASAN
+        __sanitizer_start_switch_fiber(&fakeStack, backBottom, backSize);
+#endif
+        ctx::fiber b = std::move(back);
+        b = std::move(b).resume();
+        back = std::move(b);
+        Arrived();
+    }
+    // The worker's last switch: its stack goes away.
+    void Leaving() {
+#ifdef RB_FIBER_ASAN
+        __sanitizer_start_switch_fiber(nullptr, backBottom, backSize);
+#endif
+    }
 };
 
 // Runs workers when the event loop is idle and at the main thread's yield points.
@@ -95,13 +200,9 @@ struct Scheduler {
     void SwitchIn(WorkerThread* w) {
         current = w;
         w->sliceEndMs_ = NowMs() + std::clamp(w->priority_, 1, 20);
-        ctx::fiber f = std::move(w->fiber_->self);
-        f = std::move(f).resume();
+        w->fiber_->SwitchIn();
         current = nullptr;
-        if (f)
-            w->fiber_->self = std::move(f);
-        else
-            Ended(w);
+        if (!w->fiber_->self) Ended(w);
     }
 
     void Ended(WorkerThread* w) {
@@ -126,24 +227,22 @@ struct Scheduler {
 WorkerThread::WorkerThread() = default;
 WorkerThread::WorkerThread(std::function<void()> body) : body_(std::move(body)) {}
 
-namespace {
-// Thrown at every yield of a worker whose WorkerThread goes away.
-struct StopRun {};
-} // namespace
-
 WorkerThread::~WorkerThread() {
     Scheduler& s = Scheduler::Get();
     s.workers.erase(std::remove(s.workers.begin(), s.workers.end(), this), s.workers.end());
     if (fiber_ && fiber_->self) {
         // The run is switched out: let it end. From now on each of its yields
-        // throws and none gives way, so even a body that catches everything
-        // reaches its end before this returns.
+        // throws and does not give way, so a body that catches everything
+        // still reaches its end; one that keeps yielding past the limits is
+        // switched out for good and abandoned.
         stopping_ = true;
+        stopYields_ = 0;
+        stopDeadlineMs_ = NowMs() + kStopTimeLimitMs;
         WorkerThread* const outer = s.current;
         s.current = this;
-        ctx::fiber f = std::move(fiber_->self);
-        f = std::move(f).resume();
+        fiber_->SwitchIn();
         s.current = outer;
+        if (fiber_->self) Abandoned().push_back(std::move(fiber_->self));
     }
     fiber_.reset();
 }
@@ -164,26 +263,45 @@ void WorkerThread::Start() {
     fiber_ = std::make_unique<Fiber>();
     resumePending_ = false;
     stopping_ = false;
-    fiber_->self =
-        ctx::fiber(std::allocator_arg, ctx::fixedsize_stack(stackSize_), [this](ctx::fiber&& back) {
-            fiber_->back = std::move(back);
-            try {
-                if (!stopping_) Run(); // a run stopped before its first slice never begins
-            } catch (...) {
-                // The run ends; nothing leaves the fiber.
-            }
-            return std::move(fiber_->back);
-        });
+    GuardedStack stack{stackSize_};
+    ctx::stack_context sc = stack.allocate();
+    fiber_->stackBottom = static_cast<char*>(sc.sp) - sc.size;
+    fiber_->stackSize = sc.size;
+    fiber_->self = ctx::fiber(std::allocator_arg, ctx::preallocated(sc.sp, sc.size, sc), stack,
+                              [this](ctx::fiber&& back) {
+                                  fiber_->back = std::move(back);
+                                  fiber_->Arrived();
+                                  if (!stopping_) { // a run stopped before its first slice never begins
+                                      try {
+                                          Run();
+                                      } catch (const StopRun&) {
+                                      } catch (const ctx::detail::forced_unwind&) {
+                                          throw;
+                                      } catch (...) {
+                                          ReportCurrentException("worker body");
+                                      }
+                                      // However the body ended, the run that waits for it gets its
+                                      // end signal.
+                                      if (endAction_ && !stopping_) Guarded("worker end action", endAction_);
+                                  }
+                                  fiber_->Leaving();
+                                  return std::move(fiber_->back);
+                              });
     state_ = State::Running;
     Scheduler::Get().workers.push_back(this);
     Scheduler::Get().Reschedule();
 }
 
 void WorkerThread::SwitchOut() {
-    if (stopping_) throw StopRun();
-    ctx::fiber back = std::move(fiber_->back);
-    back = std::move(back).resume();
-    fiber_->back = std::move(back);
+    if (stopping_) {
+        if (++stopYields_ > kStopYieldLimit || NowMs() > stopDeadlineMs_) {
+            // The body swallows its stop: leave it for good. It is never
+            // switched in again.
+            fiber_->SwitchBack();
+        }
+        throw StopRun();
+    }
+    fiber_->SwitchBack();
     if (stopping_) throw StopRun();
 }
 

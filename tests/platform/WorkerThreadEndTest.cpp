@@ -2,7 +2,14 @@
 
 #include "support/TestSupport.h"
 
+#include <QElapsedTimer>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 using platform::WorkerThread;
 using platform::YieldPoint;
@@ -51,4 +58,67 @@ TEST(WorkerThreadEnd, AWorkerDestroyedBeforeItsFirstSliceNeverRunsItsBody) {
     }
     testsupport::PumpFor(20);
     EXPECT_FALSE(ran);
+}
+
+namespace {
+// Each level keeps a frame of its own that the compiler cannot fold away.
+int Recurse(int depth) {
+    volatile char frame[200];
+    frame[0] = char(depth);
+    if (depth == 0) return frame[0];
+    return Recurse(depth - 1) + frame[0];
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+} // namespace
+
+TEST(WorkerThreadEnd, ARecursionPastTheStackFaultsAtOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child overflows a 1 MiB worker stack with 10,000 levels of 200-byte
+    // frames, over memory it had just taken below that stack: without a guard
+    // zone the recursion would write over it and go on.
+    auto faulted = [](int status) {
+        if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGSEGV;
+        return kUnderAddressSanitizer && WIFEXITED(status) && WEXITSTATUS(status) != 0;
+    };
+    EXPECT_EXIT(
+        {
+            alarm(20);
+            WorkerThread worker([] { std::printf("%d", Recurse(10000)); });
+            worker.Start();
+            std::vector<char> below(8 << 20, 1);
+            testsupport::PumpUntil([&] { return !worker.IsRunning(); }, 10000);
+            std::fprintf(stderr, "%d", below[12345]);
+            std::_Exit(0);
+        },
+        faulted, "");
+}
+
+TEST(WorkerThreadEnd, DestroyingAWorkerThatSwallowsItsStopReturnsInBoundedTime) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(10);
+            bool flag = false;
+            QElapsedTimer t;
+            {
+                WorkerThread worker([&] {
+                    while (!flag) {
+                        try {
+                            YieldPoint();
+                        } catch (...) {
+                        }
+                    }
+                });
+                worker.Start();
+                testsupport::PumpFor(20);
+                t.start();
+            }
+            std::_Exit(t.elapsed() < 3000 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
