@@ -14,8 +14,10 @@
 #include <limits.h>
 #include <pwd.h>
 #include <set>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -129,15 +131,116 @@ QDateTime FromTimespec(qint64 sec, qint64 nsec) {
 } // namespace
 
 // A folder's names, kept while the folder is unchanged so that reading
-// every child by index stays linear.
+// every child by index costs one listing. Changes made after the listing are
+// followed through the kernel's change notices for the folder (name by name,
+// so a walk that changes the folder it walks stays linear); where no notice
+// can be had, through the folder's times.
 struct FileItem::Listing {
     struct timespec readAt = {};
     dev_t dev = 0;
     ino_t ino = 0;
     struct timespec mtime = {};
     struct timespec ctime = {};
-    std::vector<QByteArray> names;
+    std::vector<QByteArray> names; // sorted
+    int watch = -1;                // the notice watch, or -1 when there is none
+    bool stale = false;            // the notices can no longer be trusted
+    bool noticed = false;          // notices applied since the last check
+    ~Listing();
+    void Add(const QByteArray& name) {
+        const auto at = std::lower_bound(names.begin(), names.end(), name);
+        if (at == names.end() || *at != name) names.insert(at, name);
+    }
+    void Drop(const QByteArray& name) {
+        const auto at = std::lower_bound(names.begin(), names.end(), name);
+        if (at != names.end() && *at == name) names.erase(at);
+    }
 };
+
+namespace {
+
+// The one notice channel of the process, shared by every listing; notices
+// are read when a listing is looked at (the kernel queues them during the
+// very call that makes the change).
+class FolderNotices {
+public:
+    static FolderNotices& Get() {
+        static auto* n = new FolderNotices; // outlives every listing
+        return *n;
+    }
+    void Watch(FileItem::Listing* l, const QByteArray& path) {
+        if (fd_ < 0) return;
+        const int wd = ::inotify_add_watch(fd_, path.constData(), kMask);
+        if (wd < 0) return;
+        l->watch = wd;
+        byWatch_[wd].push_back(l);
+    }
+    void Unwatch(FileItem::Listing* l) {
+        if (l->watch < 0) return;
+        const auto it = byWatch_.find(l->watch);
+        if (it != byWatch_.end()) {
+            std::erase(it->second, l);
+            if (it->second.empty()) {
+                ::inotify_rm_watch(fd_, l->watch);
+                byWatch_.erase(it);
+            }
+        }
+        l->watch = -1;
+    }
+    void Drain() {
+        if (fd_ < 0 || byWatch_.empty()) return;
+        alignas(struct inotify_event) char buf[64 * 1024];
+        for (;;) {
+            const ssize_t n = ::read(fd_, buf, sizeof buf);
+            if (n <= 0) return;
+            for (ssize_t off = 0; off < n;) {
+                const auto* e = reinterpret_cast<const struct inotify_event*>(buf + off);
+                off += ssize_t(sizeof(struct inotify_event) + e->len);
+                Apply(*e);
+            }
+        }
+    }
+
+private:
+    static constexpr uint32_t kMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB |
+                                      IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW;
+    FolderNotices() : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+
+    void Apply(const struct inotify_event& e) {
+        if (e.mask & IN_Q_OVERFLOW) {
+            for (auto& [wd, listings] : byWatch_)
+                for (FileItem::Listing* l : listings)
+                    l->stale = true;
+            return;
+        }
+        const auto it = byWatch_.find(e.wd);
+        if (it == byWatch_.end()) return;
+        const QByteArray name = e.len ? QByteArray(e.name) : QByteArray();
+        for (FileItem::Listing* l : it->second) {
+            l->noticed = true;
+            if (e.mask & (IN_IGNORED | IN_UNMOUNT | IN_DELETE_SELF | IN_MOVE_SELF))
+                l->stale = true;
+            else if (name.isEmpty())
+                continue;
+            else if (e.mask & (IN_CREATE | IN_MOVED_TO))
+                l->Add(name);
+            else if (e.mask & (IN_DELETE | IN_MOVED_FROM))
+                l->Drop(name);
+        }
+    }
+
+    int fd_;
+    std::unordered_map<int, std::vector<FileItem::Listing*>> byWatch_;
+};
+
+bool SameTime(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+} // namespace
+
+FileItem::Listing::~Listing() {
+    FolderNotices::Get().Unwatch(this);
+}
 
 FileItem FileItem::FromPath(const QString& path, bool followLinks) {
     return FromNativePath(QFile::encodeName(path), followLinks);
@@ -296,32 +399,48 @@ FileItem FileItem::NativeChild(const QByteArray& name, bool followLinks) const {
 
 const FileItem::Listing& FileItem::CurrentListing() const {
     RequireItem();
-    struct timespec now;
-    ::clock_gettime(CLOCK_REALTIME, &now);
     struct stat st = LStatOrFail(path_);
     if (!S_ISDIR(st.st_mode)) {
         static const Listing empty;
         return empty;
     }
-    // Folder times move in coarse steps (a clock tick; two seconds on FAT), so
-    // a change in the same step as the listing leaves them as they were. The
-    // listing is trusted only once it was read well after the last change,
-    // which the change time tells (the modification date may be set to any
-    // date, even a future one).
-    constexpr qint64 kTimeStepNs = 2100000000;
-    if (listing_ && listing_->dev == st.st_dev && listing_->ino == st.st_ino &&
-        listing_->mtime.tv_sec == st.st_mtim.tv_sec && listing_->mtime.tv_nsec == st.st_mtim.tv_nsec &&
-        listing_->ctime.tv_sec == st.st_ctim.tv_sec && listing_->ctime.tv_nsec == st.st_ctim.tv_nsec &&
-        Nanoseconds(listing_->readAt) - Nanoseconds(st.st_ctim) > kTimeStepNs)
-        return *listing_;
-    DIR* d = ::opendir(path_.constData());
-    if (d == nullptr) Fail(errno, QStringLiteral("Lecture impossible du dossier"), path_);
+    FolderNotices& notices = FolderNotices::Get();
+    notices.Drain();
+    if (listing_ && !listing_->stale && listing_->dev == st.st_dev && listing_->ino == st.st_ino) {
+        Listing& l = *listing_;
+        const bool sameTimes = SameTime(l.mtime, st.st_mtim) && SameTime(l.ctime, st.st_ctim);
+        if (l.watch >= 0) {
+            // Times that moved with no notice tell of a change the notices
+            // cannot see (another machine's, on a network file system).
+            if (sameTimes || l.noticed) {
+                l.mtime = st.st_mtim;
+                l.ctime = st.st_ctim;
+                l.noticed = false;
+                return l;
+            }
+        } else {
+            // No notices: folder times move in coarse steps (a clock tick; two
+            // seconds on FAT), so a change in the same step as the listing
+            // leaves them as they were. The listing is trusted by its times
+            // only when the change time lies outside the step around its
+            // reading, before or after (a later change would then move it).
+            constexpr qint64 kTimeStepNs = 2100000000;
+            const qint64 gap = Nanoseconds(l.readAt) - Nanoseconds(st.st_ctim);
+            if (sameTimes && (gap > kTimeStepNs || gap < -kTimeStepNs)) return l;
+        }
+    }
+    // The watch comes first, so that no change made while the folder is read
+    // is missed; a notice of a change the reading already shows changes
+    // nothing.
     auto l = std::make_shared<Listing>();
-    l->readAt = now;
+    ::clock_gettime(CLOCK_REALTIME, &l->readAt);
     l->dev = st.st_dev;
     l->ino = st.st_ino;
     l->mtime = st.st_mtim;
     l->ctime = st.st_ctim;
+    notices.Watch(l.get(), path_);
+    DIR* d = ::opendir(path_.constData());
+    if (d == nullptr) Fail(errno, QStringLiteral("Lecture impossible du dossier"), path_);
     errno = 0;
     while (struct dirent* e = ::readdir(d)) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
@@ -341,10 +460,12 @@ int FileItem::Count() const {
 
 FileItem FileItem::ChildAt(int index, bool followLinks) const {
     const Listing& l = CurrentListing();
-    if (index < 0 || static_cast<size_t>(index) >= l.names.size())
+    // Past the end of a folder that shrank meanwhile is no child.
+    if (index >= 0 && static_cast<size_t>(index) >= l.names.size()) return FileItem();
+    if (index < 0)
         throw FileError(ERANGE,
                         QStringLiteral("Index %1 hors du dossier \"%2\"").arg(index).arg(Shown(path_)));
-    return NativeChild(l.names[index], followLinks);
+    return NativeChild(l.names[size_t(index)], followLinks);
 }
 
 QList<FileItem> FileItem::Children(bool followLinks) const {

@@ -68,8 +68,11 @@ public:
     // target's place; a link that loops gives the link itself.
     FileItem Child(const QString& name, bool followLinks = false) const;
     FileItem NativeChild(const QByteArray& name, bool followLinks = false) const;
-    // Children in byte order of their names, hidden ones included.
+    // Children in byte order of their names, hidden ones included. Reading
+    // every child by index costs one listing of the folder, and still sees
+    // the changes made after it.
     int Count() const; // 0 for anything but a folder
+    // None past the end (the folder may have shrunk since it was counted).
     FileItem ChildAt(int index, bool followLinks = false) const;
     QList<FileItem> Children(bool followLinks = false) const;
 
@@ -122,7 +125,10 @@ private:
     FileItem Followed() const;
     void RenameTo(const QByteArray& newPath);
 
+public:
     struct Listing;
+
+private:
     const Listing& CurrentListing() const;
 
     QByteArray path_;

@@ -4,10 +4,13 @@
 #include "FileTestHelpers.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using filetest::ErrorOf;
@@ -87,4 +90,101 @@ TEST(FileItemSafety, ReadingEveryChildOfAQuietFolderStaysLinearWhateverItsDate) 
     for (int i = 0; i < kCount; ++i)
         box.ChildAt(i);
     EXPECT_LT(timer.elapsed(), 1500);
+}
+
+TEST(FileItemSafety, PastTheEndOfAFolderThatShrankIsNoChild) {
+    TempTree t;
+    for (const char* n : {"a", "b", "c"})
+        t.file(n);
+    const FileItem box = FileItem::FromPath(t.path());
+    ASSERT_EQ(box.Count(), 3);
+    QFile::remove(t.abs("b"));
+    QFile::remove(t.abs("c"));
+    for (bool follow : {false, true}) {
+        EXPECT_EQ(box.ChildAt(0, follow).Name(), "a");
+        EXPECT_TRUE(box.ChildAt(1, follow).IsNull());
+        EXPECT_TRUE(box.ChildAt(2, follow).IsNull());
+    }
+}
+
+namespace {
+// Reads every child by index; false when that took longer than limitMs, so
+// that a quadratic walk ends early.
+bool WalkWithin(const FileItem& box, int expected, qint64 limitMs) {
+    QElapsedTimer timer;
+    timer.start();
+    const int n = box.Count();
+    EXPECT_EQ(n, expected);
+    for (int i = 0; i < n; ++i) {
+        if (box.ChildAt(i).IsNull()) ADD_FAILURE() << "no child at " << i;
+        if (timer.elapsed() > limitMs) return false;
+    }
+    return true;
+}
+
+bool RunTool(const QStringList& args) {
+    QProcess p;
+    p.start(args.first(), args.mid(1));
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+} // namespace
+
+TEST(FileItemSafety, AFolderChangedJustNowIsWalkedInOneListingAndChangesStillShow) {
+    TempTree t;
+    FileItem box = FileItem::FromPath(t.dir("box"));
+    constexpr int kCount = 10000;
+    for (int i = 0; i < kCount; ++i) {
+        QFile f(t.abs("box/f" + QString::number(i)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    box.SetModificationDate(QDateTime::currentDateTime().addYears(5));
+    EXPECT_TRUE(WalkWithin(box, kCount, 1500));
+
+    // A walk that changes the folder it walks (each child removed in turn).
+    QElapsedTimer timer;
+    timer.start();
+    for (int left = kCount; left > kCount / 2 && timer.elapsed() < 3000; --left) {
+        ASSERT_EQ(box.Count(), left);
+        box.ChildAt(0).Remove();
+    }
+    EXPECT_LT(timer.elapsed(), 3000);
+    // Changes made behind the item's back, right after it was listed.
+    const int n = box.Count();
+    t.dir("box/0000");
+    EXPECT_EQ(box.Count(), n + 1);
+    EXPECT_EQ(box.ChildAt(0).Name(), "0000");
+    ASSERT_TRUE(QDir(t.abs("box/0000")).rename(t.abs("box/0000"), t.abs("box/~")));
+    EXPECT_EQ(box.ChildAt(n).Name(), "~");
+    EXPECT_EQ(box.Count(), n + 1);
+}
+
+TEST(FileItemSafety, AFolderWhoseChangeTimeIsAheadOfTheClockIsWalkedInOneListing) {
+    // Only a file system image can carry a change time in the future: a folder
+    // of 10,000 entries, its change time set to 2030, mounted through a loop
+    // device.
+    TempTree t;
+    const QString src = t.dir("src/box");
+    for (int i = 0; i < 10000; ++i) {
+        QFile f(src + "/f" + QString::number(i));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString img = t.abs("image"), mnt = t.dir("mnt");
+    if (!RunTool({"mke2fs", "-q", "-t", "ext2", "-N", "12000", "-d", t.abs("src"), img, "32M"}) ||
+        !RunTool({"debugfs", "-w", "-R", "sif /box ctime 20300101000000", img}) ||
+        !RunTool({"mount", "-o", "loop", img, mnt}))
+        GTEST_SKIP() << "no loop mount here";
+    struct Unmount {
+        QString at;
+        ~Unmount() { RunTool({"umount", at}); }
+    } unmount{mnt};
+    const FileItem box = FileItem::FromPath(mnt + "/box");
+    struct stat st;
+    ASSERT_EQ(::lstat(QFile::encodeName(mnt + "/box").constData(), &st), 0);
+    ASSERT_GT(st.st_ctim.tv_sec, QDateTime::currentSecsSinceEpoch() + 86400);
+    EXPECT_TRUE(WalkWithin(box, 10000, 1500));
+    // Still sees a change made after it was listed.
+    QFile f(mnt + "/box/new");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_EQ(box.Count(), 10001);
 }

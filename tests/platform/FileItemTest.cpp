@@ -242,7 +242,7 @@ TEST(FileItemChildren, ListedByNameInByteOrderWithHiddenOnes) {
     EXPECT_EQ(names, (QStringList{".hidden", "10", "9", "B", "Z", "a", "b", "sub", "é"}));
     EXPECT_FALSE(root.ChildAt(0).Visible());
     EXPECT_TRUE(root.ChildAt(1).Visible());
-    EXPECT_EQ(ErrorOf([&] { root.ChildAt(9); }), ERANGE);
+    EXPECT_TRUE(root.ChildAt(9).IsNull()); // past the end: no child
     EXPECT_EQ(ErrorOf([&] { root.ChildAt(-1); }), ERANGE);
 
     // The listing follows changes made after it was read.
