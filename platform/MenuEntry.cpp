@@ -45,11 +45,17 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) passDoneFor_ = nullptr;
         if (e->type() != QEvent::ShortcutOverride || bars.empty()) return false;
         auto* k = static_cast<QKeyEvent*>(e);
+        // The one key event goes to the focused widget and each of its
+        // parents in turn: one pass for it is enough.
+        if (passDoneFor_ == k && passTimestamp_ == k->timestamp()) return false;
         const QKeySequence seq(k->keyCombination());
         for (MenuEntry* bar : bars)
             if (matches(bar, seq)) {
+                passDoneFor_ = k;
+                passTimestamp_ = k->timestamp();
                 shortcutPass() = true;
                 bar->RunStatePass();
                 shortcutPass() = false;
@@ -60,6 +66,8 @@ protected:
 
 private:
     using QObject::QObject;
+    const QKeyEvent* passDoneFor_ = nullptr;
+    quint64 passTimestamp_ = 0;
     static bool matches(MenuEntry* e, const QKeySequence& seq) {
         if (!e->Shortcut().isEmpty() && QKeySequence(e->Shortcut()) == seq) return true;
         for (int64_t i = 0; i < e->Count(); ++i)

@@ -6,10 +6,12 @@
 #include "support/GlobalState.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 #include <cstring>
@@ -217,9 +219,19 @@ TEST(ApplicationObject, MenuPassRunsBeforeAShortcutAndTheQuitItemQuits) {
     w->SetMenuBarWidget(bar.MakeMenuBar());
     w->Widget()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w->Widget()));
-    QTest::keyClick(w->Widget(), Qt::Key_K, Qt::ControlModifier);
-    EXPECT_GE(app.menuPasses, 1);
+    // The key goes to a button inside two levels of panes, and on to each
+    // parent in turn: one pass for the one key event.
+    auto* pane = new QWidget(new QWidget(w->Widget()));
+    auto* button = new QPushButton(QStringLiteral("b"), pane);
+    pane->parentWidget()->show();
+    button->setFocus();
+    ASSERT_TRUE(PumpUntil([&] { return QApplication::focusWidget() == button; }));
+    QTest::keyClick(button, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(app.menuPasses, 1);
     EXPECT_EQ(done, 1);
+    QTest::keyClick(button, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(app.menuPasses, 2);
+    EXPECT_EQ(done, 2);
 
     g_log.clear();
     g_refuse[0] = true;
