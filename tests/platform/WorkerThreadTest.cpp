@@ -101,18 +101,28 @@ TEST(WorkerThread, SleepLetsOthersRunForItsDuration) {
     EXPECT_LT(slept, 1000);
 }
 
-TEST(WorkerThread, ExceptionEndsTheRunOnlyAndTheWorkerCanStartAgain) {
-    int runs = 0;
+TEST(WorkerThread, ExceptionEndsTheRunOnlyIsReportedAndTheEndSignalStillComes) {
+    testsupport::RecordedFailures failures;
+    int runs = 0, ends = 0;
     WorkerThread worker([&] {
         ++runs;
         YieldPoint();
         throw std::runtime_error("failure in a worker");
     });
+    // The run that waits for the worker reaches its end step all the same.
+    worker.SetEndAction([&] {
+        EXPECT_EQ(WorkerThread::Current(), &worker);
+        ++ends;
+    });
     worker.Start();
     ASSERT_TRUE(PumpUntil([&] { return !worker.IsRunning(); }));
+    EXPECT_EQ(ends, 1);
     worker.Start();
     ASSERT_TRUE(PumpUntil([&] { return !worker.IsRunning(); }));
     EXPECT_EQ(runs, 2);
+    EXPECT_EQ(ends, 2);
+    ASSERT_EQ(failures.list().size(), 2);
+    EXPECT_EQ(failures.list()[0].what, "failure in a worker");
 
     int fired = 0;
     EventTimer failing(
@@ -122,6 +132,9 @@ TEST(WorkerThread, ExceptionEndsTheRunOnlyAndTheWorkerCanStartAgain) {
         },
         1, EventTimer::Mode::Multiple);
     ASSERT_TRUE(PumpUntil([&] { return fired >= 3; }));
+    failing.SetRunMode(EventTimer::Mode::Off);
+    ASSERT_EQ(failures.list().size(), 2 + fired);
+    EXPECT_EQ(failures.list().back().what, "failure in a timer");
 }
 
 TEST(WorkerThread, DestroyingAPausedWorkerUnwindsItsStack) {
