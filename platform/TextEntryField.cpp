@@ -106,10 +106,17 @@ QColor TextEntryField::BackgroundColor() const {
     return edit(this)->palette().color(QPalette::Base);
 }
 
+// Colours set by the program are those of an enabled field: a disabled one
+// keeps the style's greyed look, so that it does not seem editable.
+static void setEnabledColour(QWidget* w, QPalette::ColorRole role, const QColor& c) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Active, role, c);
+    p.setColor(QPalette::Inactive, role, c);
+    w->setPalette(p);
+}
+
 void TextEntryField::SetBackgroundColor(const QColor& c) {
-    QPalette p = edit(this)->palette();
-    p.setColor(QPalette::Base, c);
-    edit(this)->setPalette(p);
+    setEnabledColour(edit(this), QPalette::Base, c);
 }
 
 QColor TextEntryField::TextColor() const {
@@ -117,9 +124,7 @@ QColor TextEntryField::TextColor() const {
 }
 
 void TextEntryField::SetTextColor(const QColor& c) {
-    QPalette p = edit(this)->palette();
-    p.setColor(QPalette::Text, c);
-    edit(this)->setPalette(p);
+    setEnabledColour(edit(this), QPalette::Text, c);
 }
 
 bool TextEntryField::HasBorder() const {

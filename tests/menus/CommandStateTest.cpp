@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -140,6 +141,10 @@ TEST_F(CommandState, BusyDisablesEverythingCoveredWhateverTheChoices) {
     // The start button stays enabled: it is the stop button now.
     EXPECT_EQ(main->PushButtTraiter()->Caption(), "Arrêter");
     EXPECT_TRUE(main->PushButtTraiter()->Enabled());
+    // A field the program colours still looks disabled.
+    const QPalette p = main->EditFieldRechTxt()->Widget()->palette();
+    EXPECT_NE(p.color(QPalette::Disabled, QPalette::Text), p.color(QPalette::Active, QPalette::Text));
+    EXPECT_EQ(p.color(QPalette::Active, QPalette::Base), QColor(0xFF, 0xFF, 0xFF));
     // The list is not covered.
     EXPECT_TRUE(main->FindControl("ListBoxFich")->Enabled());
 
