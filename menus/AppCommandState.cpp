@@ -67,8 +67,9 @@ void giveFocusBack(WinMain* w) {
 void App::EnableMenuBoutons() {
     // Read once: a yield inside delivers events that may change it.
     const bool d = Fncts::DrapMenu;
-    WinMain* w = WinMain::Instance();
-    WinIcDoss* ic = platform::Instance<WinIcDoss>();
+    // Both windows exist from start-up on; setting their state makes neither.
+    WinMain* w = platform::ExistingInstance<WinMain>();
+    WinIcDoss* ic = platform::ExistingInstance<WinIcDoss>();
 
     if (w) {
         enable(w->PushButtPressPapList(), d);
