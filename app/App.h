@@ -25,7 +25,8 @@ public:
     virtual platform::EventTimer& TimerOpenDoc() = 0;
     virtual bool DropThreadRunning() = 0;
     virtual std::vector<platform::FileItem>& EltsDrop() = 0;
-    virtual void ShowBusyWheel() = 0;
+    // The busy state as every door that adds items enters it.
+    virtual void EntrerEtatOccupe() = 0;
 };
 
 class App : public platform::ApplicationObject {

@@ -39,9 +39,7 @@ void App::Event_DocumentOpened(const platform::FileItem& item) {
         }
     } else {
         // The first item of a burst starts the busy state.
-        Fncts::DrapMenu = false;
-        EnableMenuBoutons();
-        w->ShowBusyWheel();
+        w->EntrerEtatOccupe();
         if (timer.RunMode() != platform::EventTimer::Mode::Off) {
             Beep();
             Report(QStringLiteral("TimerOpenDoc should be Off = 0 !"));

@@ -193,8 +193,8 @@ std::vector<platform::FileItem>& WindowsBinding::EltsDrop() {
     return WinMain::Instance()->EltsDrop;
 }
 
-void WindowsBinding::ShowBusyWheel() {
-    WinMain::Instance()->ProgWheelTt()->SetVisible(true);
+void WindowsBinding::EntrerEtatOccupe() {
+    WinMain::Instance()->EntrerEtatOccupe();
 }
 
 platform::AppWindow* WindowsBinding::MainWindow() {

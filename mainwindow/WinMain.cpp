@@ -335,6 +335,8 @@ void WinMain::BindHandlers() {
     RB_BIND(f, TextLabel, LabPopArwResetReg, MouseEnter);
     RB_BIND(f, TextLabel, LabPopArwResetReg, MouseExit);
     RB_BIND(f, SegmentBar, SegButtWinClDoss, Pressed);
+    // A contextual click on the export button exports the extensions alone.
+    PushButtPressPapList()->SetPressedByContextualClick(true);
 
     // The objects with no place hand themselves to their handlers.
     objTimerTrait_->SetAction([this] { TimerTrait_Action(*objTimerTrait_); });

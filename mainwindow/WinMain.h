@@ -1,6 +1,7 @@
 #pragma once
 // The main window: its working state, its controls as designed, and the
 // handlers its controls are bound to.
+#include "mainwindow/UpathTable.h"
 #include "platform/AppWindow.h"
 #include "platform/ControlSet.h"
 #include "platform/DateTimeStamp.h"
@@ -71,7 +72,7 @@ public:
     std::vector<platform::FileItem> EltsDrop;
 
 private:
-    QStringList TabUpathElts;
+    UpathTable TabUpathElts;
 
 public:
     int16_t MemButResReg = 0;
@@ -310,6 +311,18 @@ public:
     void Event_Activated() override;
 
     // --- Methods -----------------------------------------------------------------
+    // The row's item fetched again at its path (links not followed) when the
+    // row still designates it: it exists and its path text is exactly cell 1.
+    // None otherwise, or for a row out of range.
+    platform::FileItem EltLigneValide(int64_t row);
+    // A row whose item is gone: cell 1 italic, cells 2 to 8 the no-value marks.
+    void MarqueEltManquant(int64_t row);
+    // Busy state: the idle flag off, the settings and buttons disabled, the
+    // busy wheel shown. Leaving it: the wheel hidden, no pass or run going,
+    // the idle flag on, the list sorted, the settings and buttons enabled.
+    void EntrerEtatOccupe();
+    void QuitterEtatOccupe();
+
     void ChangeReglage();
     void ActButtTraiter();
     void ActButtAddFich(const platform::FileItem& item = platform::FileItem());
@@ -364,6 +377,10 @@ private:
     bool TraiterLigne(const platform::FileItem& item, const QString& name, bool folderRow, bool aliasRow,
                       bool locked, bool invisible, int32_t row);
     void AffCanvDrag(int16_t left, int16_t top, int16_t width, int16_t height);
+    // The common end of the three doors that add items.
+    void FinAjoutElts();
+    // The adding run's last step: idle again, the summary of refused items.
+    void FinDropElts(platform::EventTimer& timer);
     bool DefDossPref(bool flag);
     void InfoSha(bool information);
     void CreerFichTxtSha();
@@ -393,4 +410,6 @@ private:
     std::unique_ptr<platform::HttpsClient> objURLCnctVerMaJ_;
     platform::MenuEntry* menuBar_ = nullptr;
     mutable QHash<QString, platform::Control*> byName_;
+    // Entries the adding run's drain takes over from the worker.
+    int32_t drainCount_ = 0;
 };

@@ -1,74 +1,733 @@
 // The file list: rows, the adding run, sorting, presses and export.
+#include "app/App.h"
+#include "app/FileTypes.h"
+#include "app/Resources.h"
+#include "mainwindow/ListPainting.h"
+#include "mainwindow/ListRules.h"
 #include "mainwindow/WinMain.h"
-
+#include "platform/AlertDialog.h"
+#include "platform/BusyWheel.h"
+#include "platform/CheckBox.h"
+#include "platform/ContextualMenu.h"
+#include "platform/DrawingCanvas.h"
 #include "platform/DropItems.h"
+#include "platform/EventTimer.h"
 #include "platform/Graphics.h"
+#include "platform/KeyboardState.h"
+#include "platform/MenuEntry.h"
+#include "platform/MultiColumnList.h"
+#include "platform/NumberFormatPattern.h"
+#include "platform/PopupList.h"
+#include "platform/PushButton.h"
+#include "platform/RadioButton.h"
+#include "platform/SoundClip.h"
+#include "platform/TextEntryField.h"
+#include "platform/TickCounter.h"
+#include "platform/WorkerThread.h"
+#include "platform/YieldPoint.h"
+#include "texts/Localisation.h"
+#include "util/Fncts.h"
 
-// PENDING(filelist)
-bool WinMain::ListBoxFich_PaintCellBackground(platform::MultiColumnList&, platform::Graphics&, int64_t,
-                                              int64_t) {
-    return false;
+#include <QtMath>
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <sys/stat.h>
+#include <utility>
+
+using platform::FileItem;
+using platform::MultiColumnList;
+using platform::NumberFormatPattern;
+
+namespace {
+
+const QString kNumberPattern = QStringLiteral("-#################0");
+
+QString NumberText(int64_t n) {
+    return NumberFormatPattern::Format(qint64(n), kNumberPattern);
 }
-// PENDING(filelist)
-void WinMain::ListBoxFich_DropObject(platform::MultiColumnList&, const platform::DropItems&, int64_t) {}
-// PENDING(filelist)
-bool WinMain::ListBoxFich_DragEnter(platform::MultiColumnList&, const platform::DropItems&, int64_t) {
-    return false;
+
+// The slot of a row: its number, read from cell 0, minus one.
+int64_t SlotOfRow(const MultiColumnList& list, int64_t row) {
+    return NumberFormatPattern::ValInt64(list.CellTextAt(row, 0)) - 1;
 }
-// PENDING(filelist)
-void WinMain::ListBoxFich_DragExit(platform::MultiColumnList&, const platform::DropItems&, int64_t) {}
-// PENDING(filelist)
-bool WinMain::ListBoxFich_CellPressed(platform::MultiColumnList&, int64_t, int64_t, int64_t, int64_t) {
-    return false;
+
+void Beep() {
+    platform::SystemBeep::Beep();
 }
-// PENDING(filelist)
-bool WinMain::ListBoxFich_RowComparison(platform::MultiColumnList&, int64_t, int64_t, int64_t, int64_t&) {
-    return false;
+
+void Consistency(const QString& line) {
+    Fncts::ConsistencyMessage(QStringLiteral("Error ! Please contact the authors.\n") + line);
 }
-// PENDING(filelist)
-void WinMain::ListBoxFich_Opening(platform::MultiColumnList&) {}
-// PENDING(filelist)
-void WinMain::PopupTailleTextListe_SelectionChanged(platform::PopupList&, int64_t) {}
-// PENDING(filelist)
-void WinMain::TimerOpenDoc_Action(platform::EventTimer&) {}
-// PENDING(filelist)
-void WinMain::CanvDrag_Paint(platform::DrawingCanvas&, platform::Graphics&, const std::vector<QRect>&) {}
-// PENDING(filelist)
-void WinMain::PushButtPressPapList_Pressed(platform::PushButton&) {}
-// PENDING(filelist)
-void WinMain::PushButtReordNoList_Pressed(platform::PushButton&) {}
-// PENDING(filelist)
-void WinMain::TimerDropElts_Action(platform::EventTimer&) {}
-// PENDING(filelist)
-void WinMain::ThreadDropElts_Run(platform::WorkerThread&) {}
-// PENDING(filelist)
-void WinMain::PushButtAddDoss_Pressed(platform::PushButton&) {}
-// PENDING(filelist)
-void WinMain::PushButtAddFich_Pressed(platform::PushButton&) {}
-// PENDING(filelist)
-void WinMain::PushButtDelElt_Pressed(platform::PushButton&) {}
-// PENDING(filelist)
-void WinMain::PushButtDelList_Pressed(platform::PushButton&) {}
-// PENDING(filelist)
-bool WinMain::PushButtDelList_ConstructContextualMenu(platform::PushButton&, platform::MenuEntry&, int64_t,
-                                                      int64_t) {
-    return false;
+
+void EnableMenuBoutons() {
+    if (App* app = App::instance()) app->EnableMenuBoutons();
 }
-// PENDING(filelist)
-bool WinMain::PushButtDelList_ContextualMenuItemSelected(platform::PushButton&, platform::MenuEntry*) {
+
+void SetTraitEnCours(bool on) {
+    if (App* app = App::instance()) app->TraitEnCours = on;
+}
+
+bool TraitEnCours() {
+    App* app = App::instance();
+    return app && app->TraitEnCours;
+}
+
+// A folder's identity, so that a walk never enters one twice (a link that
+// leads back up would make it endless).
+using FolderId = std::pair<dev_t, ino_t>;
+
+bool IdOf(const FileItem& folder, FolderId& id) {
+    struct stat st;
+    if (::stat(folder.NativePathBytes().constData(), &st) != 0) return false;
+    id = {st.st_dev, st.st_ino};
     return true;
 }
-// PENDING(filelist)
-void WinMain::ActButtAddFich(const platform::FileItem&) {}
-// PENDING(filelist)
-void WinMain::ResetListe(bool) {}
-// PENDING(filelist)
-void WinMain::ActButtAddDoss(const platform::FileItem&) {}
-// PENDING(filelist)
-void WinMain::ContentDoss(const platform::FileItem&, int16_t) {}
-// PENDING(filelist)
-void WinMain::AddElt(const platform::FileItem&, bool, bool) {}
-// PENDING(filelist)
-void WinMain::L_ThreadDropElts() {}
-// PENDING(filelist)
-void WinMain::AffCanvDrag(int16_t, int16_t, int16_t, int16_t) {}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Rows and item table.
+
+FileItem WinMain::EltLigneValide(int64_t row) {
+    try {
+        MultiColumnList* list = ListBoxFich();
+        if (row < 0 || row >= list->RowCount()) return {};
+        const int64_t k = SlotOfRow(*list, row);
+        if (k < 0 || k >= int64_t(TabElts.size())) return {};
+        const FileItem item = Fncts::GetItemMoT_f(TabElts[size_t(k)], false);
+        if (!Fncts::PasNil_Existe_Alias(item, false)) return {};
+        // Paths name items exactly: "a.txt" is not "A.txt".
+        if (Fncts::AbsPath_f(item, true) != list->CellTextAt(row, 1)) return {};
+        return item;
+    } catch (const platform::FileError&) {
+        return {};
+    }
+}
+
+void WinMain::MarqueEltManquant(int64_t row) {
+    MultiColumnList* list = ListBoxFich();
+    static const char* const kMarks[] = {"?", "##########", "", "", "∆", "##########", "0"};
+    list->SetCellItalicAt(row, 1, true);
+    for (int c = 2; c <= 8; ++c)
+        list->SetCellTextAt(row, c, QString::fromUtf8(kMarks[c - 2]));
+}
+
+void WinMain::EntrerEtatOccupe() {
+    Fncts::DrapMenu = false;
+    EnableMenuBoutons();
+    ProgWheelTt()->SetVisible(true);
+}
+
+void WinMain::QuitterEtatOccupe() {
+    ProgWheelTt()->SetVisible(false);
+    SetTraitEnCours(false);
+    Fncts::DrapMenu = true;
+    ListBoxFich()->Sort();
+    EnableMenuBoutons();
+}
+
+void WinMain::ResetListe(bool removeRows) {
+    DrapTraitFich = false;
+    NoElt = 0;
+    TabElts.clear();
+    TabUpathElts.Clear();
+    if (!removeRows) return;
+    MultiColumnList* list = ListBoxFich();
+    list->RemoveAllRows();
+    list->SetHeadingIndex(0);
+    list->SetColumnSortDirectionAt(0, MultiColumnList::SortAscending);
+    list->SetSortingColumn(0);
+}
+
+// ---------------------------------------------------------------------------
+// Display, sorting and the drop frame.
+
+void WinMain::ListBoxFich_Opening(MultiColumnList& list) {
+    list.SetColumnAlignment(0, MultiColumnList::AlignRight);
+    list.SetColumnAlignment(2, MultiColumnList::AlignCenter);
+    for (int c = 0; c <= 6; ++c)
+        list.SetColumnMinWidth(c, 10);
+    for (int c = 7; c <= 9; ++c) {
+        list.SetColumnMinWidth(c, 0);
+        list.SetColumnMaxWidth(c, 0);
+    }
+}
+
+bool WinMain::ListBoxFich_PaintCellBackground(MultiColumnList&, platform::Graphics& g, int64_t row, int64_t) {
+    return listpainting::PaintRowBackground(g, row);
+}
+
+bool WinMain::ListBoxFich_RowComparison(MultiColumnList& list, int64_t row1, int64_t row2, int64_t column,
+                                        int64_t& result) {
+    listrules::RowKey a, b;
+    a.number = NumberFormatPattern::ValInt64(list.CellTextAt(row1, 0));
+    b.number = NumberFormatPattern::ValInt64(list.CellTextAt(row2, 0));
+    const bool idle = Fncts::DrapMenu;
+    if (idle && column == 5) {
+        a.seconds = NumberFormatPattern::ValInt64(list.CellTextAt(row1, 8));
+        b.seconds = NumberFormatPattern::ValInt64(list.CellTextAt(row2, 8));
+    } else if (idle && column != 0) {
+        a.text = list.CellTextAt(row1, column);
+        b.text = list.CellTextAt(row2, column);
+    }
+    const bool ascending = list.ColumnSortDirectionAt(column) != MultiColumnList::SortDescending;
+    result = listrules::RowOrder(idle, ascending, column, a, b);
+    return true;
+}
+
+void WinMain::PopupTailleTextListe_SelectionChanged(platform::PopupList& popup, int64_t row) {
+    MultiColumnList* list = ListBoxFich();
+    const int64_t oldSize = int64_t(list->FontSize());
+    const int64_t newSize = int64_t(NumberFormatPattern::Val(popup.RowTextAt(row)));
+    list->SetFontSize(double(newSize));
+    if (oldSize <= 0 || newSize <= 0) return;
+    list->SetScrollPosition(qRound64(double(list->ScrollPosition()) * double(newSize) / double(oldSize)));
+}
+
+bool WinMain::ListBoxFich_DragEnter(MultiColumnList& list, const platform::DropItems&, int64_t) {
+    AffCanvDrag(int16_t(list.Left()), int16_t(list.Top()), int16_t(list.Width()), int16_t(list.Height()));
+    return false;
+}
+
+void WinMain::ListBoxFich_DragExit(MultiColumnList&, const platform::DropItems&, int64_t) {
+    AffCanvDrag(0, 0, -1, -1);
+}
+
+void WinMain::AffCanvDrag(int16_t left, int16_t top, int16_t width, int16_t height) {
+    platform::DrawingCanvas* canvas = CanvDrag();
+    if (width < 0 || height < 0) {
+        canvas->SetVisible(false);
+        canvas->Refresh();
+        const platform::BusyWheel* wheel = ProgWheelTt();
+        canvas->SetBounds(wheel->Left() - 30, wheel->Top(), 20, 20);
+        return;
+    }
+    canvas->SetBounds(left, top, width, height);
+    canvas->SetVisible(true);
+}
+
+void WinMain::CanvDrag_Paint(platform::DrawingCanvas&, platform::Graphics& g, const std::vector<QRect>&) {
+    listpainting::PaintDropFrame(g);
+}
+
+// ---------------------------------------------------------------------------
+// The adding run: doors.
+
+void WinMain::ListBoxFich_DropObject(MultiColumnList&, const platform::DropItems& items, int64_t) {
+    AffCanvDrag(0, 0, -1, -1);
+    if (!Fncts::DrapMenu) {
+        Beep();
+        return;
+    }
+    if (ThreadDropElts()->IsRunning()) {
+        Beep();
+        Consistency(QStringLiteral("DropObj, ThreadDropElts is already running and DrapMenu is True !"));
+        return;
+    }
+    if (!EltsDrop.empty()) {
+        Beep();
+        Consistency(QStringLiteral("DropObj, EltsDrop.LastRowIndex should be -1 !"));
+        EltsDrop.clear();
+    }
+    EntrerEtatOccupe();
+    bool skipped = false;
+    // Links are resolved, when asked, by the worker, as for every door.
+    for (const FileItem& item : items.Items()) {
+        platform::YieldPoint();
+        if (!item.IsNull() && item.Exists())
+            EltsDrop.push_back(item);
+        else
+            skipped = true;
+    }
+    if (skipped) {
+        Beep();
+        Fncts::MyDialogBox(Localisation::Txt_CertainsDropPasTraites(), QString(), Localisation::Btn_Ok(),
+                           QString(), QString(), 0, this);
+    }
+    FinAjoutElts();
+}
+
+void WinMain::ActButtAddFich(const FileItem& given) {
+    FileItem item = given;
+    if (item.IsNull()) {
+        App* app = App::instance();
+        const FileType* any = FileTypes::Any();
+        const QString filter = any && !any->extensions.isEmpty() ? any->extensions.join(' ') : "*";
+        item = Fncts::MyDialogLoad(app ? app->DerEltSelect : FileItem(), Localisation::Txt_SelectFichier(),
+                                   filter, this);
+        if (item.IsNull()) return;
+    }
+    EntrerEtatOccupe();
+    EltsDrop.push_back(Fncts::GetItemMoT_f(item, false));
+    FinAjoutElts();
+}
+
+void WinMain::ActButtAddDoss(const FileItem& given) {
+    FileItem item = given;
+    if (item.IsNull()) {
+        App* app = App::instance();
+        item = Fncts::MyDialogFolder(app ? app->DerEltSelect : FileItem(), Localisation::Txt_SelectDossier(),
+                                     this);
+        if (item.IsNull()) return;
+    }
+    EntrerEtatOccupe();
+    EltsDrop.push_back(Fncts::GetItemMoT_f(item, false));
+    FinAjoutElts();
+}
+
+void WinMain::PushButtAddFich_Pressed(platform::PushButton&) {
+    ActButtAddFich();
+}
+
+void WinMain::PushButtAddDoss_Pressed(platform::PushButton&) {
+    ActButtAddDoss();
+}
+
+void WinMain::TimerOpenDoc_Action(platform::EventTimer&) {
+    FinAjoutElts();
+}
+
+void WinMain::FinAjoutElts() {
+    // Apply results on a list that has no row left have nothing to clear.
+    if (DrapTraitFich && ListBoxFich()->RowCount() == 0) DrapTraitFich = false;
+    if (DrapTraitFich) {
+        // The preview pass that clears the results starts the run at its end;
+        // a drop with nothing acceptable has had its one box already.
+        ChangeReglage();
+        return;
+    }
+    SetTraitEnCours(true);
+    L_ThreadDropElts();
+}
+
+void WinMain::L_ThreadDropElts() {
+    if (!TraitEnCours()) {
+        Consistency(QStringLiteral("DropElt, TraitEnCours should be True."));
+        SetTraitEnCours(true);
+    }
+    if (Fncts::ArretUrg) {
+        Consistency(QStringLiteral("DropElt, ArretUrg should be False."));
+        Fncts::ArretUrg = false;
+    }
+    if (!ThTabFichs.empty() || !ThTabFalias.empty() || !ThTabFdoss.empty()) {
+        Consistency(QStringLiteral("DropElt : ThTabFichs, ThTabFalias and ThTabFdoss should be empty."));
+        ThTabFichs.clear();
+        ThTabFalias.clear();
+        ThTabFdoss.clear();
+    }
+    ThErrDbl = false;
+    ThErrAlias = false;
+    ThErrGen = false;
+    ThrPd1 = CheckBoxAliasOrg()->Value();
+    ThrPd2 = CheckBoxContDoss()->Value();
+    ThrPd3 = CheckBoxListSsDoss()->Value();
+    ThrPd4 = CheckBoxListInvis()->Value();
+    ThrPn2 = int16_t(
+        std::clamp<qint64>(NumberFormatPattern::ValInt64(EditFieldNivSsDoss()->Text()), -32768, 32767));
+    ThreadDropElts()->Start();
+}
+
+// ---------------------------------------------------------------------------
+// The adding run: the worker.
+
+void WinMain::ThreadDropElts_Run(platform::WorkerThread&) {
+    try {
+        for (size_t i = 0; i < EltsDrop.size(); ++i) {
+            platform::YieldPoint();
+            if (Fncts::ArretUrg) break;
+            try {
+                if (EltsDrop[i].IsNull()) {
+                    Beep();
+                    ThErrGen = true;
+                    continue;
+                }
+                FileItem x = Fncts::GetItemMoT_f(EltsDrop[i], false);
+                // Every door hands links as they are: followed here when asked.
+                if (!ThrPd1 && x.IsAlias()) x = Fncts::GetItemMoT_f(x, true);
+                if (App* app = App::instance()) app->DerEltSelect = x;
+                const bool folder = Fncts::DossPasPack_f(x);
+                ThTabFichs.push_back(x);
+                ThTabFalias.push_back(x.IsAlias());
+                ThTabFdoss.push_back(folder);
+                if (folder && ThrPd2) ContentDoss(x, ThrPn2);
+            } catch (...) {
+                Beep();
+                ThErrGen = true;
+            }
+        }
+    } catch (...) {
+        ThErrGen = true;
+    }
+    // The end signal is always given, so the run always reaches its end.
+    EltsDrop.clear();
+    ThrPn1 = -1;
+    TimerDropElts()->SetRunMode(platform::EventTimer::Mode::Single);
+}
+
+void WinMain::ContentDoss(const FileItem& top, int16_t level) {
+    // Depth first, with a stack of its own rather than the worker's: the walk
+    // may go thousands of levels down. Each folder is entered once.
+    struct Frame {
+        FileItem folder;
+        int level;
+        int index = 0;
+        int count = 0;
+    };
+    std::set<FolderId> visited;
+    std::vector<Frame> stack;
+    auto enter = [&](const FileItem& folder, int lvl) {
+        FolderId id;
+        if (IdOf(folder, id) && !visited.insert(id).second) return;
+        stack.push_back(Frame{folder, lvl, 0, folder.Count()});
+    };
+    auto fail = [&] {
+        Beep();
+        ThErrGen = true;
+        stack.pop_back();
+    };
+    try {
+        enter(top, level);
+    } catch (const platform::FileError&) {
+        Beep();
+        ThErrGen = true;
+        return;
+    }
+    while (!stack.empty()) {
+        platform::YieldPoint();
+        if (Fncts::ArretUrg) return;
+        Frame& f = stack.back();
+        if (f.index >= f.count) {
+            stack.pop_back();
+            continue;
+        }
+        const int i = f.index++;
+        try {
+            FileItem child;
+            try {
+                child = f.folder.ChildAt(i, false);
+                // Followed, a link leading nowhere stays the link itself: it
+                // is refused later as leading nowhere, never listed as a
+                // missing place.
+                if (!ThrPd1 && child.IsAlias()) child = Fncts::GetItemMoT_f(child, true);
+            } catch (const platform::FileError&) {
+                Beep();
+                continue;
+            }
+            if (!ThrPd4 && (!child.Visible() || child.Name().startsWith('.'))) continue;
+            if (!Fncts::DossPasPack_f(child)) {
+                ThTabFichs.push_back(child);
+                ThTabFalias.push_back(child.IsAlias());
+                ThTabFdoss.push_back(false);
+                continue;
+            }
+            FolderId id;
+            if (IdOf(child, id) && visited.count(id)) continue;
+            if (ThrPd3) {
+                ThTabFichs.push_back(child);
+                ThTabFalias.push_back(false);
+                ThTabFdoss.push_back(true);
+            }
+            const int lvl = f.level;
+            if (lvl > 0) enter(child, lvl - 1);
+        } catch (...) {
+            fail();
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The adding run: the drain.
+
+void WinMain::TimerDropElts_Action(platform::EventTimer& timer) {
+    if (ThrPn1 == -1) {
+        if (ThTabFichs.size() == ThTabFalias.size() && ThTabFichs.size() == ThTabFdoss.size()) {
+            drainCount_ = int32_t(ThTabFichs.size());
+        } else {
+            Consistency(QStringLiteral("TimerDropElts : ThTabFichs, ThTabFalias and ThTabFdoss should have "
+                                       "the same count of items."));
+            drainCount_ = 0;
+        }
+        ThrPn1 = 0;
+    }
+    if (Fncts::DrapDiagBox || (Fncts::ArretUrg && timer.Period() == 10)) {
+        timer.SetPeriod(100);
+        timer.SetRunMode(platform::EventTimer::Mode::Single);
+        return;
+    }
+    if (Fncts::ArretUrg) {
+        ThrPn1 = std::max(ThrPn1, drainCount_);
+    } else {
+        if (timer.Period() != 10) timer.SetPeriod(10);
+        const int64_t start = platform::TickCounter::Ticks();
+        while (ThrPn1 < drainCount_) {
+            const FileItem& x = ThTabFichs[size_t(ThrPn1)];
+            const bool alias = ThTabFalias[size_t(ThrPn1)];
+            if (!x.IsNull()) {
+                try {
+                    if (CheckBoxAliasOrg()->Value() || !alias) {
+                        AddElt(x, ThTabFdoss[size_t(ThrPn1)], alias);
+                    } else {
+                        // Still a link once followed: it leads nowhere.
+                        ThErrAlias = true;
+                        if (Fncts::KbAsyncShCutKey()) {
+                            Beep();
+                            Fncts::MyDialogBox(Localisation::Txt_AlertAliasVide(), Fncts::AbsPath_f(x, true),
+                                               Localisation::Btn_Ok(), QString(), QString(), 0, this);
+                        }
+                    }
+                } catch (...) {
+                    // One entry that fails costs that entry, never the run.
+                    ThErrGen = true;
+                }
+            }
+            ++ThrPn1;
+            if (platform::TickCounter::Ticks() - start > 6) break;
+            platform::YieldPoint();
+        }
+    }
+    if (ThrPn1 < drainCount_) {
+        timer.SetRunMode(platform::EventTimer::Mode::Single);
+    } else if (ThrPn1 == drainCount_) {
+        timer.SetPeriod(100);
+        ++ThrPn1;
+        timer.SetRunMode(platform::EventTimer::Mode::Single);
+    } else {
+        FinDropElts(timer);
+    }
+}
+
+void WinMain::FinDropElts(platform::EventTimer& timer) {
+    timer.SetPeriod(10);
+    timer.SetRunMode(platform::EventTimer::Mode::Off);
+    ThTabFichs.clear();
+    ThTabFalias.clear();
+    ThTabFdoss.clear();
+    if (Fncts::ArretUrg) {
+        ResetListe(true);
+        Fncts::ArretUrg = false;
+    }
+    QuitterEtatOccupe();
+    const QString summary = listrules::AddingSummary(ThErrDbl, ThErrAlias, ThErrGen);
+    if (summary.isEmpty()) return;
+    Beep();
+    Fncts::MyDialogBox(summary, QString(), Localisation::Btn_Ok(), QString(), QString(), 0, this);
+}
+
+void WinMain::AddElt(const FileItem& item, bool folderRow, bool aliasRow) {
+    const QString upath = item.URLPath();
+    if (TabUpathElts.Contains(upath)) {
+        ThErrDbl = true;
+        if (Fncts::KbAsyncShCutKey()) {
+            Beep();
+            Fncts::MyDialogBox(Localisation::Txt_AlertFichEnDouble(), Fncts::AbsPath_f(item, true),
+                               Localisation::Btn_Ok(), QString(), QString(), 0, this);
+        }
+        return;
+    }
+    const QString path = Fncts::AbsPath_f(item, true);
+    const FileItem fresh = Fncts::GetItemMoT_f(item, false);
+    ++NoElt;
+    TabElts.push_back(fresh);
+    TabUpathElts.Append(upath);
+    MultiColumnList* list = ListBoxFich();
+    list->AddRow(QStringList{NumberText(NoElt), path});
+    const int64_t row = list->LastAddedRowIndex();
+    if (TraiterLigne(fresh, fresh.Name(), folderRow, aliasRow, fresh.Locked(), !fresh.Visible(),
+                     int32_t(row)))
+        ThErrGen = true;
+}
+
+// ---------------------------------------------------------------------------
+// Cell presses and the export.
+
+bool WinMain::ListBoxFich_CellPressed(MultiColumnList& list, int64_t row, int64_t column, int64_t, int64_t) {
+    if (!Fncts::DrapMenu) return false;
+    if (column != 1 && column != 5) return false;
+    const FileItem item = EltLigneValide(row);
+    if (item.IsNull()) return false;
+    const QString path = list.CellTextAt(row, 1);
+    try {
+        // The text must also lead back to the same item.
+        const FileItem back = Fncts::GetFitemAbsPath(path, false);
+        if (back.IsNull() || Fncts::AbsPath_f(back, true) != path) return false;
+    } catch (const platform::FileError&) {
+        return false;
+    }
+    const bool alt = platform::KeyboardState::AltKey();
+    const bool act = Fncts::KbAsyncShCutKey() || platform::ContextualMenu::IsContextualClick();
+    if (column == 1) {
+        if (act) {
+            Fncts::PlayT(Bip(), false);
+            Fncts::PressPapTxt(alt ? item.ShellPath() : path);
+        } else if (alt) {
+            Fncts::RevealEltFinder(item);
+        }
+        return false;
+    }
+    if (!act) return false;
+    platform::DateTimeStamp date;
+    try {
+        date = platform::DateTimeStamp::FromQDateTime(item.ModificationDate());
+    } catch (const platform::FileError&) {
+    }
+    if (date.IsNone()) {
+        // An unreadable date leaves the chosen one as it was.
+        Beep();
+        return false;
+    }
+    DateModifFich = date;
+    Fncts::PlayT(Bip(), false);
+    const platform::RadioButton* dateMode = RadioButtModifDate(1);
+    if (dateMode && dateMode->Value()) {
+        RedessTxtFdate(1);
+        ChangeReglage();
+    }
+    return false;
+}
+
+void WinMain::PushButtPressPapList_Pressed(platform::PushButton&) {
+    const bool alt = platform::KeyboardState::AltKey();
+    const bool shift = platform::KeyboardState::ShiftKey();
+    const int16_t mode = listrules::ExportMode(alt, !alt && Fncts::KbAsyncShCutKey(), shift,
+                                               platform::ContextualMenu::IsContextualClick());
+    MultiColumnList* list = ListBoxFich();
+    QString text;
+    const int64_t n = list->RowCount();
+    for (int64_t i = 0; i < n; ++i) {
+        platform::YieldPoint();
+        if (!list->RowSelectedAt(i)) continue;
+        const FileItem item = EltLigneValide(i);
+        if (item.IsNull()) continue;
+        switch (mode) {
+        case 0:
+            text += list->CellTextAt(i, 1);
+            break;
+        case 1:
+            text += item.ShellPath();
+            break;
+        case 2:
+            text += item.NativePath();
+            break;
+        case 3:
+            text += list->CellTextAt(i, 3);
+            break;
+        case 4:
+            text += list->CellTextAt(i, 3) + listrules::ExtensionText(list->CellTextAt(i, 4));
+            break;
+        case 5:
+            text += listrules::ExtensionText(list->CellTextAt(i, 4));
+            break;
+        default:
+            Consistency(QStringLiteral("PushButtPressPapList, MemKey = ") + QString::number(mode));
+            continue;
+        }
+        text += QLatin1Char('\n');
+    }
+    if (text.isEmpty()) {
+        Fncts::PlayT(Whit(), false);
+        return;
+    }
+    text.chop(1);
+    Fncts::PlayT(Bip(), false);
+    Fncts::PressPapTxt(text);
+}
+
+// ---------------------------------------------------------------------------
+// Renumbering, removing and clearing.
+
+void WinMain::PushButtReordNoList_Pressed(platform::PushButton&) {
+    MultiColumnList* list = ListBoxFich();
+    if (platform::KeyboardState::AltKey() && Fncts::KbAsyncShCutKey()) {
+        list->SetColumnWidths(DefLargeColListFich);
+        return;
+    }
+    const int64_t lastElts = int64_t(TabElts.size()) - 1;
+    if (lastElts != TabUpathElts.LastIndex()) {
+        Fncts::ConsistencyMessage(
+            QStringLiteral("Error ! Please contact the authors.\nPushButtReordList, they "
+                           "should be equal :\nTabElts.LastIndex = %1\n"
+                           "TabUpathElts.LastIndex = %2")
+                .arg(lastElts)
+                .arg(TabUpathElts.LastIndex()));
+    }
+    std::vector<FileItem> items;
+    QStringList paths;
+    items.reserve(TabElts.size());
+    for (size_t k = 0; k < TabElts.size(); ++k) {
+        items.push_back(Fncts::GetItemMoT_f(TabElts[k], false));
+        paths.append(qsizetype(k) < TabUpathElts.size() ? TabUpathElts.at(qsizetype(k)) : QString());
+        platform::YieldPoint();
+    }
+    // The rows take the first slots in their displayed order; the slots after
+    // them are emptied (the table keeps its size, so later rows keep their
+    // numbering), so the duplicate test never refuses an item no row shows.
+    const int64_t n = list->RowCount();
+    for (size_t k = 0; k < TabElts.size(); ++k) {
+        TabElts[k] = FileItem();
+        if (qsizetype(k) < TabUpathElts.size()) TabUpathElts.Set(qsizetype(k), QString());
+    }
+    for (int64_t i = 0; i < n; ++i) {
+        const int64_t k = SlotOfRow(*list, i);
+        if (k >= 0 && k < int64_t(items.size()) && i < int64_t(TabElts.size())) {
+            TabElts[size_t(i)] = Fncts::GetItemMoT_f(items[size_t(k)], false);
+            if (i < TabUpathElts.size()) TabUpathElts.Set(qsizetype(i), paths.at(qsizetype(k)));
+        }
+        list->SetCellTextAt(i, 0, NumberText(i + 1));
+        platform::YieldPoint();
+    }
+    list->SetHeadingIndex(0);
+    list->SetColumnSortDirectionAt(0, MultiColumnList::SortAscending);
+    list->SetSortingColumn(0);
+    ChangeReglage();
+}
+
+void WinMain::PushButtDelElt_Pressed(platform::PushButton&) {
+    MultiColumnList* list = ListBoxFich();
+    int64_t next = -1;
+    for (int64_t r = list->LastRowIndex(); r >= 0; --r) {
+        platform::YieldPoint();
+        if (!list->RowSelectedAt(r)) continue;
+        const int64_t k = SlotOfRow(*list, r);
+        if (k >= 0 && k < int64_t(TabElts.size())) TabElts[size_t(k)] = FileItem();
+        if (k >= 0 && k < TabUpathElts.size()) TabUpathElts.Set(qsizetype(k), QString());
+        list->RemoveRowAt(r);
+        next = next == -1 ? r : next - 1;
+    }
+    if (next == -1) {
+        Beep();
+        return;
+    }
+    Fncts::PlayT(Whit(), false);
+    const int64_t s = std::min(next, list->LastRowIndex());
+    if (s >= 0) list->SetSelectedRowIndex(s);
+    if (list->RowCount() == 0) ResetListe(false);
+}
+
+void WinMain::PushButtDelList_Pressed(platform::PushButton&) {
+    Fncts::PlayT(Zoum(), false);
+    ResetListe(true);
+    // Bounded: never beyond the sound's length plus a second; no sound, no wait.
+    if (const platform::SoundClip* zoum = Zoum()) zoum->WaitForEnd();
+}
+
+bool WinMain::PushButtDelList_ConstructContextualMenu(platform::PushButton&, platform::MenuEntry& base,
+                                                      int64_t, int64_t) {
+    const QString texts[] = {Localisation::Btn_Reset0(), Localisation::Btn_Reset2()};
+    for (int tag = 0; tag < 2; ++tag) {
+        auto* entry = base.AddMenu(std::make_unique<platform::MenuEntry>(QString(), texts[tag]));
+        entry->SetTag(tag);
+        entry->SetHasCheckMark(MemButDelList == tag);
+    }
+    if (MemButDelList != 0 && MemButDelList != 1) {
+        Fncts::ConsistencyMessage(
+            QStringLiteral("Error ! Please contact the authors, ConstrucContextualMenu\nMemButDelList = ") +
+            QString::number(MemButDelList));
+    }
+    return true;
+}
+
+bool WinMain::PushButtDelList_ContextualMenuItemSelected(platform::PushButton&, platform::MenuEntry* chosen) {
+    if (chosen) MemButDelList = int16_t(chosen->Tag().toInt());
+    return true;
+}

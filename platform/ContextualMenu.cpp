@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QWidget>
 #include <map>
+#include <optional>
 
 namespace platform {
 
@@ -15,6 +16,8 @@ std::function<MenuEntry*(MenuEntry&)>& chooser() {
     return c;
 }
 int shown = 0;
+bool pressIsContextual = false;
+std::optional<bool> contextualOverride;
 
 void fill(QMenu* menu, MenuEntry& base, std::map<QAction*, MenuEntry*>& map) {
     for (int64_t i = 0; i < base.Count(); ++i) {
@@ -45,6 +48,23 @@ void ContextualMenu::SetChooser(std::function<MenuEntry*(MenuEntry& base)> c) {
 
 int ContextualMenu::ShownCount() {
     return shown;
+}
+
+bool ContextualMenu::IsContextualClick() {
+    return contextualOverride ? *contextualOverride : pressIsContextual;
+}
+void ContextualMenu::OverrideContextualClick(bool contextual) {
+    contextualOverride = contextual;
+}
+void ContextualMenu::ClearContextualClickOverride() {
+    contextualOverride.reset();
+}
+
+ContextualMenu::PressScope::PressScope(bool contextual) : saved_(pressIsContextual) {
+    pressIsContextual = contextual;
+}
+ContextualMenu::PressScope::~PressScope() {
+    pressIsContextual = saved_;
 }
 
 MenuEntry* ContextualMenu::Popup(MenuEntry& base, QWidget* over, QPoint at) {

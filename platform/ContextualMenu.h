@@ -18,6 +18,24 @@ public:
     // the base it was given (the entries shown) for the test to read.
     static void SetChooser(std::function<MenuEntry*(MenuEntry& base)> chooser);
     static int ShownCount();
+
+    // Whether the press being handled is a contextual click (a right press).
+    // Tests may fix the answer.
+    static bool IsContextualClick();
+    static void OverrideContextualClick(bool contextual);
+    static void ClearContextualClickOverride();
+
+    // Held by the layer while it hands a press to the program.
+    class PressScope {
+    public:
+        explicit PressScope(bool contextual);
+        ~PressScope();
+        PressScope(const PressScope&) = delete;
+        PressScope& operator=(const PressScope&) = delete;
+
+    private:
+        bool saved_;
+    };
 };
 
 } // namespace platform

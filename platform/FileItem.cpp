@@ -561,6 +561,23 @@ QString FileItem::NativePath() const {
     return Shown(path_);
 }
 
+QString FileItem::ShellPath() const {
+    const QString p = NativePath();
+    static const QString kLiteral = QStringLiteral("/._-+,:@%=");
+    bool plain = true;
+    for (const QChar c : p) {
+        const bool ascii = c.unicode() < 128;
+        if (!(ascii && (c.isLetterOrNumber() || kLiteral.contains(c)))) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) return p;
+    QString quoted = p;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
 QString FileItem::URLPath() const {
     RequireItem();
     QByteArray p = path_;

@@ -99,7 +99,9 @@ public:
     // "/" separated, no final "/" except for the root.
     QString NativePath() const;
     QByteArray NativePathBytes() const { return path_; }
-    QString ShellPath() const { return NativePath(); }
+    // The native path as a POSIX shell word: as it is when it holds only
+    // characters a shell takes literally, else in single quotes.
+    QString ShellPath() const;
     // "file://" URL; a folder's ends with "/".
     QString URLPath() const;
 

@@ -1,5 +1,7 @@
 #include "platform/MultiColumnList.h"
 
+#include "platform/ContextualMenu.h"
+
 #include "platform/Graphics.h"
 
 #include <QAbstractTableModel>
@@ -219,6 +221,7 @@ protected:
         if (i.isValid() && list_->CellPressed) {
             const QRect r = visualRect(i);
             const QPoint p = e->position().toPoint();
+            const ContextualMenu::PressScope scope(e->button() == Qt::RightButton);
             if (list_->RaiseOr(false, "CellPressed", list_->CellPressed, *list_, int64_t(i.row()),
                                int64_t(i.column()), int64_t(p.x() - r.left()), int64_t(p.y() - r.top()))) {
                 e->accept();

@@ -109,6 +109,7 @@ public:
     // Events. A Boolean result is true when the handler has dealt with it.
     std::function<void(MultiColumnList&)> Opening;
     std::function<bool(MultiColumnList&, Graphics&, int64_t row, int64_t col)> PaintCellBackground;
+    // A press of any button; ContextualMenu::IsContextualClick tells a right one.
     std::function<bool(MultiColumnList&, int64_t row, int64_t col, int64_t x, int64_t y)> CellPressed;
     std::function<void(MultiColumnList&, int64_t row, int64_t col)> CellAction;
     std::function<bool(MultiColumnList&, int64_t row1, int64_t row2, int64_t col, int64_t& result)>

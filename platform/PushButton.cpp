@@ -57,7 +57,13 @@ void PushButton::Press() {
 }
 
 bool PushButton::ContextualClick(int64_t x, int64_t y) {
-    if (!ConstructContextualMenu || !Widget()->isEnabled()) return false;
+    if (!Widget()->isEnabled()) return false;
+    if (!ConstructContextualMenu) {
+        if (!contextualPress_ || !Widget()->isVisible()) return false;
+        const ContextualMenu::PressScope scope(true);
+        Raise("Pressed", Pressed, *this);
+        return true;
+    }
     MenuEntry base;
     if (!RaiseOr(false, "ConstructContextualMenu", ConstructContextualMenu, *this, base, x, y)) return false;
     if (base.Count() == 0) return false;

@@ -26,19 +26,25 @@ public:
 
     // Raises Pressed as a click does (an enabled, visible button only).
     void Press();
+    // A button without a contextual menu may take a contextual click (a right
+    // press) as a press, which ContextualMenu::IsContextualClick then tells.
+    bool PressedByContextualClick() const { return contextualPress_; }
+    void SetPressedByContextualClick(bool on) { contextualPress_ = on; }
 
     std::function<void(PushButton&)> Pressed;
     std::function<bool(PushButton&, MenuEntry& base, int64_t x, int64_t y)> ConstructContextualMenu;
     std::function<bool(PushButton&, MenuEntry* chosen)> ContextualMenuItemSelected;
 
-    // Runs the contextual-menu request at (x, y) in the button; the menu is
-    // shown through ContextualMenu. True when a menu was shown.
+    // A contextual click at (x, y) in the button: its menu request, the menu
+    // shown through ContextualMenu; or, without a menu, a contextual press
+    // when the button takes one. True when either happened.
     bool ContextualClick(int64_t x, int64_t y);
 
 private:
     QString caption_;
     bool default_ = false;
     bool cancel_ = false;
+    bool contextualPress_ = false;
 };
 
 } // namespace platform

@@ -28,7 +28,10 @@ public:
     platform::EventTimer& TimerOpenDoc() override { return timer; }
     bool DropThreadRunning() override { return threadRunning; }
     std::vector<platform::FileItem>& EltsDrop() override { return elts; }
-    void ShowBusyWheel() override { wheel = true; }
+    void EntrerEtatOccupe() override {
+        Fncts::DrapMenu = false;
+        wheel = true;
+    }
 
     platform::EventTimer timer;
     bool threadRunning = false;

@@ -2,6 +2,7 @@
 
 #include "menus/MenuBar1.h"
 #include "platform/AppWindow.h"
+#include "platform/ContextualMenu.h"
 #include "platform/DateTimeStamp.h"
 #include "platform/KeyboardState.h"
 #include "platform/ScreenSize.h"
@@ -75,6 +76,7 @@ GlobalStateGuard::~GlobalStateGuard() {
         s.item->SetEnabled(s.enabled);
         s.item->SetHasCheckMark(s.checked);
     }
+    platform::ContextualMenu::ClearContextualClickOverride();
 
     // A simulated click with modifiers leaves Qt's idea of the held keys set;
     // any plain key event puts it back.

@@ -1,0 +1,52 @@
+#pragma once
+// The URL paths of the item table, slot by slot, with an exact index of the
+// paths held: the duplicate test costs the same whatever the number of rows,
+// and every writer goes through Set, so the index never falls out of step.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class UpathTable {
+public:
+    qsizetype size() const { return slots_.size(); }
+    int64_t LastIndex() const { return int64_t(slots_.size()) - 1; }
+    const QString& at(qsizetype k) const { return slots_.at(k); }
+    const QString& operator[](qsizetype k) const { return slots_.at(k); }
+
+    void Append(const QString& path) {
+        slots_.append(path);
+        count(path, +1);
+    }
+    void Set(qsizetype k, const QString& path) {
+        count(slots_.at(k), -1);
+        slots_[k] = path;
+        count(path, +1);
+    }
+    // Drops the slots from n on, or adds empty ones up to n.
+    void Resize(qsizetype n) {
+        while (slots_.size() > n) {
+            count(slots_.last(), -1);
+            slots_.removeLast();
+        }
+        while (slots_.size() < n)
+            slots_.append(QString());
+    }
+    void Clear() {
+        slots_.clear();
+        held_.clear();
+    }
+    // Exact comparison; an empty text (a removed row's slot) is never held.
+    bool Contains(const QString& path) const { return !path.isEmpty() && held_.contains(path); }
+
+private:
+    void count(const QString& path, int step) {
+        if (path.isEmpty()) return;
+        int& n = held_[path];
+        n += step;
+        if (n <= 0) held_.remove(path);
+    }
+
+    QStringList slots_;
+    QHash<QString, int> held_;
+};

@@ -1,0 +1,529 @@
+// The file list on real temporary trees: the adding run from every door,
+// the rows and the item table, sorting, presses, export, renumbering,
+// removing and clearing.
+#include "app/App.h"
+#include "app/WindowsBinding.h"
+#include "mainwindow/WinMain.h"
+#include "platform/BusyWheel.h"
+#include "platform/CheckBox.h"
+#include "platform/ClipboardText.h"
+#include "platform/ContextualMenu.h"
+#include "platform/DialogResponder.h"
+#include "platform/DrawingCanvas.h"
+#include "platform/DropItems.h"
+#include "platform/EventTimer.h"
+#include "platform/KeyboardState.h"
+#include "platform/MenuEntry.h"
+#include "platform/MultiColumnList.h"
+#include "platform/PushButton.h"
+#include "platform/RadioButton.h"
+#include "platform/SoundClip.h"
+#include "platform/TextEntryField.h"
+#include "platform/WorkerThread.h"
+#include "support/GlobalState.h"
+#include "support/TestSupport.h"
+#include "texts/Localisation.h"
+#include "util/Fncts.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTableView>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace platform;
+using testsupport::PumpUntil;
+
+namespace {
+
+// Takes the desktop's openings of file URLs, so that nothing starts.
+class OpenedFiles : public QObject {
+    Q_OBJECT
+public:
+    OpenedFiles() { QDesktopServices::setUrlHandler("file", this, "open"); }
+    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler("file"); }
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+class FileList : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SoundClip::SetSilent(true);
+        SoundClip::ClearPlayLog();
+        Fncts::DrapMenu = true;
+        Fncts::ArretUrg = false;
+        Fncts::AinitProg = false;
+        w = WinMain::Instance();
+        list = w->ListBoxFich();
+        beeps0 = SystemBeep::Count();
+    }
+    void TearDown() override {
+        // Never leave a run going for the next test.
+        Fncts::ArretUrg = true;
+        PumpUntil([&] { return idle(); }, 10000);
+        SoundClip::SetSilent(false);
+    }
+
+    bool idle() const {
+        return Fncts::DrapMenu && !w->ThreadDropElts()->IsRunning() &&
+               w->TimerDropElts()->RunMode() == EventTimer::Mode::Off;
+    }
+    int beeps() const { return SystemBeep::Count() - beeps0; }
+
+    void options(bool contents, int depth, bool subFolders = false, bool invisible = false,
+                 bool keepAliases = true) {
+        w->CheckBoxContDoss()->SetValue(contents);
+        w->EditFieldNivSsDoss()->SetText(QString::number(depth));
+        w->CheckBoxListSsDoss()->SetValue(subFolders);
+        w->CheckBoxListInvis()->SetValue(invisible);
+        w->CheckBoxAliasOrg()->SetValue(keepAliases);
+    }
+    // Drops the paths on the list and waits for the run's end.
+    void drop(const QStringList& paths) {
+        QList<QByteArray> native;
+        for (const QString& p : paths)
+            native << QFile::encodeName(p);
+        list->DropObject(*list, DropItems(native), DropActionCopy);
+        ASSERT_TRUE(PumpUntil([&] { return idle(); }, 60000));
+    }
+    QStringList column(int col) const {
+        QStringList r;
+        for (int64_t i = 0; i < list->RowCount(); ++i)
+            r << list->CellTextAt(i, col);
+        return r;
+    }
+    QStringList messages() const {
+        QStringList r;
+        for (const auto& s : responder.shown)
+            r << s.message;
+        return r;
+    }
+    QString dir(const QString& rel) { return tree.dir(rel) + "/"; }
+    QStringList sounds() const { return SoundClip::PlayLog(); }
+
+    App app;
+    testsupport::GlobalStateGuard guard;
+    DialogResponder responder;
+    testsupport::TempTree tree;
+    WinMain* w = nullptr;
+    MultiColumnList* list = nullptr;
+    int beeps0 = 0;
+};
+
+// ---------------------------------------------------------------------------
+// The walk.
+
+TEST_F(FileList, ContentsDepthSubFoldersAndInvisibleItems) {
+    tree.file("d/a.txt");
+    tree.file("d/.h");
+    tree.file("d/s/b.txt");
+    tree.file("d/s/t/c.txt");
+    const QString d = tree.abs("d");
+
+    options(true, 0);
+    drop({d});
+    EXPECT_EQ(column(1), QStringList({d + "/", d + "/a.txt"}));
+    EXPECT_EQ(column(0), QStringList({"1", "2"}));
+    EXPECT_EQ(w->NoElt, 2u);
+    EXPECT_TRUE(Fncts::DrapMenu);
+    EXPECT_FALSE(w->ProgWheelTt()->Visible());
+
+    w->PushButtDelList()->Press();
+    options(true, 1, true);
+    drop({d});
+    EXPECT_EQ(column(1), QStringList({d + "/", d + "/a.txt", d + "/s/", d + "/s/b.txt", d + "/s/t/"}));
+
+    w->PushButtDelList()->Press();
+    options(true, 0, false, true);
+    drop({d});
+    EXPECT_EQ(column(1), QStringList({d + "/", d + "/.h", d + "/a.txt"}));
+
+    // A folder without its contents, and an invisible file dropped by itself.
+    w->PushButtDelList()->Press();
+    options(false, 0);
+    drop({d, d + "/.h"});
+    EXPECT_EQ(column(1), QStringList({d + "/", d + "/.h"}));
+}
+
+TEST_F(FileList, LinksFollowedWhenAliasesAreNotKept) {
+    const QString a = tree.file("a.txt");
+    const QString toA = tree.symlink("toA", a);
+    const QString nowhere = tree.symlink("nowhere", tree.abs("missing.txt"));
+    tree.file("loop/x.txt");
+    tree.symlink("loop/self", tree.abs("loop"));
+    tree.symlink("loop/again", tree.abs("loop"));
+    tree.symlink("loop/gone", tree.abs("loop/missing"));
+    const QString loop = tree.abs("loop");
+
+    options(true, 9999, true, false, false);
+    drop({toA, nowhere, loop});
+    // The link gives its target's row; the dangling one and the walked
+    // dangling one give none; the links back up are never walked again.
+    EXPECT_EQ(column(1), QStringList({a, loop + "/", loop + "/x.txt"}));
+    ASSERT_EQ(responder.shown.size(), 1);
+    EXPECT_TRUE(responder.shown[0].message.startsWith(Localisation::Txt_CertainsFichAliasVide()))
+        << responder.shown[0].message.toStdString();
+}
+
+TEST_F(FileList, AddFolderAndOpenedDocumentWalkALinkedFoldersTarget) {
+    tree.file("real/in.txt");
+    const QString real = tree.abs("real");
+    const QString link = tree.symlink("link", real);
+    options(true, 0, false, false, false);
+
+    w->ActButtAddDoss(FileItem::FromPath(link));
+    ASSERT_TRUE(PumpUntil([&] { return idle(); }, 10000));
+    EXPECT_EQ(column(1), QStringList({real + "/", real + "/in.txt"}));
+
+    w->PushButtDelList()->Press();
+    WindowsBinding binding;
+    app.SetDocumentWindow(&binding);
+    Fncts::AinitProg = true;
+    app.Event_DocumentOpened(FileItem::FromPath(link));
+    EXPECT_FALSE(Fncts::DrapMenu);
+    ASSERT_TRUE(PumpUntil([&] { return idle() && list->RowCount() > 0; }, 10000));
+    EXPECT_EQ(column(1), QStringList({real + "/", real + "/in.txt"}));
+}
+
+TEST_F(FileList, KeptLinksAreListedAsThemselves) {
+    const QString a = tree.file("a.txt");
+    const QString toA = tree.symlink("toA", a);
+    const QString chain = tree.symlink("chain", toA);
+    const QString nowhere = tree.symlink("nowhere", tree.abs("missing"));
+    const QString toDir = tree.symlink("toDir", tree.dir("dir"));
+    options(true, 0, false, false, true);
+    drop({toA, chain, nowhere, toDir});
+    EXPECT_EQ(column(1), QStringList({toA, chain, nowhere, toDir}));
+}
+
+TEST_F(FileList, DuplicatesAreExactPaths) {
+    const QString a = tree.file("a.txt");
+    const QString upper = tree.file("A.txt");
+    drop({a, a});
+    EXPECT_EQ(column(1), QStringList({a}));
+    EXPECT_EQ(w->NoElt, 1u);
+    ASSERT_EQ(responder.shown.size(), 1);
+    EXPECT_TRUE(responder.shown[0].message.startsWith(Localisation::Txt_CertainsFichEnDouble()));
+
+    drop({upper});
+    EXPECT_EQ(column(1), QStringList({a, upper}));
+    EXPECT_EQ(column(0), QStringList({"1", "2"}));
+}
+
+TEST_F(FileList, DropRefusals) {
+    const QString a = tree.file("a.txt");
+    // Busy: only a beep.
+    Fncts::DrapMenu = false;
+    list->DropObject(*list, DropItems({QFile::encodeName(a)}), DropActionCopy);
+    EXPECT_EQ(beeps(), 1);
+    EXPECT_EQ(list->RowCount(), 0);
+    EXPECT_TRUE(w->EltsDrop.empty());
+    Fncts::DrapMenu = true;
+
+    // An entry that is no item is reported once; the others are added.
+    drop({tree.abs("gone.txt"), a});
+    EXPECT_EQ(column(1), QStringList({a}));
+    ASSERT_GE(responder.shown.size(), 1);
+    EXPECT_EQ(responder.shown[0].message, Localisation::Txt_CertainsDropPasTraites());
+}
+
+TEST_F(FileList, StopDuringAWalkEmptiesTheList) {
+    const QString first = tree.file("first.txt");
+    drop({first});
+    ASSERT_EQ(list->RowCount(), 1);
+    for (int i = 0; i < 40; ++i)
+        for (int j = 0; j < 50; ++j)
+            tree.file(QString("big/f%1/x%2.txt").arg(i).arg(j));
+    options(true, 5);
+    QList<QByteArray> native{QFile::encodeName(tree.abs("big"))};
+    list->DropObject(*list, DropItems(native), DropActionCopy);
+    ASSERT_TRUE(w->ThreadDropElts()->IsRunning());
+    Fncts::ArretUrg = true;
+    QElapsedTimer t;
+    t.start();
+    ASSERT_TRUE(PumpUntil([&] { return idle(); }, 10000));
+    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_EQ(list->RowCount(), 0);
+    EXPECT_EQ(w->NoElt, 0u);
+    EXPECT_FALSE(Fncts::ArretUrg);
+    EXPECT_FALSE(w->ProgWheelTt()->Visible());
+}
+
+// ---------------------------------------------------------------------------
+// Rows and item table.
+
+TEST_F(FileList, RemoveRenumberAndAddAgain) {
+    QStringList files;
+    for (int i = 1; i <= 5; ++i)
+        files << tree.file(QString("f%1.txt").arg(i));
+    drop(files);
+    ASSERT_EQ(column(0), QStringList({"1", "2", "3", "4", "5"}));
+
+    list->SetRowSelectedAt(1, true);
+    list->SetRowSelectedAt(3, true);
+    SoundClip::ClearPlayLog();
+    w->PushButtDelElt()->Press();
+    EXPECT_EQ(column(0), QStringList({"1", "3", "5"}));
+    EXPECT_EQ(sounds(), QStringList({"Whit.wav"}));
+    EXPECT_EQ(list->SelectedRowIndex(), 2); // the row after the last removed one: 5
+
+    w->PushButtReordNoList()->Press();
+    EXPECT_EQ(column(0), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(column(1), QStringList({files[0], files[2], files[4]}));
+    EXPECT_EQ(list->SortingColumn(), 0);
+    // Every row still designates its own item.
+    for (int64_t r = 0; r < list->RowCount(); ++r)
+        EXPECT_EQ(w->EltLigneValide(r), FileItem::FromPath(files[2 * r]));
+
+    // The item of a removed row comes back, numbered after the highest given.
+    list->SetSelectedRowIndex(2);
+    w->PushButtDelElt()->Press();
+    responder.shown.clear();
+    drop({files[4]});
+    EXPECT_EQ(column(0), QStringList({"1", "2", "6"}));
+    EXPECT_FALSE(messages().join("").contains(Localisation::Txt_CertainsFichEnDouble()));
+    EXPECT_EQ(w->EltLigneValide(2), FileItem::FromPath(files[4]));
+
+    // Nothing selected: a beep only.
+    list->DeselectAll();
+    const int b = beeps();
+    w->PushButtDelElt()->Press();
+    EXPECT_EQ(beeps(), b + 1);
+    EXPECT_EQ(list->RowCount(), 3);
+
+    // Removing every row starts the numbers again.
+    list->SelectAll();
+    w->PushButtDelElt()->Press();
+    EXPECT_EQ(list->RowCount(), 0);
+    drop({files[0]});
+    EXPECT_EQ(column(0), QStringList({"1"}));
+}
+
+TEST_F(FileList, ValidityAndMissingItemMarking) {
+    const QString a = tree.file("a.txt");
+    const QString d = tree.dir("d");
+    drop({a, d});
+    EXPECT_EQ(w->EltLigneValide(0), FileItem::FromPath(a));
+    EXPECT_EQ(w->EltLigneValide(1), FileItem::FromPath(d));
+    EXPECT_EQ(list->CellTextAt(1, 1), d + "/");
+    EXPECT_TRUE(w->EltLigneValide(2).IsNull());
+
+    // Paths compare exactly: a text differing in case names another item.
+    list->SetCellTextAt(0, 1, tree.abs("A.txt"));
+    EXPECT_TRUE(w->EltLigneValide(0).IsNull());
+    list->SetCellTextAt(0, 1, a);
+    QFile::rename(a, tree.abs("b.txt"));
+    EXPECT_TRUE(w->EltLigneValide(0).IsNull());
+    w->MarqueEltManquant(0);
+    EXPECT_TRUE(list->CellItalicAt(0, 1));
+    QStringList cells;
+    for (int c = 2; c <= 8; ++c)
+        cells << list->CellTextAt(0, c);
+    EXPECT_EQ(cells, QStringList({"?", "##########", "", "", "∆", "##########", "0"}));
+    QFile::rename(tree.abs("b.txt"), a);
+    EXPECT_EQ(w->EltLigneValide(0), FileItem::FromPath(a));
+}
+
+TEST_F(FileList, ClearingEmptiesTheListAndResetsTheSortEvenWithoutSound) {
+    const QString a = tree.file("a.txt");
+    drop({a});
+    list->SetSortingColumn(3);
+    w->DrapTraitFich = true;
+    SoundClip::ClearPlayLog();
+    w->PushButtDelList()->Press();
+    EXPECT_EQ(list->RowCount(), 0);
+    EXPECT_EQ(w->NoElt, 0u);
+    EXPECT_FALSE(w->DrapTraitFich);
+    EXPECT_EQ(list->SortingColumn(), 0);
+    EXPECT_EQ(list->ColumnSortDirectionAt(0), MultiColumnList::SortAscending);
+    EXPECT_EQ(sounds(), QStringList({"Zoum.wav"}));
+}
+
+TEST_F(FileList, ClearButtonMenuSetsTheResetPolicy) {
+    int shown = 0;
+    QStringList texts;
+    QList<bool> checks;
+    ContextualMenu::SetChooser([&](MenuEntry& base) -> MenuEntry* {
+        ++shown;
+        texts.clear();
+        checks.clear();
+        for (int64_t i = 0; i < base.Count(); ++i) {
+            texts << base.At(i)->Text();
+            checks << base.At(i)->HasCheckMark();
+        }
+        return base.At(1);
+    });
+    w->MemButDelList = 0;
+    w->PushButtDelList()->ContextualClick(3, 3);
+    ContextualMenu::SetChooser({});
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(texts, QStringList({"Sur demande uniquement", "Après traitement"}));
+    EXPECT_EQ(checks, QList<bool>({true, false}));
+    EXPECT_EQ(w->MemButDelList, 1);
+}
+
+// ---------------------------------------------------------------------------
+// Display and sorting.
+
+TEST_F(FileList, SortByColumnsWithTiesByNumberAndNumberOrderWhileBusy) {
+    const QString x = tree.file("x/abc"), y = tree.file("y/ABC"), z = tree.file("z/abd");
+    drop({x, y, z});
+    // Names and dates as a preview would show them.
+    const char* names[] = {"abd", "ABC", "abc"};
+    const char* secs[] = {"1609459200", "1577836800", "1577836800"}; // 2021, 2020, 2020
+    const char* dates[] = {"01/01/2021 00:00:00", "01/01/2020 00:00:00", "01/01/2020 00:00:00"};
+    for (int r = 0; r < 3; ++r) {
+        list->SetCellTextAt(r, 3, names[r]);
+        list->SetCellTextAt(r, 5, dates[r]);
+        list->SetCellTextAt(r, 8, secs[r]);
+    }
+    auto sortBy = [&](int col, MultiColumnList::SortDirection dir) {
+        list->SetColumnSortDirectionAt(col, dir);
+        list->SetSortingColumn(col);
+        list->Sort();
+        return column(0);
+    };
+    EXPECT_EQ(sortBy(3, MultiColumnList::SortAscending), QStringList({"2", "3", "1"}));
+    EXPECT_EQ(sortBy(3, MultiColumnList::SortDescending), QStringList({"1", "3", "2"}));
+    EXPECT_EQ(sortBy(5, MultiColumnList::SortAscending), QStringList({"2", "3", "1"}));
+    EXPECT_EQ(sortBy(0, MultiColumnList::SortDescending), QStringList({"3", "2", "1"}));
+    Fncts::DrapMenu = false;
+    EXPECT_EQ(sortBy(3, MultiColumnList::SortDescending), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(sortBy(5, MultiColumnList::SortAscending), QStringList({"1", "2", "3"}));
+    Fncts::DrapMenu = true;
+}
+
+TEST_F(FileList, DropFrameCoversTheListWhileDraggedOver) {
+    DrawingCanvas* canvas = w->CanvDrag();
+    list->DragEnter(*list, DropItems(), DropActionCopy);
+    EXPECT_TRUE(canvas->Visible());
+    EXPECT_EQ(canvas->Left(), list->Left());
+    EXPECT_EQ(canvas->Width(), list->Width());
+    list->DragExit(*list, DropItems(), DropActionCopy);
+    EXPECT_FALSE(canvas->Visible());
+    EXPECT_EQ(canvas->Left(), w->ProgWheelTt()->Left() - 30);
+    EXPECT_EQ(canvas->Width(), 20);
+}
+
+// ---------------------------------------------------------------------------
+// Export and presses.
+
+TEST_F(FileList, ExportModes) {
+    const QString a = tree.file("it's a.txt");
+    const QString d = tree.dir("dd");
+    const QString gone = tree.file("gone.txt");
+    drop({a, d, gone});
+    list->SetCellTextAt(0, 3, "new");
+    list->SetCellTextAt(0, 4, ".md");
+    list->SetCellTextAt(1, 3, "folder");
+    list->SetCellTextAt(1, 4, "ƒ");
+    QFile::remove(gone);
+    list->SelectAll();
+    const QString shellA = "'" + tree.abs("it'\\''s a.txt") + "'";
+    const struct {
+        bool alt, control, shift, contextual;
+        QString text;
+    } cases[] = {
+        {false, false, false, false, a + "\n" + d + "/"}, {true, false, false, false, shellA + "\n" + d},
+        {true, false, true, false, a + "\n" + d},         {false, true, true, false, "new\nfolder"},
+        {false, true, false, false, "new.md\nfolder"},    {false, false, false, true, ".md\n"},
+    };
+    for (const auto& c : cases) {
+        KeyboardState::Override(c.alt, c.control, c.shift);
+        ContextualMenu::OverrideContextualClick(c.contextual);
+        SoundClip::ClearPlayLog();
+        w->PushButtPressPapList_Pressed(*w->PushButtPressPapList());
+        EXPECT_EQ(ClipboardText::Text(), c.text) << c.alt << c.control << c.shift << c.contextual;
+        EXPECT_EQ(sounds(), QStringList({"Bip.wav"}));
+    }
+    KeyboardState::ClearOverride();
+    ContextualMenu::ClearContextualClickOverride();
+
+    // A right press with one folder row selected: one empty line, cut.
+    list->SetSelectedRowIndex(1);
+    QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(3, 3), QPoint(3, 3));
+    SoundClip::ClearPlayLog();
+    QApplication::sendEvent(w->PushButtPressPapList()->Widget(), &right);
+    EXPECT_EQ(ClipboardText::Text(), "");
+    EXPECT_EQ(sounds(), QStringList({"Bip.wav"}));
+
+    // Nothing valid: Whit, the clipboard kept.
+    ClipboardText::SetText("kept");
+    list->SetSelectedRowIndex(2);
+    SoundClip::ClearPlayLog();
+    w->PushButtPressPapList()->Press();
+    EXPECT_EQ(ClipboardText::Text(), "kept");
+    EXPECT_EQ(sounds(), QStringList({"Whit.wav"}));
+}
+
+TEST_F(FileList, CellPresses) {
+    const QString a = tree.file("a.txt", "x", QDateTime(QDate(2019, 5, 6), QTime(7, 8, 9)));
+    const QString d = tree.dir("d");
+    drop({a, d});
+    auto* view = static_cast<QTableView*>(list->Widget());
+    auto press = [&](int row, int col, Qt::MouseButton button, Qt::KeyboardModifiers keys) {
+        KeyboardState::Override(keys & Qt::AltModifier, keys & Qt::ControlModifier, keys & Qt::ShiftModifier);
+        const QPoint at = view->visualRect(view->model()->index(row, col)).center();
+        QTest::mousePress(view->viewport(), button, {}, at);
+        QTest::mouseRelease(view->viewport(), button, {}, at);
+        KeyboardState::ClearOverride();
+    };
+    list->SetColumnWidths("40,200,40,100,60,140,20,0,0,0");
+    QApplication::processEvents();
+
+    ClipboardText::SetText("before");
+    SoundClip::ClearPlayLog();
+    press(1, 1, Qt::RightButton, {});
+    EXPECT_EQ(ClipboardText::Text(), d + "/");
+    EXPECT_EQ(sounds(), QStringList({"Bip.wav"}));
+    press(0, 1, Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(ClipboardText::Text(), a);
+
+    // No modifier, or another column: nothing.
+    ClipboardText::SetText("kept");
+    press(0, 1, Qt::LeftButton, {});
+    press(0, 3, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(ClipboardText::Text(), "kept");
+
+    {
+        OpenedFiles opened;
+        press(0, 1, Qt::LeftButton, Qt::AltModifier);
+        EXPECT_EQ(ClipboardText::Text(), "kept");
+        // Without a file manager on the bus, the item's folder is opened.
+        if (PumpUntil([&] { return !opened.urls.isEmpty(); }, 3000)) {
+            EXPECT_EQ(opened.urls[0].toLocalFile(), tree.path() + "/");
+        }
+    }
+
+    // The date of the row becomes the chosen date.
+    w->DateModifFich = DateTimeStamp::FromParts(2001, 1, 1);
+    press(0, 5, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(w->DateModifFich.Year(), 2019);
+    EXPECT_EQ(w->DateModifFich.Second(), 9);
+
+    // Busy: nothing of its own.
+    w->DateModifFich = DateTimeStamp::FromParts(2001, 1, 1);
+    Fncts::DrapMenu = false;
+    press(0, 5, Qt::RightButton, {});
+    press(0, 1, Qt::RightButton, {});
+    Fncts::DrapMenu = true;
+    EXPECT_EQ(w->DateModifFich.Year(), 2001);
+    EXPECT_EQ(ClipboardText::Text(), "kept");
+
+    // A row whose item went away: nothing either.
+    QFile::remove(a);
+    press(0, 1, Qt::RightButton, {});
+    press(0, 5, Qt::RightButton, {});
+    EXPECT_EQ(ClipboardText::Text(), "kept");
+    EXPECT_EQ(w->DateModifFich.Year(), 2001);
+}
+
+} // namespace
+
+#include "FileListTest.moc"

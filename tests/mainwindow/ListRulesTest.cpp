@@ -1,0 +1,109 @@
+// The file list's rules that need no window.
+#include "mainwindow/ListRules.h"
+#include "mainwindow/ListPainting.h"
+#include "platform/Graphics.h"
+#include "platform/ThemeColour.h"
+#include "texts/Localisation.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using listrules::RowKey;
+
+TEST(ListRules, RowOrderByColumnWithTiesByNumber) {
+    const RowKey n1{1, "abc", 100}, n2{2, "ABC", 100}, n3{3, "abd", 50};
+    const struct {
+        bool idle, ascending;
+        int64_t column;
+        RowKey a, b;
+        int64_t result;
+    } cases[] = {
+        {true, true, 0, n2, n1, 1},    // number order
+        {true, true, 0, n1, n2, -1},   //
+        {true, true, 3, n1, n2, -1},   // "abc" and "ABC" are equal: by number
+        {true, true, 3, n2, n1, 1},    //
+        {true, true, 3, n3, n1, 1},    // "abd" after "abc"
+        {true, true, 5, n3, n1, -1},   // dates by their seconds
+        {true, true, 5, n2, n1, 1},    // equal dates: by number
+        {true, false, 3, n3, n1, 1},   // the list reverses a descending sort itself
+        {false, true, 3, n3, n1, 1},   // busy: number order whatever the column
+        {false, false, 3, n3, n1, -1}, // busy and descending: cancels the list's reversal
+        {false, false, 0, n1, n2, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(listrules::RowOrder(c.idle, c.ascending, c.column, c.a, c.b), c.result)
+            << c.idle << c.ascending << c.column << " " << c.a.number << "/" << c.b.number;
+}
+
+TEST(ListRules, ExportModeByKeys) {
+    const struct {
+        bool alt, control, shift, contextual;
+        int16_t mode;
+    } cases[] = {
+        {false, false, false, false, 0}, {true, false, false, false, 1}, {true, false, true, false, 2},
+        {false, true, true, false, 3},   {false, true, false, false, 4}, {false, false, false, true, 5},
+        {true, true, false, true, 1},    {false, true, false, true, 4},  {false, false, true, false, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(listrules::ExportMode(c.alt, c.control, c.shift, c.contextual), c.mode)
+            << c.alt << c.control << c.shift << c.contextual;
+}
+
+TEST(ListRules, ExtensionTextLeavesOutKindMarks) {
+    EXPECT_EQ(listrules::ExtensionText(".txt"), ".txt");
+    EXPECT_EQ(listrules::ExtensionText(""), "");
+    EXPECT_EQ(listrules::ExtensionText("ƒ"), "");
+    EXPECT_EQ(listrules::ExtensionText("»"), "");
+    EXPECT_EQ(listrules::ExtensionText("»!"), "");
+}
+
+TEST(ListRules, AddingSummaryJoinsTheRefusalsInOrder) {
+    const QString p = "\n \n";
+    const QString tip = Localisation::Txt_TipsErrChqElt();
+    EXPECT_EQ(listrules::AddingSummary(false, false, false), "");
+    EXPECT_EQ(listrules::AddingSummary(true, false, false),
+              "Certains fichiers n'ont pas été traités car leur nom existait déjà." + p + tip);
+    EXPECT_EQ(listrules::AddingSummary(true, true, true),
+              Localisation::Txt_CertainsFichEnDouble() + p + Localisation::Txt_CertainsFichAliasVide() + p +
+                  Localisation::Txt_CertainsFichPasTraites() + p + tip);
+}
+
+namespace {
+// Paints one cell or canvas of the given size on white and reads a pixel.
+template <class Paint> QColor painted(Paint paint, QPoint at = QPoint(10, 5)) {
+    QImage img(40, 20, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    platform::Graphics g(&p, 40, 20);
+    paint(g);
+    p.end();
+    return img.pixelColor(at);
+}
+} // namespace
+
+TEST(ListPainting, RowBandsByAppearance) {
+    struct Reset {
+        ~Reset() { platform::ThemeColour::ClearOverride(); }
+    } reset;
+    const QColor white(Qt::white);
+    platform::ThemeColour::OverrideDarkMode(false);
+    EXPECT_EQ(painted([](platform::Graphics& g) { EXPECT_FALSE(listpainting::PaintRowBackground(g, 0)); }),
+              QColor(0xF3, 0xF6, 0xFA));
+    EXPECT_EQ(painted([](platform::Graphics& g) { listpainting::PaintRowBackground(g, 1); }), white);
+    platform::ThemeColour::OverrideDarkMode(true);
+    EXPECT_EQ(painted([](platform::Graphics& g) { listpainting::PaintRowBackground(g, 2); }),
+              QColor(0x29, 0x26, 0x26));
+    EXPECT_EQ(painted([](platform::Graphics& g) { listpainting::PaintRowBackground(g, 3); }),
+              QColor(0x21, 0x1E, 0x1E));
+}
+
+TEST(ListPainting, DropFrameIsABlackVeilWithRoundCorners) {
+    const QColor inside = painted([](platform::Graphics& g) { listpainting::PaintDropFrame(g); });
+    // Black at 30 % over white.
+    EXPECT_NEAR(inside.red(), 178, 2);
+    EXPECT_EQ(inside.red(), inside.blue());
+    const QColor corner =
+        painted([](platform::Graphics& g) { listpainting::PaintDropFrame(g); }, QPoint(0, 0));
+    EXPECT_EQ(corner, QColor(Qt::white));
+}

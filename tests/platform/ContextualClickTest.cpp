@@ -1,0 +1,72 @@
+// A contextual click is a right press: the list's cell press and a button
+// without a menu tell it through ContextualMenu.
+#include "platform/AppWindow.h"
+#include "platform/ContextualMenu.h"
+#include "platform/MultiColumnList.h"
+#include "platform/PushButton.h"
+#include "support/GlobalState.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+struct ContextualClick : ::testing::Test {
+    testsupport::GlobalStateGuard guard;
+    AppWindow win;
+    template <class C> C* shown(int width, int height) {
+        win.SetBounds(50, 50, width, height);
+        auto* c = win.Make<C>();
+        c->SetBounds(0, 0, width, height);
+        win.Show();
+        QApplication::processEvents();
+        return c;
+    }
+};
+} // namespace
+
+TEST_F(ContextualClick, CellPressTellsARightPressFromALeftOne) {
+    auto* list = shown<MultiColumnList>(400, 200);
+    list->SetColumnCount(2);
+    list->AddRow({"1", "a"});
+    std::vector<bool> seen;
+    list->CellPressed = [&](MultiColumnList&, int64_t, int64_t, int64_t, int64_t) {
+        seen.push_back(ContextualMenu::IsContextualClick());
+        return false;
+    };
+    auto* view = static_cast<QTableView*>(list->Widget());
+    const QPoint at = view->visualRect(view->model()->index(0, 1)).center();
+    QTest::mousePress(view->viewport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(ContextualMenu::IsContextualClick()); // only while the press is handled
+
+    ContextualMenu::OverrideContextualClick(true);
+    EXPECT_TRUE(ContextualMenu::IsContextualClick());
+    ContextualMenu::ClearContextualClickOverride();
+    EXPECT_FALSE(ContextualMenu::IsContextualClick());
+}
+
+TEST_F(ContextualClick, AButtonWithoutMenuTakesItAsAPressOnlyWhenItSaysSo) {
+    auto* b = shown<PushButton>(80, 22);
+    std::vector<bool> presses;
+    b->Pressed = [&](PushButton&) { presses.push_back(ContextualMenu::IsContextualClick()); };
+    auto rightClick = [&] {
+        QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5), QPoint(5, 5));
+        QApplication::sendEvent(b->Widget(), &e);
+    };
+    rightClick();
+    EXPECT_TRUE(presses.empty());
+    b->SetPressedByContextualClick(true);
+    rightClick();
+    QTest::mouseClick(b->Widget(), Qt::LeftButton);
+    EXPECT_EQ(presses, (std::vector<bool>{true, false}));
+    b->SetEnabled(false);
+    rightClick();
+    EXPECT_EQ(presses.size(), 2u);
+}
