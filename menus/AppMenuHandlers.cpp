@@ -28,6 +28,20 @@ void showAndRaise(platform::AppWindow* w) {
     w->BringToFront();
 }
 
+// The common shape of a command: nothing while its item is disabled, and
+// handled (true) in every case.
+template <class F> bool whenEnabled(platform::MenuEntry* item, F&& command) {
+    if (item->Enabled()) command();
+    return true;
+}
+
+// A command carried out by the main window.
+template <class F> bool onMain(platform::MenuEntry* item, F&& command) {
+    return whenEnabled(item, [&] {
+        if (WinMain* w = WinMain::Instance()) command(*w);
+    });
+}
+
 } // namespace
 
 void _ApplicationAddMenuHandlers() {
@@ -73,20 +87,6 @@ void _ApplicationAddMenuHandlers() {
             return app ? (app->*handler)() : true;
         };
     }
-}
-
-// The common shape of a command: nothing while its item is disabled, and
-// handled (true) in every case.
-template <class F> static bool whenEnabled(platform::MenuEntry* item, F&& command) {
-    if (item->Enabled()) command();
-    return true;
-}
-
-// A command carried out by the main window.
-template <class F> static bool onMain(platform::MenuEntry* item, F&& command) {
-    return whenEnabled(item, [&] {
-        if (WinMain* w = WinMain::Instance()) command(*w);
-    });
 }
 
 bool App::_AppleApropos_Action() {
