@@ -69,6 +69,25 @@ QByteArray JoinPath(const QByteArray& folder, const QByteArray& name) {
     return folder == "/" ? '/' + name : folder + '/' + name;
 }
 
+// A text has no lone surrogate: such a text stands for no name, and encoding
+// it would put U+FFFD in its place in silence.
+bool WholeText(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return false;
+    }
+    return true;
+}
+
+QByteArray EncodedName(const QString& name) {
+    if (!WholeText(name))
+        throw FileError(EILSEQ, QStringLiteral("Nom invalide (caractère incomplet) : \"%1\"").arg(name));
+    return QFile::encodeName(name);
+}
+
 // A name that may stand in a folder: refusals raise.
 void CheckName(const QByteArray& name) {
     if (name.isEmpty() || name == "." || name == ".." || name.contains('/') || name.contains('\0'))
@@ -93,31 +112,59 @@ QByteArray RealPath(const QByteArray& path) {
     return QByteArray(buf);
 }
 
-// The place a link chain ends at. A chain that loops (or is too long) gives
-// the start unchanged.
-QByteArray ResolveLinks(const QByteArray& start) {
-    QByteArray p = start;
-    for (int hop = 0;; ++hop) {
+// Resolves a path as the kernel does: each link's target is taken against the
+// real folder that holds the link, and ".." is the real parent of what precedes
+// it, never a textual one. A link at the last part is followed only when asked.
+// Once a part is missing, the rest is only folded as text (it names nothing
+// that exists). Empty when a chain loops or is too long.
+QByteArray ResolveAsKernel(const QByteArray& path, bool followLast) {
+    std::vector<QByteArray> todo; // parts still to take, the next one last
+    const QList<QByteArray> parts = path.split('/');
+    for (auto it = parts.crbegin(); it != parts.crend(); ++it)
+        todo.push_back(*it);
+    QByteArray done = "/"; // real: no link, no ".."
+    bool missing = false;
+    int hops = 0;
+    while (!todo.empty()) {
+        const QByteArray part = std::move(todo.back());
+        todo.pop_back();
+        if (part.isEmpty() || part == ".") continue;
+        if (part == "..") {
+            done = ParentPath(done);
+            continue;
+        }
+        const QByteArray next = JoinPath(done, part);
         struct stat st;
-        if (!LStat(p, st) || !S_ISLNK(st.st_mode)) break;
-        if (hop == kMaxLinkHops) return start;
-        QByteArray target(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(p.constData(), target.data(), target.size());
-        if (n < 0) return start;
-        target.truncate(n);
-        p = CleanPath(target.startsWith('/') ? target : JoinPath(ParentPath(p), target));
-        if (p.isEmpty()) return start;
+        if (missing || !LStat(next, st)) {
+            missing = true;
+            done = next;
+            continue;
+        }
+        const bool last =
+            std::all_of(todo.begin(), todo.end(), [](const QByteArray& p) { return p.isEmpty(); });
+        if (S_ISLNK(st.st_mode) && (!last || followLast)) {
+            if (++hops > kMaxLinkHops) return QByteArray();
+            QByteArray target(PATH_MAX, '\0');
+            const ssize_t n = ::readlink(next.constData(), target.data(), target.size());
+            if (n <= 0) return QByteArray();
+            target.truncate(n);
+            const QList<QByteArray> hop = target.split('/');
+            for (auto it = hop.crbegin(); it != hop.crend(); ++it)
+                todo.push_back(*it);
+            if (target.startsWith('/')) done = "/";
+            continue; // the target is taken from the link's own real folder
+        }
+        if (!last && !S_ISDIR(st.st_mode)) missing = true; // nothing lies beneath
+        done = next;
     }
-    struct stat st;
-    if (LStat(p, st)) {
-        const QByteArray real = RealPath(p);
-        return real.isEmpty() ? p : real;
-    }
-    // Missing target: name its place through its real folder when that exists.
-    const QByteArray folder = RealPath(ParentPath(p));
-    if (folder.isEmpty()) return p;
-    const qsizetype slash = p.lastIndexOf('/');
-    return JoinPath(folder, p.mid(slash + 1));
+    return done;
+}
+
+// The place a link chain ends at. A chain that loops (or is too long) gives
+// the start unchanged; a dangling one, the missing target's place.
+QByteArray ResolveLinks(const QByteArray& start) {
+    const QByteArray end = ResolveAsKernel(start, true);
+    return end.isEmpty() ? start : end;
 }
 
 qint64 Nanoseconds(const struct timespec& t) {
@@ -188,9 +235,10 @@ public:
     }
     void Drain() {
         if (fd_ < 0 || byWatch_.empty()) return;
-        alignas(struct inotify_event) char buf[64 * 1024];
+        // Not on the stack: a worker's may be small.
+        char* const buf = buffer_.data();
         for (;;) {
-            const ssize_t n = ::read(fd_, buf, sizeof buf);
+            const ssize_t n = ::read(fd_, buf, buffer_.size());
             if (n <= 0) return;
             for (ssize_t off = 0; off < n;) {
                 const auto* e = reinterpret_cast<const struct inotify_event*>(buf + off);
@@ -230,6 +278,7 @@ private:
 
     int fd_;
     std::unordered_map<int, std::vector<FileItem::Listing*>> byWatch_;
+    std::vector<char> buffer_ = std::vector<char>(64 * 1024);
 };
 
 bool SameTime(const struct timespec& a, const struct timespec& b) {
@@ -243,14 +292,25 @@ FileItem::Listing::~Listing() {
 }
 
 FileItem FileItem::FromPath(const QString& path, bool followLinks) {
+    if (!WholeText(path)) return FileItem();
     return FromNativePath(QFile::encodeName(path), followLinks);
 }
 
 FileItem FileItem::FromNativePath(const QByteArray& path, bool followLinks) {
-    const QByteArray clean = CleanPath(path);
+    QByteArray clean = CleanPath(path);
     if (clean.isEmpty()) return FileItem();
-    FileItem item(clean);
-    return followLinks ? item.Followed() : item;
+    if (followLinks) {
+        const QByteArray end = ResolveAsKernel(path, true);
+        if (!end.isEmpty()) return FileItem(end);
+        // A chain that loops: the link itself.
+    }
+    // A ".." after a link means the link target's parent, as the kernel
+    // takes it: the text alone would name another item.
+    if (path.split('/').contains("..")) {
+        const QByteArray resolved = ResolveAsKernel(path, false);
+        if (!resolved.isEmpty()) clean = resolved;
+    }
+    return FileItem(clean);
 }
 
 FileItem FileItem::FromUrlPath(const QString& url, bool followLinks) {
@@ -311,7 +371,7 @@ QString FileItem::Name() const {
 }
 
 void FileItem::SetName(const QString& name) {
-    SetNativeName(QFile::encodeName(name));
+    SetNativeName(EncodedName(name));
 }
 
 void FileItem::SetNativeName(const QByteArray& name) {
@@ -328,7 +388,7 @@ void FileItem::SetNativeName(const QByteArray& name) {
 void FileItem::MoveTo(const FileItem& folder, const QString& newName) {
     RequireItem();
     folder.RequireItem();
-    const QByteArray name = newName.isEmpty() ? NativeName() : QFile::encodeName(newName);
+    const QByteArray name = newName.isEmpty() ? NativeName() : EncodedName(newName);
     CheckName(name);
     RenameTo(JoinPath(folder.path_, name));
 }
@@ -387,7 +447,7 @@ FileItem FileItem::Parent() const {
 }
 
 FileItem FileItem::Child(const QString& name, bool followLinks) const {
-    return NativeChild(QFile::encodeName(name), followLinks);
+    return NativeChild(EncodedName(name), followLinks);
 }
 
 FileItem FileItem::NativeChild(const QByteArray& name, bool followLinks) const {
@@ -642,32 +702,72 @@ void CopyFileBytes(const QByteArray& from, const QByteArray& to, const struct st
     }
 }
 
-void CopyItem(const QByteArray& from, const QByteArray& to, Visited& visited) {
-    const struct stat st = LStatOrFail(from);
-    if (S_ISLNK(st.st_mode)) {
-        QByteArray target(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(from.constData(), target.data(), target.size());
-        if (n < 0) Fail(errno, QStringLiteral("Lecture impossible du lien"), from);
-        target.truncate(n);
-        if (::symlink(target.constData(), to.constData()) != 0)
-            Fail(errno, QStringLiteral("Création impossible du lien"), to);
-        return;
+// Copies a tree one item at a time from a list of what is left (so the depth
+// of the tree costs no stack), and keeps a list of what it made: on a failure
+// it removes that, newest first, so no half-made copy passes for a whole one.
+// Everything removed is its own: each piece was made anew (O_EXCL, mkdir).
+void CopyTree(const QByteArray& from, const QByteArray& to) {
+    struct Step {
+        QByteArray from, to;
+        bool finish = false; // a folder whose content is done: rights and date
+        struct stat st = {};
+    };
+    struct Made {
+        QByteArray path;
+        bool folder;
+    };
+    std::vector<Step> todo{{from, to}};
+    std::vector<Made> made;
+    Visited visited;
+    try {
+        while (!todo.empty()) {
+            Step step = std::move(todo.back());
+            todo.pop_back();
+            if (step.finish) {
+                // Rights and date last, so that a read-only folder could be filled first.
+                struct timespec ts[2] = {step.st.st_atim, step.st.st_mtim};
+                ::utimensat(AT_FDCWD, step.to.constData(), ts, AT_SYMLINK_NOFOLLOW);
+                if (::chmod(step.to.constData(), step.st.st_mode & 07777) != 0)
+                    Fail(errno, QStringLiteral("Droits impossibles à donner à"), step.to);
+                continue;
+            }
+            const struct stat st = LStatOrFail(step.from);
+            if (S_ISLNK(st.st_mode)) {
+                QByteArray target(PATH_MAX, '\0');
+                const ssize_t n = ::readlink(step.from.constData(), target.data(), target.size());
+                if (n < 0) Fail(errno, QStringLiteral("Lecture impossible du lien"), step.from);
+                target.truncate(n);
+                if (::symlink(target.constData(), step.to.constData()) != 0)
+                    Fail(errno, QStringLiteral("Création impossible du lien"), step.to);
+                made.push_back({step.to, false});
+                continue;
+            }
+            if (S_ISREG(st.st_mode)) {
+                CopyFileBytes(step.from, step.to, st); // removes its own partial file
+                made.push_back({step.to, false});
+                continue;
+            }
+            if (!S_ISDIR(st.st_mode))
+                Fail(ENOTSUP, QStringLiteral("Copie impossible d'un élément spécial :"), step.from);
+            // A folder met twice (a bind mount of one of its own parents)
+            // would be copied without end, or left out in silence.
+            if (!visited.insert({st.st_dev, st.st_ino}).second)
+                Fail(ELOOP, QStringLiteral("Dossier rencontré deux fois :"), step.from);
+            if (::mkdir(step.to.constData(), 0700) != 0)
+                Fail(errno, QStringLiteral("Création impossible du dossier"), step.to);
+            made.push_back({step.to, true});
+            todo.push_back({step.from, step.to, true, st});
+            const QList<FileItem> children = FileItem::FromNativePath(step.from).Children(false);
+            for (auto it = children.crbegin(); it != children.crend(); ++it)
+                todo.push_back({it->NativePathBytes(), JoinPath(step.to, it->NativeName())});
+        }
+    } catch (...) {
+        for (const Made& m : made)
+            if (m.folder) ::chmod(m.path.constData(), 0700); // a finished folder may be read-only
+        for (auto it = made.crbegin(); it != made.crend(); ++it)
+            it->folder ? ::rmdir(it->path.constData()) : ::unlink(it->path.constData());
+        throw;
     }
-    if (S_ISREG(st.st_mode)) {
-        CopyFileBytes(from, to, st);
-        return;
-    }
-    if (!S_ISDIR(st.st_mode)) Fail(ENOTSUP, QStringLiteral("Copie impossible d'un élément spécial :"), from);
-    if (!visited.insert({st.st_dev, st.st_ino}).second) return;
-    if (::mkdir(to.constData(), 0700) != 0) Fail(errno, QStringLiteral("Création impossible du dossier"), to);
-    const FileItem source = FileItem::FromNativePath(from);
-    for (const FileItem& child : source.Children(false))
-        CopyItem(child.NativePathBytes(), JoinPath(to, child.NativeName()), visited);
-    // Rights and date last, so that a read-only folder could be filled first.
-    struct timespec ts[2] = {st.st_atim, st.st_mtim};
-    ::utimensat(AT_FDCWD, to.constData(), ts, AT_SYMLINK_NOFOLLOW);
-    if (::chmod(to.constData(), st.st_mode & 07777) != 0)
-        Fail(errno, QStringLiteral("Droits impossibles à donner à"), to);
 }
 
 } // namespace
@@ -695,8 +795,7 @@ FileItem FileItem::CopyTo(const FileItem& folder) const {
     const FileItem copy = folder.NativeChild(NativeName());
     struct stat existing;
     if (LStat(copy.path_, existing)) Fail(EEXIST, QStringLiteral("Un élément existe déjà :"), copy.path_);
-    Visited visited;
-    CopyItem(path_, copy.path_, visited);
+    CopyTree(path_, copy.path_);
     return copy;
 }
 

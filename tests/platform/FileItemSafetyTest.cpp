@@ -1,5 +1,6 @@
 // Faults that would make a file item act on something the user did not name.
 #include "platform/FileItem.h"
+#include "platform/WorkerThread.h"
 
 #include "FileTestHelpers.h"
 #include "support/TestSupport.h"
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -187,4 +189,129 @@ TEST(FileItemSafety, AFolderWhoseChangeTimeIsAheadOfTheClockIsWalkedInOneListing
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
     EXPECT_EQ(box.Count(), 10001);
+}
+
+TEST(FileItemSafety, LinksResolveAgainstTheRealFolderThatHoldsThem) {
+    // x/lnk leads to real/deep/dir, whose child is a link to "../sibling":
+    // through x/lnk it still means real/deep/sibling, never x/sibling.
+    TempTree t;
+    t.file("real/deep/sibling", "right");
+    t.file("x/sibling", "wrong");
+    t.dir("real/deep/dir");
+    t.symlink("real/deep/dir/child", "../sibling");
+    t.symlink("x/lnk", "../real/deep/dir");
+    t.symlink("x/chain1", "chain2");               // a chain of relative hops
+    t.symlink("x/chain2", "../x/./lnk/../dir");    // ".." after a link, inside a target
+    t.symlink("x/absolute", t.abs("x/lnk/child")); // an absolute target through a link
+    t.symlink("x/dangling", "lnk/../nowhere");     // the last hop leads nowhere
+    t.symlink("x/loop1", "loop2");
+    t.symlink("x/loop2", "loop1");
+    t.symlink("x/self", "self");
+    const QString right = t.abs("real/deep/sibling");
+
+    struct Case {
+        const char* path;
+        bool follow;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"x/lnk/child", true, right},
+        {"x/lnk/../sibling", false, right},
+        {"x/lnk/../sibling", true, right},
+        {"x/chain1/child", true, right},
+        {"x/chain1", true, t.abs("real/deep/dir")},
+        {"x/absolute", true, right},
+        {"x/dangling", true, t.abs("real/deep/nowhere")},
+        {"x/loop1", true, t.abs("x/loop1")}, // a loop: the link itself
+        {"x/self", true, t.abs("x/self")},
+        {"x/lnk/child", false, t.abs("x/lnk/child")}, // not followed: the link itself
+        {"x/sibling", true, t.abs("x/sibling")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + (c.follow ? " followed" : ""));
+        EXPECT_EQ(FileItem::FromPath(t.abs(c.path), c.follow).NativePath().toStdString(),
+                  c.expected.toStdString());
+    }
+    // The same through a folder item reached by the link.
+    const FileItem box = FileItem::FromPath(t.abs("x/lnk"), true);
+    EXPECT_EQ(box.Child(QStringLiteral("child"), true).NativePath(), right);
+    EXPECT_EQ(FileItem::FromPath(t.abs("x/lnk")).Child(QStringLiteral("child"), true).NativePath(), right);
+    EXPECT_EQ(box.ChildAt(0, true).NativePath(), right);
+}
+
+TEST(FileItemSafety, AFailedFolderCopyRemovesWhatItMade) {
+    // The named pipe deep inside stops the copy after a read-only folder,
+    // files and a link were made: none of them may stay.
+    TempTree t;
+    t.file("src/a", "A");
+    t.file("src/ro/f", "F");
+    ASSERT_TRUE(QFile::setPermissions(t.abs("src/ro"), QFile::ReadOwner | QFile::ExeOwner));
+    t.file("src/sub/b", "B");
+    t.symlink("src/sub/link", "b");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(t.abs("src/sub/pipe")).constData(), 0600), 0);
+    t.file("src/sub/z", "Z");
+    const FileItem dest = FileItem::FromPath(t.dir("dest"));
+    EXPECT_EQ(ErrorOf([&] { FileItem::FromPath(t.abs("src")).CopyTo(dest); }), ENOTSUP);
+    EXPECT_FALSE(QFileInfo::exists(t.abs("dest/src")));
+    EXPECT_EQ(dest.Count(), 0);
+    ASSERT_TRUE(
+        QFile::setPermissions(t.abs("src/ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+TEST(FileItemSafety, AFolderMetTwiceInACopyIsAnError) {
+    // A bind mount of a folder inside itself: the copy would go on without end,
+    // or leave that folder out and call itself done.
+    TempTree t;
+    t.file("src/a", "A");
+    const QString loop = t.dir("src/loop");
+    if (!RunTool({"mount", "--bind", t.abs("src"), loop})) GTEST_SKIP() << "no bind mount here";
+    struct Unmount {
+        QString at;
+        ~Unmount() { RunTool({"umount", at}); }
+    } unmount{loop};
+    const FileItem dest = FileItem::FromPath(t.dir("dest"));
+    EXPECT_EQ(ErrorOf([&] { FileItem::FromPath(t.abs("src")).CopyTo(dest); }), ELOOP);
+    EXPECT_EQ(dest.Count(), 0);
+}
+
+TEST(FileItemSafety, ADeepTreeIsCopiedWithinASmallWorkerStack) {
+    // 600 nested folders, copied by a worker of 64 KiB stack: the copy's
+    // depth costs it no stack.
+    TempTree t;
+    QByteArray deep = QFile::encodeName(t.dir("src"));
+    for (int i = 0; i < 600; ++i) {
+        deep += "/d";
+        ASSERT_EQ(::mkdir(deep.constData(), 0700), 0);
+    }
+    const FileItem dest = FileItem::FromPath(t.dir("dest"));
+    int error = -1;
+    platform::WorkerThread worker(
+        [&] { error = ErrorOf([&] { FileItem::FromPath(t.abs("src")).CopyTo(dest); }); });
+    worker.SetStackSize(64 * 1024);
+    worker.Start();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !worker.IsRunning(); }, 60000));
+    EXPECT_EQ(error, 0);
+    QByteArray copied = QFile::encodeName(t.abs("dest/src")) + QByteArray("/d").repeated(600);
+    struct stat st;
+    EXPECT_EQ(::lstat(copied.constData(), &st), 0);
+}
+
+TEST(FileItemSafety, ANameWithALoneSurrogateIsRefused) {
+    // Encoding would put U+FFFD in its place in silence.
+    TempTree t;
+    t.file("f", "x");
+    FileItem f = FileItem::FromPath(t.abs("f"));
+    const QString lone = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b");
+    const QString reversed = QStringLiteral("a") + QChar(0xDC00) + QChar(0xD800);
+    for (const QString& bad : {lone, reversed, QString(QChar(0xDFFF))}) {
+        EXPECT_EQ(ErrorOf([&] { f.SetName(bad); }), EILSEQ);
+        EXPECT_EQ(ErrorOf([&] { f.MoveTo(FileItem::FromPath(t.path()), bad); }), EILSEQ);
+        EXPECT_EQ(ErrorOf([&] { FileItem::FromPath(t.path()).Child(bad); }), EILSEQ);
+        EXPECT_TRUE(FileItem::FromPath(t.abs(bad)).IsNull());
+    }
+    EXPECT_EQ(f.Name(), "f");
+    EXPECT_EQ(FileItem::FromPath(t.path()).Count(), 1);
+    // A whole pair is a character like any other.
+    f.SetName(QStringLiteral("a") + QChar(0xD83D) + QChar(0xDE00));
+    EXPECT_EQ(f.NativeName(), QByteArray("a\xF0\x9F\x98\x80"));
 }
