@@ -3,13 +3,14 @@
 #include "platform/TextEncodingTag.h"
 
 #include <QFile>
-#include <QStringDecoder>
 #include <memory>
 
 namespace platform {
 
 // A text file read line by line or whole. Lines may end with CR LF, CR or
-// LF. Opening or reading failures raise FileError.
+// LF. Bytes that are not valid in the encoding, an incomplete character at
+// the end included, read as U+FFFD. Opening or reading failures raise
+// FileError.
 class TextFileReader {
 public:
     // A missing item, a folder or a refused file raises.
@@ -35,12 +36,18 @@ public:
 private:
     TextFileReader() = default;
     bool Fill();
+    void TakeByteOrderMark();
+    char32_t UnitAt(qsizetype i) const;
+    QString Decode(qsizetype from, qsizetype to) const;
 
     std::unique_ptr<QFile> file_;
     TextEncodingTag encoding_;
-    std::unique_ptr<QStringDecoder> decoder_;
-    QString buffer_;
+    QByteArray raw_; // bytes read from the file; those from pos_ on are not taken yet
     qsizetype pos_ = 0;
+    int unit_ = 1; // bytes per code unit
+    bool bigEndian_ = false;
+    bool orderKnown_ = false;
+    bool atStart_ = true; // nothing taken yet: a byte order mark may lead
     bool rawEnd_ = false;
 };
 

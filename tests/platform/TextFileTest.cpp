@@ -138,6 +138,56 @@ TEST(TextFileReader, ReadsWholeTextOrBytesAsStored) {
     EXPECT_EQ(TextFileReader::Open(item, TextEncodingTag::Latin1()).ReadAll(), QString::fromLatin1(raw));
 }
 
+TEST(TextFileReader, AnIncompleteCharacterAtTheEndShowsAndNoByteIsLost) {
+    TempTree t;
+    // The last character is cut short: it reads as U+FFFD, at the end of a
+    // line or of a read, wherever the file's reads fall.
+    for (int pad : {0, 65534, 65535}) {
+        SCOPED_TRACE(pad);
+        const QByteArray raw = QByteArray(pad, 'x') + "ab\xE2\x82";
+        const FileItem item = FileItem::FromPath(t.file("tail.txt", raw));
+        const QString whole = TextEncodingTag::UTF8().Decode(raw);
+        ASSERT_TRUE(whole.startsWith(QString(pad, 'x') + "ab\uFFFD"));
+        EXPECT_TRUE(TextFileReader::Open(item).ReadLine() == whole);
+        EXPECT_TRUE(TextFileReader::Open(item).ReadAll() == whole);
+    }
+    // The bytes after a line are those stored, even with a character cut by
+    // the file's reads and bytes that are not UTF-8.
+    for (int pad : {65530, 65531, 65532}) {
+        SCOPED_TRACE(pad);
+        const QByteArray rest = QByteArray(pad, 'y') + "\xC3\xA9\xE2\x82\xAC\xFF\xFEz\r\n";
+        const QByteArray raw = "first\r\n" + rest;
+        TextFileReader r = TextFileReader::Open(FileItem::FromPath(t.file("bytes.txt", raw)));
+        EXPECT_EQ(r.ReadLine(), "first");
+        EXPECT_EQ(r.ReadAllBytes(), rest);
+        EXPECT_TRUE(r.EndOfFile());
+    }
+    // A byte order mark goes from the text only, never from the bytes.
+    const QByteArray marked = "\xEF\xBB\xBFone\n\xEF\xBB\xBFtwo";
+    const FileItem m = FileItem::FromPath(t.file("bom.txt", marked));
+    TextFileReader r = TextFileReader::Open(m);
+    EXPECT_EQ(r.ReadLine(), "one");
+    EXPECT_EQ(r.ReadLine(), QString(QChar(0xFEFF)) + "two"); // inside the text it is a character
+    EXPECT_EQ(TextFileReader::Open(m).ReadAllBytes(), marked);
+}
+
+TEST(TextFileReader, SplitsUtf16LinesByCodeUnits) {
+    TempTree t;
+    // "a\u0D0A" holds the bytes of CR and LF inside a character: no line end.
+    const QString text = QStringLiteral("a\u0D0A\r\nb\u0A00\nc");
+    for (const bool big : {false, true}) {
+        SCOPED_TRACE(big ? "big endian" : "little endian");
+        QStringEncoder enc(big ? QStringConverter::Utf16BE : QStringConverter::Utf16LE);
+        const QByteArray raw =
+            (big ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE")) + QByteArray(enc.encode(text));
+        TextFileReader r =
+            TextFileReader::Open(FileItem::FromPath(t.file("u16.txt", raw)), TextEncodingTag::UTF16());
+        EXPECT_EQ(r.ReadLine(), QStringLiteral("a\u0D0A"));
+        EXPECT_EQ(r.ReadLine(), QStringLiteral("b\u0A00"));
+        EXPECT_EQ(r.ReadAllBytes(), QByteArray(enc.encode(QStringLiteral("c"))));
+    }
+}
+
 TEST(TextFileReader, RefusesWhatIsNoReadableFile) {
     TempTree t;
     t.dir("folder");
