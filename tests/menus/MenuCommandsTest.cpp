@@ -8,6 +8,7 @@
 #include "platform/DialogResponder.h"
 #include "platform/HttpsClient.h"
 #include "platform/MenuEntry.h"
+#include "platform/MultiColumnList.h"
 #include "platform/SoundClip.h"
 #include "platform/UrlLauncher.h"
 #include "support/GlobalState.h"
@@ -223,6 +224,36 @@ TEST_F(MenuCommands, TheUpdateCheckAsksTheServerAndReportsEveryOutcome) {
     testsupport::PumpFor(200);
     EXPECT_EQ(server.requests, 2);
     EXPECT_TRUE(responder.shown.isEmpty());
+}
+
+// The Add commands ask for an item; a cancelled chooser changes nothing, a
+// chosen file joins the list through an adding run, during which only Stop
+// and the Window items are offered.
+TEST_F(MenuCommands, TheAddCommandsReachTheFileList) {
+    testsupport::TempTree tree;
+    const QString path = tree.file("a.txt", "a");
+    choose(FichierAddDoss());
+    choose(FichierAddFich());
+    ASSERT_EQ(responder.shown.size(), 2);
+    EXPECT_EQ(responder.shown[0].kind, "FolderChooser");
+    EXPECT_EQ(responder.shown[1].kind, "FileChooser");
+    EXPECT_TRUE(Fncts::DrapMenu);
+    EXPECT_EQ(main->ListBoxFich()->RowCount(), 0);
+
+    responder.PushItem(platform::FileItem::FromPath(path));
+    choose(FichierAddFich());
+    ASSERT_FALSE(Fncts::DrapMenu);
+    MenuBar1::Instance()->RunStatePass();
+    EXPECT_TRUE(app.TraitEnCours);
+    EXPECT_TRUE(FichierStop()->Enabled());
+    EXPECT_FALSE(FichierAddFich()->Enabled());
+    EXPECT_FALSE(AideAide()->Enabled());
+    EXPECT_TRUE(WinProgMenu()->Enabled());
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Fncts::DrapMenu; }, 10000));
+    EXPECT_EQ(main->ListBoxFich()->RowCount(), 1);
+    // Back to idle: the items are already set for a menu left open.
+    EXPECT_FALSE(FichierStop()->Enabled());
+    EXPECT_TRUE(FichierAddFich()->Enabled());
 }
 
 } // namespace
