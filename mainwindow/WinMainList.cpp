@@ -41,10 +41,10 @@ using platform::NumberFormatPattern;
 
 namespace {
 
-const QString kNumberPattern = QStringLiteral("-#################0");
-
+// A whole number as the pattern "-#################0" writes it: plain
+// decimal digits, so the quicker plain conversion gives the same text.
 QString NumberText(int64_t n) {
-    return NumberFormatPattern::Format(qint64(n), kNumberPattern);
+    return QString::number(qint64(n));
 }
 
 // The slot of a row: its number, read from cell 0, minus one.
@@ -367,24 +367,19 @@ void WinMain::ThreadDropElts_Run(platform::WorkerThread&) {
 
 void WinMain::ContentDoss(const FileItem& top, int16_t level) {
     // Depth first, with a stack of its own rather than the worker's: the walk
-    // may go thousands of levels down. Each folder is entered once.
+    // may go thousands of levels down. Each folder is entered once, so links
+    // that lead back up end. A folder's children are listed once.
     struct Frame {
-        FileItem folder;
+        QList<FileItem> children;
         int level;
-        int index = 0;
-        int count = 0;
+        qsizetype index = 0;
     };
     std::set<FolderId> visited;
     std::vector<Frame> stack;
     auto enter = [&](const FileItem& folder, int lvl) {
         FolderId id;
         if (IdOf(folder, id) && !visited.insert(id).second) return;
-        stack.push_back(Frame{folder, lvl, 0, folder.Count()});
-    };
-    auto fail = [&] {
-        Beep();
-        ThErrGen = true;
-        stack.pop_back();
+        stack.push_back(Frame{folder.Children(false), lvl});
     };
     try {
         enter(top, level);
@@ -397,27 +392,31 @@ void WinMain::ContentDoss(const FileItem& top, int16_t level) {
         platform::YieldPoint();
         if (Fncts::ArretUrg) return;
         Frame& f = stack.back();
-        if (f.index >= f.count) {
+        if (f.index >= f.children.size()) {
             stack.pop_back();
             continue;
         }
-        const int i = f.index++;
         try {
-            FileItem child;
-            try {
-                child = f.folder.ChildAt(i, false);
+            FileItem child = f.children.at(f.index++);
+            bool alias = child.IsAlias();
+            if (!ThrPd1 && alias) {
                 // Followed, a link leading nowhere stays the link itself: it
                 // is refused later as leading nowhere, never listed as a
                 // missing place.
-                if (!ThrPd1 && child.IsAlias()) child = Fncts::GetItemMoT_f(child, true);
-            } catch (const platform::FileError&) {
-                Beep();
-                continue;
+                try {
+                    child = Fncts::GetItemMoT_f(child, true);
+                } catch (const platform::FileError&) {
+                    Beep();
+                    continue;
+                }
+                alias = child.IsAlias();
             }
-            if (!ThrPd4 && (!child.Visible() || child.Name().startsWith('.'))) continue;
-            if (!Fncts::DossPasPack_f(child)) {
+            // Invisible: the name begins with ".".
+            if (!ThrPd4 && !child.Visible()) continue;
+            // A link is never a folder: it is looked at only when it is not one.
+            if (alias || !Fncts::DossPasPack_f(child)) {
                 ThTabFichs.push_back(child);
-                ThTabFalias.push_back(child.IsAlias());
+                ThTabFalias.push_back(alias);
                 ThTabFdoss.push_back(false);
                 continue;
             }
@@ -431,7 +430,10 @@ void WinMain::ContentDoss(const FileItem& top, int16_t level) {
             const int lvl = f.level;
             if (lvl > 0) enter(child, lvl - 1);
         } catch (...) {
-            fail();
+            // The walk of this folder ends; its parent's goes on.
+            Beep();
+            ThErrGen = true;
+            stack.pop_back();
         }
     }
 }
@@ -525,16 +527,17 @@ void WinMain::AddElt(const FileItem& item, bool folderRow, bool aliasRow) {
         }
         return;
     }
-    const QString path = Fncts::AbsPath_f(item, true);
-    const FileItem fresh = Fncts::GetItemMoT_f(item, false);
+    // The folder mark follows the row's kind, as the walk found it. The item
+    // handed in is already taken at its path without following links.
+    QString path = Fncts::AbsPath_f(item, false);
+    if (folderRow && !path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
     ++NoElt;
-    TabElts.push_back(fresh);
+    TabElts.push_back(item);
     TabUpathElts.Append(upath);
     MultiColumnList* list = ListBoxFich();
     list->AddRow(QStringList{NumberText(NoElt), path});
     const int64_t row = list->LastAddedRowIndex();
-    if (TraiterLigne(fresh, fresh.Name(), folderRow, aliasRow, fresh.Locked(), !fresh.Visible(),
-                     int32_t(row)))
+    if (TraiterLigne(item, item.Name(), folderRow, aliasRow, item.Locked(), !item.Visible(), int32_t(row)))
         ThErrGen = true;
 }
 

@@ -741,6 +741,8 @@ void MultiColumnList::Sort() {
         if (dir == SortDescending) result = -result;
         return result < 0;
     };
+    // Rows already in order stay as they are: one look at each pair.
+    if (std::is_sorted(order.begin(), order.end(), cmp)) return;
     // Stable, and safe with a comparison that is not a strict order.
     std::stable_sort(order.begin(), order.end(), cmp);
 

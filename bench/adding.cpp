@@ -1,0 +1,189 @@
+// The adding run over 100,000 files (100 folders of 1,000, dropped as one
+// folder with its contents) until every row is shown and previewed, beside
+// `find TREE -printf '%p %s %T@ %m\n'` over the same tree as the baseline.
+// Prints both times, the peak memory, the longest hold of the event loop and
+// how soon a stop is answered during the walk and during the drain.
+//
+// bench_adding [TREE]: TREE is made when it does not exist (and then removed).
+#include "app/App.h"
+#include "mainwindow/WinMain.h"
+#include "platform/CheckBox.h"
+#include "platform/DialogResponder.h"
+#include "platform/DropItems.h"
+#include "platform/EventTimer.h"
+#include "platform/MultiColumnList.h"
+#include "platform/PushButton.h"
+#include "platform/SoundClip.h"
+#include "platform/TextEntryField.h"
+#include "platform/WorkerThread.h"
+#include "platform/YieldPoint.h"
+#include "util/Fncts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int kFolders = 100;
+constexpr int kFiles = 1000;
+
+void MakeTree(const QString& root) {
+    for (int d = 0; d < kFolders; ++d) {
+        const QString folder = QStringLiteral("%1/dossier_%2").arg(root).arg(d, 3, 10, QChar('0'));
+        QDir().mkpath(folder);
+        for (int f = 0; f < kFiles; ++f) {
+            QFile file(QStringLiteral("%1/fichier_%2.txt").arg(folder).arg(f, 4, 10, QChar('0')));
+            if (file.open(QIODevice::WriteOnly)) file.write("x");
+        }
+    }
+}
+
+qint64 FindMs(const QString& root) {
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start(QStringLiteral("find"), {root, QStringLiteral("-printf"), QStringLiteral("%p %s %T@ %m\\n")});
+    p.waitForFinished(-1);
+    return t.elapsed();
+}
+
+double CpuMs() {
+    struct rusage u;
+    ::getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
+           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+}
+
+long PeakKiB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// The longest time the event loop itself (not a yield inside a handler, where
+// user input waits) went without turning.
+struct HoldProbe {
+    QTimer timer;
+    QElapsedTimer clock;
+    qint64 last = 0, longest = 0;
+    HoldProbe() {
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (platform::detail::InMainYield()) return;
+            const qint64 now = clock.elapsed();
+            longest = std::max(longest, now - last);
+            last = now;
+        });
+    }
+    void start() {
+        clock.start();
+        last = 0;
+        longest = 0;
+        timer.start();
+    }
+    void stop() { timer.stop(); }
+};
+
+bool Idle(WinMain* w) {
+    return Fncts::DrapMenu && !w->ThreadDropElts()->IsRunning() &&
+           w->TimerDropElts()->RunMode() == platform::EventTimer::Mode::Off;
+}
+
+void Drop(WinMain* w, const QString& root) {
+    platform::MultiColumnList* list = w->ListBoxFich();
+    list->DropObject(*list, platform::DropItems({QFile::encodeName(root)}), platform::DropActionCopy);
+}
+
+void WaitIdle(QApplication& app, WinMain* w) {
+    while (!Idle(w))
+        app.processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Drops the tree, asks to stop once the condition holds, and gives the time
+// from the request to the idle state.
+template <class When> qint64 StopLatency(QApplication& app, WinMain* w, const QString& root, When when) {
+    Drop(w, root);
+    while (!when())
+        app.processEvents(QEventLoop::AllEvents, 1);
+    QElapsedTimer t;
+    t.start();
+    Fncts::ArretUrg = true; // as Escape does
+    WaitIdle(app, w);
+    return t.elapsed();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    platform::SoundClip::SetSilent(true);
+    App application;
+    platform::DialogResponder responder; // a summary box is answered at once
+
+    QTemporaryDir made;
+    QString root = argc > 1 ? QString::fromLocal8Bit(argv[1]) : made.path() + QStringLiteral("/arbre");
+    if (!QDir(root).exists()) {
+        std::printf("making %d files in %s...\n", kFolders * kFiles, qPrintable(root));
+        MakeTree(root);
+    }
+    root = QDir(root).absolutePath();
+    FindMs(root); // the same warm cache for both
+
+    WinMain* w = WinMain::Instance();
+    Fncts::DrapMenu = true;
+    Fncts::AinitProg = false;
+    w->CheckBoxContDoss()->SetValue(true);
+    w->EditFieldNivSsDoss()->SetText(QStringLiteral("10"));
+    app.processEvents();
+
+    HoldProbe probe;
+    probe.start();
+    QElapsedTimer t;
+    const double cpu0 = CpuMs();
+    t.start();
+    Drop(w, root);
+    qint64 walkMs = -1;
+    while (!Idle(w)) {
+        app.processEvents(QEventLoop::AllEvents, 5);
+        if (walkMs < 0 && !w->ThreadDropElts()->IsRunning()) walkMs = t.elapsed();
+    }
+    const qint64 addMs = t.elapsed();
+    const double cpuMs = CpuMs() - cpu0;
+    probe.stop();
+    const int64_t rows = w->ListBoxFich()->RowCount();
+    const long peak = PeakKiB();
+    const qint64 findMs = FindMs(root);
+
+    std::printf("rows: %lld (previewed: %s)\n", (long long)rows,
+                w->ListBoxFich()->CellTextAt(rows - 1, 6).isEmpty() ? "no" : "yes");
+    std::printf("walk: %lld ms, then the drain and the final sort; processor time %.0f ms\n",
+                (long long)walkMs, cpuMs);
+    std::printf("adding run: %lld ms   find -printf: %lld ms   ratio: %.2f (target <= 4)\n", (long long)addMs,
+                (long long)findMs, findMs > 0 ? double(addMs) / double(findMs) : 0.0);
+    std::printf("peak memory: %.1f MB (target <= 150)\n", double(peak) / 1024.0);
+    std::printf("longest hold of the event loop: %lld ms (target <= 150)\n", (long long)probe.longest);
+
+    w->PushButtDelList()->Press();
+    QElapsedTimer since;
+    since.start();
+    bool walking = false;
+    const qint64 stopWalk = StopLatency(app, w, root, [&] {
+        walking = w->NoElt == 0;
+        return since.elapsed() > 150;
+    });
+    const qint64 stopDrain = StopLatency(app, w, root, [&] { return w->NoElt > 20000; });
+    std::printf("stop answered: during the %s %lld ms, during the drain %lld ms (target <= 500)\n",
+                walking ? "walk" : "drain (the walk was over)", (long long)stopWalk, (long long)stopDrain);
+    delete w;
+    return 0;
+}
