@@ -1,13 +1,17 @@
 #include "app/WindowReach.h"
 
+#include "windows/extensions/WinExt.h"
+
 namespace reach {
 
 // PENDING(about)
 void ShowAbout(bool) {}
 // PENDING(prefs)
 void ShowPrefs() {}
-// PENDING(extensions)
-void ShowExtTable() {}
+void ShowExtTable() {
+    // The show returns once the window has closed.
+    if (WinExt* w = WinExt::Instance()) w->ShowModal();
+}
 // PENDING(datepicker)
 std::optional<platform::DateTimeStamp> PickDate(const platform::DateTimeStamp&, bool, int16_t, int16_t,
                                                 int16_t) {

@@ -51,6 +51,11 @@ private:
 DrawingCanvas::DrawingCanvas(AppWindow* window, Control* parent)
     : Control(window, new Canvas(this), "DrawingCanvas", parent) {}
 
+void DrawingCanvas::SetEnabled(bool on) {
+    Control::SetEnabled(on);
+    Widget()->setAttribute(Qt::WA_TransparentForMouseEvents, !on);
+}
+
 void DrawingCanvas::SetTransparent(bool on) {
     transparent_ = on;
     Widget()->setAttribute(Qt::WA_TranslucentBackground, on);

@@ -17,6 +17,10 @@ class DrawingCanvas : public Control {
 public:
     explicit DrawingCanvas(AppWindow* window, Control* parent = nullptr);
 
+    // A disabled canvas takes no input at all: presses and drags reach what
+    // lies under it (a drop frame over its list).
+    void SetEnabled(bool on) override;
+
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool on);
     QPixmap Backdrop() const { return backdrop_; }

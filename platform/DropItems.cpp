@@ -12,18 +12,25 @@ namespace platform {
 
 DropItems DropItems::FromMime(const QMimeData* mime) {
     QList<QByteArray> paths;
+    int64_t others = 0;
     if (!mime || !mime->hasUrls()) return DropItems();
     for (const QUrl& u : mime->urls()) {
-        if (!u.isLocalFile()) continue;
+        if (!u.isLocalFile()) {
+            ++others;
+            continue;
+        }
         // The encoded path decodes to the name's own bytes.
         QByteArray p = QByteArray::fromPercentEncoding(u.path(QUrl::FullyEncoded).toLatin1());
-        if (!p.startsWith('/')) continue;
+        if (!p.startsWith('/')) {
+            ++others;
+            continue;
+        }
         // A folder URL may end with "/": the item is the folder itself.
         while (p.size() > 1 && p.endsWith('/'))
             p.chop(1);
         paths << p;
     }
-    return DropItems(paths);
+    return DropItems(paths, others);
 }
 
 QStringList DropItems::Paths() const {

@@ -19,7 +19,8 @@ namespace platform {
 class DropItems {
 public:
     DropItems() = default;
-    explicit DropItems(QList<QByteArray> nativePaths) : native_(std::move(nativePaths)) {}
+    explicit DropItems(QList<QByteArray> nativePaths, int64_t nonItems = 0)
+        : native_(std::move(nativePaths)), nonItems_(nonItems) {}
     static DropItems FromMime(const QMimeData* mime);
 
     const QList<QByteArray>& NativePaths() const { return native_; }
@@ -29,9 +30,12 @@ public:
     QList<FileItem> Items() const;
     int64_t Count() const { return native_.size(); }
     bool IsEmpty() const { return native_.isEmpty(); }
+    // Entries of the dragged list that carry no item (a web address).
+    int64_t NonItemCount() const { return nonItems_; }
 
 private:
     QList<QByteArray> native_;
+    int64_t nonItems_ = 0;
 };
 
 // Drop action values handed to the events.

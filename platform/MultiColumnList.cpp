@@ -10,6 +10,7 @@
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -316,8 +317,35 @@ public:
         QStyledItemDelegate::paint(painter, opt, index);
     }
 
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* e = QStyledItemDelegate::createEditor(parent, option, index);
+        editor_ = e;
+        edited_ = index;
+        return e;
+    }
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+        if (editor == editor_) {
+            editor_ = nullptr;
+            edited_ = QPersistentModelIndex();
+        }
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
+    // The cell whose editor is open; invalid when none is.
+    QModelIndex Edited() const { return editor_ && edited_.isValid() ? QModelIndex(edited_) : QModelIndex(); }
+    // Hands the typed text to the cell and closes the editor.
+    void Commit() {
+        QWidget* e = editor_;
+        if (!e || !edited_.isValid()) return;
+        emit commitData(e);
+        emit closeEditor(e, QAbstractItemDelegate::NoHint);
+    }
+
 private:
     MultiColumnList* list_;
+    mutable QPointer<QWidget> editor_;
+    mutable QPersistentModelIndex edited_;
 };
 
 // ---------------------------------------------------------------------------
@@ -327,7 +355,8 @@ MultiColumnList::MultiColumnList(AppWindow* window, Control* parent)
     view_ = static_cast<ListView*>(Widget());
     model_ = new ListModel(this);
     view_->setModel(model_);
-    view_->setItemDelegate(new ListDelegate(this, view_));
+    delegate_ = new ListDelegate(this, view_);
+    view_->setItemDelegate(delegate_);
     view_->setShowGrid(false);
     view_->setWordWrap(false);
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -617,6 +646,16 @@ void MultiColumnList::EditCellAt(int64_t row, int64_t col) {
     const QModelIndex i = model_->index(int(row), int(col));
     view_->setCurrentIndex(i);
     view_->edit(i);
+}
+
+std::pair<int64_t, int64_t> MultiColumnList::EditedCell() const {
+    const QModelIndex i = delegate_->Edited();
+    return i.isValid() ? std::pair<int64_t, int64_t>(i.row(), i.column())
+                       : std::pair<int64_t, int64_t>(-1, -1);
+}
+
+void MultiColumnList::CommitEdit() {
+    delegate_->Commit();
 }
 
 // --- Selection ---------------------------------------------------------------

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace platform {
 
 class Graphics;
+class ListDelegate;
 class ListModel;
 class ListView;
 
@@ -69,6 +71,11 @@ public:
     void SetCellCheckBoxValueAt(int64_t row, int64_t col, bool on);
     // Opens the in-place editor of a text-field cell.
     void EditCellAt(int64_t row, int64_t col);
+    // The cell whose editor is open (row, column), (-1, -1) when none is.
+    std::pair<int64_t, int64_t> EditedCell() const;
+    // Ends an open edit, the cell taking what was typed (Return in the
+    // editor hands the text over only after the default button's press).
+    void CommitEdit();
 
     // Selection.
     bool MultipleSelection() const { return multiple_; }
@@ -151,6 +158,7 @@ private:
 
     ListView* view_;
     ListModel* model_;
+    ListDelegate* delegate_;
     DropTarget* drop_;
     std::vector<ColumnSpec> cols_;
     bool multiple_ = false;

@@ -76,6 +76,9 @@ QString MenuLabEt(const QString& texte, bool echapper);
 // ---- Items and the absolute path text ----
 bool IsPackage_f(const platform::FileItem& item);
 QString Extension_f(const platform::FileItem& item);
+// The extension of a name: "." and the text after its last dot; empty when
+// the name has no dot or its only dot is its first character.
+QString ExtensionOfName(const QString& name);
 bool PasNil_Existe_Alias(const platform::FileItem& item, bool aliasDoitMener);
 platform::FileItem GetItemMoT_f(const platform::FileItem& item, bool resoudre);
 QString AbsPath_f(const platform::FileItem& item, bool marqueDossier);

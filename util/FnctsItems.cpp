@@ -103,7 +103,11 @@ bool PasNil_Existe_Alias(const platform::FileItem& item, bool aliasDoitMener) {
 
 QString Extension_f(const platform::FileItem& item) {
     RequireItem(item);
-    const QStringList champs = item.Name().split(QLatin1Char('.'));
+    return ExtensionOfName(item.Name());
+}
+
+QString ExtensionOfName(const QString& name) {
+    const QStringList champs = name.split(QLatin1Char('.'));
     if (champs.size() == 1) return QString();
     if (champs.size() == 2 && champs.first().isEmpty()) return QString();
     return QStringLiteral(".") + champs.last();

@@ -1,0 +1,75 @@
+#pragma once
+// The extension table window's rules that need no window: where it opens,
+// which column widths it takes, how rows are laid out in its messages, and
+// which rows conflict and which of two is proposed to stay.
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace extensions {
+
+// A window's rectangle as the settings keep it: left, top, width, height.
+using StoredBounds = std::array<int16_t, 4>;
+
+inline constexpr StoredBounds kDefaultBounds{500, 60, 280, 500};
+
+// The rectangle the window opens at: the saved one when its left is 0 or
+// more, its top 30 or more, its size at least the minimum and its right and
+// bottom edges on the main screen (an edge on the screen's border counts);
+// else the default. Sums are formed wide, so no edge wraps round.
+StoredBounds OpeningBounds(const StoredBounds& saved, int32_t minWidth, int32_t minHeight,
+                           int32_t screenWidth, int32_t screenHeight);
+
+// A rectangle to be stored: each value held to the 16-bit range.
+StoredBounds ToStoredBounds(int64_t left, int64_t top, int64_t width, int64_t height);
+
+// The column widths the list takes at opening: the saved text when it gives
+// one entry per column, else the design's.
+QString OpeningWidths(const QString& saved, const QString& design, int64_t columns);
+
+// A sort column brought into 0 .. columns - 1.
+int16_t SortColumn(int64_t column, int64_t columns);
+
+// The items in cells of a fixed width (right-aligned, a longer item keeping
+// its last characters), joined by the separator.
+QString MonFormat3(const QStringList& items, int32_t width, const QString& separator);
+
+// The column titles line that the messages put above their rows: a line end,
+// nine spaces, the tab-separated titles in cells, a line end.
+QString HeaderLine(const QString& tabbedTitles);
+
+// One row of the table.
+struct ExtRow {
+    QString ext, type, creat;
+    bool operator==(const ExtRow&) const = default;
+};
+
+inline const QString kAnyCode = QStringLiteral("****");
+
+// Whether two rows conflict: the same extension (ignoring case) with codes
+// that match ("****" matching any), or the same type and creator (case
+// counting) whatever the extensions.
+bool Conflicts(const ExtRow& a, const ExtRow& b);
+
+// Of a row under test and the earlier row it conflicts with, whether the row
+// under test is the one proposed to stay.
+bool Proposition(const ExtRow& tested, const ExtRow& earlier);
+
+// The first of the rows above a given one that conflicts with a row; built
+// once over the rows, so that a long table is searched by key, not row by row.
+class ConflictFinder {
+public:
+    explicit ConflictFinder(const std::vector<ExtRow>& rows);
+    // The first row k < before that conflicts with row, -1 when none does.
+    int32_t First(const ExtRow& row, int32_t before) const;
+
+private:
+    const std::vector<ExtRow>& rows_;
+    std::unordered_map<QString, std::vector<int32_t>> byExt_; // lower-cased extension
+    std::unordered_map<QString, int32_t> firstByCodes_;       // type, tab, creator
+};
+
+} // namespace extensions
