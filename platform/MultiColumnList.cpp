@@ -643,6 +643,8 @@ void MultiColumnList::SetCellCheckBoxValueAt(int64_t row, int64_t col, bool on) 
 
 void MultiColumnList::EditCellAt(int64_t row, int64_t col) {
     checkCell(row, col, "EditCellAt");
+    // One editor at a time: an open one keeps what was typed and gives way.
+    delegate_->Commit();
     const QModelIndex i = model_->index(int(row), int(col));
     view_->setCurrentIndex(i);
     view_->edit(i);

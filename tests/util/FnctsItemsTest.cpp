@@ -104,6 +104,7 @@ TEST(FnctsItems, ExtensionOfNames) {
     for (const auto& c : cases) {
         const FileItem item = FileItem::FromPath(t.file(c.name));
         EXPECT_EQ(Fncts::Extension_f(item), QString(c.ext)) << c.name;
+        EXPECT_EQ(Fncts::ExtensionOfName(QString::fromUtf8(c.name)), QString(c.ext)) << c.name;
     }
     EXPECT_EQ(Fncts::Extension_f(FileItem::FromPath(t.dir("folder.d"))), ".d");
     EXPECT_THROW(Fncts::Extension_f(FileItem()), platform::FileError);

@@ -1,0 +1,235 @@
+// The extension table window's life: where it opens, what it keeps between
+// two openings, the refused closes, and its modal show through the reach.
+#include "windows/extensions/WinExt.h"
+
+#include "app/App.h"
+#include "app/WindowReach.h"
+#include "mainwindow/WinMain.h"
+#include "platform/DialogResponder.h"
+#include "platform/MultiColumnList.h"
+#include "platform/PushButton.h"
+#include "platform/ScreenSize.h"
+#include "platform/SegmentBar.h"
+#include "platform/SoundClip.h"
+#include "support/GlobalState.h"
+#include "support/TestSupport.h"
+#include "util/Fncts.h"
+
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using platform::MultiColumnList;
+using platform::SystemBeep;
+
+namespace {
+
+class ExtTableWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::ScreenSize::Override(1920, 1080);
+        platform::SoundClip::SetSilent(true);
+        SystemBeep::ResetCount();
+        // As the settings load leaves a first run.
+        app.WExtPos = {-1, -1, 0, 0};
+        app.ColTriListTabExt = 0;
+        app.SortTriListTabExt = true;
+        app.TabExt = {".txt", ".pdf", ".jpg"};
+        app.TabType = {"TEXT", "PDF ", "JPEG"};
+        app.TabCreat = {"ttxt", "****", "ogle"};
+        Fncts::DrapMenu = true;
+    }
+    WinExt* Open() {
+        WinExt* w = WinExt::Instance();
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+    static QStringList Column(const MultiColumnList* list, int64_t col) {
+        QStringList out;
+        for (int64_t r = 0; r < list->RowCount(); ++r)
+            out << list->CellTextAt(r, col);
+        return out;
+    }
+
+    App app;
+    testsupport::GlobalStateGuard guard;
+    platform::DialogResponder responder;
+};
+
+} // namespace
+
+TEST_F(ExtTableWindow, NeverSavedBoundsGiveTheDefaultRectangleStoredAtOnce) {
+    WinExt* w = Open();
+    EXPECT_EQ(w->Bounds(), QRect(500, 60, 280, 500));
+    EXPECT_EQ(app.WExtPos, (std::array<qint16, 4>{500, 60, 280, 500}));
+    // Opened and locked: the idle flag is cleared, closes are refused.
+    EXPECT_TRUE(w->DrapMovableModal);
+    EXPECT_TRUE(w->DrapMenuTemp);
+    EXPECT_FALSE(Fncts::DrapMenu);
+}
+
+TEST_F(ExtTableWindow, SavedBoundsAreTestedAgainstTheScreen) {
+    const struct {
+        std::array<qint16, 4> saved;
+        bool kept;
+    } cases[] = {
+        {{100, 29, 300, 400}, false},   // top 29
+        {{0, 30, 300, 400}, true},      // top 30 and left 0
+        {{1640, 100, 280, 500}, true},  // right edge on the screen's border
+        {{1641, 100, 280, 500}, false}, // one pixel beyond
+        {{100, 580, 280, 500}, true},   // bottom edge on the border
+        {{100, 100, 259, 400}, false},  // narrower than the minimum
+        {{32000, 100, 1000, 400}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.saved[0] << "," << c.saved[1] << "," << c.saved[2] << "," << c.saved[3]);
+        app.WExtPos = c.saved;
+        WinExt* w = Open();
+        const std::array<qint16, 4> expected = c.kept ? c.saved : std::array<qint16, 4>{500, 60, 280, 500};
+        EXPECT_EQ(w->Bounds(), QRect(expected[0], expected[1], expected[2], expected[3]));
+        EXPECT_EQ(app.WExtPos, expected);
+        w->PushButtAnnuler()->Press();
+        EXPECT_EQ(platform::ExistingInstance<WinExt>(), nullptr);
+        EXPECT_EQ(app.WExtPos, expected); // stored again at the close
+    }
+}
+
+TEST_F(ExtTableWindow, SavedWidthsWithoutFourColumnsGiveTheDesignWidths) {
+    const struct {
+        const char* saved;
+        const char* taken;
+    } cases[] = {{"", "*,60,60,0"}, {"10,20", "*,60,60,0"}, {"100,70,50,0", "100,70,50,0"}};
+    for (const auto& c : cases) {
+        app.LargeColListTabExt = c.saved;
+        WinExt* w = Open();
+        EXPECT_EQ(w->ListBoxTabExt()->ColumnWidths(), c.taken) << c.saved;
+        EXPECT_EQ(app.LargeColListTabExt, c.taken) << c.saved;
+        EXPECT_EQ(w->DefLargeColListTabExt, "*,60,60,0");
+        w->PushButtAnnuler()->Press();
+    }
+}
+
+TEST_F(ExtTableWindow, SortIsSavedAtTheCloseAndAppliedAtTheNextOpening) {
+    WinExt* w = Open();
+    MultiColumnList* list = w->ListBoxTabExt();
+    EXPECT_EQ(Column(list, 0), (QStringList{".jpg", ".pdf", ".txt"}));
+    // The user sorts by type, then again for descending.
+    list->headerClicked(1);
+    list->headerClicked(1);
+    EXPECT_EQ(Column(list, 1), (QStringList{"TEXT", "PDF ", "JPEG"}));
+    w->PushButtAnnuler()->Press();
+    EXPECT_EQ(app.ColTriListTabExt, 1);
+    EXPECT_FALSE(app.SortTriListTabExt);
+
+    w = Open();
+    list = w->ListBoxTabExt();
+    EXPECT_EQ(Column(list, 1), (QStringList{"TEXT", "PDF ", "JPEG"}));
+    EXPECT_EQ(list->SortingColumn(), 1);
+    w->PushButtAnnuler()->Press();
+
+    // A column beyond the list's is its last one, stored back at once.
+    app.ColTriListTabExt = 7;
+    app.SortTriListTabExt = true;
+    w = Open();
+    EXPECT_EQ(app.ColTriListTabExt, 3);
+    EXPECT_EQ(w->ListBoxTabExt()->SortingColumn(), 3);
+    w->PushButtAnnuler()->Press();
+    app.ColTriListTabExt = -2;
+    w = Open();
+    EXPECT_EQ(app.ColTriListTabExt, 0);
+}
+
+TEST_F(ExtTableWindow, CancelLeavesTheTableAndSavesTheWindowsState) {
+    for (const bool idleBefore : {true, false}) {
+        SCOPED_TRACE(idleBefore);
+        Fncts::DrapMenu = idleBefore;
+        const QStringList exts = app.TabExt, types = app.TabType, creats = app.TabCreat;
+        WinExt* w = Open();
+        MultiColumnList* list = w->ListBoxTabExt();
+        list->SetCellTextAt(0, 0, ".JPEG");
+        list->AddRow(QStringList{".new", "NEWT", "NEWC"});
+        list->SetRowSelectedAt(1, true);
+        w->PushButtDelExt()->Press();
+        responder.PushButton(platform::AlertDialog::Button::Action);
+        w->PushButtDefTab()->Press(); // the default table, in the list only
+        list->headerClicked(2);
+        w->SetBounds(300, 200, 400, 600);
+        list->SetColumnWidths("*,70,50,0");
+
+        w->PushButtAnnuler()->Press();
+        EXPECT_EQ(platform::ExistingInstance<WinExt>(), nullptr);
+        EXPECT_EQ(app.TabExt, exts);
+        EXPECT_EQ(app.TabType, types);
+        EXPECT_EQ(app.TabCreat, creats);
+        EXPECT_EQ(app.WExtPos, (std::array<qint16, 4>{300, 200, 400, 600}));
+        EXPECT_EQ(app.LargeColListTabExt, "*,70,50,0");
+        EXPECT_EQ(app.ColTriListTabExt, 2);
+        EXPECT_TRUE(app.SortTriListTabExt);
+        EXPECT_EQ(Fncts::DrapMenu, idleBefore);
+        app.ColTriListTabExt = 0;
+    }
+}
+
+// Closes from outside its own buttons: a window manager's close, the quit.
+TEST_F(ExtTableWindow, OtherClosesAreRefusedWithABeep) {
+    WinExt* w = Open();
+    w->Show();
+    const std::array<qint16, 4> before = app.WExtPos;
+    w->SetBounds(300, 200, 400, 600);
+    w->Widget()->close();
+    EXPECT_EQ(SystemBeep::Count(), 1);
+    EXPECT_EQ(platform::ExistingInstance<WinExt>(), w);
+    EXPECT_TRUE(w->Visible());
+    EXPECT_FALSE(w->Close());
+    EXPECT_EQ(SystemBeep::Count(), 2);
+
+    EXPECT_FALSE(app.Quit());
+    EXPECT_EQ(SystemBeep::Count(), 3);
+    EXPECT_EQ(platform::ExistingInstance<WinExt>(), w);
+    // Nothing was saved meanwhile, and the idle flag stays cleared.
+    EXPECT_EQ(app.WExtPos, before);
+    EXPECT_FALSE(Fncts::DrapMenu);
+}
+
+TEST_F(ExtTableWindow, TheMainWindowsButtonMirrorsTheWindow) {
+    WinMain* main = WinMain::Instance();
+    ASSERT_NE(main, nullptr);
+    platform::SegmentBar* bar = main->SegButtListExt();
+    bar->SetSegmentSelectedAt(0, false);
+    WinExt* w = Open();
+    EXPECT_TRUE(bar->SegmentSelectedAt(0));
+    w->PushButtAnnuler()->Press();
+    EXPECT_FALSE(bar->SegmentSelectedAt(0));
+}
+
+// The reach shows the window modally and returns once it has closed; the
+// window is made anew at each show.
+TEST_F(ExtTableWindow, ReachShowsItModallyUntilItCloses) {
+    int shown = 0;
+    std::function<void()> cancel = [&] {
+        WinExt* w = platform::ExistingInstance<WinExt>();
+        if (!w || !w->Visible()) {
+            QTimer::singleShot(10, cancel);
+            return;
+        }
+        ++shown;
+        EXPECT_EQ(w->Widget()->windowModality(), Qt::ApplicationModal);
+        w->PushButtAnnuler()->Press();
+    };
+    for (int i = 0; i < 2; ++i) {
+        QTimer::singleShot(0, cancel);
+        reach::ShowExtTable();
+        EXPECT_EQ(platform::ExistingInstance<WinExt>(), nullptr);
+    }
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(Fncts::DrapMenu);
+}
+
+TEST_F(ExtTableWindow, ActivationChangesNothingVisible) {
+    WinExt* w = Open();
+    w->Event_Activated();
+    WinExt::Event_Activated(w);
+    EXPECT_EQ(SystemBeep::Count(), 0);
+    EXPECT_TRUE(responder.shown.isEmpty());
+}
