@@ -226,6 +226,43 @@ TEST_F(ExtTableWindow, ReachShowsItModallyUntilItCloses) {
     EXPECT_TRUE(Fncts::DrapMenu);
 }
 
+// The main window's extension-table button opens it modally; Ok writes the
+// list back, and the button is released when the window closes.
+TEST_F(ExtTableWindow, MainWindowsButtonOpensItModally) {
+    WinMain* main = WinMain::Instance();
+    ASSERT_NE(main, nullptr);
+    platform::SegmentBar* bar = main->SegButtListExt();
+    bar->SetSegmentSelectedAt(0, false);
+    bool wasSelected = false;
+    std::function<void()> ok = [&] {
+        WinExt* w = platform::ExistingInstance<WinExt>();
+        if (!w || !w->Visible()) {
+            QTimer::singleShot(10, ok);
+            return;
+        }
+        wasSelected = bar->SegmentSelectedAt(0);
+        w->ListBoxTabExt()->SetCellTextAt(0, 0, ".jpe");
+        w->DeliverKey("\r"); // Return presses Ok
+    };
+    QTimer::singleShot(0, ok);
+    bar->PressSegment(0);
+    EXPECT_TRUE(wasSelected);
+    EXPECT_FALSE(bar->SegmentSelectedAt(0));
+    EXPECT_EQ(platform::ExistingInstance<WinExt>(), nullptr);
+    EXPECT_EQ(app.TabExt, (QStringList{".jpe", ".pdf", ".txt"}));
+    EXPECT_TRUE(Fncts::DrapMenu);
+}
+
+TEST_F(ExtTableWindow, EscapePressesCancel) {
+    WinExt* w = Open();
+    w->Show();
+    w->ListBoxTabExt()->RemoveAllRows();
+    EXPECT_TRUE(w->DeliverKey("\x1b"));
+    EXPECT_EQ(platform::ExistingInstance<WinExt>(), nullptr);
+    EXPECT_EQ(app.TabExt.size(), 3);
+    EXPECT_EQ(SystemBeep::Count(), 0);
+}
+
 TEST_F(ExtTableWindow, ActivationChangesNothingVisible) {
     WinExt* w = Open();
     w->Event_Activated();
