@@ -277,7 +277,8 @@ bool App::PrefsCharger() {
                 SetIndex(w.casseExt, v, 4);
                 break;
             case MasqueExt:
-                SetIndex(w.masqueExt, v, 3);
+                // Extensions are always shown here: the choice stays on leave.
+                w.masqueExt = 0;
                 break;
             case AjoutExt:
                 SetIndex(w.ajoutExt, v, 4);

@@ -94,6 +94,8 @@ private:
     QString DefLargeColListFich;
     QString AdresseVerMaJ; // the address of the last update request sent
     bool ThrPd4 = false;
+    // The folder view step has had its one box in this pass.
+    bool folderViewStepDone_ = false;
 
 public:
     // --- Construction steps ------------------------------------------------
@@ -376,6 +378,16 @@ private:
     void Manage_Fenetr(const platform::FileItem& folder);
     bool TraiterLigne(const platform::FileItem& item, const QString& name, bool folderRow, bool aliasRow,
                       bool locked, bool invisible, int32_t row);
+    // One row of the running pass: previewed or applied, or marked missing.
+    void TraiterRangee(int32_t row);
+    // A row that failed with an error: "∆", counted as a failure.
+    void MarquerEchec(int32_t row);
+    // The end of a pass: sound, summary, emptying, reset, idle again.
+    void FinTimerTrait();
+    // After a rename: the row, its slot and the rows inside a renamed folder
+    // designate the items at their new paths.
+    void SuivreRenommage(const platform::FileItem& item, int32_t listRow, int32_t tableIndex,
+                         const QString& oldPath);
     void AffCanvDrag(int16_t left, int16_t top, int16_t width, int16_t height);
     // The common end of the three doors that add items.
     void FinAjoutElts();

@@ -370,6 +370,21 @@ QString FileItem::Name() const {
     return Shown(NativeName());
 }
 
+bool FileItem::SameItem(const FileItem& other) const {
+    struct stat a, b;
+    return !IsNull() && !other.IsNull() && LStat(path_, a) && LStat(other.path_, b) && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
+bool FileItem::NameAccepted(const QString& name) {
+    try {
+        CheckName(QFile::encodeName(name));
+        return true;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
 void FileItem::SetName(const QString& name) {
     SetNativeName(EncodedName(name));
 }

@@ -48,6 +48,9 @@ public:
     bool IsFolder() const; // false for a link
     bool IsAlias() const;  // the item itself is a symbolic link
     bool Readable() const;
+    // Both are there (links not followed) and are one item: same device and
+    // inode, whatever their names.
+    bool SameItem(const FileItem& other) const;
     bool Visible() const; // the name does not begin with "."
 
     // The root's name is "/".
@@ -57,6 +60,9 @@ public:
     // (bad name, name taken, system failure); the item then names the new
     // place. A name equal to the current one changes nothing.
     void SetName(const QString& name);
+    // Whether a name is one SetName takes: not empty, ".", ".." or longer
+    // than 255 bytes, without "/" or NUL.
+    static bool NameAccepted(const QString& name);
     void SetNativeName(const QByteArray& name);
     // Moves the item into another folder of the same file system, under
     // newName (its own name when empty), never replacing.

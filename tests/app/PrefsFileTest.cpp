@@ -303,12 +303,14 @@ TEST_F(PrefsFile, LinesAndTheValuesTheyLoad) {
              EXPECT_EQ(a.NomsAnettTxt, (QStringList{"Icon?", "x"}));
              EXPECT_FALSE(a.WinClConfSupp);
          }},
-        {"CR LF and CR line ends", "Casse Nom :@: 1\r\nCasse Ext :@: 2\rMasque Ext :@: 1",
+        {"CR LF and CR line ends", "Casse Nom :@: 1\r\nCasse Ext :@: 2\rAjout Ext :@: 1",
          [](App&, auto& w, auto&) {
              EXPECT_EQ(w.casseNom, 1);
              EXPECT_EQ(w.casseExt, 2);
-             EXPECT_EQ(w.masqueExt, 1);
+             EXPECT_EQ(w.ajoutExt, 1);
          }},
+        {"a stored extension visibility loads as leave", "Masque Ext :@: 2\n",
+         [](App&, auto& w, auto&) { EXPECT_EQ(w.masqueExt, 0); }},
         {"paths that name no item", "Dernier Elt Ouvert :@: \nDossier a nettoyer :@: relative/path\n",
          [](App& a, auto&, auto&) {
              EXPECT_TRUE(a.DerEltSelect.IsNull());

@@ -1,0 +1,460 @@
+// The preview and apply passes: their start, the timer that walks the rows in
+// slices, the preview of one row and the application of one row to disk.
+#include "app/App.h"
+#include "app/Resources.h"
+#include "app/WindowReach.h"
+#include "engine/NameRules.h"
+#include "mainwindow/WinMain.h"
+#include "platform/AlertDialog.h"
+#include "platform/BusyWheel.h"
+#include "platform/CheckBox.h"
+#include "platform/EventTimer.h"
+#include "platform/Guarded.h"
+#include "platform/KeyboardState.h"
+#include "platform/MultiColumnList.h"
+#include "platform/NumberFormatPattern.h"
+#include "platform/RadioButton.h"
+#include "platform/SegmentBar.h"
+#include "platform/SoundClip.h"
+#include "platform/TextOps.h"
+#include "platform/YieldPoint.h"
+#include "texts/Localisation.h"
+#include "util/Fncts.h"
+
+#include <QFile>
+
+using platform::FileItem;
+using platform::MultiColumnList;
+using platform::NumberFormatPattern;
+
+namespace {
+
+const QString kWhole = QStringLiteral("-#################0");
+const QString kFolderMark = QStringLiteral("ƒ");
+const QString kAliasMark = QStringLiteral("»");
+const QString kDeadAliasMark = QStringLiteral("»!");
+const QString kLocked = QStringLiteral("☑");
+const QString kUnlocked = QStringLiteral("☐");
+const QString kInvisible = QStringLiteral("⌷");
+const QString kProblem = QStringLiteral("∆");
+const QString kChange = QStringLiteral("•");
+
+constexpr int kFastPeriod = 10;
+constexpr int kWaitPeriod = 500;
+constexpr int kSliceTicks = 6;
+
+// Columns of a row.
+enum Col {
+    ColNo = 0,
+    ColPath = 1,
+    ColLock = 2,
+    ColBase = 3,
+    ColExt = 4,
+    ColDate = 5,
+    ColMark = 6,
+    ColFull = 7,
+    ColSecs = 8
+};
+
+void Consistency(const QString& line) {
+    Fncts::ConsistencyMessage(QStringLiteral("Error ! Please contact the authors.\n") + line);
+}
+
+bool On(platform::RadioButton* r) {
+    return r && r->Value();
+}
+
+QString LockCell(bool locked, bool invisible) {
+    return (locked ? kLocked : kUnlocked) + (invisible ? kInvisible : QString());
+}
+
+// The row's number read back, as the slot of the item table it owns (-1 for none).
+int64_t SlotOf(const MultiColumnList& list, int64_t row) {
+    return NumberFormatPattern::ValInt64(list.CellTextAt(row, ColNo)) - 1;
+}
+
+} // namespace
+
+// --- Starting a pass ------------------------------------------------------------
+
+void WinMain::ChangeReglage() {
+    App* app = App::instance();
+    if (ListBoxFich()->RowCount() > 0) {
+        if (DrapTraitFich) {
+            Fncts::PlayT(Whit(), true);
+            DrapTraitFich = false;
+        }
+        L_TimerTrait();
+        return;
+    }
+    if (DrapTraitFich) {
+        platform::SystemBeep::Beep();
+        Consistency(QStringLiteral("ChangeReglage : List empty then DrapTraitFich should be False !"));
+    }
+    if (!Fncts::DrapMenu) {
+        platform::SystemBeep::Beep();
+        Consistency(QStringLiteral("ChangeReglage : DrapMenu is False !  Reactivate Menus."));
+        if (app) app->TraitEnCours = false;
+        ProgWheelTt()->SetVisible(false);
+        Fncts::DrapMenu = true;
+        if (app) app->EnableMenuBoutons();
+    }
+}
+
+void WinMain::PushButtTraiter_Pressed(platform::PushButton&) {
+    ActButtTraiter();
+}
+
+void WinMain::ActButtTraiter() {
+    App* app = App::instance();
+    const bool passRunning = app && app->TraitEnCours;
+    const bool cleaning = SegButtWinClDoss()->SegmentSelectedAt(0) && reach::CleaningRunning();
+    if (passRunning || cleaning) {
+        if (Fncts::ArretUrg) return;
+        Fncts::ArretUrg = (app && app->TraitEnCours) || cleaning;
+        Fncts::PlayT(Zoum(), true);
+        return;
+    }
+    if (ListBoxFich()->RowCount() == 0 && !CheckBoxMajIcFinder()->Value()) {
+        platform::SystemBeep::Beep();
+        return;
+    }
+    DrapTraitFich = true;
+    VideListeFin = platform::KeyboardState::AltKey() != (MemButDelList == 1);
+    ReInitReg = platform::KeyboardState::ControlKey() != (MemButResReg == 2);
+    L_TimerTrait();
+}
+
+void WinMain::L_TimerTrait() {
+    App* app = App::instance();
+    if (app && app->TraitEnCours)
+        Consistency(QStringLiteral("ThreadTrait, TraitEnCours should be False."));
+    else if (app)
+        app->TraitEnCours = true;
+    if (Fncts::ArretUrg) {
+        Consistency(QStringLiteral("ThreadTrait, ArretUrg should be False."));
+        Fncts::ArretUrg = false;
+    }
+    if (Fncts::DrapMenu) EntrerEtatOccupe();
+    DrapThrAlerte = false;
+    folderViewStepDone_ = false;
+    ThrPn1 = 0;
+    TimerTrait()->SetRunMode(platform::EventTimer::Mode::Single);
+}
+
+// --- The timer's slices -------------------------------------------------------------
+
+void WinMain::TimerTrait_Action(platform::EventTimer& timer) {
+    static int32_t passRows = 0;
+    MultiColumnList* list = ListBoxFich();
+    if (ThrPn1 == 0) passRows = static_cast<int32_t>(std::min<int64_t>(list->RowCount(), INT32_MAX));
+
+    if ((Fncts::ArretUrg && timer.Period() != kWaitPeriod) || Fncts::DrapDiagBox) {
+        timer.SetPeriod(kWaitPeriod);
+        timer.SetRunMode(platform::EventTimer::Mode::Single);
+        return;
+    }
+    if (timer.Period() != kFastPeriod) {
+        timer.SetPeriod(kFastPeriod);
+        timer.SetRunMode(platform::EventTimer::Mode::Off);
+    }
+
+    if (Fncts::ArretUrg) {
+        if (!DrapTraitFich) {
+            for (; ThrPn1 < passRows; ++ThrPn1) {
+                if (ThrPn1 < list->RowCount()) {
+                    list->SetCellTextAt(ThrPn1, ColMark, kProblem);
+                    list->SetCellTextAt(ThrPn1, ColFull, engine::kNoValue);
+                }
+                platform::YieldPoint();
+            }
+        }
+        ThrPn1 = passRows;
+    } else {
+        const int64_t start = Fncts::detail::Ticks();
+        while (ThrPn1 < passRows) {
+            const int32_t r = ThrPn1;
+            // A row that fails is marked and counted; the pass goes on.
+            try {
+                TraiterRangee(r);
+            } catch (const platform::FileError&) {
+                MarquerEchec(r);
+            } catch (...) {
+                platform::ReportCurrentException("TimerTrait_Action");
+                MarquerEchec(r);
+            }
+            ++ThrPn1;
+            if (Fncts::detail::Ticks() > start + kSliceTicks) break;
+            platform::YieldPoint();
+        }
+    }
+    if (ThrPn1 < passRows) {
+        timer.SetRunMode(platform::EventTimer::Mode::Single);
+        return;
+    }
+    FinTimerTrait();
+}
+
+void WinMain::MarquerEchec(int32_t row) {
+    DrapThrAlerte = true;
+    platform::Guarded("TimerTrait_Action", [&] {
+        if (row < ListBoxFich()->RowCount()) ListBoxFich()->SetCellTextAt(row, ColMark, kProblem);
+    });
+}
+
+void WinMain::TraiterRangee(int32_t r) {
+    MultiColumnList* list = ListBoxFich();
+    if (r >= list->RowCount()) return;
+    FileItem item = EltLigneValide(r);
+    if (item.IsNull()) {
+        MarqueEltManquant(r);
+        DrapThrAlerte = true;
+        return;
+    }
+    if (list->CellItalicAt(r, ColPath)) list->SetCellItalicAt(r, ColPath, false);
+    const QString kind = list->CellTextAt(r, ColExt);
+    const bool folder = kind == kFolderMark;
+    const bool alias = kind.startsWith(kAliasMark);
+    // The lock and the visibility as the item has them now, not as a cell
+    // left by an earlier pass says.
+    const bool locked = item.Locked();
+    const bool invisible = !item.Visible();
+    if (!DrapTraitFich) {
+        if (TraiterLigne(item, item.Name(), folder, alias, locked, invisible, r)) DrapThrAlerte = true;
+    } else if (!invisible) {
+        const int64_t slot = SlotOf(*list, r);
+        if (TraiterFich(item, folder, locked, r, static_cast<int32_t>(slot))) DrapThrAlerte = true;
+    }
+}
+
+void WinMain::FinTimerTrait() {
+    App* app = App::instance();
+    if (!ProgWheelTt()->Visible())
+        Consistency(QStringLiteral(
+            "TimerFinProcess, ProgWheel is not visible, then Timer shouldn't have been launched."));
+    else
+        ProgWheelTt()->SetVisible(false);
+    if (app) app->TraitEnCours = false;
+
+    const bool stopped = Fncts::ArretUrg;
+    bool reset = false;
+    if (stopped) {
+        platform::SystemBeep::Beep();
+        if (DrapTraitFich)
+            reset = Fncts::MyDialogBox(Localisation::Txt_Process_annule(), QString(), Localisation::Btn_Ok(),
+                                       Localisation::Btn_ResetReg_HT(), QString(), 0, this) == 2;
+    } else if (DrapThrAlerte) {
+        platform::SystemBeep::Beep();
+        if (DrapTraitFich)
+            Fncts::MyDialogBox(Localisation::Txt_CertainsFichPasTraites(), QString(), Localisation::Btn_Ok(),
+                               QString(), QString(), 0, this);
+    } else {
+        Fncts::PlayT(Bop(), true);
+        if (DrapTraitFich) {
+            if (VideListeFin) ResetListe(true);
+            reset = ReInitReg;
+        }
+    }
+    if (!stopped && CheckBoxMajIcFinder()->Value()) reach::ShowRefreshWindow();
+    if (reset) {
+        Fncts::AinitProg = false;
+        const Fncts::ScopeExit back([] { Fncts::AinitProg = true; });
+        ResetReglages();
+    }
+
+    if (stopped || EltsDrop.empty()) {
+        QuitterEtatOccupe();
+        if (stopped) {
+            Fncts::ArretUrg = false;
+            EltsDrop.clear();
+        }
+        return;
+    }
+    // Items that arrived meanwhile: busy again at once, the controls kept
+    // disabled, and the adding run takes them.
+    Fncts::DrapMenu = true;
+    ListBoxFich()->Sort();
+    Fncts::DrapMenu = false;
+    if (app) app->TraitEnCours = true;
+    ProgWheelTt()->SetVisible(true);
+    L_ThreadDropElts();
+}
+
+// --- The preview of one row ------------------------------------------------------------
+
+bool WinMain::TraiterLigne(const FileItem& item, const QString& name, bool folderRow, bool aliasRow,
+                           bool locked, bool invisible, int32_t row) {
+    MultiColumnList* list = ListBoxFich();
+    const FileItem parent = item.Parent();
+    const QString nom = Fncts::NrmStgEnc(name, 0);
+
+    QString base = nom;
+    QString ext;
+    if (!folderRow && !aliasRow) {
+        ext = Fncts::Extension_f(item);
+        base = platform::TextOps::Left(nom, platform::TextOps::Len(nom) - platform::TextOps::Len(ext));
+    }
+    bool noExt = false;
+    if (!invisible) {
+        const QStringList n = TraiterNom(base, ext, folderRow || aliasRow, QString(), QString(), row);
+        base = n.value(0);
+        ext = n.value(1);
+        if (ext == engine::kNoValue) {
+            noExt = true;
+            ext.clear();
+        }
+    }
+    const QString full = base + ext;
+    list->SetCellTextAt(row, ColFull, full);
+    const bool extVisible = item.ExtensionVisible();
+    list->SetCellTextAt(row, ColBase, base);
+    if (folderRow)
+        list->SetCellTextAt(row, ColExt, kFolderMark);
+    else if (aliasRow)
+        // A chain of links that ends at an item leads somewhere; a missing
+        // target or a loop leads nowhere.
+        list->SetCellTextAt(row, ColExt, item.Exists(true) ? kAliasMark : kDeadAliasMark);
+    else
+        list->SetCellTextAt(row, ColExt, ext);
+    list->SetCellTextAt(row, ColLock, LockCell(locked, invisible));
+
+    // The new date.
+    bool problem = false;
+    const bool keepLocked = locked && !On(RadioButtVerrouil(1));
+    const int dateMode = On(RadioButtModifDate(0))   ? 0
+                         : On(RadioButtModifDate(1)) ? 1
+                         : On(RadioButtModifDate(2)) ? 2
+                                                     : -1;
+    platform::DateTimeStamp date;
+    try {
+        if (invisible || dateMode == 0) {
+            date = platform::DateTimeStamp::FromQDateTime(item.ModificationDate());
+        } else if (dateMode == 1) {
+            date = Fncts::MemeDate(DateModifFich);
+            if (keepLocked) problem = true;
+        } else if (dateMode == 2) {
+            const platform::DateTimeStamp own =
+                platform::DateTimeStamp::FromQDateTime(item.ModificationDate());
+            if (!own.IsNone()) {
+                date = own.AddSeconds(AjSec);
+                if (keepLocked) problem = true;
+            }
+        }
+    } catch (const platform::FileError&) {
+        date = platform::DateTimeStamp();
+    }
+    if (date.IsNone()) {
+        date = platform::DateTimeStamp::FromSecondsSince1970(qint64(0));
+        problem = true;
+    }
+    if (problem) list->SetCellTextAt(row, ColMark, kProblem);
+    list->SetCellTextAt(row, ColDate,
+                        date.LocaleText(platform::DateTimeStamp::Short, platform::DateTimeStamp::Medium));
+    list->SetCellTextAt(row, ColSecs, NumberFormatPattern::Format(date.WholeSecondsSince1970(), kWhole));
+    if (invisible || problem) return problem;
+
+    // The status.
+    QString mark;
+    if (full != nom) {
+        // A name the file system refuses, a new name for the root, or another
+        // item of that name beside it (letter case counts, the item itself is
+        // no conflict) cannot be applied.
+        bool conflict = !FileItem::NameAccepted(full) || parent.IsNull();
+        if (!conflict) {
+            const FileItem other = parent.Child(full);
+            conflict = other.Exists() && !other.SameItem(item);
+        }
+        problem = conflict || keepLocked;
+        mark = problem ? kProblem : noExt ? QStringLiteral("◆") : kChange;
+    } else {
+        const bool visibilityChanges = !ext.isEmpty() && ((extVisible && On(RadioButtMasqueExt(1))) ||
+                                                          (!extVisible && On(RadioButtMasqueExt(2))));
+        mark = visibilityChanges ? kChange : noExt ? QStringLiteral("◊") : QStringLiteral(" ");
+    }
+    list->SetCellTextAt(row, ColMark, mark);
+    return problem;
+}
+
+// --- Applying one row -----------------------------------------------------------------
+
+bool WinMain::TraiterFich(FileItem& item, bool isFolder, bool isLocked, int32_t listRow, int32_t tableIndex) {
+    MultiColumnList* list = ListBoxFich();
+    const QString full = list->CellTextAt(listRow, ColFull);
+    if (full == engine::kNoValue) return true;
+    const QString current = item.Name();
+    const bool renaming = full != current;
+    const bool unlock = On(RadioButtVerrouil(1));
+    const bool lock = On(RadioButtVerrouil(2));
+    const int dateMode = On(RadioButtModifDate(1)) ? 1 : On(RadioButtModifDate(2)) ? 2 : 0;
+
+    bool failed = false;
+    try {
+        // A locked item keeps its name and date unless the user unlocks it.
+        if (isLocked && !unlock && (renaming || dateMode != 0))
+            failed = true;
+        else {
+            if (unlock && isLocked) {
+                item.SetLocked(false);
+                list->SetCellTextAt(listRow, ColLock, kUnlocked);
+            }
+            if (renaming) {
+                const QString oldPath = list->CellTextAt(listRow, ColPath);
+                item.SetName(full);
+                // The row follows the item at once, whatever fails after.
+                SuivreRenommage(item, listRow, tableIndex, oldPath);
+            }
+            if (isFolder && SegButtWinIcDoss()->SegmentSelectedAt(0) && !folderViewStepDone_) {
+                // Once per pass: it can only say that it cannot be done here.
+                folderViewStepDone_ = true;
+                Manage_Fenetr(item);
+            }
+            bool dateOk = true;
+            if (dateMode != 0) {
+                platform::DateTimeStamp wanted =
+                    dateMode == 1
+                        ? Fncts::MemeDate(DateModifFich)
+                        : platform::DateTimeStamp::FromQDateTime(item.ModificationDate()).AddSeconds(AjSec);
+                if (wanted.IsNone()) throw platform::FileError(EINVAL, QStringLiteral("Pas de date"));
+                item.SetModificationDate(wanted.ToQDateTime());
+                const platform::DateTimeStamp got =
+                    platform::DateTimeStamp::FromQDateTime(item.ModificationDate());
+                dateOk = got.SqlDateTime() == wanted.SqlDateTime();
+            }
+            if (lock && !isLocked) {
+                item.SetLocked(true);
+                list->SetCellTextAt(listRow, ColLock, kLocked);
+            }
+            failed = !dateOk || (renaming && item.Name() != full);
+        }
+    } catch (const platform::FileError&) {
+        failed = true;
+    }
+    if (failed) list->SetCellTextAt(listRow, ColMark, kProblem);
+    return failed;
+}
+
+void WinMain::SuivreRenommage(const FileItem& item, int32_t listRow, int32_t tableIndex,
+                              const QString& oldPath) {
+    MultiColumnList* list = ListBoxFich();
+    const QString newPath = Fncts::AbsPath_f(item, true);
+    list->SetCellTextAt(listRow, ColPath, newPath);
+    if (tableIndex >= 0 && size_t(tableIndex) < TabElts.size()) {
+        TabElts[size_t(tableIndex)] = item;
+        if (tableIndex < TabUpathElts.size()) TabUpathElts.Set(tableIndex, item.URLPath());
+    }
+    // Rows of items inside a renamed folder move with it.
+    if (!oldPath.endsWith(QLatin1Char('/')) || !newPath.endsWith(QLatin1Char('/'))) return;
+    const int64_t rows = list->RowCount();
+    for (int64_t r = 0; r < rows; ++r) {
+        const QString path = list->CellTextAt(r, ColPath);
+        if (r == listRow || !path.startsWith(oldPath)) continue;
+        const QString moved = newPath + path.mid(oldPath.size());
+        list->SetCellTextAt(r, ColPath, moved);
+        const int64_t k = SlotOf(*list, r);
+        if (k >= 0 && size_t(k) < TabElts.size()) {
+            TabElts[size_t(k)] = FileItem::FromPath(moved);
+            if (k < TabUpathElts.size()) TabUpathElts.Set(k, TabElts[size_t(k)].URLPath());
+        }
+        platform::YieldPoint();
+    }
+}

@@ -1,0 +1,459 @@
+// The preview and apply passes on real files in a temporary folder, through
+// the real main window offscreen.
+#include "app/App.h"
+#include "app/WindowsBinding.h"
+#include "mainwindow/WinMain.h"
+#include "platform/AlertDialog.h"
+#include "platform/CheckBox.h"
+#include "platform/DialogResponder.h"
+#include "platform/EventTimer.h"
+#include "platform/KeyboardState.h"
+#include "platform/MultiColumnList.h"
+#include "platform/RadioButton.h"
+#include "platform/SoundClip.h"
+#include "platform/TextEntryField.h"
+#include "support/GlobalState.h"
+#include "support/TestSupport.h"
+#include "util/Fncts.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using platform::FileItem;
+using testsupport::TempTree;
+
+namespace {
+
+const QString kProblem = QStringLiteral("∆");
+
+class Passes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app.SetWindows(std::make_unique<WindowsBinding>());
+        w = WinMain::Instance();
+        ASSERT_NE(w, nullptr);
+        list = w->ListBoxFich();
+        platform::SoundClip::SetSilent(true);
+        platform::KeyboardState::Override(false, false, false);
+        Fncts::DrapMenu = true;
+        Fncts::AinitProg = true;
+        w->MemButDelList = 0;
+        w->MemButResReg = 0;
+        w->DateModifFich = platform::DateTimeStamp::FromParts(2001, 2, 3, 4, 5, 6);
+        platform::SystemBeep::ResetCount();
+    }
+    void TearDown() override {
+        w->TimerTrait()->SetRunMode(platform::EventTimer::Mode::Off);
+        Fncts::detail::SetTickSource({});
+        platform::SoundClip::SetSilent(false);
+    }
+
+    // A row as the adding run makes it: number, path, and the kind mark.
+    int Add(const QString& path, const QString& kind = QString()) {
+        const FileItem item = FileItem::FromPath(path);
+        w->TabElts.push_back(item);
+        ++w->NoElt;
+        list->AddRow({QString::number(w->NoElt), Fncts::AbsPath_f(item, true)});
+        const int row = static_cast<int>(list->LastAddedRowIndex());
+        if (!kind.isEmpty()) list->SetCellTextAt(row, 4, kind);
+        return row;
+    }
+    // Options are set the way the program sets its own: quietly.
+    void Quietly(const std::function<void()>& f) {
+        Fncts::AinitProg = false;
+        f();
+        Fncts::AinitProg = true;
+    }
+    void RunUntilIdle() {
+        ASSERT_TRUE(testsupport::PumpUntil([this] { return !app.TraitEnCours; }, 20000));
+    }
+    void Preview() {
+        w->ChangeReglage();
+        RunUntilIdle();
+    }
+    void Apply() {
+        w->ActButtTraiter();
+        RunUntilIdle();
+    }
+    QString Cell(int row, int col) const { return list->CellTextAt(row, col); }
+    static QByteArray Content(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    }
+
+    testsupport::GlobalStateGuard guard;
+    platform::DialogResponder responder;
+    App app;
+    TempTree tree;
+    WinMain* w = nullptr;
+    platform::MultiColumnList* list = nullptr;
+};
+
+TEST_F(Passes, PreviewMarksEachRow) {
+    const QDateTime old(QDate(2010, 5, 6), QTime(7, 8, 9));
+    const int plain = Add(tree.file(QStringLiteral("p/plain.txt")));
+    const int hidden = Add(tree.file(QStringLiteral("p/.cache"), "x", old));
+    const int locked = Add(tree.file(QStringLiteral("p/locked.txt"), "x", old, QFile::ReadOwner));
+    const int folder = Add(tree.dir(QStringLiteral("p/dossier.d")), QStringLiteral("ƒ"));
+    tree.file(QStringLiteral("p/target.txt"));
+    const int link = Add(tree.symlink(QStringLiteral("p/lien"), tree.abs(QStringLiteral("p/target.txt"))),
+                         QStringLiteral("»"));
+    const int chain = Add(tree.symlink(QStringLiteral("p/chaine"), tree.abs(QStringLiteral("p/lien"))),
+                          QStringLiteral("»"));
+    const int dead = Add(tree.symlink(QStringLiteral("p/mort"), tree.abs(QStringLiteral("p/absent"))),
+                         QStringLiteral("»"));
+    tree.symlink(QStringLiteral("p/boucle2"), tree.abs(QStringLiteral("p/boucle")));
+    const int loop = Add(tree.symlink(QStringLiteral("p/boucle"), tree.abs(QStringLiteral("p/boucle2"))),
+                         QStringLiteral("»"));
+
+    // No option: nothing changes, the items' own dates.
+    Preview();
+    EXPECT_EQ(Cell(plain, 6), QStringLiteral(" "));
+    EXPECT_EQ(Cell(plain, 2), QStringLiteral("☐"));
+    EXPECT_EQ(Cell(plain, 3), QStringLiteral("plain"));
+    EXPECT_EQ(Cell(plain, 4), QStringLiteral(".txt"));
+    EXPECT_EQ(Cell(plain, 7), QStringLiteral("plain.txt"));
+    EXPECT_EQ(Cell(hidden, 2), QStringLiteral("☐⌷"));
+    EXPECT_EQ(Cell(hidden, 6), QString()); // never written for an invisible item
+    EXPECT_EQ(Cell(hidden, 5), QStringLiteral("06/05/2010 07:08:09"));
+    EXPECT_EQ(Cell(hidden, 8), QString::number(old.toSecsSinceEpoch()));
+    EXPECT_EQ(Cell(locked, 2), QStringLiteral("☑"));
+    EXPECT_EQ(Cell(locked, 6), QStringLiteral(" "));
+    EXPECT_EQ(Cell(folder, 3), QStringLiteral("dossier.d"));
+    EXPECT_EQ(Cell(folder, 4), QStringLiteral("ƒ"));
+    EXPECT_EQ(Cell(link, 4), QStringLiteral("»"));
+    EXPECT_EQ(Cell(chain, 4), QStringLiteral("»"));
+    EXPECT_EQ(Cell(dead, 4), QStringLiteral("»!"));
+    EXPECT_EQ(Cell(loop, 4), QStringLiteral("»!"));
+
+    // A prefix: every name changes but the invisible one's; the locked one
+    // cannot be renamed unless unlocked.
+    Quietly([&] {
+        w->MemPrefix(QStringLiteral("n_"), -1);
+        w->CheckBoxPrefix()->SetValue(true);
+    });
+    Preview();
+    EXPECT_EQ(Cell(plain, 6), QStringLiteral("•"));
+    EXPECT_EQ(Cell(plain, 7), QStringLiteral("n_plain.txt"));
+    EXPECT_EQ(Cell(hidden, 7), QStringLiteral(".cache"));
+    EXPECT_EQ(Cell(locked, 6), kProblem);
+    EXPECT_EQ(Cell(folder, 7), QStringLiteral("n_dossier.d"));
+    EXPECT_EQ(Cell(folder, 6), QStringLiteral("•"));
+    Quietly([&] { w->RadioButtVerrouil(1)->SetValue(true); });
+    Preview();
+    EXPECT_EQ(Cell(locked, 6), QStringLiteral("•"));
+
+    // A chosen date: a locked item left locked is a problem even unrenamed.
+    Quietly([&] {
+        w->CheckBoxPrefix()->SetValue(false);
+        w->RadioButtVerrouil(0)->SetValue(true);
+        w->RadioButtModifDate(1)->SetValue(true);
+    });
+    Preview();
+    EXPECT_EQ(Cell(locked, 6), kProblem);
+    EXPECT_EQ(Cell(locked, 5), QStringLiteral("03/02/2001 04:05:06"));
+    EXPECT_EQ(Cell(plain, 6), QStringLiteral(" "));
+    // Seconds added to the item's own date.
+    Quietly([&] {
+        w->AjSec = -60;
+        w->RadioButtModifDate(2)->SetValue(true);
+        w->RadioButtVerrouil(1)->SetValue(true);
+    });
+    Preview();
+    EXPECT_EQ(Cell(locked, 5), QStringLiteral("06/05/2010 07:07:09"));
+    EXPECT_EQ(Cell(locked, 8), QString::number(old.toSecsSinceEpoch() - 60));
+    EXPECT_EQ(Cell(locked, 6), QStringLiteral(" "));
+}
+
+TEST_F(Passes, PreviewRefusesNamesThatCannotBeGiven) {
+    tree.file(QStringLiteral("c/A.txt"));
+    const int lower = Add(tree.file(QStringLiteral("c/a.txt")));
+    const int other = Add(tree.file(QStringLiteral("d/b.txt")));
+    Quietly([&] { w->RadioButtCasseNom(2)->SetValue(true); });
+    Preview();
+    // Another item of that name, letter case aside: a conflict.
+    EXPECT_EQ(Cell(lower, 7), QStringLiteral("A.txt"));
+    EXPECT_EQ(Cell(lower, 6), kProblem);
+    // A case-only change of an item alone in its folder.
+    EXPECT_EQ(Cell(other, 6), QStringLiteral("•"));
+
+    // Names the file system refuses.
+    Quietly([&] {
+        w->RadioButtCasseNom(0)->SetValue(true);
+        w->CheckBoxRemplTxt()->SetValue(true);
+        w->EditFieldRechTxt()->SetText(QStringLiteral(":"));
+        w->EditFieldRemplTxt()->SetText(QStringLiteral("x/y"));
+    });
+    Preview();
+    EXPECT_EQ(Cell(other, 7), QStringLiteral("x/y.txt"));
+    EXPECT_EQ(Cell(other, 6), kProblem);
+    Quietly([&] {
+        w->CheckBoxRemplTxt()->SetValue(false);
+        w->MemSuffix(QString(252, QLatin1Char('z')), -1);
+        w->CheckBoxSuffix()->SetValue(true);
+    });
+    Preview();
+    EXPECT_EQ(Cell(other, 7).size(), 1 + 252 + 4);
+    EXPECT_EQ(Cell(other, 6), kProblem);
+    EXPECT_EQ(platform::SystemBeep::Count(), 3); // each pass with a problem
+    EXPECT_TRUE(responder.shown.isEmpty());      // a preview shows no box
+}
+
+TEST_F(Passes, ApplyNeverReplacesAnItem) {
+    const QString one = tree.file(QStringLiteral("s/1.txt"), "one");
+    const QString two = tree.file(QStringLiteral("s/2.txt"), "two");
+    // Rows 1 "2.txt" and 2 "1.txt", each to be named after its row.
+    const int r1 = Add(two);
+    const int r2 = Add(one);
+    Quietly([&] {
+        w->CheckBoxRemplTxt()->SetValue(true);
+        w->EditFieldRechTxt()->SetText(QStringLiteral(":"));
+        w->EditFieldRemplTxt()->SetText(QString());
+        w->MemPrefix(QStringLiteral(":"), -1);
+        w->CheckBoxPrefix()->SetValue(true);
+    });
+    Preview();
+    EXPECT_EQ(Cell(r1, 7), QStringLiteral("1.txt"));
+    EXPECT_EQ(Cell(r1, 6), kProblem);
+    EXPECT_EQ(Cell(r2, 6), kProblem);
+    responder.shown.clear();
+    Apply();
+    EXPECT_EQ(Cell(r1, 6), kProblem);
+    EXPECT_EQ(Cell(r2, 6), kProblem);
+    EXPECT_EQ(Content(one), "one");
+    EXPECT_EQ(Content(two), "two");
+    ASSERT_EQ(responder.shown.size(), 1);
+
+    // Two items made one name: the first gets it, the second fails.
+    const QString upper = tree.file(QStringLiteral("t/A.txt"), "upper");
+    const QString mixed = tree.file(QStringLiteral("t/a.TXT"), "mixed");
+    list->RemoveAllRows();
+    w->TabElts.clear();
+    w->NoElt = 0;
+    const int u = Add(upper);
+    const int m = Add(mixed);
+    Quietly([&] {
+        w->CheckBoxRemplTxt()->SetValue(false);
+        w->CheckBoxPrefix()->SetValue(false);
+        w->RadioButtCasseNom(1)->SetValue(true);
+        w->RadioButtCasseExt(1)->SetValue(true);
+    });
+    Preview();
+    EXPECT_EQ(Cell(u, 6), QStringLiteral("•"));
+    EXPECT_EQ(Cell(m, 6), QStringLiteral("•"));
+    Apply();
+    EXPECT_EQ(Cell(u, 6), QStringLiteral("•"));
+    EXPECT_EQ(Cell(m, 6), kProblem);
+    EXPECT_EQ(Content(tree.abs(QStringLiteral("t/a.txt"))), "upper");
+    EXPECT_EQ(Content(mixed), "mixed");
+    EXPECT_FALSE(QFileInfo::exists(upper));
+    EXPECT_EQ(Cell(u, 1), tree.abs(QStringLiteral("t/a.txt")));
+    EXPECT_EQ(w->TabElts[0].NativePath(), tree.abs(QStringLiteral("t/a.txt")));
+}
+
+TEST_F(Passes, AFolderAndItsFilesRenamedInOnePass) {
+    const int folder = Add(tree.dir(QStringLiteral("f/album")), QStringLiteral("ƒ"));
+    const int f1 = Add(tree.file(QStringLiteral("f/album/a.jpg"), "a"));
+    const int f2 = Add(tree.file(QStringLiteral("f/album/b.jpg"), "b"));
+    Quietly([&] {
+        w->MemPrefix(QStringLiteral("x_"), -1);
+        w->CheckBoxPrefix()->SetValue(true);
+    });
+    Preview();
+    Apply();
+    EXPECT_TRUE(responder.shown.isEmpty());
+    EXPECT_EQ(Cell(folder, 1), tree.abs(QStringLiteral("f/x_album")) + QLatin1Char('/'));
+    EXPECT_EQ(Content(tree.abs(QStringLiteral("f/x_album/x_a.jpg"))), "a");
+    EXPECT_EQ(Content(tree.abs(QStringLiteral("f/x_album/x_b.jpg"))), "b");
+    EXPECT_EQ(Cell(f1, 1), tree.abs(QStringLiteral("f/x_album/x_a.jpg")));
+    EXPECT_EQ(Cell(f2, 6), QStringLiteral("•"));
+    // The next pass finds every row where it now is.
+    Quietly([&] { w->CheckBoxPrefix()->SetValue(false); });
+    Preview();
+    EXPECT_EQ(Cell(f2, 3), QStringLiteral("x_b"));
+    EXPECT_FALSE(list->CellItalicAt(f2, 1));
+}
+
+TEST_F(Passes, ALockedItemIsRenamedOnlyOnceUnlocked) {
+    const QString path = tree.file(QStringLiteral("l/ro.txt"), "ro", QDateTime(), QFile::ReadOwner);
+    const int row = Add(path);
+    Quietly([&] {
+        w->MemSuffix(QStringLiteral("_v"), -1);
+        w->CheckBoxSuffix()->SetValue(true);
+    });
+    Preview();
+    Apply();
+    EXPECT_EQ(Cell(row, 6), kProblem);
+    EXPECT_TRUE(QFileInfo::exists(path));
+    ASSERT_EQ(responder.shown.size(), 1);
+    EXPECT_EQ(responder.shown.first().message,
+              QStringLiteral(
+                  "Certains fichiers n'ont pas été traités car soit ils étaient verrouillés, soit il y a eu "
+                  "un problème d'autorisation, soit il n'y avait pas d'extension correspondante, soit ils "
+                  "n’ont pas pu être renommés."));
+
+    Quietly([&] { w->RadioButtVerrouil(1)->SetValue(true); });
+    Preview();
+    Apply();
+    const QString renamed = tree.abs(QStringLiteral("l/ro_v.txt"));
+    EXPECT_EQ(Content(renamed), "ro");
+    EXPECT_TRUE(QFileInfo(renamed).permissions() & QFile::WriteOwner);
+    EXPECT_EQ(Cell(row, 2), QStringLiteral("☐"));
+
+    // Locking, then unlocking the same row.
+    Quietly([&] {
+        w->CheckBoxSuffix()->SetValue(false);
+        w->RadioButtVerrouil(2)->SetValue(true);
+    });
+    Preview();
+    Apply();
+    EXPECT_FALSE(QFileInfo(renamed).permissions() & QFile::WriteOwner);
+    EXPECT_EQ(Cell(row, 2), QStringLiteral("☑"));
+    Quietly([&] { w->RadioButtVerrouil(1)->SetValue(true); });
+    Preview();
+    Apply();
+    EXPECT_TRUE(QFileInfo(renamed).permissions() & QFile::WriteOwner);
+}
+
+TEST_F(Passes, DatesAreSetOnTheItemItself) {
+    const QDateTime targetDate(QDate(2015, 1, 1), QTime(12, 0, 0));
+    const QString target = tree.file(QStringLiteral("d/target.txt"), "t", targetDate);
+    const QString file = tree.file(QStringLiteral("d/file.txt"), "f", targetDate);
+    const int link = Add(tree.symlink(QStringLiteral("d/lien"), target), QStringLiteral("»"));
+    Add(file);
+    Quietly([&] { w->RadioButtModifDate(1)->SetValue(true); });
+    Preview();
+    Apply();
+    EXPECT_TRUE(responder.shown.isEmpty());
+    struct stat st;
+    ASSERT_EQ(::lstat(QFile::encodeName(tree.abs(QStringLiteral("d/lien"))).constData(), &st), 0);
+    EXPECT_EQ(st.st_mtime, w->DateModifFich.WholeSecondsSince1970());
+    EXPECT_EQ(QFileInfo(target).lastModified(), targetDate);
+    EXPECT_EQ(Cell(link, 6), QStringLiteral(" "));
+
+    // Seconds added, read back to the second.
+    Quietly([&] {
+        w->AjSec = -60;
+        w->RadioButtModifDate(2)->SetValue(true);
+    });
+    Preview();
+    Apply();
+    EXPECT_EQ(QFileInfo(file).lastModified(),
+              QDateTime::fromSecsSinceEpoch(w->DateModifFich.WholeSecondsSince1970() - 60));
+
+    // A link cannot be locked.
+    Quietly([&] {
+        w->RadioButtModifDate(0)->SetValue(true);
+        w->RadioButtVerrouil(2)->SetValue(true);
+    });
+    Preview();
+    Apply();
+    EXPECT_EQ(Cell(link, 6), kProblem);
+}
+
+TEST_F(Passes, AStopAfterOneSliceLeavesTheOtherRowsUntouched) {
+    for (int i = 0; i < 4; ++i)
+        Add(tree.file(QStringLiteral("s/%1.txt").arg(i)));
+    Quietly([&] {
+        w->MemPrefix(QStringLiteral("n"), -1);
+        w->CheckBoxPrefix()->SetValue(true);
+    });
+    Preview();
+    // Each row now takes longer than a slice.
+    int64_t now = 0;
+    Fncts::detail::SetTickSource([&now] { return now += 10; });
+    w->ActButtTraiter();
+    w->TimerTrait_Action(*w->TimerTrait());
+    EXPECT_EQ(w->TimerTrait()->RunMode(), platform::EventTimer::Mode::Single);
+    responder.DefaultAnswer.button = platform::AlertDialog::Button::Action;
+    w->ActButtTraiter(); // a stop request
+    EXPECT_TRUE(Fncts::ArretUrg);
+    RunUntilIdle();
+    EXPECT_FALSE(Fncts::ArretUrg);
+    EXPECT_TRUE(QFileInfo::exists(tree.abs(QStringLiteral("s/n0.txt"))));
+    for (int i = 1; i < 4; ++i)
+        EXPECT_TRUE(QFileInfo::exists(tree.abs(QStringLiteral("s/%1.txt").arg(i)))) << i;
+    ASSERT_EQ(responder.shown.size(), 1);
+    EXPECT_EQ(responder.shown.first().message,
+              QStringLiteral("L'opération a été annulée en cours de traitement."));
+    EXPECT_EQ(responder.shown.first().buttons,
+              (QStringList{QStringLiteral("Ok"), QStringLiteral("Réinitialiser les réglages")}));
+    EXPECT_TRUE(w->DrapTraitFich);
+    EXPECT_TRUE(Fncts::DrapMenu);
+
+    // A stopped preview marks the rows it did not reach.
+    responder.shown.clear();
+    w->ChangeReglage();
+    w->TimerTrait_Action(*w->TimerTrait());
+    w->ActButtTraiter();
+    RunUntilIdle();
+    EXPECT_EQ(Cell(0, 6), QStringLiteral("•"));
+    for (int r = 1; r < 4; ++r) {
+        EXPECT_EQ(Cell(r, 6), kProblem) << r;
+        EXPECT_EQ(Cell(r, 7), QStringLiteral("##########")) << r;
+    }
+    EXPECT_TRUE(responder.shown.isEmpty());
+}
+
+TEST_F(Passes, AnItemRemovedBeforeTheApplyIsMarkedMissing) {
+    const QString gone = tree.file(QStringLiteral("m/gone.txt"));
+    const int row = Add(gone);
+    const int kept = Add(tree.file(QStringLiteral("m/kept.txt")));
+    Quietly([&] {
+        w->MemPrefix(QStringLiteral("k_"), -1);
+        w->CheckBoxPrefix()->SetValue(true);
+    });
+    Preview();
+    QFile::remove(gone);
+    Apply();
+    EXPECT_TRUE(list->CellItalicAt(row, 1));
+    const QStringList marks{
+        QStringLiteral("?"),          QStringLiteral("##########"), QString(), QString(), kProblem,
+        QStringLiteral("##########"), QStringLiteral("0")};
+    for (int c = 2; c <= 8; ++c)
+        EXPECT_EQ(Cell(row, c), marks.at(c - 2)) << c;
+    EXPECT_TRUE(QFileInfo::exists(tree.abs(QStringLiteral("m/k_kept.txt"))));
+    EXPECT_EQ(Cell(kept, 6), QStringLiteral("•"));
+    ASSERT_EQ(responder.shown.size(), 1);
+    EXPECT_EQ(responder.shown.first().buttons, QStringList{QStringLiteral("Ok")});
+    EXPECT_TRUE(responder.shown.first().message.startsWith(QStringLiteral("Certains fichiers")));
+    EXPECT_TRUE(w->DrapTraitFich);
+    // An option changed over the results: a preview clears them.
+    Quietly([&] {});
+    w->CheckBoxPrefix()->SetValue(false);
+    RunUntilIdle();
+    EXPECT_FALSE(w->DrapTraitFich);
+}
+
+TEST_F(Passes, TypingGoesOnInTheFieldWhoseKeysStartPasses) {
+    const int row = Add(tree.file(QStringLiteral("k/xabcx.txt")));
+    Quietly([&] {
+        w->CheckBoxRemplTxt()->SetValue(true);
+        w->EditFieldRechTxt()->SetText(QString());
+        w->EditFieldRemplTxt()->SetText(QStringLiteral("-"));
+    });
+    w->Show();
+    w->EditFieldRechTxt()->SetFocus();
+    ASSERT_TRUE(testsupport::PumpUntil(
+        [&] { return QApplication::focusWidget() == w->EditFieldRechTxt()->Widget(); }));
+    for (char c : {'a', 'b', 'c'}) {
+        QTest::keyClick(QApplication::focusWidget(), c);
+        RunUntilIdle();
+    }
+    EXPECT_EQ(w->EditFieldRechTxt()->Text(), QStringLiteral("abc"));
+    EXPECT_EQ(w->MemTextArech, QStringLiteral("abc"));
+    EXPECT_EQ(Cell(row, 7), QStringLiteral("x-x.txt"));
+}
+
+TEST_F(Passes, TraiterWithAnEmptyListOnlyBeeps) {
+    w->ActButtTraiter();
+    EXPECT_EQ(platform::SystemBeep::Count(), 1);
+    EXPECT_FALSE(app.TraitEnCours);
+    EXPECT_FALSE(w->DrapTraitFich);
+}
+
+} // namespace
