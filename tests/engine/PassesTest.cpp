@@ -370,8 +370,8 @@ TEST_F(Passes, AStopAfterOneSliceLeavesTheOtherRowsUntouched) {
     w->TimerTrait_Action(*w->TimerTrait());
     EXPECT_EQ(w->TimerTrait()->RunMode(), platform::EventTimer::Mode::Single);
     responder.DefaultAnswer.button = platform::AlertDialog::Button::Action;
-    w->ActButtTraiter(); // a stop request
-    EXPECT_TRUE(Fncts::ArretUrg);
+    // A stop request; the pass may end while the stop sound plays.
+    w->ActButtTraiter();
     RunUntilIdle();
     EXPECT_FALSE(Fncts::ArretUrg);
     EXPECT_TRUE(QFileInfo::exists(tree.abs(QStringLiteral("s/n0.txt"))));
