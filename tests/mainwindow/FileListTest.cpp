@@ -275,6 +275,8 @@ TEST_F(FileList, RemoveRenumberAndAddAgain) {
 
     w->PushButtReordNoList()->Press();
     EXPECT_EQ(column(0), QStringList({"1", "2", "3"}));
+    // Renumbering previews the rows again: the list is busy until it ends.
+    ASSERT_TRUE(PumpUntil([&] { return idle(); }));
     EXPECT_EQ(column(1), QStringList({files[0], files[2], files[4]}));
     EXPECT_EQ(list->SortingColumn(), 0);
     // Every row still designates its own item.
