@@ -386,9 +386,16 @@ MultiColumnList::MultiColumnList(AppWindow* window, Control* parent)
     });
     QObject::connect(hh, &QHeaderView::sectionClicked, view_, [this](int col) { headerClicked(col); });
     QObject::connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, view_,
-                     [this](const QItemSelection&, const QItemSelection&) {
+                     [this](const QItemSelection& on, const QItemSelection& off) {
+                         selectionMoved(on, off);
                          Raise("SelectionChanged", SelectionChanged, *this);
                      });
+    // Any change of rows or columns renews the selection flags when next asked.
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,
+                        &QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
+        QObject::connect(model_, signal, view_, [this] { selValid_ = false; });
+    QObject::connect(model_, &QAbstractItemModel::modelReset, view_, [this] { selValid_ = false; });
+    QObject::connect(model_, &QAbstractItemModel::layoutChanged, view_, [this] { selValid_ = false; });
     drop_ = new DropTarget(view_, view_->viewport());
     drop_->ForwardTo(*this);
     cols_.resize(1);
@@ -667,9 +674,55 @@ void MultiColumnList::SetMultipleSelection(bool on) {
     view_->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 }
 
+// The selection model answers "is this row selected" in proportion to its
+// ranges, which a sort can multiply up to half the rows: the list keeps one
+// flag per row beside it, renewed in one pass after a change of rows and moved
+// along with each change of the selection.
+void MultiColumnList::renewSelectionFlags() const {
+    if (selValid_) return;
+    QItemSelectionModel* sm = view_->selectionModel();
+    const int cols = int(ColumnCount());
+    selFlags_.assign(size_t(RowCount()), 0);
+    selCount_ = 0;
+    for (const QItemSelectionRange& r : sm->selection()) {
+        const bool wholeRows = r.left() == 0 && r.right() == cols - 1;
+        for (int k = r.top(); k <= r.bottom(); ++k)
+            if (!selFlags_[size_t(k)] && (wholeRows || sm->isRowSelected(k, QModelIndex()))) {
+                selFlags_[size_t(k)] = 1;
+                ++selCount_;
+            }
+    }
+    selValid_ = true;
+}
+
+void MultiColumnList::selectionMoved(const QItemSelection& on, const QItemSelection& off) {
+    if (!selValid_) return;
+    if (int64_t(selFlags_.size()) != RowCount()) {
+        selValid_ = false;
+        return;
+    }
+    QItemSelectionModel* sm = view_->selectionModel();
+    const int cols = int(ColumnCount());
+    for (const QItemSelectionRange& r : off)
+        for (int k = r.top(); k <= r.bottom(); ++k)
+            if (selFlags_[size_t(k)]) {
+                selFlags_[size_t(k)] = 0;
+                --selCount_;
+            }
+    for (const QItemSelectionRange& r : on) {
+        const bool wholeRows = r.left() == 0 && r.right() == cols - 1;
+        for (int k = r.top(); k <= r.bottom(); ++k)
+            if (!selFlags_[size_t(k)] && (wholeRows || sm->isRowSelected(k, QModelIndex()))) {
+                selFlags_[size_t(k)] = 1;
+                ++selCount_;
+            }
+    }
+}
+
 bool MultiColumnList::RowSelectedAt(int64_t row) const {
     checkRow(row, "RowSelectedAt");
-    return view_->selectionModel()->isRowSelected(int(row), QModelIndex());
+    renewSelectionFlags();
+    return selFlags_[size_t(row)] != 0;
 }
 
 void MultiColumnList::SetRowSelectedAt(int64_t row, bool on) {
@@ -681,10 +734,8 @@ void MultiColumnList::SetRowSelectedAt(int64_t row, bool on) {
 }
 
 int64_t MultiColumnList::SelectedRowCount() const {
-    int64_t n = 0;
-    for (const QItemSelectionRange& r : view_->selectionModel()->selection())
-        n += r.height();
-    return n;
+    renewSelectionFlags();
+    return selCount_;
 }
 
 int64_t MultiColumnList::SelectedRowIndex() const {
@@ -790,10 +841,8 @@ void MultiColumnList::Sort() {
     // The selection follows its rows; kept as flags so that a large selection
     // costs one pass.
     QItemSelectionModel* sm = view_->selectionModel();
-    std::vector<char> sel(static_cast<size_t>(n), 0);
-    for (const QItemSelectionRange& r : sm->selection())
-        for (int k = r.top(); k <= r.bottom(); ++k)
-            sel[size_t(k)] = 1;
+    renewSelectionFlags();
+    const std::vector<char> sel = selFlags_;
     const bool hadSelection = sm->hasSelection();
     {
         const QSignalBlocker block(sm);
@@ -815,6 +864,7 @@ void MultiColumnList::Sort() {
         sm->select(s, QItemSelectionModel::Select);
         view_->viewport()->update();
     }
+    selValid_ = false;
 }
 
 // --- Reordering by dragging ---------------------------------------------------
@@ -824,7 +874,7 @@ void MultiColumnList::moveSelectedRows(int gap) {
     QItemSelectionModel* sm = view_->selectionModel();
     std::vector<int> moved;
     for (int r = 0; r < n; ++r)
-        if (sm->isRowSelected(r, QModelIndex())) moved.push_back(r);
+        if (RowSelectedAt(r)) moved.push_back(r);
     if (moved.empty()) return;
     std::vector<int> order;
     order.reserve(size_t(n));
@@ -850,6 +900,7 @@ void MultiColumnList::moveSelectedRows(int gap) {
                               model_->index(first + int(moved.size()) - 1, int(ColumnCount() - 1))),
                QItemSelectionModel::Select);
     view_->viewport()->update();
+    selValid_ = false;
     Raise("RowsReordered", RowsReordered, *this);
 }
 

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+class QItemSelection;
+
 namespace platform {
 
 class Graphics;
@@ -153,6 +155,8 @@ private:
         SortDirection dir = SortAscending;
     };
     void checkRow(int64_t row, const char* what) const;
+    void renewSelectionFlags() const;
+    void selectionMoved(const QItemSelection& on, const QItemSelection& off);
     void checkCell(int64_t row, int64_t col, const char* what) const;
     void updateSortIndicator();
 
@@ -165,6 +169,10 @@ private:
     int64_t sortColumn_ = -1;
     int64_t lastAdded_ = -1;
     bool inLayout_ = false;
+    // One flag per row, true when the whole row is selected (when valid).
+    mutable std::vector<char> selFlags_;
+    mutable int64_t selCount_ = 0;
+    mutable bool selValid_ = false;
     bool opened_ = false;
 };
 

@@ -350,3 +350,87 @@ TEST_F(ListFixture, CheckBoxAndEditableColumnsReportCellActions) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ListFixture, ASelectionPassOverEveryRowAfterASortIsLinear) {
+    // 50,000 rows, the first half selected, then sorted so that selected and
+    // other rows alternate: the selection is then 25,000 ranges.
+    const int n = 50000;
+    for (int i = 0; i < n / 2; ++i)
+        list->AddRow({QString::number(i)});
+    list->SelectAll();
+    for (int i = n / 2; i < n; ++i)
+        list->AddRow({QString::number(i)});
+    for (int i = 0; i < n; ++i) // row i goes to place 2i or 2(i - n/2) + 1
+        list->SetCellTextAt(i, 1,
+                            QString::number(i < n / 2 ? 2 * i : 2 * (i - n / 2) + 1).rightJustified(6, '0'));
+    list->SetSortingColumn(1);
+    list->Sort();
+    ASSERT_EQ(list->CellTextAt(1, 1), "000001");
+
+    QElapsedTimer t;
+    t.start();
+    int64_t selected = 0;
+    bool alternate = true;
+    for (int64_t r = 0; r < n; ++r) {
+        const bool on = list->RowSelectedAt(r);
+        selected += on;
+        alternate &= on == (r % 2 == 0);
+    }
+    const qint64 ms = t.elapsed();
+    EXPECT_LT(ms, 100);
+    EXPECT_EQ(selected, n / 2);
+    EXPECT_TRUE(alternate);
+    EXPECT_EQ(list->SelectedRowCount(), n / 2);
+    RecordProperty("pass_ms", int(ms));
+}
+
+TEST_F(ListFixture, RowSelectedAtFollowsEveryChangeOfTheSelection) {
+    fill({"e", "b", "d", "a", "c", "f"});
+    QItemSelectionModel* sm = view()->selectionModel();
+    auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        int64_t count = 0;
+        for (int64_t r = 0; r < list->RowCount(); ++r) {
+            EXPECT_EQ(list->RowSelectedAt(r), sm->isRowSelected(int(r), QModelIndex())) << r;
+            count += sm->isRowSelected(int(r), QModelIndex());
+        }
+        EXPECT_EQ(list->SelectedRowCount(), count);
+    };
+    check("none");
+    list->SetRowSelectedAt(1, true);
+    list->SetRowSelectedAt(3, true);
+    check("two rows");
+    list->SetRowSelectedAt(1, false);
+    check("one taken off");
+    list->SelectAll();
+    check("all");
+    list->RemoveRowAt(0);
+    check("a row removed");
+    list->AddRowAt(2, {"9", "/p", "", "z"});
+    check("a row inserted");
+    list->SetSortingColumn(3);
+    list->Sort();
+    check("sorted");
+    list->SetRowSelectedAt(4, false);
+    list->SetColumnCount(11);
+    check("a column more");
+    list->SetColumnCount(10);
+    list->SelectAll();
+    list->SetRowSelectedAt(0, false);
+    list->SetRowSelectedAt(2, false);
+    list->moveSelectedRows(0);
+    check("dragged");
+    list->SetSelectedRowIndex(3);
+    check("one row alone");
+    list->SetMultipleSelection(false);
+    list->SetRowSelectedAt(1, true);
+    check("single selection");
+    list->DeselectAll();
+    check("cleared");
+    list->RemoveAllRows();
+    check("emptied");
+}
+
+} // namespace
