@@ -42,7 +42,7 @@ int RunRebaptor(int argc, char** argv) {
     QApplication qapp(argc, argv);
     _EarlyStartup();
     int rc = 0;
-    if (gTheApp->Start(argc, argv, _LateStartup)) rc = qapp.exec();
+    rc = gTheApp->Start(argc, argv, _LateStartup) ? qapp.exec() : gTheApp->ExitCode();
     gTheApp.reset();
     return rc;
 }

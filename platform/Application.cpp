@@ -6,11 +6,14 @@
 #include <QApplication>
 #include <QDataStream>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QUrl>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -123,7 +126,16 @@ void ApplicationObject::SetInstanceKey(const QString& key) {
     g_key = key;
 }
 
-bool ApplicationObject::HandOver(const QList<QByteArray>& paths) {
+namespace {
+// The hand-over: the byte count, the paths, and one byte back once the
+// running program has taken them all. The second launch waits that long for
+// it, so a busy program still gets every path.
+constexpr char kTaken = '\x06';
+constexpr int kHandOverWaitMs = 15000;
+} // namespace
+
+bool ApplicationObject::HandOver(const QList<QByteArray>& paths, bool* answered) {
+    if (answered) *answered = false;
     QLocalSocket socket;
     socket.connectToServer(InstanceKey());
     if (!socket.waitForConnected(1000)) return false;
@@ -131,16 +143,30 @@ bool ApplicationObject::HandOver(const QList<QByteArray>& paths) {
         socket.abort();
         return false;
     }
+    if (answered) *answered = true;
+    QByteArray payload;
+    {
+        QDataStream out(&payload, QIODevice::WriteOnly);
+        out << paths;
+    }
     QByteArray data;
     {
         QDataStream out(&data, QIODevice::WriteOnly);
-        out << paths;
+        out << quint64(payload.size());
     }
+    data += payload;
+    QElapsedTimer waited;
+    waited.start();
+    auto left = [&] { return int(std::max<qint64>(0, kHandOverWaitMs - waited.elapsed())); };
     socket.write(data);
-    bool ok = socket.waitForBytesWritten(3000) || socket.bytesToWrite() == 0;
+    while (socket.bytesToWrite() > 0)
+        if (!socket.waitForBytesWritten(left())) return false;
+    while (socket.bytesAvailable() < 1)
+        if (!socket.waitForReadyRead(left())) return false;
+    char reply = 0;
+    const bool taken = socket.getChar(&reply) && reply == kTaken;
     socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(1000);
-    return ok;
+    return taken;
 }
 
 bool ApplicationObject::Listen() {
@@ -162,23 +188,35 @@ bool ApplicationObject::Listen() {
                 s->deleteLater();
                 continue;
             }
+            // Read as it comes; taken once whole, then acknowledged.
             auto buffer = std::make_shared<QByteArray>();
-            QObject::connect(s, &QLocalSocket::readyRead, s, [s, buffer] {
+            QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+            QObject::connect(s, &QLocalSocket::readyRead, &d_->context, [this, s, buffer] {
                 buffer->append(s->readAll());
-                if (buffer->size() > kMaxHandOverBytes) s->abort();
-            });
-            QObject::connect(s, &QLocalSocket::disconnected, &d_->context, [this, s, buffer] {
-                buffer->append(s->readAll());
-                s->deleteLater();
-                if (buffer->size() > kMaxHandOverBytes) return;
+                if (buffer->size() < qsizetype(sizeof(quint64))) return;
+                quint64 size = 0;
+                QDataStream head(*buffer);
+                head >> size;
+                if (size > quint64(kMaxHandOverBytes)) {
+                    s->abort();
+                    return;
+                }
+                if (quint64(buffer->size()) < sizeof(quint64) + size) return;
                 QList<QByteArray> paths;
-                QDataStream in(buffer.get(), QIODevice::ReadOnly);
+                const QByteArray payload = buffer->mid(sizeof(quint64), qsizetype(size));
+                buffer->clear();
+                QDataStream in(payload);
                 in >> paths;
-                if (in.status() != QDataStream::Ok) return;
+                if (in.status() != QDataStream::Ok) {
+                    s->abort();
+                    return;
+                }
                 QList<QByteArray> absolute;
                 for (const QByteArray& p : paths)
                     if (p.startsWith('/')) absolute << p;
                 OpenDocuments(absolute);
+                s->putChar(kTaken);
+                s->flush();
                 if (AppWindow* front = Window(0)) front->BringToFront();
             });
         }
@@ -189,8 +227,19 @@ bool ApplicationObject::Listen() {
 
 bool ApplicationObject::Start(int argc, char** argv, const std::function<void()>& lateStart) {
     QList<QByteArray> docs = DocumentPaths(argc, argv);
-    if (HandOver(docs)) return false;
-    if (!Listen() && HandOver(docs)) return false;
+    bool answered = false;
+    if (HandOver(docs, &answered)) return false;
+    if (answered || !Listen()) {
+        // A running program is there: it takes the paths or this launch
+        // says it could not give them, and ends as failed.
+        if (!answered && HandOver(docs)) return false;
+        std::fprintf(stderr,
+                     "Rebaptor : %lld élément(s) n'ont pas pu être transmis au programme déjà "
+                     "ouvert.\n",
+                     static_cast<long long>(docs.size()));
+        exitCode_ = 1;
+        return false;
+    }
     OpenDocuments(docs);
     Guarded("Application.Opening", [this] { Event_Opening(); });
     if (lateStart) Guarded("Application.LateStart", lateStart);

@@ -37,10 +37,13 @@ public:
     static void PreferX11();
 
     // Start-up: hands the command line's items to a running instance and
-    // returns false (the caller then exits), or becomes the running instance,
-    // raises the opening event, runs lateStart and returns true; the caller
-    // then runs the event loop.
+    // returns false (the caller then exits with ExitCode()), or becomes the
+    // running instance, raises the opening event, runs lateStart and returns
+    // true; the caller then runs the event loop. A running instance that does
+    // not take the items makes the launch say so and return false with an
+    // exit code of 1.
     bool Start(int argc, char** argv, const std::function<void()>& lateStart);
+    int ExitCode() const { return exitCode_; }
     // Items held so far are delivered from now on.
     void StartupDone();
     bool IsStartupDone() const { return startupDone_; }
@@ -55,8 +58,9 @@ public:
     // there is one. Tests may set another.
     static QString InstanceKey();
     static void SetInstanceKey(const QString& key);
-    // Sends paths to the running instance; false when none answers.
-    static bool HandOver(const QList<QByteArray>& paths);
+    // Sends paths to the running instance; true once it has taken them all.
+    // answered tells whether a running instance was there at all.
+    static bool HandOver(const QList<QByteArray>& paths, bool* answered = nullptr);
     // Listens for later launches; false when another instance already does.
     bool Listen();
 
@@ -85,6 +89,7 @@ private:
     QList<QByteArray> pending_;
     bool startupDone_ = false;
     bool quitting_ = false;
+    int exitCode_ = 0;
 };
 
 } // namespace platform

@@ -10,16 +10,23 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace platform;
 using testsupport::PumpFor;
@@ -175,9 +182,50 @@ TEST(ApplicationObject, SecondLaunchGivesNothingToAnotherUsersSocket) {
     ::close(fd);
 }
 
-TEST(ApplicationObject, SecondLaunchHandsItsPathsToTheRunningOneThroughTheSocket) {
+// Run in a child process only: the second launch, with the paths listed in
+// the file $RB_LAUNCH_PATHS, towards the socket $RB_LAUNCH_KEY. Its exit code
+// is the launch's: 0 handed over, 1 could not, 2 became a running program.
+TEST(SecondLaunchChild, Launch) {
+    if (qEnvironmentVariableIsEmpty("RB_LAUNCH_PATHS")) GTEST_SKIP() << "runs as a child of the tests below";
+    QFile list(qEnvironmentVariable("RB_LAUNCH_PATHS"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    std::vector<QByteArray> args{"Rebaptor"};
+    for (const QByteArray& line : list.readAll().split('\n'))
+        if (!line.isEmpty()) args.push_back(line);
+    std::vector<char*> argv;
+    for (QByteArray& a : args)
+        argv.push_back(a.data());
+    ApplicationObject::SetInstanceKey(qEnvironmentVariable("RB_LAUNCH_KEY"));
+    TestApp launch;
+    const bool running = launch.Start(int(argv.size()), argv.data(), {});
+    std::fflush(stderr);
+    std::_Exit(running ? 2 : launch.ExitCode());
+}
+
+namespace {
+// Starts the second launch with these paths; the caller pumps until it ends.
+void StartSecondLaunch(QProcess& child, const QString& key, const QList<QByteArray>& paths,
+                       const testsupport::TempTree& t) {
+    QFile list(t.abs("paths.txt"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    for (const QByteArray& p : paths)
+        list.write(p + '\n');
+    list.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("RB_LAUNCH_PATHS"), list.fileName());
+    env.insert(QStringLiteral("RB_LAUNCH_KEY"), key);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=SecondLaunchChild.Launch")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+}
+} // namespace
+
+TEST(ApplicationObject, SecondLaunchHandsEveryPathToABusyRunningProgram) {
     testsupport::TempTree t;
-    ApplicationObject::SetInstanceKey(t.abs("instance.sock"));
+    const QString key = t.abs("instance.sock");
+    ApplicationObject::SetInstanceKey(key);
     EXPECT_FALSE(ApplicationObject::HandOver({"/nobody/listens"}));
     {
         TestApp running;
@@ -189,16 +237,54 @@ TEST(ApplicationObject, SecondLaunchHandsItsPathsToTheRunningOneThroughTheSocket
         EXPECT_EQ(running.opening, 1);
         EXPECT_TRUE(late);
 
-        // The second launch: its paths go over the socket and it should exit.
-        QByteArray name("/second/caf\xC3\xA9\xFF");
-        EXPECT_TRUE(ApplicationObject::HandOver({name, "/second/b"}));
+        // 20,000 paths, one of them not UTF-8, while the running program is
+        // busy for three seconds without a yield.
+        QList<QByteArray> paths;
+        for (int i = 0; i < 20000; ++i)
+            paths << "/second/item " + QByteArray::number(i);
+        paths[7] = QByteArray("/second/caf\xC3\xA9\xFF");
+        QProcess child;
+        StartSecondLaunch(child, key, paths, t);
+        QElapsedTimer busy;
+        busy.start();
+        while (busy.elapsed() < 3000) {
+        }
+        ASSERT_TRUE(PumpUntil([&] { return child.state() == QProcess::NotRunning; }, 30000));
+        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+
         PumpFor(50);
         EXPECT_TRUE(running.docs.isEmpty()); // still held: start-up not done
         running.StartupDone();
-        ASSERT_TRUE(PumpUntil([&] { return running.docs.size() == 3; }));
-        EXPECT_EQ(running.docs, QStringList({"/first/item", QFile::decodeName(name), "/second/b"}));
+        ASSERT_TRUE(PumpUntil([&] { return running.docs.size() == 20001; }));
+        EXPECT_EQ(running.docs[0], "/first/item");
+        EXPECT_EQ(running.docs[8], QFile::decodeName(paths[7]));
+        EXPECT_EQ(running.docs[20000], "/second/item 19999");
     }
     ApplicationObject::SetInstanceKey(QString());
+}
+
+TEST(ApplicationObject, ALaunchWhosePathsAreNotTakenSaysSoAndFails) {
+    // The running program's socket closes every connection without taking
+    // anything.
+    testsupport::TempTree t;
+    const QString key = t.abs("instance.sock");
+    QLocalServer refusing;
+    ASSERT_TRUE(refusing.listen(key));
+    int refused = 0;
+    QObject::connect(&refusing, &QLocalServer::newConnection, [&] {
+        while (QLocalSocket* s = refusing.nextPendingConnection()) {
+            ++refused;
+            s->abort();
+            s->deleteLater();
+        }
+    });
+    QProcess child;
+    StartSecondLaunch(child, key, {"/a", "/b"}, t);
+    ASSERT_TRUE(PumpUntil([&] { return child.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_EQ(child.exitCode(), 1);
+    EXPECT_THAT(child.readAllStandardError().toStdString(),
+                ::testing::HasSubstr("2 élément(s) n'ont pas pu"));
+    EXPECT_GE(refused, 1);
 }
 
 TEST(ApplicationObject, MenuPassRunsBeforeAShortcutAndTheQuitItemQuits) {
