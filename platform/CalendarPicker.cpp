@@ -50,19 +50,6 @@ Geometry Layout(int width, int height, CalendarPicker::DisplayMode mode) {
     return g;
 }
 
-// The date's time of day on another day. A time that the day lacks (the
-// hour skipped in spring) is counted from the day's start.
-DateTimeStamp OnDay(const DateTimeStamp& timeOf, const QDate& day) {
-    const DateTimeStamp d = DateTimeStamp::FromParts(day.year(), day.month(), day.day(), timeOf.Hour(),
-                                                     timeOf.Minute(), timeOf.Second(), timeOf.Nanosecond());
-    if (!d.IsNone()) return d;
-    const DateTimeStamp start = DateTimeStamp::FromQDateTime(day.startOfDay(Qt::LocalTime));
-    if (start.IsNone()) return start;
-    return DateTimeStamp::FromSecondsSince1970(start.WholeSecondsSince1970() + timeOf.Hour() * 3600 +
-                                                   timeOf.Minute() * 60 + timeOf.Second(),
-                                               timeOf.Nanosecond());
-}
-
 QDate LocalDate(const DateTimeStamp& d) {
     return QDate(d.Year(), d.Month(), d.Day());
 }
@@ -318,7 +305,7 @@ DateTimeStamp CalendarPicker::Limited(const DateTimeStamp& date) const {
 bool CalendarPicker::ChooseDay(int day) {
     if (!OffersDay(day)) return false;
     const DateTimeStamp d =
-        OnDay(date_.IsNone() ? DateTimeStamp::Now() : date_, QDate(ShownYear(), ShownMonth(), day));
+        (date_.IsNone() ? DateTimeStamp::Now() : date_).OnDay(ShownYear(), ShownMonth(), day);
     if (d.IsNone()) return false;
     Change(Limited(d));
     return true;
@@ -329,7 +316,7 @@ void CalendarPicker::MoveBy(int64_t days, int64_t months) {
     if (std::abs(days) > 1000000 || std::abs(months) > 100000) return;
     const QDate to = LocalDate(from).addMonths(int(months)).addDays(days);
     if (!to.isValid()) return;
-    const DateTimeStamp d = OnDay(from, to);
+    const DateTimeStamp d = from.OnDay(to.year(), to.month(), to.day());
     // The grid offers nothing beyond its limits.
     if (!d.IsNone()) Change(Limited(d));
 }

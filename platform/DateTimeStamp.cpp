@@ -226,6 +226,18 @@ DateTimeStamp DateTimeStamp::AddSeconds(qint64 seconds) const {
     return FromSecondsSince1970(secs_ + seconds, nsecs_);
 }
 
+DateTimeStamp DateTimeStamp::OnDay(int year, int month, int day) const {
+    if (none_) return DateTimeStamp();
+    const QTime t = Local().time();
+    const DateTimeStamp d = FromParts(year, month, day, t.hour(), t.minute(), t.second(), nsecs_);
+    if (!d.IsNone()) return d;
+    const QDate date(year, month, day);
+    if (!date.isValid()) return DateTimeStamp();
+    const QDateTime start = date.startOfDay(Qt::LocalTime);
+    if (!start.isValid()) return DateTimeStamp();
+    return FromSecondsSince1970(start.toSecsSinceEpoch() + t.msecsSinceStartOfDay() / 1000, nsecs_);
+}
+
 QString DateTimeStamp::SqlDate() const {
     if (none_) return QString();
     const QDate d = Local().date();

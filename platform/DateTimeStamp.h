@@ -81,6 +81,10 @@ public:
     DateTimeStamp Plus(const DateInterval& interval) const;
     DateTimeStamp Minus(const DateInterval& interval) const;
     DateTimeStamp AddSeconds(qint64 seconds) const;
+    // This clock time (nanoseconds kept) on another local day; a clock time
+    // that day lacks (the hour skipped in spring) counts from the day's start.
+    // None for a day that does not exist.
+    DateTimeStamp OnDay(int year, int month, int day) const;
 
     // "YYYY-MM-DD HH:MM:SS" / "YYYY-MM-DD", local time.
     QString SqlDateTime() const;
