@@ -1,5 +1,6 @@
 #include "app/WindowReach.h"
 
+#include "windows/datepicker/WinCalend.h"
 #include "windows/extensions/WinExt.h"
 
 namespace reach {
@@ -12,10 +13,13 @@ void ShowExtTable() {
     // The show returns once the window has closed.
     if (WinExt* w = WinExt::Instance()) w->ShowModal();
 }
-// PENDING(datepicker)
-std::optional<platform::DateTimeStamp> PickDate(const platform::DateTimeStamp&, bool, int16_t, int16_t,
-                                                int16_t) {
-    return std::nullopt;
+std::optional<platform::DateTimeStamp> PickDate(const platform::DateTimeStamp& start, bool closeOnClick,
+                                                int16_t displayMode, int16_t left, int16_t top) {
+    WinCalend* w = platform::Instance<WinCalend>();
+    if (!w) return std::nullopt; // the quit is decided
+    const platform::DateTimeStamp chosen = w->GetDate(start, closeOnClick, displayMode, left, top);
+    if (chosen.IsNone()) return std::nullopt;
+    return chosen;
 }
 // PENDING(cleaning)
 bool CleaningWindowShown() {

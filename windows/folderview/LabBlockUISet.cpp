@@ -2,17 +2,15 @@
 
 #include "util/Fncts.h"
 
-#include <QColor>
-
-LabBlockUISet::LabBlockUISet(platform::AppWindow* window)
-    : window_(window), set_(window, QStringLiteral("LabBlockUI")) {}
+LabBlockUISet::LabBlockUISet(platform::AppWindow* window, LabBlockDesign design)
+    : window_(window), design_(std::move(design)), set_(window, design_.name) {}
 
 platform::TextLabel* LabBlockUISet::Build(int tabIndex, std::function<void(platform::TextLabel&)> opening) {
     set_.SetBinding([opening](platform::TextLabel& l) { l.Opening = opening; });
-    auto* l = set_.MakeElement(0, nullptr, [tabIndex](platform::TextLabel& l) {
-        l.SetTextColor(QColor(255, 0, 0));
-        l.SetBounds(0, 0, 16, 16);
-        l.SetText(QStringLiteral("UI"));
+    auto* l = set_.MakeElement(0, nullptr, [tabIndex, d = design_](platform::TextLabel& l) {
+        l.SetTextColor(d.colour);
+        l.SetBounds(d.left, d.top, 16, 16);
+        l.SetText(d.text);
         l.SetTextAlignment(platform::TextLabel::AlignCenter);
         l.SetMultiline(false);
         l.SetSelectable(false);
@@ -46,7 +44,8 @@ void LabBlockUISet::Opening(platform::TextLabel& label) {
     }
     if (Element(2))
         Fncts::ConsistencyMessage(
-            QStringLiteral("Error !\r\nPlease contact the authors.\r\nLabBlockUI, LabBlockUI(2) is not Nil"));
+            QStringLiteral("Error !\r\nPlease contact the authors.\r\n%1, %1(2) is not Nil")
+                .arg(design_.name));
 }
 
 void LabBlockUISet::RaiseOpenings() {

@@ -2,21 +2,39 @@
 // The hidden blocking-label set that each secondary window holds: one designed
 // label, paired at the window's opening with a copy that covers it, and handed
 // to the window-blocking bookkeeping. Shared by the folder view settings,
-// folder-cleaning, refresh, preferences and About windows.
+// folder-cleaning, refresh, preferences, About and date picker windows (the
+// last holds a second set, "HI").
 #include "platform/ControlSet.h"
 #include "platform/TextLabel.h"
 
+#include <QColor>
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+// What tells one set's designed label from another's.
+struct LabBlockDesign {
+    QString name;  // the set's name, also in its report of a third element
+    QString text;  // the designed text
+    QColor colour; // the text colour
+    int left = 0, top = 0;
+
+    static LabBlockDesign UI() {
+        return {QStringLiteral("LabBlockUI"), QStringLiteral("UI"), QColor(255, 0, 0), 0, 0};
+    }
+    static LabBlockDesign HI() {
+        return {QStringLiteral("LabBlockHI"), QStringLiteral("HI"), QColor(0xFF, 0x26, 0x00), 288, 0};
+    }
+};
+
 class LabBlockUISet {
 public:
-    explicit LabBlockUISet(platform::AppWindow* window);
+    explicit LabBlockUISet(platform::AppWindow* window, LabBlockDesign design = LabBlockDesign::UI());
 
-    // Builds the designed element 0 (hidden "UI" at 0, 0, 16 x 16, red) with
-    // the window's tab index for it, and binds the opening handler to it and
-    // to every later copy.
+    // Builds the designed element 0 (hidden, 16 x 16, centred, as the design
+    // says: "UI" red at 0, 0 by default) with the window's tab index for it,
+    // and binds the opening handler to it and to every later copy.
     platform::TextLabel* Build(int tabIndex, std::function<void(platform::TextLabel&)> opening);
 
     // The element of that index, or none; an element keeps its index when the
@@ -39,6 +57,7 @@ public:
 
 private:
     platform::AppWindow* window_;
+    LabBlockDesign design_;
     platform::ControlSet<platform::TextLabel> set_;
     std::vector<platform::TextLabel*> elements_;
 };

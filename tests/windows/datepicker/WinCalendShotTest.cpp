@@ -1,0 +1,49 @@
+#include "windows/datepicker/WinCalend.h"
+
+#include "platform/DialogResponder.h"
+#include "platform/ScreenSize.h"
+#include "support/GlobalState.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+// Shows the picker and grabs it; with REBAPTOR_SHOTS set, the pictures are
+// kept there (WinCalend.png, WinCalend-time.png) for a look.
+TEST(DatePickerShot, ShownWindowDrawsTheGridTheClockAndTheFields) {
+    testsupport::GlobalStateGuard guard;
+    platform::DialogResponder responder;
+    platform::ScreenSize::Override(1920, 1080);
+    for (int16_t mode : {0, 2}) {
+        WinCalend* w = platform::Instance<WinCalend>();
+        ASSERT_NE(w, nullptr);
+        QImage shot;
+        QTimer::singleShot(0, [&] {
+            testsupport::PumpFor(100);
+            shot = w->Widget()->grab().toImage();
+            w->PushBtnAnnul()->Press();
+        });
+        w->GetDate(platform::DateTimeStamp::FromParts(2026, 3, 13, 19, 3, 2), false, mode, 400, 300);
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_GE(shot.width(), 304);
+        EXPECT_GE(shot.height(), 228);
+        const QRgb bg = shot.pixel(2, shot.height() - 2);
+        int other = 0;
+        for (int y = 0; y < shot.height(); y += 3)
+            for (int x = 0; x < shot.width(); x += 3)
+                other += shot.pixel(x, y) != bg;
+        EXPECT_GT(other, 500);
+        const QByteArray dir = qgetenv("REBAPTOR_SHOTS");
+        if (!dir.isEmpty()) {
+            QDir().mkpath(QString::fromLocal8Bit(dir));
+            EXPECT_TRUE(
+                shot.save(QString::fromLocal8Bit(dir) + (mode == 0 ? QStringLiteral("/WinCalend.png")
+                                                                   : QStringLiteral("/WinCalend-time.png"))));
+        }
+    }
+    EXPECT_TRUE(responder.shown.isEmpty());
+}
