@@ -2,6 +2,7 @@
 
 #include "platform/DialogResponder.h"
 #include "platform/ScreenSize.h"
+#include "platform/SoundClip.h"
 #include "support/GlobalState.h"
 #include "support/TestSupport.h"
 
@@ -18,6 +19,7 @@ TEST(DatePickerShot, ShownWindowDrawsTheGridTheClockAndTheFields) {
     testsupport::GlobalStateGuard guard;
     platform::DialogResponder responder;
     platform::ScreenSize::Override(1920, 1080);
+    platform::SoundClip::SetSilent(true);
     for (int16_t mode : {0, 2}) {
         WinCalend* w = platform::Instance<WinCalend>();
         ASSERT_NE(w, nullptr);

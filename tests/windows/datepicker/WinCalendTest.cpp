@@ -36,11 +36,15 @@ struct Picker : ::testing::Test {
         platform::ScreenSize::Override(1920, 1080);
         DateTimeStamp::OverrideTimeZone("Europe/Paris");
         platform::KeyboardState::Override(false, false, false);
+        // Beeps are counted, not played.
+        platform::SoundClip::SetSilent(true);
         SystemBeep::ResetCount();
     }
 
     // Opens the picker on start and runs script while it is shown modally;
     // the script ends it (a window left open fails the test and is validated).
+    // The script is posted once the opening is over: the opening's yield
+    // points deliver timers.
     DateTimeStamp Run(const DateTimeStamp& start, const std::function<void(WinCalend&)>& script,
                       int16_t mode = 0, int16_t left = 500, int16_t top = 300) {
         WinCalend* w = platform::Instance<WinCalend>();
@@ -345,16 +349,26 @@ TEST_F(Picker, TheMonthPopupFrom31JanuaryEndsOnTheLastDayOfFebruary) {
     EXPECT_TRUE(responder.shown.isEmpty());
 }
 
-TEST_F(Picker, TheReachReturnsTheChoiceOrNone) {
-    QTimer::singleShot(0, [] {
-        if (auto* w = platform::ExistingInstance<WinCalend>()) w->PushBtnAnnul()->Press();
+// Runs script on the picker once it is shown modally.
+void WhenShown(std::function<void(WinCalend&)> script) {
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, script] {
+        WinCalend* w = platform::ExistingInstance<WinCalend>();
+        if (!w || !w->Visible()) return;
+        poll->stop();
+        poll->deleteLater();
+        script(*w);
     });
+    poll->start();
+}
+
+TEST_F(Picker, TheReachReturnsTheChoiceOrNone) {
+    WhenShown([](WinCalend& w) { w.PushBtnAnnul()->Press(); });
     EXPECT_FALSE(reach::PickDate(At(2020, 1, 1), false, 0, 10, 10).has_value());
-    QTimer::singleShot(0, [] {
-        if (auto* w = platform::ExistingInstance<WinCalend>()) {
-            w->UpDwnArrHrMnSc()->PressDown();
-            w->PushBtnValid()->Press();
-        }
+    WhenShown([](WinCalend& w) {
+        w.UpDwnArrHrMnSc()->PressDown();
+        w.PushBtnValid()->Press();
     });
     const auto got = reach::PickDate(At(2020, 1, 1, 5, 0), true, 0, 10, 10);
     ASSERT_TRUE(got.has_value());
