@@ -9,6 +9,7 @@
 #include "platform/HttpsClient.h"
 #include "platform/MenuEntry.h"
 #include "platform/MultiColumnList.h"
+#include "platform/PushButton.h"
 #include "platform/SoundClip.h"
 #include "platform/UrlLauncher.h"
 #include "support/GlobalState.h"
@@ -254,6 +255,30 @@ TEST_F(MenuCommands, TheAddCommandsReachTheFileList) {
     // Back to idle: the items are already set for a menu left open.
     EXPECT_FALSE(FichierStop()->Enabled());
     EXPECT_TRUE(FichierAddFich()->Enabled());
+}
+
+// Traiter starts the apply pass on the list; Stop, offered during it, asks
+// the pass to stop.
+TEST_F(MenuCommands, TraiterStartsTheApplyPassAndStopStopsIt) {
+    testsupport::TempTree tree;
+    const QString path = tree.file("a.txt", "a");
+    main->ActButtAddFich(platform::FileItem::FromPath(path));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Fncts::DrapMenu; }, 10000));
+    ASSERT_EQ(main->ListBoxFich()->RowCount(), 1);
+
+    choose(FichierStop()); // idle: not offered
+    EXPECT_FALSE(Fncts::ArretUrg);
+    EXPECT_TRUE(Fncts::DrapMenu);
+
+    choose(FichierTraiter());
+    EXPECT_FALSE(Fncts::DrapMenu);
+    EXPECT_TRUE(app.TraitEnCours);
+    EXPECT_EQ(main->PushButtTraiter()->Caption(), "Arrêter");
+    choose(FichierTraiter()); // busy: not offered, so it stops nothing
+    EXPECT_FALSE(Fncts::ArretUrg);
+    choose(FichierStop());
+    EXPECT_TRUE(Fncts::ArretUrg);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return Fncts::DrapMenu && !app.TraitEnCours; }, 10000));
 }
 
 } // namespace
