@@ -1,6 +1,7 @@
 #include "windows/extensions/WinExt.h"
 
 #include "app/App.h"
+#include "platform/DropItems.h"
 #include "platform/MultiColumnList.h"
 #include "platform/ScreenSize.h"
 #include "support/GlobalState.h"
@@ -36,9 +37,17 @@ TEST(ExtTableShot, ShownWindowDrawsItsListAndButtons) {
         for (int x = 0; x < shot.width(); x += 3)
             other += shot.pixel(x, y) != bg;
     EXPECT_GT(other, 1000);
+
+    // A drag over the list: the frame veils it, darker than the list alone.
+    win->ListBoxTabExt()->DragEnter(*win->ListBoxTabExt(), platform::DropItems({"/"}), 1);
+    testsupport::PumpFor(50);
+    const QImage framed = win->Content()->grab().toImage();
+    const QPoint inList = win->ListBoxTabExt()->Bounds().center();
+    EXPECT_LT(qGray(framed.pixel(inList)), qGray(shot.pixel(inList)));
     const QByteArray dir = qgetenv("REBAPTOR_SHOTS");
     if (!dir.isEmpty()) {
         QDir().mkpath(QString::fromLocal8Bit(dir));
         EXPECT_TRUE(shot.save(QString::fromLocal8Bit(dir) + "/WinExt.png"));
+        EXPECT_TRUE(framed.save(QString::fromLocal8Bit(dir) + "/WinExtDrag.png"));
     }
 }
