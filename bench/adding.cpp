@@ -173,6 +173,14 @@ int main(int argc, char** argv) {
     std::printf("peak memory: %.1f MB (target <= 150)\n", double(peak) / 1024.0);
     std::printf("longest hold of the event loop: %lld ms (target <= 150)\n", (long long)probe.longest);
 
+    // A press on a heading: every row compared by its name.
+    platform::MultiColumnList* list = w->ListBoxFich();
+    list->SetColumnSortDirectionAt(3, platform::MultiColumnList::SortDescending);
+    list->SetSortingColumn(3);
+    t.restart();
+    list->Sort();
+    std::printf("sort by the new names: %lld ms\n", (long long)t.elapsed());
+
     w->PushButtDelList()->Press();
     QElapsedTimer since;
     since.start();

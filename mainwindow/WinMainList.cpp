@@ -47,9 +47,18 @@ QString NumberText(int64_t n) {
     return QString::number(qint64(n));
 }
 
+// A cell read as a number. The program writes plain decimal digits there, read
+// at once; anything else is read as a number is read anywhere.
+int64_t CellNumber(const MultiColumnList& list, int64_t row, int64_t column) {
+    const QString text = list.CellTextAt(row, column);
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    return ok ? n : NumberFormatPattern::ValInt64(text);
+}
+
 // The slot of a row: its number, read from cell 0, minus one.
 int64_t SlotOfRow(const MultiColumnList& list, int64_t row) {
-    return NumberFormatPattern::ValInt64(list.CellTextAt(row, 0)) - 1;
+    return CellNumber(list, row, 0) - 1;
 }
 
 void Beep() {
@@ -161,12 +170,12 @@ bool WinMain::ListBoxFich_PaintCellBackground(MultiColumnList&, platform::Graphi
 bool WinMain::ListBoxFich_RowComparison(MultiColumnList& list, int64_t row1, int64_t row2, int64_t column,
                                         int64_t& result) {
     listrules::RowKey a, b;
-    a.number = NumberFormatPattern::ValInt64(list.CellTextAt(row1, 0));
-    b.number = NumberFormatPattern::ValInt64(list.CellTextAt(row2, 0));
+    a.number = CellNumber(list, row1, 0);
+    b.number = CellNumber(list, row2, 0);
     const bool idle = Fncts::DrapMenu;
     if (idle && column == 5) {
-        a.seconds = NumberFormatPattern::ValInt64(list.CellTextAt(row1, 8));
-        b.seconds = NumberFormatPattern::ValInt64(list.CellTextAt(row2, 8));
+        a.seconds = CellNumber(list, row1, 8);
+        b.seconds = CellNumber(list, row2, 8);
     } else if (idle && column != 0) {
         a.text = list.CellTextAt(row1, column);
         b.text = list.CellTextAt(row2, column);
