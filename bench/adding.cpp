@@ -62,12 +62,16 @@ double CpuMs() {
            (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
 }
 
-long PeakKiB() {
+long StatusKiB(const char* key) {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(key))
+            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').first().toLong();
     return -1;
+}
+long PeakKiB() {
+    return StatusKiB("VmHWM:");
 }
 
 // The longest time the event loop itself (not a yield inside a handler, where
@@ -146,6 +150,7 @@ int main(int argc, char** argv) {
     w->EditFieldNivSsDoss()->SetText(QStringLiteral("10"));
     app.processEvents();
 
+    const long before = PeakKiB();
     HoldProbe probe;
     probe.start();
     QElapsedTimer t;
@@ -155,7 +160,10 @@ int main(int argc, char** argv) {
     qint64 walkMs = -1;
     while (!Idle(w)) {
         app.processEvents(QEventLoop::AllEvents, 5);
-        if (walkMs < 0 && !w->ThreadDropElts()->IsRunning()) walkMs = t.elapsed();
+        if (walkMs < 0 && !w->ThreadDropElts()->IsRunning()) {
+            walkMs = t.elapsed();
+            std::printf("memory at the walk's end: %.1f MB\n", double(StatusKiB("VmRSS:")) / 1024.0);
+        }
     }
     const qint64 addMs = t.elapsed();
     const double cpuMs = CpuMs() - cpu0;
@@ -170,7 +178,8 @@ int main(int argc, char** argv) {
                 (long long)walkMs, cpuMs);
     std::printf("adding run: %lld ms   find -printf: %lld ms   ratio: %.2f (target <= 4)\n", (long long)addMs,
                 (long long)findMs, findMs > 0 ? double(addMs) / double(findMs) : 0.0);
-    std::printf("peak memory: %.1f MB (target <= 150)\n", double(peak) / 1024.0);
+    std::printf("peak memory: %.1f MB (target <= 150); %.1f MB before the drop\n", double(peak) / 1024.0,
+                double(before) / 1024.0);
     std::printf("longest hold of the event loop: %lld ms (target <= 150)\n", (long long)probe.longest);
 
     // A press on a heading: every row compared by its name.

@@ -32,6 +32,10 @@ public:
         while (slots_.size() < n)
             slots_.append(QString());
     }
+    void Reserve(qsizetype n) {
+        slots_.reserve(n);
+        held_.reserve(n);
+    }
     void Clear() {
         slots_.clear();
         held_.clear();

@@ -454,6 +454,9 @@ void WinMain::TimerDropElts_Action(platform::EventTimer& timer) {
     if (ThrPn1 == -1) {
         if (ThTabFichs.size() == ThTabFalias.size() && ThTabFichs.size() == ThTabFdoss.size()) {
             drainCount_ = int32_t(ThTabFichs.size());
+            // The table grows once, to what this run may add.
+            TabElts.reserve(TabElts.size() + size_t(drainCount_));
+            TabUpathElts.Reserve(TabUpathElts.size() + drainCount_);
         } else {
             Consistency(QStringLiteral("TimerDropElts : ThTabFichs, ThTabFalias and ThTabFdoss should have "
                                        "the same count of items."));

@@ -509,6 +509,15 @@ TEST_F(FileList, CellPresses) {
     EXPECT_EQ(w->DateModifFich.Year(), 2019);
     EXPECT_EQ(w->DateModifFich.Second(), 9);
 
+    // Under "Date et heure" the date field shows it and one preview runs.
+    w->RadioButtModifDate(1)->SetValue(true);
+    w->DateModifFich = DateTimeStamp::FromParts(2001, 1, 1);
+    press(0, 5, Qt::RightButton, {});
+    EXPECT_EQ(w->TextFieldDateH()->Text(), "06/05/2019 07:08:09");
+    EXPECT_FALSE(Fncts::DrapMenu); // the preview pass
+    ASSERT_TRUE(PumpUntil([&] { return idle() && !App::instance()->TraitEnCours; }, 10000));
+    EXPECT_EQ(list->CellTextAt(0, 8), QString::number(w->DateModifFich.WholeSecondsSince1970()));
+
     // Busy: nothing of its own.
     w->DateModifFich = DateTimeStamp::FromParts(2001, 1, 1);
     Fncts::DrapMenu = false;
@@ -524,6 +533,78 @@ TEST_F(FileList, CellPresses) {
     press(0, 5, Qt::RightButton, {});
     EXPECT_EQ(ClipboardText::Text(), "kept");
     EXPECT_EQ(w->DateModifFich.Year(), 2001);
+}
+
+// ---------------------------------------------------------------------------
+// With the row preview.
+
+TEST_F(FileList, RowsArePreviewedWithTheirMarks) {
+    const QString a = tree.file("a.txt");
+    const QString d = tree.dir("d");
+    const QString toA = tree.symlink("toA", a);
+    const QString chain = tree.symlink("chain", toA);
+    const QString nowhere = tree.symlink("nowhere", tree.abs("missing"));
+    options(false, 0, false, false, true);
+    drop({a, d, toA, chain, nowhere});
+    EXPECT_EQ(column(4), QStringList({".txt", "ƒ", "»", "»", "»!"}));
+    EXPECT_EQ(column(2).first(), "☐");
+    EXPECT_TRUE(responder.shown.isEmpty()) << messages().join("|").toStdString();
+}
+
+TEST_F(FileList, OneFileTwiceGivesOneRowAndTheDuplicatesSummary) {
+    const QString a = tree.file("a.txt");
+    drop({a, a});
+    EXPECT_EQ(column(1), QStringList({a}));
+    EXPECT_EQ(w->NoElt, 1u);
+    ASSERT_EQ(responder.shown.size(), 1);
+    EXPECT_EQ(responder.shown[0].message,
+              QString("Certains fichiers n'ont pas été traités car leur nom existait "
+                      "déjà.\n \n") +
+                  Localisation::Txt_TipsErrChqElt());
+}
+
+TEST_F(FileList, ItemsDroppedOnApplyResultsWaitForThePreview) {
+    const QString a = tree.file("a.txt"), b = tree.file("b.txt");
+    drop({a});
+    w->DrapTraitFich = true; // the list shows an apply pass's results
+    drop({b});
+    EXPECT_EQ(column(1), QStringList({a, b}));
+    EXPECT_FALSE(w->DrapTraitFich);
+
+    // Stopped, the preview discards them.
+    const QString c = tree.file("c.txt");
+    w->DrapTraitFich = true;
+    list->DropObject(*list, DropItems({QFile::encodeName(c)}), DropActionCopy);
+    Fncts::ArretUrg = true;
+    ASSERT_TRUE(PumpUntil([&] { return idle() && !App::instance()->TraitEnCours; }, 10000));
+    EXPECT_EQ(column(1), QStringList({a, b}));
+    EXPECT_TRUE(w->EltsDrop.empty());
+
+    // Nothing acceptable: one box, not two.
+    responder.shown.clear();
+    w->DrapTraitFich = true;
+    drop({tree.abs("gone.txt")});
+    ASSERT_TRUE(PumpUntil([&] { return idle() && !App::instance()->TraitEnCours; }, 10000));
+    EXPECT_EQ(messages(), QStringList({Localisation::Txt_CertainsDropPasTraites()}));
+
+    // Apply results on a list with no row left: the run starts at once.
+    w->PushButtDelList()->Press();
+    w->DrapTraitFich = true;
+    drop({a});
+    EXPECT_EQ(column(1), QStringList({a}));
+    EXPECT_FALSE(w->DrapTraitFich);
+}
+
+TEST_F(FileList, ADropDuringAPassOnlyBeeps) {
+    const QString a = tree.file("a.txt"), b = tree.file("b.txt");
+    drop({a});
+    w->ChangeReglage();
+    ASSERT_FALSE(Fncts::DrapMenu);
+    const int before = beeps();
+    list->DropObject(*list, DropItems({QFile::encodeName(b)}), DropActionCopy);
+    EXPECT_EQ(beeps(), before + 1);
+    ASSERT_TRUE(PumpUntil([&] { return idle() && !App::instance()->TraitEnCours; }, 10000));
+    EXPECT_EQ(column(1), QStringList({a}));
 }
 
 } // namespace
