@@ -4,8 +4,8 @@
 #include "app/FileTypes.h"
 #include "app/WindowsBinding.h"
 #include "mainwindow/WinMain.h"
+#include "platform/ToolkitApplication.h"
 
-#include <QApplication>
 #include <memory>
 
 namespace {
@@ -38,11 +38,9 @@ void _LateStartup() {
 }
 
 int RunRebaptor(int argc, char** argv) {
-    platform::ApplicationObject::PreferX11();
-    QApplication qapp(argc, argv);
+    platform::ToolkitApplication toolkit(argc, argv);
     _EarlyStartup();
-    int rc = 0;
-    rc = gTheApp->Start(argc, argv, _LateStartup) ? qapp.exec() : gTheApp->ExitCode();
+    const int rc = gTheApp->Start(argc, argv, _LateStartup) ? toolkit.RunEventLoop() : gTheApp->ExitCode();
     gTheApp.reset();
     return rc;
 }

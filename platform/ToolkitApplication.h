@@ -1,0 +1,27 @@
+#pragma once
+#include <memory>
+
+class QApplication;
+
+namespace platform {
+
+// The toolkit's side of the process, made first and destroyed last: it picks
+// the display connection (ApplicationObject::PreferX11), then makes the
+// toolkit's application, which windows, timers and sounds need. The program's
+// application object is made after it and destroyed before it.
+class ToolkitApplication {
+public:
+    // argc must outlive this object: the toolkit keeps a reference to it.
+    ToolkitApplication(int& argc, char** argv);
+    ~ToolkitApplication();
+    ToolkitApplication(const ToolkitApplication&) = delete;
+    ToolkitApplication& operator=(const ToolkitApplication&) = delete;
+
+    // Runs the event loop until the program quits; its exit code.
+    int RunEventLoop();
+
+private:
+    std::unique_ptr<QApplication> app_;
+};
+
+} // namespace platform
