@@ -18,6 +18,19 @@ public:
         slots_.append(path);
         count(path, +1);
     }
+    // Appends a path not held yet, with one look into the index; false (and
+    // nothing appended) when it is held.
+    bool AppendNew(const QString& path) {
+        if (path.isEmpty()) {
+            slots_.append(path);
+            return true;
+        }
+        int& n = held_[path];
+        if (n > 0) return false;
+        n = 1;
+        slots_.append(path);
+        return true;
+    }
     void Set(qsizetype k, const QString& path) {
         count(slots_.at(k), -1);
         slots_[k] = path;

@@ -530,7 +530,12 @@ void WinMain::FinDropElts(platform::EventTimer& timer) {
 
 void WinMain::AddElt(const FileItem& item, bool folderRow, bool aliasRow) {
     const QString upath = item.URLPath();
-    if (TabUpathElts.Contains(upath)) {
+    // The folder mark follows the row's kind, as the walk found it. The item
+    // handed in is already taken at its path without following links.
+    QString path = Fncts::AbsPath_f(item, false);
+    if (folderRow && !path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
+    // The duplicate test and the new slot in one look.
+    if (!TabUpathElts.AppendNew(upath)) {
         ThErrDbl = true;
         if (Fncts::KbAsyncShCutKey()) {
             Beep();
@@ -539,13 +544,8 @@ void WinMain::AddElt(const FileItem& item, bool folderRow, bool aliasRow) {
         }
         return;
     }
-    // The folder mark follows the row's kind, as the walk found it. The item
-    // handed in is already taken at its path without following links.
-    QString path = Fncts::AbsPath_f(item, false);
-    if (folderRow && !path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
     ++NoElt;
     TabElts.push_back(item);
-    TabUpathElts.Append(upath);
     MultiColumnList* list = ListBoxFich();
     list->AddRow(QStringList{NumberText(NoElt), path});
     const int64_t row = list->LastAddedRowIndex();
