@@ -1,6 +1,7 @@
 #include "platform/Form.h"
 
 #include "platform/BusyWheel.h"
+#include "platform/CalendarPicker.h"
 #include "platform/CheckBox.h"
 #include "platform/DrawingCanvas.h"
 #include "platform/GroupBox.h"
@@ -196,6 +197,9 @@ void Form::make(const FormRow& row, const FormTexts& texts) {
     switch (row.kind) {
     case FormKind::BusyWheel:
         makeOne<BusyWheel>(row, parent, shown, tip);
+        break;
+    case FormKind::CalendarPicker:
+        makeOne<CalendarPicker>(row, parent, shown, tip);
         break;
     case FormKind::CheckBox:
         makeOne<CheckBox>(row, parent, shown, tip);

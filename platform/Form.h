@@ -50,6 +50,7 @@ namespace platform {
 
 enum class FormKind {
     BusyWheel,
+    CalendarPicker,
     CheckBox,
     DrawingCanvas,
     GroupBox,

@@ -9,185 +9,52 @@
 #include "util/Fncts.h"
 #include "windows/datepicker/PickerRules.h"
 
-#include <QRegularExpression>
 #include <optional>
-#include <span>
 #include <stdexcept>
 
 using platform::DateTimeStamp;
 
 namespace {
 
-// The window's controls as a table of rows, in build order. The cover labels
-// are built by their own sets; the live clock's timer is no control.
-enum class Kind { PopupList, PushButton, SpinArrows, TextEntryField, TextLabel, CalendarPicker };
-enum class Role { None, Default, Cancel };
-enum class Align { Default, Left, Center, Right };
-
-struct More {
-    const char* text = nullptr; // shown as written, when the row has no text key
-    bool noTabStop = false;
-    Role role = Role::None;
-    Align align = Align::Default;
-    double fontSize = 0; // points; 0: the system size
-    std::optional<QRgb> textColor = std::nullopt;
-    std::optional<QRgb> backColor = std::nullopt;
-    const char* inputMask = nullptr;
-    int value = 0; // popup: the selected row
-};
-
-struct Row {
-    Kind kind;
-    const char* name;
-    int index;          // element of the set of that name; -1: a single control
-    const char* parent; // "" for the window
-    int left, top, width, height;
-    const char* locks; // edges held: any of "LTRB"
-    int tab;
-    const char* caption; // text key of what the control shows; "" none
-    More more = {};
-};
-
+using K = platform::FormKind;
 constexpr QRgb kBlack = 0xFF000000, kWhite = 0xFFFFFFFF;
 // "Geneva" of the design is the system font at 10 points.
 constexpr double kGeneva = 10;
 
 // The three time fields share every design value but their place.
-const More kTimeField{.text = "00",
-                      .align = Align::Right,
-                      .fontSize = kGeneva,
-                      .textColor = kBlack,
-                      .backColor = kWhite,
-                      .inputMask = "999"};
+const platform::FormMore kTimeField{.text = "00",
+                                    .align = platform::FormAlign::Right,
+                                    .fontSize = kGeneva,
+                                    .textColor = kBlack,
+                                    .backColor = kWhite,
+                                    .inputMask = "999"};
 
+// The window's controls in build order. The cover labels are built by their
+// own sets; the live clock's timer is no control.
 // clang-format off
-const Row kWinCalendForm[] = {
-    // kind                name                index parent left top  w    h    locks tab caption key
-    {Kind::PopupList,      "PopupMonth",       -1,   "",    14,  172, 90,  16,  "LT", 0,  "ListeMois",
+const platform::FormRow kWinCalendForm[] = {
+    // kind             name                index parent left top  w    h    locks tab caption key
+    {K::PopupList,      "PopupMonth",       -1,   "",    14,  172, 90,  16,  "LT", 0,  "ListeMois",
      {.fontSize = kGeneva}},
-    {Kind::PopupList,      "PopupYear",        -1,   "",    112, 172, 79,  16,  "LT", 1,  "",
+    {K::PopupList,      "PopupYear",        -1,   "",    112, 172, 79,  16,  "LT", 1,  "",
      {.text = "2009\r\n2010\r\n2011", .fontSize = kGeneva}},
-    {Kind::PushButton,     "PushBtnDateDef",   -1,   "",    48,  201, 26,  16,  "LT", 7,  "",
+    {K::PushButton,     "PushBtnDateDef",   -1,   "",    48,  201, 26,  16,  "LT", 7,  "",
      {.text = "♢", .fontSize = 10}},
-    {Kind::PushButton,     "PushBtnAnnul",     -1,   "",    230, 201, 26,  16,  "LT", 6,  "",
-     {.text = "X", .role = Role::Cancel, .fontSize = 10}},
-    {Kind::PushButton,     "PushBtnDateCour",  -1,   "",    14,  201, 26,  16,  "LT", 5,  "",
+    {K::PushButton,     "PushBtnAnnul",     -1,   "",    230, 201, 26,  16,  "LT", 6,  "",
+     {.text = "X", .role = platform::FormRole::Cancel, .fontSize = 10}},
+    {K::PushButton,     "PushBtnDateCour",  -1,   "",    14,  201, 26,  16,  "LT", 5,  "",
      {.text = "☼", .fontSize = 16}},
-    {Kind::SpinArrows,     "UpDwnArrHrMnSc",   -1,   "",    278, 167, 13,  23,  "LT", 9,  "", {.noTabStop = true}},
-    {Kind::TextEntryField, "TextFieldHrMnSc",  0,    "",    207, 169, 21,  18,  "LT", 2,  "", kTimeField},
-    {Kind::TextEntryField, "TextFieldHrMnSc",  1,    "",    230, 169, 21,  18,  "LT", 3,  "", kTimeField},
-    {Kind::TextEntryField, "TextFieldHrMnSc",  2,    "",    253, 169, 21,  18,  "LT", 4,  "", kTimeField},
-    {Kind::PushButton,     "PushBtnValid",     -1,   "",    264, 201, 26,  16,  "LT", 8,  "",
-     {.text = "✓", .role = Role::Default, .fontSize = 10}},
-    {Kind::CalendarPicker, "DateTimePickT",    -1,   "",    14,  13,  280, 152, "LT", 11, "", {.noTabStop = true}},
-    {Kind::TextLabel,      "LabelDateChoisie", -1,   "",    86,  199, 132, 20,  "LT", 12, "Txt_Attente",
+    {K::SpinArrows,     "UpDwnArrHrMnSc",   -1,   "",    278, 167, 13,  23,  "LT", 9,  "", {.noTabStop = true}},
+    {K::TextEntryField, "TextFieldHrMnSc",  0,    "",    207, 169, 21,  18,  "LT", 2,  "", kTimeField},
+    {K::TextEntryField, "TextFieldHrMnSc",  1,    "",    230, 169, 21,  18,  "LT", 3,  "", kTimeField},
+    {K::TextEntryField, "TextFieldHrMnSc",  2,    "",    253, 169, 21,  18,  "LT", 4,  "", kTimeField},
+    {K::PushButton,     "PushBtnValid",     -1,   "",    264, 201, 26,  16,  "LT", 8,  "",
+     {.text = "✓", .role = platform::FormRole::Default, .fontSize = 10}},
+    {K::CalendarPicker, "DateTimePickT",    -1,   "",    14,  13,  280, 152, "LT", 11, "", {.noTabStop = true}},
+    {K::TextLabel,      "LabelDateChoisie", -1,   "",    86,  199, 132, 20,  "LT", 12, "Txt_Attente",
      {.fontSize = 10, .textColor = kBlack}},
 };
 // clang-format on
-
-QStringList Lines(const QString& text) {
-    return text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-}
-
-QString Shown(const Row& row) {
-    if (*row.caption) {
-        if (!Localisation::HasKey(QString::fromLatin1(row.caption)))
-            throw std::logic_error(std::string("form row ") + row.name + ": no text " + row.caption);
-        return Localisation::Text(QString::fromLatin1(row.caption));
-    }
-    return row.more.text ? QString::fromUtf8(row.more.text) : QString();
-}
-
-template <class C> typename C::Alignment Aligned(Align a) {
-    switch (a) {
-    case Align::Left:
-        return C::AlignLeft;
-    case Align::Center:
-        return C::AlignCenter;
-    case Align::Right:
-        return C::AlignRight;
-    default:
-        return C::AlignDefault;
-    }
-}
-
-// A row's own values, then its place, as the design sets them.
-void Design(platform::Control& c, const Row& row) {
-    const More& m = row.more;
-    const QString shown = Shown(row);
-    if (auto* p = dynamic_cast<platform::PopupList*>(&c)) {
-        p->AddRows(Lines(shown));
-        p->SetSelectedRowIndex(m.value);
-    } else if (auto* b = dynamic_cast<platform::PushButton*>(&c)) {
-        b->SetCaption(shown);
-        b->SetDefault(m.role == Role::Default);
-        b->SetCancel(m.role == Role::Cancel);
-    } else if (auto* f = dynamic_cast<platform::TextEntryField*>(&c)) {
-        f->SetTextAlignment(Aligned<platform::TextEntryField>(m.align));
-        if (m.inputMask) f->SetInputMask(QString::fromLatin1(m.inputMask));
-        if (m.textColor) f->SetTextColor(QColor::fromRgba(*m.textColor));
-        if (m.backColor) f->SetBackgroundColor(QColor::fromRgba(*m.backColor));
-        f->SetHasBorder(true);
-        f->SetText(shown);
-    } else if (auto* l = dynamic_cast<platform::TextLabel*>(&c)) {
-        if (m.textColor) l->SetTextColor(QColor::fromRgba(*m.textColor));
-        l->SetTextAlignment(Aligned<platform::TextLabel>(m.align));
-        l->SetMultiline(false);
-        l->SetSelectable(false);
-        l->SetText(shown);
-    }
-    if (m.fontSize > 0) c.SetFontSize(m.fontSize);
-    c.SetBounds(row.left, row.top, row.width, row.height);
-    const QString locks = QString::fromLatin1(row.locks);
-    c.SetLocks(locks.contains(u'L'), locks.contains(u'T'), locks.contains(u'R'), locks.contains(u'B'));
-    c.SetTabIndex(row.tab);
-    if (m.noTabStop) c.SetTabStop(false);
-}
-
-template <class C> C* MakeOne(platform::AppWindow* w, const Row& row) {
-    C* c = w->Make<C>();
-    c->SetName(QString::fromLatin1(row.name));
-    Design(*c, row);
-    return c;
-}
-
-// Builds the rows in order; the elements of the time fields' set through it.
-void BuildRows(platform::AppWindow* w, std::span<const Row> rows,
-               platform::ControlSet<platform::TextEntryField>& fields) {
-    for (const Row& row : rows) {
-        switch (row.kind) {
-        case Kind::PopupList:
-            MakeOne<platform::PopupList>(w, row);
-            break;
-        case Kind::PushButton:
-            MakeOne<platform::PushButton>(w, row);
-            break;
-        case Kind::SpinArrows:
-            MakeOne<platform::SpinArrows>(w, row);
-            break;
-        case Kind::TextLabel:
-            MakeOne<platform::TextLabel>(w, row);
-            break;
-        case Kind::CalendarPicker:
-            MakeOne<platform::CalendarPicker>(w, row);
-            break;
-        case Kind::TextEntryField:
-            if (row.index < 0 || fields.Name() != QLatin1String(row.name))
-                throw std::logic_error(std::string("form row ") + row.name + ": a field outside its set");
-            fields.MakeElement(row.index, nullptr, [row](platform::TextEntryField& f) {
-                Design(f, row);
-                f.SetIndex(row.index);
-            });
-            break;
-        }
-    }
-}
-
-template <class C> C* Find(const platform::AppWindow* w, const char* name) {
-    auto* c = dynamic_cast<C*>(w->FindControl(QString::fromLatin1(name)));
-    if (!c) throw std::logic_error(std::string("no control ") + name);
-    return c;
-}
 
 QString Lines2(const char* second) {
     return QStringLiteral("Error ! Please contact the authors.\n") + QString::fromUtf8(second);
@@ -196,8 +63,7 @@ QString Lines2(const char* second) {
 } // namespace
 
 WinCalend::WinCalend()
-    : platform::AppWindow(platform::WindowKind::MovableModal),
-      textFieldHrMnSc_(this, QStringLiteral("TextFieldHrMnSc")), labBlockUI_(this, LabBlockDesign::UI()),
+    : platform::AppWindow(platform::WindowKind::MovableModal), labBlockUI_(this, LabBlockDesign::UI()),
       labBlockHI_(this, LabBlockDesign::HI()) {
     // GetDate places the window before it shows it.
     SetVisibleWhenBuilt(false);
@@ -208,6 +74,7 @@ WinCalend::~WinCalend() = default;
 void WinCalend::BuildForm() {
     Layout();
     CreateControls();
+    BindHandlers();
     platform::ApplyTabOrder(this);
     // The controls open with the window, before its own opening.
     labBlockUI_.RaiseOpenings();
@@ -229,43 +96,47 @@ void WinCalend::CreateControls() {
 }
 
 void WinCalend::_CreateControls0() {
-    textFieldHrMnSc_.SetBinding([this](platform::TextEntryField& f) {
-        f.FocusReceived = [this](platform::TextEntryField& e) { TextFieldHrMnSc_FocusReceived(e); };
-        f.TextChanged = [this](platform::TextEntryField& e) { TextFieldHrMnSc_TextChanged(e); };
-    });
-    BuildRows(this, kWinCalendForm, textFieldHrMnSc_);
-    labBlockUI_.Build(10, [this](platform::TextLabel& l) { LabBlockUI_Opening(l); });
-    labBlockHI_.Build(13, [this](platform::TextLabel& l) { LabBlockHI_Opening(l); });
-
-    popupMonth_ = Find<platform::PopupList>(this, "PopupMonth");
-    popupYear_ = Find<platform::PopupList>(this, "PopupYear");
-    pushBtnDateDef_ = Find<platform::PushButton>(this, "PushBtnDateDef");
-    pushBtnAnnul_ = Find<platform::PushButton>(this, "PushBtnAnnul");
-    pushBtnDateCour_ = Find<platform::PushButton>(this, "PushBtnDateCour");
-    upDwnArrHrMnSc_ = Find<platform::SpinArrows>(this, "UpDwnArrHrMnSc");
-    pushBtnValid_ = Find<platform::PushButton>(this, "PushBtnValid");
-    dateTimePickT_ = Find<platform::CalendarPicker>(this, "DateTimePickT");
-    labelDateChoisie_ = Find<platform::TextLabel>(this, "LabelDateChoisie");
+    form_ = platform::Form::Build(this, kWinCalendForm, Localisation::FormText);
+    const platform::Form& f = *form_;
+    popupMonth_ = f.Get<platform::PopupList>(QStringLiteral("PopupMonth"));
+    popupYear_ = f.Get<platform::PopupList>(QStringLiteral("PopupYear"));
+    pushBtnDateDef_ = f.Get<platform::PushButton>(QStringLiteral("PushBtnDateDef"));
+    pushBtnAnnul_ = f.Get<platform::PushButton>(QStringLiteral("PushBtnAnnul"));
+    pushBtnDateCour_ = f.Get<platform::PushButton>(QStringLiteral("PushBtnDateCour"));
+    upDwnArrHrMnSc_ = f.Get<platform::SpinArrows>(QStringLiteral("UpDwnArrHrMnSc"));
+    textFieldHrMnSc_ = &f.Set<platform::TextEntryField>(QStringLiteral("TextFieldHrMnSc"));
+    pushBtnValid_ = f.Get<platform::PushButton>(QStringLiteral("PushBtnValid"));
+    dateTimePickT_ = f.Get<platform::CalendarPicker>(QStringLiteral("DateTimePickT"));
+    labelDateChoisie_ = f.Get<platform::TextLabel>(QStringLiteral("LabelDateChoisie"));
     timerHeurCourante_ =
         std::make_unique<platform::EventTimer>(nullptr, 1000, platform::EventTimer::Mode::Off);
+    // The cover labels are the secondary windows' shared sets, built by them.
+    labBlockUI_.Build(10, [this](platform::TextLabel& l) { LabBlockUI_Opening(l); });
+    labBlockHI_.Build(13, [this](platform::TextLabel& l) { LabBlockHI_Opening(l); });
+}
 
-    // Handlers, bound apart from the design.
-    popupMonth_->SelectionChanged = [this](platform::PopupList& p, int64_t r) {
-        PopupMonth_SelectionChanged(p, r);
-    };
-    popupYear_->SelectionChanged = [this](platform::PopupList& p, int64_t r) {
-        PopupYear_SelectionChanged(p, r);
-    };
-    pushBtnDateDef_->Pressed = [this](platform::PushButton& b) { PushBtnDateDef_Pressed(b); };
-    pushBtnAnnul_->Pressed = [this](platform::PushButton& b) { PushBtnAnnul_Pressed(b); };
-    pushBtnDateCour_->Pressed = [this](platform::PushButton& b) { PushBtnDateCour_Pressed(b); };
-    upDwnArrHrMnSc_->DownPressed = [this](platform::SpinArrows& a) { UpDwnArrHrMnSc_DownPressed(a); };
-    upDwnArrHrMnSc_->UpPressed = [this](platform::SpinArrows& a) { UpDwnArrHrMnSc_UpPressed(a); };
-    pushBtnValid_->Pressed = [this](platform::PushButton& b) { PushBtnValid_Pressed(b); };
-    dateTimePickT_->DateChanged = [this](platform::CalendarPicker& p, const DateTimeStamp& d) {
-        DateTimePickT_DateChanged(p, d);
-    };
-    timerHeurCourante_->SetAction([this] { TimerHeurCourante_Action(); });
+void WinCalend::BindHandlers() {
+    platform::Form& f = *form_;
+    RB_BIND(f, PopupList, PopupMonth, SelectionChanged);
+    RB_BIND(f, PopupList, PopupYear, SelectionChanged);
+    RB_BIND(f, PushButton, PushBtnDateDef, Pressed);
+    RB_BIND(f, PushButton, PushBtnAnnul, Pressed);
+    RB_BIND(f, PushButton, PushBtnDateCour, Pressed);
+    RB_BIND(f, SpinArrows, UpDwnArrHrMnSc, DownPressed);
+    RB_BIND(f, SpinArrows, UpDwnArrHrMnSc, UpPressed);
+    RB_BIND(f, TextEntryField, TextFieldHrMnSc, FocusReceived);
+    RB_BIND(f, TextEntryField, TextFieldHrMnSc, TextChanged);
+    RB_BIND(f, PushButton, PushBtnValid, Pressed);
+    RB_BIND(f, CalendarPicker, DateTimePickT, DateChanged);
+    timerHeurCourante_->SetAction([this] { TimerHeurCourante_Action(*timerHeurCourante_); });
+    f.NoteBound(QStringLiteral("LabBlockUI_Opening"));
+    f.NoteBound(QStringLiteral("TimerHeurCourante_Action"));
+    f.NoteBound(QStringLiteral("LabBlockHI_Opening"));
+}
+
+const platform::Form& WinCalend::FormBuilt() const {
+    if (!form_) throw std::logic_error("WinCalend: the form is not built");
+    return *form_;
 }
 
 // ---- Entry and life cycle ----
@@ -556,7 +427,7 @@ void WinCalend::SwitchLiveClock() {
     ActualisTout(0);
 }
 
-void WinCalend::TimerHeurCourante_Action() {
+void WinCalend::TimerHeurCourante_Action(platform::EventTimer&) {
     if (ActualEnCours) return;
     ActualEnCours = true;
     dateTimePickT_->SetSelectedDate(DateTimeStamp::Now());

@@ -9,6 +9,7 @@
 #include "platform/ControlSet.h"
 #include "platform/DateTimeStamp.h"
 #include "platform/EventTimer.h"
+#include "platform/Form.h"
 #include "platform/PopupList.h"
 #include "platform/PushButton.h"
 #include "platform/SpinArrows.h"
@@ -37,7 +38,7 @@ public:
     platform::PushButton* PushBtnAnnul() const { return pushBtnAnnul_; }
     platform::PushButton* PushBtnDateCour() const { return pushBtnDateCour_; }
     platform::SpinArrows* UpDwnArrHrMnSc() const { return upDwnArrHrMnSc_; }
-    platform::TextEntryField* TextFieldHrMnSc(int64_t index) const { return textFieldHrMnSc_(index); }
+    platform::TextEntryField* TextFieldHrMnSc(int64_t index) const { return (*textFieldHrMnSc_)(index); }
     platform::PushButton* PushBtnValid() const { return pushBtnValid_; }
     platform::TextLabel* LabBlockUI(int64_t index) const { return labBlockUI_(index); }
     platform::CalendarPicker* DateTimePickT() const { return dateTimePickT_; }
@@ -46,7 +47,9 @@ public:
     platform::TextLabel* LabBlockHI(int64_t index) const { return labBlockHI_(index); }
 
     // The time fields' set (for its clone constructor).
-    platform::ControlSet<platform::TextEntryField>& TextFieldSet() { return textFieldHrMnSc_; }
+    platform::ControlSet<platform::TextEntryField>& TextFieldSet() { return *textFieldHrMnSc_; }
+    // The form as built, with the handlers bound to it.
+    const platform::Form& FormBuilt() const;
 
     // Handlers.
     void PopupMonth_SelectionChanged(platform::PopupList& popup, int64_t row);
@@ -61,7 +64,7 @@ public:
     void PushBtnValid_Pressed(platform::PushButton& button);
     void LabBlockUI_Opening(platform::TextLabel& label);
     void DateTimePickT_DateChanged(platform::CalendarPicker& picker, const platform::DateTimeStamp& date);
-    void TimerHeurCourante_Action();
+    void TimerHeurCourante_Action(platform::EventTimer& timer);
     void LabBlockHI_Opening(platform::TextLabel& label);
 
     // Window events.
@@ -82,6 +85,7 @@ private:
     void Layout();
     void CreateControls();
     void _CreateControls0();
+    void BindHandlers();
 
     void UpDwnHrMnSc(bool up, bool shift);
     void FermeFentr();
@@ -106,9 +110,10 @@ private:
     platform::PushButton* pushBtnValid_ = nullptr;
     platform::CalendarPicker* dateTimePickT_ = nullptr;
     platform::TextLabel* labelDateChoisie_ = nullptr;
-    platform::ControlSet<platform::TextEntryField> textFieldHrMnSc_;
+    platform::ControlSet<platform::TextEntryField>* textFieldHrMnSc_ = nullptr;
     LabBlockUISet labBlockUI_;
     LabBlockUISet labBlockHI_;
+    std::unique_ptr<platform::Form> form_;
     std::unique_ptr<platform::EventTimer> timerHeurCourante_;
     std::shared_ptr<platform::DateTimeStamp> answer_; // GetDate's result, kept beyond the window
 };

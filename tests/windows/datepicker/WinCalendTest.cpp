@@ -6,6 +6,7 @@
 #include "platform/ScreenSize.h"
 #include "platform/SoundClip.h"
 #include "platform/TabOrder.h"
+#include "support/FormChecks.h"
 #include "support/GlobalState.h"
 #include "support/TestSupport.h"
 #include "util/Fncts.h"
@@ -309,18 +310,20 @@ TEST_F(Picker, TheLiveClockFollowsTheTestClockAndRealigns) {
         w.PushBtnAnnul()->Press();
         platform::KeyboardState::Override(false, false, false);
         EXPECT_EQ(w.TimerHeurCourante()->Period(), 1000);
+        // A tick of the running clock shows the clock's time.
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return w.TextFieldHrMnSc(0)->Text() == "12"; }, 3000));
         Type(w.TextFieldHrMnSc(0), "5");
-        w.TimerHeurCourante_Action();
+        w.TimerHeurCourante_Action(*w.TimerHeurCourante());
         EXPECT_EQ(Fields(w), QStringList({"12", "00", "00"})); // the typed hour is replaced
         EXPECT_EQ(w.TimerHeurCourante()->Period(), 750);
         DateTimeStamp::OverrideNow(
             DateTimeStamp::FromSecondsSince1970(noon.WholeSecondsSince1970() + 1, 4000000));
-        w.TimerHeurCourante_Action();
+        w.TimerHeurCourante_Action(*w.TimerHeurCourante());
         EXPECT_EQ(Fields(w), QStringList({"12", "00", "01"}));
         EXPECT_EQ(w.TimerHeurCourante()->Period(), 1000);
         DateTimeStamp::OverrideNow(
             DateTimeStamp::FromSecondsSince1970(noon.WholeSecondsSince1970() + 1, 999600000));
-        w.TimerHeurCourante_Action();
+        w.TimerHeurCourante_Action(*w.TimerHeurCourante());
         EXPECT_EQ(w.TimerHeurCourante()->Period(), 1000);
         EXPECT_EQ(w.TimerHeurCourante()->RunMode(), EventTimer::Mode::Multiple);
         // The now button takes the test clock too.
@@ -420,5 +423,15 @@ TEST_F(Picker, TheFormAsBuilt) {
     EXPECT_EQ(chain, QStringList({"PopupMonth", "PopupYear", "TextFieldHrMnSc0", "TextFieldHrMnSc1",
                                   "TextFieldHrMnSc2", "PushBtnDateCour", "PushBtnAnnul", "PushBtnDateDef",
                                   "PushBtnValid"}));
+    // Within the window, no tab index shared, every handler bound once.
+    EXPECT_EQ(testsupport::ControlsOutsideTheirParent(w), "");
+    EXPECT_EQ(testsupport::SharedTabIndexes(w->FormBuilt()), "");
+    QStringList declared = testsupport::DeclaredHandlers(RB_SOURCE_DIR "/windows/datepicker/WinCalend.h");
+    QStringList bound = w->FormBuilt().Bound();
+    EXPECT_EQ(declared.size(), 14);
+    EXPECT_EQ(bound.removeDuplicates(), 0);
+    declared.sort();
+    bound.sort();
+    EXPECT_EQ(bound.join(' '), declared.join(' '));
     w->PushBtnAnnul()->Press();
 }

@@ -1,0 +1,76 @@
+// The main window's date button through the picker: the chosen date becomes
+// the date to set, shown in the date field.
+#include "app/App.h"
+#include "app/WindowsBinding.h"
+#include "mainwindow/WinMain.h"
+#include "platform/DialogResponder.h"
+#include "platform/KeyboardState.h"
+#include "platform/RadioButton.h"
+#include "platform/ScreenSize.h"
+#include "platform/SegmentBar.h"
+#include "platform/SoundClip.h"
+#include "platform/TextEntryField.h"
+#include "support/GlobalState.h"
+#include "util/Fncts.h"
+#include "windows/datepicker/WinCalend.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using platform::DateTimeStamp;
+
+namespace {
+
+// Runs script on the picker once it is shown modally.
+void WhenShown(std::function<void(WinCalend&)> script) {
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, script] {
+        WinCalend* w = platform::ExistingInstance<WinCalend>();
+        if (!w || !w->Visible()) return;
+        poll->stop();
+        poll->deleteLater();
+        script(*w);
+    });
+    poll->start();
+}
+
+} // namespace
+
+TEST(DatePickerFromMain, OkSetsTheDateToApplyAndItsText) {
+    testsupport::GlobalStateGuard guard;
+    platform::DialogResponder responder;
+    App app;
+    app.SetWindows(std::make_unique<WindowsBinding>());
+    WinMain* w = WinMain::Instance();
+    ASSERT_NE(w, nullptr);
+    platform::SoundClip::SetSilent(true);
+    platform::ScreenSize::Override(1920, 1080);
+    platform::KeyboardState::Override(false, false, false);
+    DateTimeStamp::OverrideTimeZone("Europe/Paris");
+    Fncts::DrapMenu = true;
+    Fncts::AinitProg = true;
+    w->DateModifFich = DateTimeStamp::FromParts(2001, 2, 3, 4, 5, 6);
+
+    // Cancel: nothing changes.
+    WhenShown([](WinCalend& p) { p.PushBtnAnnul()->Press(); });
+    w->SegButtCalend()->PressSegment(0);
+    EXPECT_EQ(w->DateModifFich, DateTimeStamp::FromParts(2001, 2, 3, 4, 5, 6));
+    EXPECT_FALSE(w->RadioButtModifDate(1)->Value());
+
+    // Ok after an hour up: the date, the chosen-date choice and its text.
+    bool menuWhileOpen = true;
+    WhenShown([&](WinCalend& p) {
+        menuWhileOpen = Fncts::DrapMenu;
+        EXPECT_EQ(p.LabelDateChoisie()->Text(), u"3 févr. 2001 04:05:06");
+        p.UpDwnArrHrMnSc()->PressUp();
+        p.PushBtnValid()->Press();
+    });
+    w->SegButtCalend()->PressSegment(0);
+    EXPECT_FALSE(menuWhileOpen);
+    EXPECT_EQ(w->DateModifFich, DateTimeStamp::FromParts(2001, 2, 3, 5, 5, 6));
+    EXPECT_TRUE(w->RadioButtModifDate(1)->Value());
+    EXPECT_EQ(w->TextFieldDateH()->Text(), "03/02/2001 05:05:06");
+    EXPECT_FALSE(w->SegButtCalend()->SegmentSelectedAt(0));
+    EXPECT_TRUE(responder.shown.isEmpty());
+}
