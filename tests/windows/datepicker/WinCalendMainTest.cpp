@@ -1,5 +1,6 @@
 // The main window's date button through the picker: the chosen date becomes
 // the date to set, shown in the date field.
+#include "WhenShown.h"
 #include "app/App.h"
 #include "app/WindowsBinding.h"
 #include "mainwindow/WinMain.h"
@@ -18,24 +19,6 @@
 #include <gtest/gtest.h>
 
 using platform::DateTimeStamp;
-
-namespace {
-
-// Runs script on the picker once it is shown modally.
-void WhenShown(std::function<void(WinCalend&)> script) {
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, script] {
-        WinCalend* w = platform::ExistingInstance<WinCalend>();
-        if (!w || !w->Visible()) return;
-        poll->stop();
-        poll->deleteLater();
-        script(*w);
-    });
-    poll->start();
-}
-
-} // namespace
 
 TEST(DatePickerFromMain, OkSetsTheDateToApplyAndItsText) {
     testsupport::GlobalStateGuard guard;

@@ -1,4 +1,5 @@
 #include "windows/datepicker/WinCalend.h"
+#include "WhenShown.h"
 
 #include "app/WindowReach.h"
 #include "platform/DialogResponder.h"
@@ -350,20 +351,6 @@ TEST_F(Picker, TheMonthPopupFrom31JanuaryEndsOnTheLastDayOfFebruary) {
     });
     EXPECT_EQ(got, At(2028, 2, 29, 10, 0));
     EXPECT_TRUE(responder.shown.isEmpty());
-}
-
-// Runs script on the picker once it is shown modally.
-void WhenShown(std::function<void(WinCalend&)> script) {
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, script] {
-        WinCalend* w = platform::ExistingInstance<WinCalend>();
-        if (!w || !w->Visible()) return;
-        poll->stop();
-        poll->deleteLater();
-        script(*w);
-    });
-    poll->start();
 }
 
 TEST_F(Picker, TheReachReturnsTheChoiceOrNone) {
