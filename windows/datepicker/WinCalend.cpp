@@ -9,7 +9,6 @@
 #include "util/Fncts.h"
 #include "windows/datepicker/PickerRules.h"
 
-#include <optional>
 #include <stdexcept>
 
 using platform::DateTimeStamp;
@@ -56,7 +55,8 @@ const platform::FormRow kWinCalendForm[] = {
 };
 // clang-format on
 
-QString Lines2(const char* second) {
+// A consistency message: its first line, then the case.
+QString ErrorText(const char* second) {
     return QStringLiteral("Error ! Please contact the authors.\n") + QString::fromUtf8(second);
 }
 
@@ -255,11 +255,11 @@ void WinCalend::LabBlockHI_Opening(platform::TextLabel& label) {
 
 void WinCalend::ActualisTout(int16_t CetActual) {
     if (!ActualEnCours) {
-        Fncts::ConsistencyMessage(Lines2("ActualisTout, ActualEnCours  should be True !"));
+        Fncts::ConsistencyMessage(ErrorText("ActualisTout, ActualEnCours  should be True !"));
         ActualEnCours = true;
     }
     if (CetActual < 0 || CetActual > 7)
-        Fncts::ConsistencyMessage(Lines2("ActualisTout, CetActual = ") + QString::number(CetActual));
+        Fncts::ConsistencyMessage(ErrorText("ActualisTout, CetActual = ") + QString::number(CetActual));
 
     platform::CalendarPicker* pick = dateTimePickT_;
     // In time-only mode the day is the start date's, unless the clock runs.
@@ -280,18 +280,18 @@ void WinCalend::ActualisTout(int16_t CetActual) {
 
     if (CetActual == 2) {
         if (popupYear_->SelectedRowIndex() + 1904 != d.Year())
-            Fncts::ConsistencyMessage(Lines2("ActualisTout, which Year ?"));
+            Fncts::ConsistencyMessage(ErrorText("ActualisTout, which Year ?"));
     } else {
         popupYear_->SetSelectedRowIndex(d.Year() - 1904);
     }
     if (CetActual == 3) {
         if (popupMonth_->SelectedRowIndex() + 1 != d.Month())
-            Fncts::ConsistencyMessage(Lines2("ActualisTout, which Month ?"));
+            Fncts::ConsistencyMessage(ErrorText("ActualisTout, which Month ?"));
     } else {
         popupMonth_->SetSelectedRowIndex(d.Month() - 1);
     }
     if (CetActual == 4)
-        Fncts::ConsistencyMessage(Lines2("ActualisTout, Can't actualize Day !\nCetActual = 4"));
+        Fncts::ConsistencyMessage(ErrorText("ActualisTout, Can't actualize Day !\nCetActual = 4"));
 
     static const char* const kWhich[3] = {"ActualisTout, which Hour ?", "ActualisTout, which Minute ?",
                                           "ActualisTout, which Second ?"};
@@ -300,7 +300,7 @@ void WinCalend::ActualisTout(int16_t CetActual) {
         platform::TextEntryField* f = TextFieldHrMnSc(t);
         if (CetActual == t + 5) {
             if (datepicker::ReadTypedPart(t, f->Text()).value != parts[t])
-                Fncts::ConsistencyMessage(Lines2(kWhich[t]));
+                Fncts::ConsistencyMessage(ErrorText(kWhich[t]));
         } else {
             f->SetText(QString::number(parts[t]).rightJustified(2, u'0'));
         }
@@ -329,7 +329,7 @@ void WinCalend::EnabDisplMode() {
         popupMonth_->SetEnabled(false);
         break;
     default:
-        Fncts::ConsistencyMessage(Lines2("GetDate, Which DisplayMode ?\nDisplMod = ") +
+        Fncts::ConsistencyMessage(ErrorText("GetDate, Which DisplayMode ?\nDisplMod = ") +
                                   QString::number(DisplMod));
         DisplMod = 0;
         break;
@@ -374,7 +374,7 @@ void WinCalend::TextFieldHrMnSc_TextChanged(platform::TextEntryField& field) {
     ActualEnCours = true;
     const datepicker::TypedPart typed = datepicker::ReadTypedPart(t, field.Text());
     if (!typed.knownField)
-        Fncts::ConsistencyMessage(Lines2("TextFieldHrMnSc, which index = ") + QString::number(t) +
+        Fncts::ConsistencyMessage(ErrorText("TextFieldHrMnSc, which index = ") + QString::number(t) +
                                   QStringLiteral(" ?"));
     // That clock part of the day, the others kept; a time the day lacks is
     // refused like a value out of range.
@@ -407,8 +407,8 @@ void WinCalend::UpDwnHrMnSc(bool up, bool shift) {
     ActualEnCours = true;
     const int step = datepicker::ArrowStep(HrMnScFocus, shift);
     if (step == 0)
-        Fncts::ConsistencyMessage(Lines2("UpDwnHrMnSc, which HrMnSsFocus = ") + QString::number(HrMnScFocus) +
-                                  QStringLiteral(" ?"));
+        Fncts::ConsistencyMessage(ErrorText("UpDwnHrMnSc, which HrMnSsFocus = ") +
+                                  QString::number(HrMnScFocus) + QStringLiteral(" ?"));
     const platform::DateInterval by = datepicker::ArrowInterval(HrMnScFocus, step);
     const DateTimeStamp d = dateTimePickT_->SelectedDate();
     dateTimePickT_->SetSelectedDate(up ? d.Plus(by) : d.Minus(by));
