@@ -33,7 +33,9 @@ bool CleaningRunning();
 // The open cleaning window, none when it is closed; never makes one.
 platform::AppWindow* CleaningWindow();
 // Its folder, names list and confirmation choices follow the idle flag, and
-// its start button reads "Traiter" when idle, "Arrêter" when busy.
+// its start button reads "Traiter" when idle, "Arrêter" when busy. The
+// window's own opening runs the same routine, so that a window opened while
+// busy shows the busy state at once.
 void CleaningCommandState(bool idle);
 
 // Refresh window shown at the end of a pass when the refresh option is on.
