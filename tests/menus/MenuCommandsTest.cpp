@@ -276,8 +276,11 @@ TEST_F(MenuCommands, TraiterStartsTheApplyPassAndStopStopsIt) {
     EXPECT_EQ(main->PushButtTraiter()->Caption(), "Arrêter");
     choose(FichierTraiter()); // busy: not offered, so it stops nothing
     EXPECT_FALSE(Fncts::ArretUrg);
+    // The stop request plays its sound and waits for its end, during which
+    // the pass may take the request and end: the sound tells it was made.
+    platform::SoundClip::ClearPlayLog();
     choose(FichierStop());
-    EXPECT_TRUE(Fncts::ArretUrg);
+    EXPECT_TRUE(platform::SoundClip::PlayLog().contains("Zoum.wav"));
     ASSERT_TRUE(testsupport::PumpUntil([&] { return Fncts::DrapMenu && !app.TraitEnCours; }, 10000));
 }
 
