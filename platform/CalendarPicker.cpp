@@ -1,7 +1,5 @@
 #include "platform/CalendarPicker.h"
 
-#include "platform/Guarded.h"
-
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -325,7 +323,7 @@ void CalendarPicker::Change(const DateTimeStamp& date) {
     if (date == date_) return;
     date_ = date;
     Widget()->update();
-    if (DateChanged) Guarded("CalendarPicker.DateChanged", [&] { DateChanged(*this, date_); });
+    Raise("DateChanged", DateChanged, *this, date_);
 }
 
 } // namespace platform

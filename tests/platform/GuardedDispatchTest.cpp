@@ -26,6 +26,7 @@
 #include <QUrl>
 #include <cerrno>
 #include <functional>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -220,6 +221,23 @@ TEST(GuardedDispatchWindow, WindowEventsThatFailAreReportedAndTheWindowStaysUsab
     EXPECT_EQ(failures.list()[1].where, "(anonymous namespace)::FailingWindow.Resized");
     EXPECT_TRUE(w->Close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The hook that the test programs install fails the running test.
+PushButton* g_button = nullptr;
+MenuEntry* g_item = nullptr;
+
+TEST_F(GuardedDispatch, InTestsAFailingHandlerFailsTheRunningTest) {
+    g_button = Make<PushButton>("Go");
+    g_button->Pressed = [](PushButton&) { Fail(); };
+    EXPECT_NONFATAL_FAILURE(QTest::mouseClick(g_button->Widget(), Qt::LeftButton),
+                            "PushButton Go.Pressed failed: item locked");
+    MenuEntry item("FileOpen", "Ouvrir");
+    g_item = &item;
+    item.Action = [](MenuEntry&) -> bool { Fail(); };
+    EXPECT_NONFATAL_FAILURE(g_item->Trigger(), "MenuEntry FileOpen.Action failed: item locked");
+    g_button = nullptr;
+    g_item = nullptr;
 }
 
 // Without a hook of its own the program writes one warning line, and goes on.
