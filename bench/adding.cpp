@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace {
@@ -170,6 +171,12 @@ int main(int argc, char** argv) {
     probe.stop();
     const int64_t rows = w->ListBoxFich()->RowCount();
     const long peak = PeakKiB();
+    {
+        const struct mallinfo2 m = ::mallinfo2();
+        std::printf("heap in use after the run: %.1f MB (arena %.1f MB, mapped %.1f MB)\n",
+                    double(m.uordblks) / 1048576.0, double(m.arena) / 1048576.0,
+                    double(m.hblkhd) / 1048576.0);
+    }
     const qint64 findMs = FindMs(root);
 
     std::printf("rows: %lld (previewed: %s)\n", (long long)rows,

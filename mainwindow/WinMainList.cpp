@@ -547,7 +547,12 @@ void WinMain::AddElt(const FileItem& item, bool folderRow, bool aliasRow) {
     ++NoElt;
     TabElts.push_back(item);
     MultiColumnList* list = ListBoxFich();
-    list->AddRow(QStringList{NumberText(NoElt), path});
+    // Cells 2 to 8, which the preview fills, are made empty at once, so the
+    // row's cells are laid out once.
+    QStringList cells(9);
+    cells[0] = NumberText(NoElt);
+    cells[1] = path;
+    list->AddRow(cells);
     const int64_t row = list->LastAddedRowIndex();
     if (TraiterLigne(item, item.Name(), folderRow, aliasRow, item.Locked(), !item.Visible(), int32_t(row)))
         ThErrGen = true;
