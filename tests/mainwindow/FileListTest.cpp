@@ -15,6 +15,7 @@
 #include "platform/KeyboardState.h"
 #include "platform/MenuEntry.h"
 #include "platform/MultiColumnList.h"
+#include "platform/PopupList.h"
 #include "platform/PushButton.h"
 #include "platform/RadioButton.h"
 #include "platform/SoundClip.h"
@@ -399,6 +400,19 @@ TEST_F(FileList, SortByColumnsWithTiesByNumberAndNumberOrderWhileBusy) {
     EXPECT_EQ(sortBy(3, MultiColumnList::SortDescending), QStringList({"1", "2", "3"}));
     EXPECT_EQ(sortBy(5, MultiColumnList::SortAscending), QStringList({"1", "2", "3"}));
     Fncts::DrapMenu = true;
+}
+
+TEST_F(FileList, TextSizeKeepsTheTopRowInProportion) {
+    QStringList files;
+    for (int i = 0; i < 40; ++i)
+        files << tree.file(QString("f%1.txt").arg(i, 2, 10, QChar('0')));
+    drop(files);
+    list->SetFontSize(11);
+    list->SetScrollPosition(10);
+    ASSERT_EQ(list->ScrollPosition(), 10);
+    w->PopupTailleTextListe()->SetSelectedRowIndex(7); // "16"
+    EXPECT_EQ(list->FontSize(), 16);
+    EXPECT_EQ(list->ScrollPosition(), 15); // 10 x 16 / 11, rounded
 }
 
 TEST_F(FileList, DropFrameCoversTheListWhileDraggedOver) {
