@@ -4,6 +4,7 @@
 #include "engine/ExtensionTable.h"
 #include "engine/NameRules.h"
 #include "engine/NameTemplate.h"
+#include "engine/PassOptions.h"
 #include "mainwindow/WinMain.h"
 #include "platform/CheckBox.h"
 #include "platform/MultiColumnList.h"
@@ -106,18 +107,16 @@ bool WinMain::VerifNivSsDoss(const QString& depthText) {
     return engine::DepthAccepted(depthText);
 }
 
-QStringList WinMain::TraiterNom(const QString& name, const QString& extension, bool folderOrAlias,
-                                const QString& typeCode, const QString& creatorCode, int32_t row) {
-    engine::NameOptions o;
+engine::PassOptions WinMain::OptionsPasse() const {
+    engine::PassOptions p;
+    engine::NameOptions& o = p.names;
     o.extMode = static_cast<engine::ExtMode>(SelectedChoice(this, &WinMain::RadioButtAjoutExt, 3));
     o.extToAdd = MemTextAjExt;
+    const App* app = App::instance();
     if (o.extMode == engine::ExtMode::Auto) {
-        // Four characters of code 0 stand for no code.
-        const QString nul(4, QChar(0));
         const int32_t i =
-            CherchExt(typeCode == nul ? QString() : typeCode, creatorCode == nul ? QString() : creatorCode);
-        const App* app = App::instance();
-        o.autoExt = i >= 0 && app && i < app->TabExt.size() ? app->TabExt.at(i) : engine::kNoValue;
+            app ? engine::FindExtensionRow(app->TabType, app->TabCreat, QString(), QString()) : -1;
+        o.autoExt = i >= 0 && i < app->TabExt.size() ? app->TabExt.at(i) : engine::kNoValue;
     }
     o.replaceOn = CheckBoxRemplTxt()->Value();
     if (o.replaceOn) {
@@ -131,16 +130,34 @@ QStringList WinMain::TraiterNom(const QString& name, const QString& extension, b
     o.suffix = Kept(false);
     o.offset = AjPSfix;
     o.webClean = CheckBoxEpureNom()->Value();
-    if (o.webClean) {
-        if (const App* app = App::instance()) {
-            o.webFind = app->CarFindWeb;
-            o.webRepl = app->CarReplWeb;
-            o.webAllowed = app->CarAutorisesWeb;
-        }
+    if (o.webClean && app) {
+        o.webFind = app->CarFindWeb;
+        o.webRepl = app->CarReplWeb;
+        o.webAllowed = app->CarAutorisesWeb;
     }
     o.nameCase = static_cast<engine::Case>(SelectedChoice(this, &WinMain::RadioButtCasseNom, 3));
     o.extCase = static_cast<engine::Case>(SelectedChoice(this, &WinMain::RadioButtCasseExt, 3));
 
+    p.lockMode = SelectedChoice(this, &WinMain::RadioButtVerrouil, 2);
+    const int date = SelectedChoice(this, &WinMain::RadioButtModifDate, 2);
+    platform::RadioButton* leave = RadioButtModifDate(0);
+    p.dateMode = date != 0 ? date : leave && leave->Value() ? 0 : -1;
+    p.extVisibility = SelectedChoice(this, &WinMain::RadioButtMasqueExt, 2);
+    return p;
+}
+
+QStringList WinMain::TraiterNom(const QString& name, const QString& extension, bool folderOrAlias,
+                                const QString& typeCode, const QString& creatorCode, int32_t row) {
+    engine::NameOptions o = optionsRun_ ? optionsRun_->names : OptionsPasse().names;
+    // Four characters of code 0 stand for no code; items here have none.
+    const QString nul(4, QChar(0));
+    const QString type = typeCode == nul ? QString() : typeCode;
+    const QString creator = creatorCode == nul ? QString() : creatorCode;
+    if (o.extMode == engine::ExtMode::Auto && !(type.isEmpty() && creator.isEmpty())) {
+        const int32_t i = CherchExt(type, creator);
+        const App* app = App::instance();
+        o.autoExt = i >= 0 && app && i < app->TabExt.size() ? app->TabExt.at(i) : engine::kNoValue;
+    }
     int64_t number = 0;
     if (o.prefixOn || o.suffixOn)
         number = platform::NumberFormatPattern::TruncInt32(

@@ -4,6 +4,7 @@
 #include "app/Resources.h"
 #include "app/WindowReach.h"
 #include "engine/NameRules.h"
+#include "engine/PassOptions.h"
 #include "mainwindow/WinMain.h"
 #include "platform/AlertDialog.h"
 #include "platform/BusyWheel.h"
@@ -22,6 +23,7 @@
 #include "util/Fncts.h"
 
 #include <QFile>
+#include <limits>
 
 using platform::FileItem;
 using platform::MultiColumnList;
@@ -29,7 +31,6 @@ using platform::NumberFormatPattern;
 
 namespace {
 
-const QString kWhole = QStringLiteral("-#################0");
 const QString kFolderMark = QStringLiteral("ƒ");
 const QString kAliasMark = QStringLiteral("»");
 const QString kDeadAliasMark = QStringLiteral("»!");
@@ -58,10 +59,6 @@ enum Col {
 
 void Consistency(const QString& line) {
     Fncts::ConsistencyMessage(QStringLiteral("Error ! Please contact the authors.\n") + line);
-}
-
-bool On(platform::RadioButton* r) {
-    return r && r->Value();
 }
 
 QString LockCell(bool locked, bool invisible) {
@@ -160,6 +157,7 @@ void WinMain::TimerTrait_Action(platform::EventTimer& timer) {
     }
 
     if (Fncts::ArretUrg) {
+        if (rebaseRow_ >= 0) SuivreDossierRenomme(std::numeric_limits<int64_t>::max());
         if (!DrapTraitFich) {
             for (; ThrPn1 < passRows; ++ThrPn1) {
                 if (ThrPn1 < list->RowCount()) {
@@ -172,7 +170,14 @@ void WinMain::TimerTrait_Action(platform::EventTimer& timer) {
         ThrPn1 = passRows;
     } else {
         const int64_t start = Fncts::detail::Ticks();
-        while (ThrPn1 < passRows) {
+        optionsRun_ = std::make_shared<const engine::PassOptions>(OptionsPasse());
+        const Fncts::ScopeExit forget([this] { optionsRun_.reset(); });
+        while (ThrPn1 < passRows || rebaseRow_ >= 0) {
+            // The rows of a folder just renamed follow it before the next row.
+            if (rebaseRow_ >= 0) {
+                if (!SuivreDossierRenomme(start + kSliceTicks)) break;
+                continue;
+            }
             const int32_t r = ThrPn1;
             // A row that fails is marked and counted; the pass goes on.
             try {
@@ -188,7 +193,7 @@ void WinMain::TimerTrait_Action(platform::EventTimer& timer) {
             platform::YieldPoint();
         }
     }
-    if (ThrPn1 < passRows) {
+    if (ThrPn1 < passRows || rebaseRow_ >= 0) {
         timer.SetRunMode(platform::EventTimer::Mode::Single);
         return;
     }
@@ -249,7 +254,9 @@ void WinMain::FinTimerTrait() {
             Fncts::MyDialogBox(Localisation::Txt_CertainsFichPasTraites(), QString(), Localisation::Btn_Ok(),
                                QString(), QString(), 0, this);
     } else {
-        Fncts::PlayT(Bop(), true);
+        // Played, not waited for: the rest of the end goes on meanwhile, so
+        // the program does not stop answering for the sound's length.
+        Fncts::PlayT(Bop(), false);
         if (DrapTraitFich) {
             if (VideListeFin) ResetListe(true);
             reset = ReInitReg;
@@ -320,21 +327,19 @@ bool WinMain::TraiterLigne(const FileItem& item, const QString& name, bool folde
 
     // The new date.
     bool problem = false;
-    const bool keepLocked = locked && !On(RadioButtVerrouil(1));
-    const int dateMode = On(RadioButtModifDate(0))   ? 0
-                         : On(RadioButtModifDate(1)) ? 1
-                         : On(RadioButtModifDate(2)) ? 2
-                                                     : -1;
+    engine::PassOptions fresh;
+    const engine::PassOptions& opt = optionsRun_ ? *optionsRun_ : (fresh = OptionsPasse());
+    const bool keepLocked = locked && opt.lockMode != 1;
+    const int dateMode = opt.dateMode;
     platform::DateTimeStamp date;
     try {
         if (invisible || dateMode == 0) {
-            date = platform::DateTimeStamp::FromQDateTime(item.ModificationDate());
+            date = item.ModificationStamp();
         } else if (dateMode == 1) {
             date = Fncts::MemeDate(DateModifFich);
             if (keepLocked) problem = true;
         } else if (dateMode == 2) {
-            const platform::DateTimeStamp own =
-                platform::DateTimeStamp::FromQDateTime(item.ModificationDate());
+            const platform::DateTimeStamp own = item.ModificationStamp();
             if (!own.IsNone()) {
                 date = own.AddSeconds(AjSec);
                 if (keepLocked) problem = true;
@@ -350,7 +355,7 @@ bool WinMain::TraiterLigne(const FileItem& item, const QString& name, bool folde
     if (problem) list->SetCellTextAt(row, ColMark, kProblem);
     list->SetCellTextAt(row, ColDate,
                         date.LocaleText(platform::DateTimeStamp::Short, platform::DateTimeStamp::Medium));
-    list->SetCellTextAt(row, ColSecs, NumberFormatPattern::Format(date.WholeSecondsSince1970(), kWhole));
+    list->SetCellTextAt(row, ColSecs, QString::number(date.WholeSecondsSince1970()));
     if (invisible || problem) return problem;
 
     // The status.
@@ -367,8 +372,8 @@ bool WinMain::TraiterLigne(const FileItem& item, const QString& name, bool folde
         problem = conflict || keepLocked;
         mark = problem ? kProblem : noExt ? QStringLiteral("◆") : kChange;
     } else {
-        const bool visibilityChanges = !ext.isEmpty() && ((extVisible && On(RadioButtMasqueExt(1))) ||
-                                                          (!extVisible && On(RadioButtMasqueExt(2))));
+        const bool visibilityChanges = !ext.isEmpty() && ((extVisible && opt.extVisibility == 1) ||
+                                                          (!extVisible && opt.extVisibility == 2));
         mark = visibilityChanges ? kChange : noExt ? QStringLiteral("◊") : QStringLiteral(" ");
     }
     list->SetCellTextAt(row, ColMark, mark);
@@ -383,9 +388,11 @@ bool WinMain::TraiterFich(FileItem& item, bool isFolder, bool isLocked, int32_t 
     if (full == engine::kNoValue) return true;
     const QString current = item.Name();
     const bool renaming = full != current;
-    const bool unlock = On(RadioButtVerrouil(1));
-    const bool lock = On(RadioButtVerrouil(2));
-    const int dateMode = On(RadioButtModifDate(1)) ? 1 : On(RadioButtModifDate(2)) ? 2 : 0;
+    engine::PassOptions fresh;
+    const engine::PassOptions& opt = optionsRun_ ? *optionsRun_ : (fresh = OptionsPasse());
+    const bool unlock = opt.lockMode == 1;
+    const bool lock = opt.lockMode == 2;
+    const int dateMode = opt.dateMode == 1 || opt.dateMode == 2 ? opt.dateMode : 0;
 
     bool failed = false;
     try {
@@ -410,14 +417,11 @@ bool WinMain::TraiterFich(FileItem& item, bool isFolder, bool isLocked, int32_t 
             }
             bool dateOk = true;
             if (dateMode != 0) {
-                platform::DateTimeStamp wanted =
-                    dateMode == 1
-                        ? Fncts::MemeDate(DateModifFich)
-                        : platform::DateTimeStamp::FromQDateTime(item.ModificationDate()).AddSeconds(AjSec);
+                platform::DateTimeStamp wanted = dateMode == 1 ? Fncts::MemeDate(DateModifFich)
+                                                               : item.ModificationStamp().AddSeconds(AjSec);
                 if (wanted.IsNone()) throw platform::FileError(EINVAL, QStringLiteral("Pas de date"));
                 item.SetModificationDate(wanted.ToQDateTime());
-                const platform::DateTimeStamp got =
-                    platform::DateTimeStamp::FromQDateTime(item.ModificationDate());
+                const platform::DateTimeStamp got = item.ModificationStamp();
                 dateOk = got.SqlDateTime() == wanted.SqlDateTime();
             }
             if (lock && !isLocked) {
@@ -442,19 +446,35 @@ void WinMain::SuivreRenommage(const FileItem& item, int32_t listRow, int32_t tab
         TabElts[size_t(tableIndex)] = item;
         if (tableIndex < TabUpathElts.size()) TabUpathElts.Set(tableIndex, item.URLPath());
     }
-    // Rows of items inside a renamed folder move with it.
-    if (!oldPath.endsWith(QLatin1Char('/')) || !newPath.endsWith(QLatin1Char('/'))) return;
-    const int64_t rows = list->RowCount();
-    for (int64_t r = 0; r < rows; ++r) {
-        const QString path = list->CellTextAt(r, ColPath);
-        if (r == listRow || !path.startsWith(oldPath)) continue;
-        const QString moved = newPath + path.mid(oldPath.size());
-        list->SetCellTextAt(r, ColPath, moved);
-        const int64_t k = SlotOf(*list, r);
-        if (k >= 0 && size_t(k) < TabElts.size()) {
-            TabElts[size_t(k)] = FileItem::FromPath(moved);
-            if (k < TabUpathElts.size()) TabUpathElts.Set(k, TabElts[size_t(k)].URLPath());
-        }
-        platform::YieldPoint();
+    // Rows of items inside a renamed folder move with it, before the next
+    // row of the pass, a slice at a time.
+    if (oldPath.endsWith(QLatin1Char('/')) && newPath.endsWith(QLatin1Char('/'))) {
+        rebaseFrom_ = oldPath;
+        rebaseTo_ = newPath;
+        rebaseRow_ = 0;
     }
+}
+
+bool WinMain::SuivreDossierRenomme(int64_t deadline) {
+    MultiColumnList* list = ListBoxFich();
+    const int64_t rows = list->RowCount();
+    while (rebaseRow_ < rows) {
+        const int64_t r = rebaseRow_++;
+        const QString path = list->CellTextAt(r, ColPath);
+        if (path.startsWith(rebaseFrom_)) {
+            const QString moved = rebaseTo_ + path.mid(rebaseFrom_.size());
+            list->SetCellTextAt(r, ColPath, moved);
+            const int64_t k = SlotOf(*list, r);
+            if (k >= 0 && size_t(k) < TabElts.size()) {
+                TabElts[size_t(k)] = FileItem::FromPath(moved);
+                if (k < TabUpathElts.size()) TabUpathElts.Set(k, TabElts[size_t(k)].URLPath());
+            }
+        }
+        if ((r & 255) == 255) {
+            if (Fncts::detail::Ticks() > deadline) return false;
+            platform::YieldPoint();
+        }
+    }
+    rebaseRow_ = -1;
+    return true;
 }

@@ -15,6 +15,10 @@
 #include <memory>
 #include <vector>
 
+namespace engine {
+struct PassOptions;
+}
+
 namespace platform {
 class BusyWheel;
 class CheckBox;
@@ -96,6 +100,12 @@ private:
     bool ThrPd4 = false;
     // The folder view step has had its one box in this pass.
     bool folderViewStepDone_ = false;
+    // A renamed folder's path, old and new, and the next row to move onto it;
+    // -1 when no folder's rows are waiting.
+    QString rebaseFrom_, rebaseTo_;
+    int64_t rebaseRow_ = -1;
+    // The options, read once for the run of the passes' timer under way.
+    std::shared_ptr<const engine::PassOptions> optionsRun_;
 
 public:
     // --- Construction steps ------------------------------------------------
@@ -346,6 +356,8 @@ private:
     bool VerifListeExt();
     QStringList TraiterNom(const QString& name, const QString& extension, bool folderOrAlias,
                            const QString& typeCode, const QString& creatorCode, int32_t row);
+    // The options of the name computation and of the passes, from the controls.
+    engine::PassOptions OptionsPasse() const;
 
 public:
     QString EpureNom(const QString& name, const QString& allowed);
@@ -388,6 +400,9 @@ private:
     // designate the items at their new paths.
     void SuivreRenommage(const platform::FileItem& item, int32_t listRow, int32_t tableIndex,
                          const QString& oldPath);
+    // Moves the rows inside the folder last renamed onto its new path; false
+    // when the slice's time (deadline, in ticks) ran out first.
+    bool SuivreDossierRenomme(int64_t deadline);
     void AffCanvDrag(int16_t left, int16_t top, int16_t width, int16_t height);
     // The common end of the three doors that add items.
     void FinAjoutElts();

@@ -252,9 +252,13 @@ QString DateTimeStamp::SqlDateTime() const {
 
 QString DateTimeStamp::LocaleText(int dateStyle, int timeStyle) const {
     if (none_) return QString();
-    const QDateTime dt = Local();
-    const QDate d = dt.date();
-    const QTime t = dt.time();
+    // The local parts straight from the C library: the same zone rules as
+    // the toolkit's local time, without its check of the zone at every call.
+    const time_t secs = static_cast<time_t>(secs_);
+    struct tm parts {};
+    if (!localtime_r(&secs, &parts)) return QString();
+    const QDate d(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday);
+    const QTime t(parts.tm_hour, parts.tm_min, parts.tm_sec);
     QString date;
     switch (dateStyle) {
     case Short:
@@ -282,7 +286,7 @@ QString DateTimeStamp::LocaleText(int dateStyle, int timeStyle) const {
     case Long:
     case Full:
         time = Two(t.hour()) + u':' + Two(t.minute()) + u':' + Two(t.second());
-        if (timeStyle != Medium) time += u' ' + UtcOffsetText(dt.offsetFromUtc());
+        if (timeStyle != Medium) time += u' ' + UtcOffsetText(static_cast<int>(parts.tm_gmtoff));
         break;
     default:
         break;

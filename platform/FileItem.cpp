@@ -578,6 +578,12 @@ QDateTime FileItem::ModificationDate() const {
     return FromTimespec(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
 }
 
+DateTimeStamp FileItem::ModificationStamp() const {
+    RequireItem();
+    const struct stat st = LStatOrFail(path_);
+    return DateTimeStamp::FromSecondsSince1970(qint64(st.st_mtim.tv_sec), qint32(st.st_mtim.tv_nsec));
+}
+
 void FileItem::SetModificationDate(const QDateTime& when) {
     RequireItem();
     if (!when.isValid()) throw FileError(EINVAL, QStringLiteral("Date invalide"));

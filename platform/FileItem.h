@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/DateTimeStamp.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -93,6 +95,8 @@ public:
 
     // Local time. Read and set on the item itself, never through a link.
     QDateTime ModificationDate() const;
+    // The same moment as a stamp, without a conversion to local time.
+    DateTimeStamp ModificationStamp() const;
     void SetModificationDate(const QDateTime& when);
     // The birth time where the file system keeps it, else an invalid date.
     QDateTime CreationDate() const;

@@ -278,6 +278,39 @@ TEST_F(Passes, AFolderAndItsFilesRenamedInOnePass) {
     EXPECT_FALSE(list->CellItalicAt(f2, 1));
 }
 
+TEST_F(Passes, TheRowsOfARenamedFolderFollowItAcrossSlices) {
+    const int folder = Add(tree.dir(QStringLiteral("g/grand")), QStringLiteral("ƒ"));
+    for (int i = 0; i < 600; ++i)
+        Add(tree.file(QStringLiteral("g/grand/%1.txt").arg(i, 3, 10, QLatin1Char('0'))));
+    const int hidden = Add(tree.file(QStringLiteral("g/grand/.cache")));
+    Quietly([&] {
+        w->MemPrefix(QStringLiteral("y_"), -1);
+        w->CheckBoxPrefix()->SetValue(true);
+    });
+    Preview();
+    // Every look at the clock ends the slice: the folder's rows move in parts.
+    int64_t now = 0;
+    Fncts::detail::SetTickSource([&now] { return now += 10; });
+    w->ActButtTraiter();
+    int runs = 0;
+    while (app.TraitEnCours && runs < 10000) {
+        w->TimerTrait()->SetRunMode(platform::EventTimer::Mode::Off);
+        w->TimerTrait_Action(*w->TimerTrait());
+        ++runs;
+    }
+    EXPECT_GT(runs, 602); // one per row, and more for the folder's rows
+    EXPECT_TRUE(responder.shown.isEmpty());
+    EXPECT_EQ(Cell(folder, 1), tree.abs(QStringLiteral("g/y_grand/")));
+    for (int i = 0; i < 600; i += 97)
+        EXPECT_TRUE(
+            QFileInfo::exists(tree.abs(QStringLiteral("g/y_grand/y_%1.txt").arg(i, 3, 10, QLatin1Char('0')))))
+            << i;
+    // The invisible item is never applied; it follows its folder all the same.
+    EXPECT_TRUE(QFileInfo::exists(tree.abs(QStringLiteral("g/y_grand/.cache"))));
+    EXPECT_EQ(Cell(hidden, 1), tree.abs(QStringLiteral("g/y_grand/.cache")));
+    EXPECT_EQ(w->EltLigneValide(hidden), FileItem::FromPath(tree.abs(QStringLiteral("g/y_grand/.cache"))));
+}
+
 TEST_F(Passes, ALockedItemIsRenamedOnlyOnceUnlocked) {
     const QString path = tree.file(QStringLiteral("l/ro.txt"), "ro", QDateTime(), QFile::ReadOwner);
     const int row = Add(path);

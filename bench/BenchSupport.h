@@ -1,0 +1,94 @@
+#pragma once
+// What the benchmarks over a tree of 100,000 files share: the tree, the
+// find baseline, processor time, peak memory and the event loop's holds.
+#include "platform/YieldPoint.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace bench {
+
+constexpr int kFolders = 100;
+constexpr int kFiles = 1000;
+
+inline void MakeTree(const QString& root) {
+    for (int d = 0; d < kFolders; ++d) {
+        const QString folder = QStringLiteral("%1/dossier_%2").arg(root).arg(d, 3, 10, QChar('0'));
+        QDir().mkpath(folder);
+        for (int f = 0; f < kFiles; ++f) {
+            QFile file(QStringLiteral("%1/fichier_%2.txt").arg(folder).arg(f, 4, 10, QChar('0')));
+            if (file.open(QIODevice::WriteOnly)) file.write("x");
+        }
+    }
+}
+
+inline qint64 FindMs(const QString& root) {
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start(QStringLiteral("find"), {root, QStringLiteral("-printf"), QStringLiteral("%p %s %T@ %m\\n")});
+    p.waitForFinished(-1);
+    return t.elapsed();
+}
+
+inline double CpuMs() {
+    struct rusage u;
+    ::getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
+           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+}
+
+inline long StatusKiB(const char* key) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').first().toLong();
+    return -1;
+}
+inline long PeakKiB() {
+    return StatusKiB("VmHWM:");
+}
+
+// The longest time the event loop itself (not a yield inside a handler, where
+// user input waits) went without turning.
+struct HoldProbe {
+    QTimer timer;
+    QElapsedTimer clock;
+    qint64 last = 0, longest = 0;
+    HoldProbe() {
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (platform::detail::InMainYield()) return;
+            const qint64 now = clock.elapsed();
+            longest = std::max(longest, now - last);
+            last = now;
+        });
+    }
+    void start() {
+        clock.start();
+        last = 0;
+        longest = 0;
+        timer.start();
+    }
+    void stop() { timer.stop(); }
+};
+
+// The tree named on the command line, or one made in made; its absolute path.
+inline QString TreeRoot(int argc, char** argv, const QString& madeIn) {
+    QString root = argc > 1 ? QString::fromLocal8Bit(argv[1]) : madeIn + QStringLiteral("/arbre");
+    if (!QDir(root).exists()) {
+        std::printf("making %d files in %s...\n", kFolders * kFiles, qPrintable(root));
+        MakeTree(root);
+    }
+    return QDir(root).absolutePath();
+}
+
+} // namespace bench

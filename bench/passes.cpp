@@ -1,0 +1,156 @@
+// A preview pass and an apply pass over 100,000 files (100 folders of 1,000,
+// listed with their contents) with a numbered prefix and a case change,
+// through the real main window, beside two baselines over the same tree in
+// the same run: `find TREE -printf '%p %s %T@ %m\n'` for the preview and a
+// plain loop of renameat2 over the same files for the apply. Prints the
+// times, their ratios and the longest hold of the event loop.
+//
+// bench_passes [TREE]: TREE is made when it does not exist (and then removed).
+#include "app/App.h"
+#include "app/WindowsBinding.h"
+#include "bench/BenchSupport.h"
+#include "mainwindow/WinMain.h"
+#include "platform/CheckBox.h"
+#include "platform/DialogResponder.h"
+#include "platform/EventTimer.h"
+#include "platform/MultiColumnList.h"
+#include "platform/PushButton.h"
+#include "platform/RadioButton.h"
+#include "platform/SoundClip.h"
+#include "platform/TextEntryField.h"
+#include "platform/WorkerThread.h"
+#include "util/Fncts.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace bench;
+
+namespace {
+
+void WaitFor(QApplication& app, const std::function<bool()>& done) {
+    while (!done())
+        app.processEvents(QEventLoop::AllEvents, 5);
+}
+
+// The same files renamed again in place, with a prefix, by a plain loop:
+// what the apply pass does at the least.
+qint64 RenameLoopMs(const std::vector<QByteArray>& paths, const QByteArray& prefix) {
+    QElapsedTimer t;
+    t.start();
+    for (const QByteArray& p : paths) {
+        const qsizetype slash = p.lastIndexOf('/');
+        const QByteArray to = p.left(slash + 1) + prefix + p.mid(slash + 1);
+        ::renameat2(AT_FDCWD, p.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    }
+    return t.elapsed();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::SoundClip::SetSilent(true);
+    App application;
+    application.SetWindows(std::make_unique<WindowsBinding>());
+    platform::DialogResponder responder; // a summary box is answered at once
+
+    QTemporaryDir made;
+    const QString root = TreeRoot(argc, argv, made.path());
+
+    WinMain* w = WinMain::Instance();
+    Fncts::DrapMenu = true;
+    Fncts::AinitProg = false;
+    w->CheckBoxContDoss()->SetValue(true);
+    w->EditFieldNivSsDoss()->SetText(QStringLiteral("10"));
+    w->ActButtAddDoss(platform::FileItem::FromPath(root));
+    WaitFor(app, [w] {
+        return Fncts::DrapMenu && !w->ThreadDropElts()->IsRunning() &&
+               w->TimerDropElts()->RunMode() == platform::EventTimer::Mode::Off;
+    });
+    // Only the files: the folder the adding run lists beside its contents is
+    // removed, so both sides rename the same 100,000 files.
+    platform::MultiColumnList* list = w->ListBoxFich();
+    list->DeselectAll();
+    for (int64_t r = 0; r < list->RowCount(); ++r)
+        if (list->CellTextAt(r, 1).endsWith(QLatin1Char('/'))) list->SetRowSelectedAt(r, true);
+    if (list->SelectedRowCount() > 0) w->PushButtDelElt()->Press();
+    const int64_t rows = list->RowCount();
+
+    // A numbered prefix and upper-case names, set as the program sets its own.
+    w->MemPrefix(QStringLiteral("IMG_:::::_"), -1);
+    w->CheckBoxPrefix()->SetValue(true);
+    w->RadioButtCasseNom(2)->SetValue(true);
+    Fncts::AinitProg = true;
+
+    // The longest run of the passes' timer, its last run (the end of the pass
+    // with its sort) included.
+    platform::EventTimer* timer = w->TimerTrait();
+    qint64 longestRun = 0, lastRun = 0, inRuns = 0;
+    timer->SetAction([w, timer, &longestRun, &lastRun, &inRuns] {
+        QElapsedTimer run;
+        run.start();
+        w->TimerTrait_Action(*timer);
+        lastRun = run.elapsed();
+        inRuns += lastRun;
+        longestRun = std::max(longestRun, lastRun);
+    });
+    auto passDone = [&application] { return !application.TraitEnCours; };
+
+    const qint64 find1 = FindMs(root); // also warms the cache
+    HoldProbe probe;
+    probe.start();
+    inRuns = 0;
+    QElapsedTimer t;
+    t.start();
+    w->ChangeReglage();
+    WaitFor(app, passDone);
+    const qint64 previewMs = t.elapsed();
+    const qint64 previewLast = lastRun;
+    const qint64 previewLongest = longestRun;
+    const qint64 previewInRuns = inRuns;
+    const qint64 previewHold = probe.longest;
+    probe.stop();
+    longestRun = 0;
+    inRuns = 0;
+    const qint64 find2 = FindMs(root);
+    const qint64 findMs = std::min(find1, find2);
+    const QString sample = w->ListBoxFich()->CellTextAt(rows - 1, 7);
+
+    probe.start();
+    t.restart();
+    w->ActButtTraiter();
+    WaitFor(app, passDone);
+    const qint64 applyMs = t.elapsed();
+    probe.stop();
+    std::vector<QByteArray> paths;
+    for (int64_t r = 0; r < rows; ++r) {
+        const QString p = w->ListBoxFich()->CellTextAt(r, 1);
+        if (!p.endsWith(QLatin1Char('/'))) paths.push_back(QFile::encodeName(p));
+    }
+    const qint64 loopMs = RenameLoopMs(paths, "R_");
+    const int failed = responder.shown.size();
+
+    std::printf("rows: %lld, e.g. %s; apply summary boxes: %d\n", (long long)rows, qPrintable(sample),
+                failed);
+    std::printf("preview pass: %lld ms   find -printf: %lld ms   ratio: %.2f (target <= 3)\n",
+                (long long)previewMs, (long long)findMs,
+                findMs > 0 ? double(previewMs) / double(findMs) : 0.0);
+    std::printf("apply pass: %lld ms   renameat2 loop: %lld ms   ratio: %.2f (target <= 1.5)\n",
+                (long long)applyMs, (long long)loopMs, loopMs > 0 ? double(applyMs) / double(loopMs) : 0.0);
+    std::printf("time in the timer's runs: preview %lld ms, apply %lld ms\n", (long long)previewInRuns,
+                (long long)inRuns);
+    std::printf("longest timer run: preview %lld ms (its end %lld ms), apply %lld ms (its end %lld ms)\n",
+                (long long)previewLongest, (long long)previewLast, (long long)longestRun, (long long)lastRun);
+    std::printf("longest hold of the event loop: preview %lld ms, apply %lld ms (target <= 150)\n",
+                (long long)previewHold, (long long)probe.longest);
+    std::printf("first rows: %s | %s\n", qPrintable(w->ListBoxFich()->CellTextAt(0, 1)),
+                qPrintable(w->ListBoxFich()->CellTextAt(1, 1)));
+    delete w;
+    return 0;
+}
