@@ -29,6 +29,10 @@ using testsupport::TempTree;
 namespace {
 
 const QString kProblem = QStringLiteral("∆");
+const QString kNotAllDone = QStringLiteral(
+    "Certains fichiers n'ont pas été traités car soit ils étaient verrouillés, soit il y a eu un "
+    "problème d'autorisation, soit il n'y avait pas d'extension correspondante, soit ils n’ont pas "
+    "pu être renommés.");
 
 class Passes : public ::testing::Test {
 protected:
@@ -199,7 +203,13 @@ TEST_F(Passes, PreviewRefusesNamesThatCannotBeGiven) {
     Preview();
     EXPECT_EQ(Cell(other, 7).size(), 1 + 252 + 4);
     EXPECT_EQ(Cell(other, 6), kProblem);
-    EXPECT_EQ(platform::SystemBeep::Count(), 3); // each pass with a problem
+    // The root cannot be given a name.
+    const int root = Add(QStringLiteral("/"), QStringLiteral("ƒ"));
+    Preview();
+    EXPECT_EQ(Cell(root, 1), QStringLiteral("/"));
+    EXPECT_NE(Cell(root, 7), QStringLiteral("/"));
+    EXPECT_EQ(Cell(root, 6), kProblem);
+    EXPECT_EQ(platform::SystemBeep::Count(), 4); // each pass with a problem
     EXPECT_TRUE(responder.shown.isEmpty());      // a preview shows no box
 }
 
@@ -323,11 +333,7 @@ TEST_F(Passes, ALockedItemIsRenamedOnlyOnceUnlocked) {
     EXPECT_EQ(Cell(row, 6), kProblem);
     EXPECT_TRUE(QFileInfo::exists(path));
     ASSERT_EQ(responder.shown.size(), 1);
-    EXPECT_EQ(responder.shown.first().message,
-              QStringLiteral(
-                  "Certains fichiers n'ont pas été traités car soit ils étaient verrouillés, soit il y a eu "
-                  "un problème d'autorisation, soit il n'y avait pas d'extension correspondante, soit ils "
-                  "n’ont pas pu être renommés."));
+    EXPECT_EQ(responder.shown.first().message, kNotAllDone);
 
     Quietly([&] { w->RadioButtVerrouil(1)->SetValue(true); });
     Preview();
@@ -453,10 +459,9 @@ TEST_F(Passes, AnItemRemovedBeforeTheApplyIsMarkedMissing) {
     EXPECT_EQ(Cell(kept, 6), QStringLiteral("•"));
     ASSERT_EQ(responder.shown.size(), 1);
     EXPECT_EQ(responder.shown.first().buttons, QStringList{QStringLiteral("Ok")});
-    EXPECT_TRUE(responder.shown.first().message.startsWith(QStringLiteral("Certains fichiers")));
+    EXPECT_EQ(responder.shown.first().message, kNotAllDone);
     EXPECT_TRUE(w->DrapTraitFich);
     // An option changed over the results: a preview clears them.
-    Quietly([&] {});
     w->CheckBoxPrefix()->SetValue(false);
     RunUntilIdle();
     EXPECT_FALSE(w->DrapTraitFich);
