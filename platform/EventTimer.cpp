@@ -47,7 +47,7 @@ void EventTimer::Fire() {
     running_ = true;
     missed_ = false;
     const std::shared_ptr<bool> alive = alive_; // the action may destroy its timer
-    Guarded("timer action", [this] {
+    Guarded("EventTimer.Action", [this] {
         if (action_) action_();
     });
     if (!*alive) return;

@@ -354,6 +354,7 @@ MultiColumnList::MultiColumnList(AppWindow* window, Control* parent)
     : Control(window, new ListView(this), "MultiColumnList", parent) {
     view_ = static_cast<ListView*>(Widget());
     model_ = new ListModel(this);
+    model_->setParent(view_); // goes with the view, and its rows with it
     view_->setModel(model_);
     delegate_ = new ListDelegate(this, view_);
     view_->setItemDelegate(delegate_);

@@ -278,11 +278,12 @@ void WorkerThread::Start() {
                                       } catch (const ctx::detail::forced_unwind&) {
                                           throw;
                                       } catch (...) {
-                                          ReportCurrentException("worker body");
+                                          ReportCurrentException("WorkerThread.Run");
                                       }
                                       // However the body ended, the run that waits for it gets its
                                       // end signal.
-                                      if (endAction_ && !stopping_) Guarded("worker end action", endAction_);
+                                      if (endAction_ && !stopping_)
+                                          Guarded("WorkerThread.EndAction", endAction_);
                                   }
                                   fiber_->Leaving();
                                   return std::move(fiber_->back);
