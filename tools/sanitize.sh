@@ -5,7 +5,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${SANITIZE_DIR:-$here/build-sanitize}
-BUILD_DIR="$build" bash "$here/tools/build.sh" -DREBAPTOR_TESTS=ON -DREBAPTOR_SANITIZE=ON
+# Warnings are the plain build's gate: the sanitizers make the compiler see false ones.
+BUILD_DIR="$build" bash "$here/tools/build.sh" -DREBAPTOR_TESTS=ON -DREBAPTOR_SANITIZE=ON -DREBAPTOR_WERROR=OFF
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1
 export LSAN_OPTIONS="suppressions=$here/tools/lsan.supp:print_suppressions=0"
