@@ -1,5 +1,7 @@
 #include "app/WindowReach.h"
 
+#include "windows/cleaning/WinClDoss.h"
+#include "windows/cleaning/WinRafr.h"
 #include "windows/datepicker/WinCalend.h"
 #include "windows/extensions/WinExt.h"
 
@@ -21,25 +23,32 @@ std::optional<platform::DateTimeStamp> PickDate(const platform::DateTimeStamp& s
     if (chosen.IsNone()) return std::nullopt;
     return chosen;
 }
-// PENDING(cleaning)
 bool CleaningWindowShown() {
-    return false;
+    WinClDoss* w = platform::ExistingInstance<WinClDoss>();
+    return w && !w->IsClosed();
 }
-// PENDING(cleaning)
-void ShowCleaningWindow() {}
-// PENDING(cleaning)
-void CloseCleaningWindow() {}
-// PENDING(cleaning)
+void ShowCleaningWindow() {
+    if (WinClDoss* w = WinClDoss::Instance()) {
+        w->Show();
+        w->BringToFront();
+    }
+}
+void CloseCleaningWindow() {
+    if (WinClDoss* w = platform::ExistingInstance<WinClDoss>()) w->Close();
+}
 bool CleaningRunning() {
-    return false;
+    const WinClDoss* w = platform::ExistingInstance<WinClDoss>();
+    return w && w->NettoiEnCours;
 }
-// PENDING(cleaning)
 platform::AppWindow* CleaningWindow() {
-    return nullptr;
+    return platform::ExistingInstance<WinClDoss>();
 }
-// PENDING(cleaning)
-void CleaningCommandState(bool) {}
-// PENDING(cleaning)
-void ShowRefreshWindow() {}
+void CleaningCommandState(bool idle) {
+    if (WinClDoss* w = platform::ExistingInstance<WinClDoss>()) w->CommandState(idle);
+}
+void ShowRefreshWindow() {
+    // The show returns once the window has closed itself.
+    if (WinRafr* w = WinRafr::Instance()) w->ShowModal();
+}
 
 } // namespace reach

@@ -40,11 +40,11 @@ QString CodesKey(const ExtRow& r) {
 } // namespace
 
 StoredBounds OpeningBounds(const StoredBounds& saved, int32_t minWidth, int32_t minHeight,
-                           int32_t screenWidth, int32_t screenHeight) {
+                           int32_t screenWidth, int32_t screenHeight, const StoredBounds& fallback) {
     const int32_t l = saved[0], t = saved[1], w = saved[2], h = saved[3];
     const bool invalid =
         l < 0 || t < 30 || w < minWidth || h < minHeight || l + w > screenWidth || t + h > screenHeight;
-    return invalid ? kDefaultBounds : saved;
+    return invalid ? fallback : saved;
 }
 
 StoredBounds ToStoredBounds(int64_t left, int64_t top, int64_t width, int64_t height) {

@@ -19,9 +19,10 @@ inline constexpr StoredBounds kDefaultBounds{500, 60, 280, 500};
 // The rectangle the window opens at: the saved one when its left is 0 or
 // more, its top 30 or more, its size at least the minimum and its right and
 // bottom edges on the main screen (an edge on the screen's border counts);
-// else the default. Sums are formed wide, so no edge wraps round.
+// else the fallback. Sums are formed wide, so no edge wraps round.
 StoredBounds OpeningBounds(const StoredBounds& saved, int32_t minWidth, int32_t minHeight,
-                           int32_t screenWidth, int32_t screenHeight);
+                           int32_t screenWidth, int32_t screenHeight,
+                           const StoredBounds& fallback = kDefaultBounds);
 
 // A rectangle to be stored: each value held to the 16-bit range.
 StoredBounds ToStoredBounds(int64_t left, int64_t top, int64_t width, int64_t height);

@@ -1,0 +1,266 @@
+// Cleaning runs on real temporary trees: what goes, what stays, the order of
+// the confirmations, stops and failures.
+#include "windows/cleaning/WinClDoss.h"
+
+#include "app/App.h"
+#include "mainwindow/WinMain.h"
+#include "platform/AlertDialog.h"
+#include "platform/BusyWheel.h"
+#include "platform/CheckBox.h"
+#include "platform/DialogResponder.h"
+#include "platform/FileItem.h"
+#include "platform/MultiColumnList.h"
+#include "platform/PushButton.h"
+#include "platform/ScreenSize.h"
+#include "platform/SegmentBar.h"
+#include "platform/SoundClip.h"
+#include "support/GlobalState.h"
+#include "support/TestSupport.h"
+#include "texts/Localisation.h"
+#include "util/Fncts.h"
+#include "windows/folderview/WinIcDoss.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using platform::AlertDialog;
+using platform::DialogResponder;
+using platform::FileItem;
+
+namespace {
+
+class CleaningRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::ScreenSize::Override(1920, 1080);
+        platform::SoundClip::SetSilent(true);
+        Fncts::AinitProg = true;
+        Fncts::DrapMenu = true;
+        Fncts::ArretUrg = false;
+        app.WClDossPos = {-1, -1, 0, 0};
+        app.DossAnett = FileItem::FromPath(tree.path());
+    }
+    // Opens the window on these names (all active) and the confirmation choice.
+    WinClDoss* Open(const QStringList& active, bool confirm) {
+        app.NomsAnettTxt = QStringList{"Icon?", ".DS_Store"} + active;
+        app.NomsAnettDrp = {false, false};
+        for (qsizetype i = 0; i < active.size(); ++i)
+            app.NomsAnettDrp << true;
+        app.WinClConfSupp = confirm;
+        WinClDoss* w = WinClDoss::Instance();
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+    // Starts a run and waits for the idle state.
+    void Run(WinClDoss* w) {
+        w->PushButtNettoyer()->Press();
+        ASSERT_TRUE(w->NettoiEnCours);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return !w->NettoiEnCours; }, 20000));
+        EXPECT_TRUE(Fncts::DrapMenu);
+        EXPECT_FALSE(Fncts::ArretUrg);
+        EXPECT_FALSE(w->ProgWheelNett()->Visible());
+    }
+    bool Has(const QString& rel) const {
+        return QFileInfo(tree.abs(rel)).exists() || QFileInfo(tree.abs(rel)).isSymLink();
+    }
+    int ProblemBoxes() const {
+        int n = 0;
+        for (const auto& s : responder.shown)
+            n += s.message == Localisation::Txt_PbNettoyage();
+        return n;
+    }
+    QStringList Asked() const {
+        QStringList out;
+        for (const auto& s : responder.shown)
+            if (s.message == Localisation::Txt_SurEffElt()) out << s.explanation.mid(tree.path().size() + 1);
+        return out;
+    }
+
+    App app;
+    testsupport::GlobalStateGuard guard;
+    DialogResponder responder;
+    testsupport::TempTree tree;
+};
+
+} // namespace
+
+TEST_F(CleaningRun, DeletesExactlyTheActiveNamesFilesAndWholeFolders) {
+    tree.file("Thumbs.db");
+    tree.file("thumbs.db");           // differs by case: stays
+    tree.file("a/b/Thumbs.db");       // nested
+    tree.file("a/.hidden/Thumbs.db"); // in a hidden folder
+    tree.file("a/keep.txt");
+    tree.file("a/.trash/x/y.txt"); // a matching folder goes whole
+    tree.file("a/.TRASH/z.txt");   // not listed
+    tree.file("c/Icon\r");
+    tree.file("c/Icon\n");
+    tree.file("c/Icon"); // not the icon file
+    tree.file("c/inactive.txt");
+    app.NomsAnettTxt = {"Icon?", ".DS_Store", "Thumbs.db", ".trash", "inactive.txt"};
+    app.NomsAnettDrp = {true, false, true, true, false};
+    app.WinClConfSupp = false;
+    WinClDoss* w = WinClDoss::Instance();
+    ASSERT_NE(w, nullptr);
+    Run(w);
+
+    for (const char* gone :
+         {"Thumbs.db", "a/b/Thumbs.db", "a/.hidden/Thumbs.db", "a/.trash", "c/Icon\r", "c/Icon\n"})
+        EXPECT_FALSE(Has(gone)) << gone;
+    for (const char* kept :
+         {"thumbs.db", "a/keep.txt", "a/b", "a/.hidden", "a/.TRASH/z.txt", "c/Icon", "c/inactive.txt"})
+        EXPECT_TRUE(Has(kept)) << kept;
+    EXPECT_TRUE(QFileInfo(tree.path()).isDir()); // never the chosen folder itself
+    EXPECT_TRUE(responder.shown.isEmpty());
+    EXPECT_FALSE(w->CheckBoxConfSupp()->Value());
+}
+
+TEST_F(CleaningRun, LinksAreMatchedByTheirOwnNameAndNeverEntered) {
+    testsupport::TempTree outside;
+    outside.file("target/Thumbs.db");
+    outside.file("target/keep.txt");
+    tree.symlink("Thumbs.db", outside.abs("target")); // listed: the link goes, its target stays
+    tree.symlink("into", outside.abs("target"));      // not listed: never entered
+    WinClDoss* w = Open({"Thumbs.db"}, false);
+    Run(w);
+    EXPECT_FALSE(Has("Thumbs.db"));
+    EXPECT_TRUE(Has("into"));
+    EXPECT_TRUE(QFileInfo(outside.abs("target/Thumbs.db")).exists());
+    EXPECT_TRUE(QFileInfo(outside.abs("target/keep.txt")).exists());
+    EXPECT_EQ(ProblemBoxes(), 0);
+}
+
+TEST_F(CleaningRun, ConfirmationsComeFolderByFolderBeforeTheSubfolders) {
+    tree.file("A.junk");
+    tree.file("B/X.junk");
+    tree.file("B/Y.junk");
+    tree.file("D.junk/inner.txt");
+    WinClDoss* w = Open({"A.junk", "D.junk", "X.junk", "Y.junk"}, true);
+    responder.PushButton(AlertDialog::Button::Action); // A
+    responder.PushButton(AlertDialog::Button::Action); // D
+    responder.PushButton(AlertDialog::Button::Cancel); // B/X: "Ne pas supprimer"
+    responder.PushButton(AlertDialog::Button::Action); // B/Y
+    QStringList goneWhenBAsked;
+    responder.WhileShown = [&](const DialogResponder::Shown& s) {
+        if (s.explanation.endsWith("B/X.junk")) {
+            if (!Has("A.junk")) goneWhenBAsked << "A";
+            if (!Has("D.junk")) goneWhenBAsked << "D";
+        }
+    };
+    Run(w);
+    EXPECT_EQ(Asked(), (QStringList{"A.junk", "D.junk/", "B/X.junk", "B/Y.junk"}));
+    EXPECT_EQ(goneWhenBAsked, (QStringList{"A", "D"}));
+    const auto& first = responder.shown.first();
+    EXPECT_EQ(first.buttons, (QStringList{"Supprimer", "Ne pas supprimer", "Arrêter"}));
+    EXPECT_FALSE(Has("A.junk"));
+    EXPECT_FALSE(Has("D.junk"));
+    EXPECT_TRUE(Has("B/X.junk"));
+    EXPECT_FALSE(Has("B/Y.junk"));
+    EXPECT_EQ(ProblemBoxes(), 0);
+}
+
+TEST_F(CleaningRun, StopAnswerEndsTheRunWithoutAProblemBox) {
+    tree.file("a.junk");
+    tree.file("b.junk");
+    tree.file("c.junk");
+    tree.file("sub/d.junk");
+    WinClDoss* w = Open({"a.junk", "b.junk", "c.junk", "d.junk"}, true);
+    responder.PushButton(AlertDialog::Button::Action);    // a: accepted, then kept by the stop
+    responder.PushButton(AlertDialog::Button::Alternate); // b: "Arrêter"
+    Run(w);
+    EXPECT_EQ(Asked(), (QStringList{"a.junk", "b.junk"}));
+    for (const char* kept : {"a.junk", "b.junk", "c.junk", "sub/d.junk"})
+        EXPECT_TRUE(Has(kept)) << kept;
+    EXPECT_EQ(ProblemBoxes(), 0);
+}
+
+TEST_F(CleaningRun, ALockedMatchFailsTheRunAndNothingMoreIsAskedOrDeleted) {
+    tree.file("a.junk", "x", QDateTime::currentDateTime(), QFile::ReadOwner | QFile::ReadGroup);
+    tree.file("b.junk");
+    tree.file("sub/c.junk");
+    ASSERT_TRUE(FileItem::FromPath(tree.abs("a.junk")).Locked());
+    WinClDoss* w = Open({"a.junk", "b.junk", "c.junk"}, true);
+    responder.DefaultAnswer = {AlertDialog::Button::Action, FileItem()};
+    Run(w);
+    // Both of the folder's matches are asked before its deletions; the
+    // failed removal stops the rest: no box for the subfolder's match.
+    EXPECT_EQ(Asked(), (QStringList{"a.junk", "b.junk"}));
+    EXPECT_TRUE(Has("a.junk"));
+    EXPECT_TRUE(Has("b.junk"));
+    EXPECT_TRUE(Has("sub/c.junk"));
+    EXPECT_EQ(ProblemBoxes(), 1);
+    EXPECT_EQ(responder.shown.last().message, Localisation::Txt_PbNettoyage());
+}
+
+TEST_F(CleaningRun, ALockedMatchWithoutConfirmationFailsTheRun) {
+    tree.file("m/a.junk", "x", QDateTime::currentDateTime(), QFile::ReadOwner);
+    tree.file("n/b.junk");
+    WinClDoss* w = Open({"a.junk", "b.junk"}, false);
+    Run(w);
+    EXPECT_TRUE(Has("m/a.junk"));
+    EXPECT_TRUE(Has("n/b.junk")); // nothing more after the failure
+    EXPECT_EQ(ProblemBoxes(), 1);
+}
+
+TEST_F(CleaningRun, TheChosenFolderRemovedAfterThePressEndsTheRun) {
+    tree.file("sub/deep/a.junk");
+    const QString chosen = tree.dir("chosen");
+    tree.file("chosen/x/a.junk");
+    app.DossAnett = FileItem::FromPath(chosen);
+    WinClDoss* w = Open({"a.junk"}, false);
+    app.DossAnett = FileItem::FromPath(chosen);
+    w->PushButtNettoyer()->Press();
+    ASSERT_TRUE(QDir(chosen).removeRecursively());
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !w->NettoiEnCours; }, 20000));
+    EXPECT_TRUE(Fncts::DrapMenu);
+    EXPECT_FALSE(Fncts::ArretUrg);
+    EXPECT_TRUE(Has("sub/deep/a.junk"));
+    // Pressed again: no folder any more, a beep and no run.
+    platform::SystemBeep::ResetCount();
+    w->PushButtNettoyer()->Press();
+    EXPECT_FALSE(w->NettoiEnCours);
+    EXPECT_EQ(platform::SystemBeep::Count(), 1);
+}
+
+TEST_F(CleaningRun, TheStartButtonStopsARun) {
+    tree.file("a.junk");
+    tree.file("sub/b.junk");
+    WinClDoss* w = Open({"a.junk", "b.junk"}, true);
+    responder.WhileShown = [&](const DialogResponder::Shown& s) {
+        if (s.message == Localisation::Txt_SurEffElt()) w->PushButtNettoyer()->Press();
+    };
+    responder.DefaultAnswer = {AlertDialog::Button::Action, FileItem()};
+    Run(w);
+    EXPECT_EQ(Asked(), (QStringList{"a.junk"}));
+    EXPECT_TRUE(Has("a.junk")); // accepted, kept by the stop: no failure
+    EXPECT_TRUE(Has("sub/b.junk"));
+    EXPECT_EQ(ProblemBoxes(), 0);
+}
+
+TEST_F(CleaningRun, EscapeInTheFolderViewWindowStopsARun) {
+    WinMain* main = WinMain::Instance();
+    ASSERT_NE(main, nullptr);
+    WinIcDoss* view = platform::Instance<WinIcDoss>();
+    ASSERT_NE(view, nullptr);
+    tree.file("a.junk");
+    tree.file("sub/b.junk");
+    WinClDoss* w = Open({"a.junk", "b.junk"}, true);
+    ASSERT_TRUE(main->SegButtWinClDoss()->SegmentSelectedAt(0));
+    bool stopped = false;
+    responder.WhileShown = [&](const DialogResponder::Shown& s) {
+        if (s.message != Localisation::Txt_SurEffElt()) return;
+        EXPECT_EQ(w->PushButtNettoyer()->Caption(), "Arrêter");
+        EXPECT_FALSE(w->ListboxNoms()->Enabled());
+        view->Event_KeyDown(QStringLiteral("\x1b"));
+        stopped = Fncts::ArretUrg;
+    };
+    responder.DefaultAnswer = {AlertDialog::Button::Action, FileItem()};
+    Run(w);
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(Has("a.junk"));
+    EXPECT_TRUE(Has("sub/b.junk"));
+    EXPECT_EQ(ProblemBoxes(), 0);
+    EXPECT_EQ(w->PushButtNettoyer()->Caption(), "Traiter");
+    EXPECT_TRUE(w->ListboxNoms()->Enabled());
+}

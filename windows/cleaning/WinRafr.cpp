@@ -1,0 +1,101 @@
+#include "windows/cleaning/WinRafr.h"
+
+#include "platform/BusyWheel.h"
+#include "platform/EventTimer.h"
+#include "platform/Form.h"
+#include "platform/TabOrder.h"
+#include "platform/TextLabel.h"
+#include "platform/WorkerThread.h"
+#include "texts/Localisation.h"
+#include "util/Fncts.h"
+#include "windows/extensions/WinExt.h"
+
+#include <stdexcept>
+
+using platform::EventTimer;
+
+namespace {
+
+using K = platform::FormKind;
+
+// clang-format off
+const platform::FormRow kWinRafrForm[] = {
+    // kind, name, set index, parent, left, top, width, height, locks, tab index, caption key; options
+    {K::TextLabel, "StaticTextRF", -1, "", 20,  14, 370, 20, "LT", 0, "StTextRafraichFinder",
+     {.textColor = 0xFF000000}},
+    {K::BusyWheel, "ProgWheelRF",  -1, "", 404, 14, 16,  16, "TR", 1, "", {.noTabStop = true}},
+};
+// clang-format on
+
+} // namespace
+
+WinRafr::WinRafr() : platform::AppWindow(platform::WindowKind::MovableModal), labBlockUI_(this) {}
+
+WinRafr::~WinRafr() = default;
+
+WinRafr* WinRafr::Instance() {
+    return platform::Instance<WinRafr>();
+}
+
+void WinRafr::BuildForm() {
+    SetTitle(QStringLiteral("Rebaptor"));
+    SetMinimumSize(64, 64);
+    SetMaximumSize(32000, 32000);
+    SetResizable(false);
+    SetHasCloseBox(false);
+    SetHasMinMaxBoxes(false);
+    SetBounds(Left(), Top(), 440, 64);
+
+    form_ = platform::Form::Build(this, kWinRafrForm, Localisation::FormText);
+    staticTextRF_ = form_->Get<platform::TextLabel>(QStringLiteral("StaticTextRF"));
+    progWheelRF_ = form_->Get<platform::BusyWheel>(QStringLiteral("ProgWheelRF"));
+    thread_ = std::make_unique<platform::WorkerThread>([this] { ThreadRafraichFinder_Run(); });
+    thread_->SetPriority(2);
+    timer_ = std::make_unique<EventTimer>([this] { TimerFinRafraich_Action(); }, 100, EventTimer::Mode::Off);
+    labBlockUI_.Build(2, [this](platform::TextLabel& l) { LabBlockUI_Opening(l); });
+    form_->NoteBound(QStringLiteral("ThreadRafraichFinder_Run"));
+    form_->NoteBound(QStringLiteral("TimerFinRafraich_Action"));
+    form_->NoteBound(QStringLiteral("LabBlockUI_Opening"));
+    platform::ApplyTabOrder(this);
+    labBlockUI_.RaiseOpenings();
+}
+
+const platform::Form& WinRafr::FormBuilt() const {
+    if (!form_) throw std::logic_error("WinRafr: the form is not built");
+    return *form_;
+}
+
+void WinRafr::Event_Opening() {
+    Fncts::DecPosCtrl(this);
+    thread_->Start();
+}
+
+void WinRafr::ThreadRafraichFinder_Run() {
+    timer_->SetRunMode(EventTimer::Mode::Single);
+}
+
+void WinRafr::TimerFinRafraich_Action() {
+    // Never closes over one of the program's dialogs: asks again each second.
+    if (Fncts::DrapDiagBox) {
+        timer_->SetPeriod(1000);
+        timer_->SetRunMode(EventTimer::Mode::Single);
+        return;
+    }
+    if (!TampTextThr.isEmpty())
+        Fncts::MyDialogBox(Localisation::Txt_FenetresNonMaj(), TampTextThr, Localisation::Btn_Ok(), QString(),
+                           QString(), 0, nullptr);
+    Close();
+}
+
+bool WinRafr::Event_CancelClosing(bool) {
+    Fncts::WAcrashWinClose(this);
+    return false;
+}
+
+void WinRafr::Event_Activated() {
+    WinExt::Event_Activated(this);
+}
+
+void WinRafr::LabBlockUI_Opening(platform::TextLabel& label) {
+    labBlockUI_.Opening(label);
+}
