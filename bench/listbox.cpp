@@ -2,6 +2,7 @@
 // column, sorting by a column (through the list's row comparison), then a
 // scroll to the middle. Prints each time in milliseconds, beside the same
 // steps done with Qt's stock item model and table view as the baseline.
+#include "QuietStart.h"
 #include "mainwindow/WinMain.h"
 #include "platform/MultiColumnList.h"
 
@@ -58,6 +59,7 @@ Baseline RunBaseline(QApplication& app, int n) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QuietStart start;
     WinMain* w = WinMain::Instance();
     platform::MultiColumnList* list = w->ListBoxFich();
     app.processEvents();

@@ -1,5 +1,6 @@
 // Shows the main window as designed and saves a picture of it:
 //   bench_winmain_shot [out.png] [width height]
+#include "QuietStart.h"
 #include "mainwindow/WinMain.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QuietStart start;
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("winmain.png");
     WinMain* w = WinMain::Instance();
     if (argc > 3) w->SetBounds(w->Left(), w->Top(), atoi(argv[2]), atoi(argv[3]));

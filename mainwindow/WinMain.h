@@ -97,6 +97,10 @@ private:
     bool ThrPd3 = false;
     QString DefLargeColListFich;
     QString AdresseVerMaJ; // the address of the last update request sent
+    // The folder view step has told its box during the pass under way; the
+    // watch clears it once the pass is over.
+    bool ManageFenetrDit = false;
+    std::unique_ptr<platform::EventTimer> FinPasseManageFenetr;
     bool ThrPd4 = false;
     // The folder view step has had its one box in this pass.
     bool folderViewStepDone_ = false;
@@ -387,7 +391,12 @@ private:
     void RedessTxtFdate(int16_t mode);
     void L_TimerTrait();
     QString EpurCherchRempl(const QString& name);
+
+public:
+    // The apply pass's folder view step (reached by tests too).
     void Manage_Fenetr(const platform::FileItem& folder);
+
+private:
     bool TraiterLigne(const platform::FileItem& item, const QString& name, bool folderRow, bool aliasRow,
                       bool locked, bool invisible, int32_t row);
     // One row of the running pass: previewed or applied, or marked missing.

@@ -2,61 +2,357 @@
 #include "mainwindow/WinMain.h"
 
 #include "app/App.h"
+#include "app/FileTypes.h"
+#include "app/Resources.h"
+#include "app/RunState.h"
+#include "app/WindowReach.h"
 #include "mainwindow/UpdateCheck.h"
+#include "platform/CheckBox.h"
 #include "platform/EventTimer.h"
+#include "platform/Form.h"
 #include "platform/HttpsClient.h"
+#include "platform/MenuEntry.h"
+#include "platform/MultiColumnList.h"
+#include "platform/RadioButton.h"
+#include "platform/ScreenSize.h"
+#include "platform/SegmentBar.h"
 #include "platform/SoundClip.h"
+#include "platform/TextEntryField.h"
+#include "platform/TextLabel.h"
+#include "platform/YieldPoint.h"
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
+#include "util/LabBlockUISet.h"
+#include "windows/folderview/WinIcDoss.h"
 
-// PENDING(behaviour)
-void WinMain::TimerQuit_Action(platform::EventTimer&) {}
-// PENDING(behaviour)
-void WinMain::LabBlockUI_Opening(platform::TextLabel&) {}
-// PENDING(behaviour)
-void WinMain::SegButtWinIcDoss_Pressed(platform::SegmentBar&, int64_t) {}
-// PENDING(behaviour)
-void WinMain::PushButtDebug_Pressed(platform::PushButton&) {}
-// PENDING(behaviour)
-void WinMain::PushButtResetReg_Pressed(platform::PushButton&) {}
-// PENDING(behaviour)
-bool WinMain::PushButtResetReg_ConstructContextualMenu(platform::PushButton&, platform::MenuEntry&, int64_t,
-                                                       int64_t) {
-    return false;
-}
-// PENDING(behaviour)
-bool WinMain::PushButtResetReg_ContextualMenuItemSelected(platform::PushButton&, platform::MenuEntry*) {
-    return true;
-}
-// PENDING(behaviour)
-void WinMain::LabPopArwDelList_MouseEnter(platform::TextLabel&) {}
-// PENDING(behaviour)
-void WinMain::LabPopArwDelList_MouseExit(platform::TextLabel&) {}
-// PENDING(behaviour)
-void WinMain::SegButtWinClDoss_Pressed(platform::SegmentBar&, int64_t) {}
-// PENDING(behaviour)
-bool WinMain::Event_KeyDown(const QString&) {
-    return false;
-}
-// PENDING(behaviour)
-bool WinMain::Event_CancelClosing(bool) {
-    return false;
-}
-// PENDING(behaviour)
-void WinMain::Event_Activated() {}
-// PENDING(behaviour)
-void WinMain::ResetReglages() {}
-// PENDING(behaviour)
-void WinMain::Manage_Fenetr(const platform::FileItem&) {}
-// PENDING(behaviour)
-bool WinMain::DefDossPref(bool) {
-    return true;
+#include <memory>
+
+namespace {
+
+// Too small when, less a margin of 60 pixels, it cannot hold the window's
+// minimum size.
+bool ScreenTooSmall(int screenWidth, int screenHeight, int minWidth, int minHeight) {
+    return screenWidth - 60 < minWidth || screenHeight - 60 < minHeight;
 }
 
-// Until the start-up sequence is written the opening only shows the window.
-// PENDING(behaviour)
+// The automatic check asks once per day: only when this launch falls on a
+// later day than the previous one.
+bool UpdateCheckDue(bool autoCheck, const platform::DateTimeStamp& today,
+                    const platform::DateTimeStamp& previousLaunch) {
+    if (!autoCheck || today.IsNone() || previousLaunch.IsNone()) return false;
+    return today.DayNumber() - previousLaunch.DayNumber() > 0;
+}
+
+QString FatalMessage(const QString& reason) {
+    return QStringLiteral("Error ! Please contact the authors.\n \n") + reason;
+}
+
+} // namespace
+
+// --- Opening -----------------------------------------------------------------
+
 void WinMain::Event_Opening() {
+    using namespace Localisation;
+    App* app = App::instance();
+    if (!app) throw std::logic_error("WinMain: no application object");
+
+    Fncts::DecPosCtrl(this);
+
+    app->DrapOkQuit = false;
+    app->DateDuJour = Fncts::MemeDate(platform::DateTimeStamp::Now());
+    DefLargeColListFich = ListBoxFich()->ColumnWidths();
+    app->FenetrFront = this;
+    app->TraitEnCours = false;
+    Fncts::ArretUrg = false;
+    DrapTraitFich = false;
+    VideListeFin = false;
+    ReInitReg = false;
+    ThTabFichs.clear();
+    ThTabFalias.clear();
+    ThTabFdoss.clear();
+
+    QString raison;
+    if (ScreenTooSmall(platform::ScreenSize::Width(), platform::ScreenSize::Height(), MinimumWidth(),
+                       MinimumHeight()))
+        raison = QStringLiteral("The screen size is too small.");
+    else if (!DefDossPref(true))
+        raison = QStringLiteral("Impossible to create the Preferences folder.");
+    if (!raison.isEmpty()) {
+        platform::SystemBeep::Beep();
+        Fncts::MyDialogBox(FatalMessage(raison), QString(), Btn_Quit(), QString(), QString(), 3, nullptr);
+        // Idle, so that the close is not refused; no folder to write to.
+        Fncts::DrapMenu = true;
+        Fncts::DossierPref = platform::FileItem();
+        Close();
+        return;
+    }
+
+    const bool premierLancement = app->PrefsCharger();
+
+    MemTextArech = Fncts::NrmStgEnc(MemTextArech, 0);
+    MemTextArempl = Fncts::NrmStgEnc(MemTextArempl, 0);
+    MemTextAjExt = Fncts::NrmStgEnc(MemTextAjExt, 0);
+    TextFieldPSfix()->SetText(QString::number(AjPSfix));
+    if (!app->VerifTexte(MemTextArech, QStringLiteral("RechTxt"))) MemTextArech = QStringLiteral(":.");
+    EditFieldRechTxt()->SetText(MemTextArech);
+    if (!app->VerifTexte(MemTextArempl, QStringLiteral("RemplTxt"))) MemTextArempl = QStringLiteral("_");
+    EditFieldRemplTxt()->SetText(MemTextArempl);
+    // Mode -2 gives back the remembered template as typed; "a" only makes
+    // the call non-empty.
+    EditFieldPrefix()->SetText(MemPrefix(QStringLiteral("a"), -2));
+    EditFieldSuffix()->SetText(MemSuffix(QStringLiteral("a"), -2));
+    if (!app->VerifTexte(MemTextAjExt, QStringLiteral("Ext"))) MemTextAjExt = QStringLiteral(".txt");
+    EditFieldAjoutExt()->SetText(MemTextAjExt);
+    DateModifFich = platform::DateTimeStamp::Now();
+    int16_t modeDate = 0;
+    for (int16_t i = 0; i <= 2; ++i) {
+        if (platform::RadioButton* r = RadioButtModifDate(i); r && r->Value()) modeDate = i;
+        platform::YieldPoint();
+    }
+    RedessTxtFdate(modeDate);
+    TextFieldSec()->SetText(QString::number(AjSec));
+    ListBoxFich()->SetAcceptFileDrop(FileTypes::Any() != nullptr);
+
+    // The tool windows shown at the last quit come back.
+    if (SegButtWinIcDoss()->SegmentSelectedAt(0))
+        if (WinIcDoss* w = platform::Instance<WinIcDoss>()) w->Show();
+    if (SegButtWinClDoss()->SegmentSelectedAt(0)) reach::ShowCleaningWindow();
+
     Show();
+    ResetListe(true);
+
+    if (premierLancement) {
+        reach::ShowAbout(false);
+        platform::SystemBeep::Beep();
+        Fncts::MyDialogBox(Txt_LireCeci(), QString(), Btn_Ok(), QString(), QString(), 1, nullptr);
+    } else if (!app->DejaDonne) {
+        reach::ShowAbout(true);
+    }
+
+    Fncts::DrapMenu = true;
+    app->EnableMenuBoutons();
+
+    if (!VerifListeExt()) reach::ShowExtTable();
+    if (!VerifListeExt()) {
+        platform::SystemBeep::Beep();
+        Fncts::MyDialogBox(Txt_ApplicVaQuitter(), QString(), Btn_Quit(), QString(), QString(), 3, nullptr);
+        Close();
+        return;
+    }
+
+    Fncts::AinitProg = true;
+
+    Fncts::AlertVerAjour = true;
+    if (UpdateCheckDue(app->AutoCheckUpdt, app->DateDuJour, app->DateDerLaunch)) {
+        // Quiet: only a newer version is reported.
+        Fncts::AlertVerAjour = false;
+        if (!EnvoiVerMaJ(false)) Fncts::AlertVerAjour = true;
+    }
+}
+
+bool WinMain::DefDossPref(bool) {
+    // No administrator-mode folder exists on this platform.
+    if (App* app = App::instance()) app->LaunchedAdmin = false;
+    return Fncts::DefDossAppDataPref();
+}
+
+// --- Activation and the cover labels ---------------------------------------------
+
+void WinMain::Event_Activated() {
+    if (Fncts::CmLabBlockUI(2, this, nullptr, nullptr))
+        if (App* app = App::instance()) app->FenetrFront = this;
+}
+
+void WinMain::LabBlockUI_Opening(platform::TextLabel& label) {
+    auto& set = form_->Set<platform::TextLabel>(QStringLiteral("LabBlockUI"));
+    CoverLabelsOpening(
+        this, set.Name(), [this](int64_t i) { return LabBlockUI(i); }, [&set] { return set.CloneElement0(); },
+        label);
+}
+
+// --- Close request and the deferred quit ------------------------------------------
+
+bool WinMain::Event_CancelClosing(bool appQuitting) {
+    using namespace Localisation;
+    App* app = App::instance();
+    if (!app || app->DrapOkQuit) {
+        if (app && !appQuitting) {
+            Fncts::ConsistencyMessage(
+                QStringLiteral("Error ! Please contact the authors.\nThe application should be quitting!"));
+            // This window and its quit timer go now: the quit is finished here.
+            app->Quit();
+        }
+        Fncts::WAcrashWinClose(this);
+        return false;
+    }
+    if (appQuitting) {
+        // Refused: the quit comes back as a close of this window.
+        TimerQuit()->SetRunMode(platform::EventTimer::Mode::Single);
+        return true;
+    }
+    if (app->TraitEnCours) {
+        platform::SystemBeep::Beep();
+        const int choix =
+            Fncts::MyDialogBox(Txt_TraitEnCours(), QString(), Btn_Cont(), Btn_Arreter(), QString(), 0, this);
+        if (choix == 2) {
+            Fncts::ArretUrg = app->TraitEnCours;
+            Fncts::PlayT(Zoum(), true);
+        }
+        return true;
+    }
+    if (!Fncts::DrapMenu) {
+        platform::SystemBeep::Beep();
+        return true;
+    }
+    if (Fncts::AinitProg) {
+        const bool nettoyageOuvert = runstate::CleaningWindowOpen();
+        if (nettoyageOuvert) reach::CloseCleaningWindow();
+        Fncts::AinitProg = false;
+        if (MemButResReg > 0) ResetReglages();
+        app->PrefsSauver(nettoyageOuvert);
+    }
+    app->DrapOkQuit = true;
+    Fncts::DrapMenu = false;
+    // From the decision on no window is made: a window that closes after
+    // this one finds none to ask.
+    platform::AppWindow::StopMakingWindows();
+    TimerQuit()->SetRunMode(platform::EventTimer::Mode::Single);
+    return true;
+}
+
+void WinMain::TimerQuit_Action(platform::EventTimer&) {
+    App* app = App::instance();
+    if (app && app->DrapOkQuit)
+        app->Quit();
+    else
+        Close();
+}
+
+// --- Settings reset ---------------------------------------------------------------
+
+void WinMain::ResetReglages() {
+    if (Fncts::AinitProg) {
+        platform::SystemBeep::Beep();
+        Fncts::ConsistencyMessage(QStringLiteral(
+            "Error ! Please contact the authors.\nResetReglages : AinitProg should be False!"));
+        return;
+    }
+    for (platform::CheckBox* b : {CheckBoxRemplTxt(), CheckBoxPrefix(), CheckBoxSuffix(), CheckBoxEpureNom()})
+        b->SetValue(false);
+    using RadioAt = platform::RadioButton* (WinMain::*)(int64_t) const;
+    for (RadioAt groupe :
+         {&WinMain::RadioButtCasseNom, &WinMain::RadioButtCasseExt, &WinMain::RadioButtMasqueExt,
+          &WinMain::RadioButtAjoutExt, &WinMain::RadioButtModifDate, &WinMain::RadioButtVerrouil})
+        (this->*groupe)(0)->SetValue(true);
+
+    // The folder view settings, shown or hidden.
+    WinIcDoss* ic = platform::Instance<WinIcDoss>();
+    if (!ic) return;
+    static const std::pair<WinIcDoss::Choice, int64_t> kDefauts[] = {
+        {WinIcDoss::BarOutilsF, 0},    {WinIcDoss::PosTxt, 0},     {WinIcDoss::AffInfoF, 0},
+        {WinIcDoss::ApIcon, 0},        {WinIcDoss::TaillTxt, 0},   {WinIcDoss::IndTaillTxt, 2},
+        {WinIcDoss::Rang, 0},          {WinIcDoss::IndRang, 0},    {WinIcDoss::Taillicon, 0},
+        {WinIcDoss::ValTaillicon, 32}, {WinIcDoss::TicIgQDoss, 0},
+    };
+    for (const auto& [choix, valeur] : kDefauts)
+        ic->SetChoice(choix, valeur);
+}
+
+void WinMain::PushButtResetReg_Pressed(platform::PushButton&) {
+    Fncts::PlayT(Zoum(), false);
+    Fncts::AinitProg = false;
+    {
+        // The option handlers stay quiet while the reset changes them.
+        const Fncts::ScopeExit fin([] { Fncts::AinitProg = true; });
+        ResetReglages();
+    }
+    ChangeReglage();
+    // Bounded: never longer than the sound plus a second.
+    if (platform::SoundClip* zoum = Zoum()) zoum->WaitForEnd();
+}
+
+bool WinMain::PushButtResetReg_ConstructContextualMenu(platform::PushButton&, platform::MenuEntry& base,
+                                                       int64_t, int64_t) {
+    using namespace Localisation;
+    const QString textes[3] = {Btn_Reset0(), Btn_Reset1(), Btn_Reset2()};
+    for (int i = 0; i < 3; ++i) {
+        auto item = std::make_unique<platform::MenuEntry>(QString(), textes[i]);
+        item->SetTag(i);
+        base.AddMenu(std::move(item));
+    }
+    if (MemButResReg >= 0 && MemButResReg <= 2)
+        base.At(MemButResReg)->SetHasCheckMark(true);
+    else
+        Fncts::ConsistencyMessage(
+            QStringLiteral("Error ! Please contact the authors, ConstrucContextualMenu\n"
+                           "MemButResReg = ") +
+            QString::number(MemButResReg));
+    return true;
+}
+
+bool WinMain::PushButtResetReg_ContextualMenuItemSelected(platform::PushButton&,
+                                                          platform::MenuEntry* chosen) {
+    if (chosen) MemButResReg = int16_t(chosen->Tag().toInt());
+    return true;
+}
+
+// Both arrow labels run these bodies on the label they are given.
+void WinMain::LabPopArwDelList_MouseEnter(platform::TextLabel& label) {
+    label.SetVisible(false);
+}
+
+void WinMain::LabPopArwDelList_MouseExit(platform::TextLabel& label) {
+    label.SetVisible(label.Enabled());
+}
+
+// --- Keys, tool-window toggles, debug button ----------------------------------------
+
+bool WinMain::Event_KeyDown(const QString& key) {
+    runstate::EscapeRequestsStop(key);
+    // Only Tab goes on to the focus handling.
+    return key != QStringLiteral("\t");
+}
+
+void WinMain::SegButtWinIcDoss_Pressed(platform::SegmentBar& bar, int64_t) {
+    WinIcDoss* w = platform::Instance<WinIcDoss>();
+    if (!w) return;
+    if (bar.SegmentSelectedAt(0))
+        w->Show();
+    else
+        w->Hide();
+}
+
+void WinMain::SegButtWinClDoss_Pressed(platform::SegmentBar& bar, int64_t) {
+    if (bar.SegmentSelectedAt(0))
+        reach::ShowCleaningWindow();
+    else
+        reach::CloseCleaningWindow();
+}
+
+void WinMain::PushButtDebug_Pressed(platform::PushButton&) {
+    Fncts::MyDialogBox(QStringLiteral("Test test"), QString(), Localisation::Btn_Ok(), QString(), QString(),
+                       0, nullptr);
+}
+
+// --- Folder view step -----------------------------------------------------------------
+
+void WinMain::Manage_Fenetr(const platform::FileItem&) {
+    // Folder-window view settings cannot be applied here. Told once per pass,
+    // not once per folder.
+    if (ManageFenetrDit) return;
+    ManageFenetrDit = true;
+    if (!FinPasseManageFenetr)
+        FinPasseManageFenetr = std::make_unique<platform::EventTimer>(
+            [this] {
+                App* app = App::instance();
+                if (app && app->TraitEnCours) return;
+                ManageFenetrDit = false;
+                FinPasseManageFenetr->SetRunMode(platform::EventTimer::Mode::Off);
+            },
+            50);
+    FinPasseManageFenetr->SetRunMode(platform::EventTimer::Mode::Multiple);
+    Fncts::ConsistencyMessage(
+        QStringLiteral("Error ! Please contact the authors. ManageFenetr should only be allowed on Mac."));
 }
 
 // --- Update check --------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The command state: the settings and buttons of the windows, and the menu
 // items, follow the idle flag.
 #include "app/App.h"
+#include "app/RunState.h"
 #include "app/WindowReach.h"
 #include "mainwindow/WinMain.h"
 #include "menus/MenuBar1.h"
@@ -45,13 +46,6 @@ void enable(platform::Control* c, bool on) {
 
 bool chosen(platform::RadioButton* r) {
     return r && r->Value();
-}
-
-// The cleaning window is open exactly while this segment of the main
-// window's toggle is on.
-bool cleaningSegmentOn() {
-    WinMain* w = platform::ExistingInstance<WinMain>();
-    return w && w->SegButtWinClDoss() && w->SegButtWinClDoss()->SegmentSelectedAt(0);
 }
 
 void giveFocusBack(WinMain* w) {
@@ -156,7 +150,7 @@ void App::EnableMenuBoutons() {
         enable(w->SegButtWinClDoss(), d);
 
         // A closed cleaning window is never made here.
-        if (cleaningSegmentOn()) reach::CleaningCommandState(d);
+        if (runstate::CleaningWindowOpen()) reach::CleaningCommandState(d);
 
         // The start button stays enabled: it is the stop button while busy.
         if (platform::PushButton* b = w->PushButtTraiter())
@@ -185,7 +179,7 @@ bool App::SetMenuItemsState() {
     f.dialogUp = Fncts::DrapDiagBox;
     f.passRunning = TraitEnCours;
     // The cleaning window's flag is read only while that window is open.
-    f.running = TraitEnCours || (cleaningSegmentOn() && reach::CleaningRunning());
+    f.running = TraitEnCours || runstate::CleaningRunning();
     const menus::ItemStates s = menus::StateOf(f);
     for (int i = 0; i < menus::ItemCount; ++i)
         kItems[size_t(i)]()->SetEnabled(s.enabled[size_t(i)]);
@@ -200,7 +194,7 @@ void App::CheckWinMenu() {
     if (!Fncts::AinitProg) return;
     platform::AppWindow* front = FenetrFront;
     bool cleaningInFront = false;
-    if (cleaningSegmentOn()) {
+    if (runstate::CleaningWindowOpen()) {
         platform::AppWindow* cleaning = reach::CleaningWindow();
         cleaningInFront = cleaning && cleaning == front;
     }

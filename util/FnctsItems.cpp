@@ -38,9 +38,16 @@ platform::FileItem ChildByShownName(const platform::FileItem& dossier, const QSt
     // Several names that are not UTF-8 can show alike: only a single match is
     // taken, so that an action never lands on a neighbour of the item.
     const platform::FileItem liste = platform::FileItem::FromNativePath(dossier.NativePathBytes(), true);
+    QList<platform::FileItem> enfants;
+    try {
+        enfants = liste.Children(false);
+    } catch (const platform::FileError&) {
+        // A folder that cannot be listed shows no such name: no item.
+        return platform::FileItem();
+    }
     QByteArray trouve;
     int n = 0;
-    for (const platform::FileItem& enfant : liste.Children(false)) {
+    for (const platform::FileItem& enfant : enfants) {
         if (enfant.Name() == nom && ++n == 1) trouve = enfant.NativeName();
     }
     return n == 1 ? dossier.NativeChild(trouve, suivre) : direct;

@@ -4,6 +4,7 @@
 #include "platform/DialogResponder.h"
 #include "platform/EventTimer.h"
 #include "platform/SoundClip.h"
+#include "support/GlobalState.h"
 #include "support/TestSupport.h"
 #include "util/Fncts.h"
 
@@ -58,6 +59,7 @@ protected:
     }
     int beeps() const { return platform::SystemBeep::Count() - beeps0; }
 
+    testsupport::GlobalStateGuard guard; // the windows the busy state reaches go with the test
     testsupport::TempTree tree;
     platform::DialogResponder responder;
     App app;

@@ -620,3 +620,28 @@ TEST_F(PrefsFile, FolderInPlaceOfTheFileIsUnreadable) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PrefsFile, AStoredNameInAFolderThatCannotBeListedNamesNoItemAndTheLoadGoesOn) {
+    // A name that is not UTF-8 shows with a replacement mark and is looked for
+    // among the folder's children; an ordinary user may not list this one.
+    const QString locked = tree.dir(QStringLiteral("locked"));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                      QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(tree.path(), open));
+    writePrefs("Dossier a nettoyer :@: " + locked.toUtf8() + "/caf\xef\xbf\xbd\nCasse Nom :@: 2\n");
+    QFile::setPermissions(prefsPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    auto load = [&] {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+        if (app.PrefsCharger()) _exit(11); // a read failure counts as a first run
+        if (!messages().isEmpty() || beeps() != 0) _exit(12);
+        if (!app.DossAnett.IsNull()) _exit(13);
+        if (win().casseNom != 2) _exit(14); // the lines after it are read
+        _exit(0);
+    };
+    EXPECT_EXIT(load(), ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace

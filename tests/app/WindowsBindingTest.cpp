@@ -14,7 +14,7 @@
 #include "platform/SegmentBar.h"
 #include "platform/Slider.h"
 #include "platform/TextEntryField.h"
-#include "support/GlobalState.h"
+#include "support/ProgramSandbox.h"
 #include "support/TestSupport.h"
 #include "util/Fncts.h"
 #include "windows/folderview/WinIcDoss.h"
@@ -25,11 +25,8 @@
 namespace {
 
 TEST(WindowsBinding, LoadSetsTheMainWindowAndSaveReadsItBack) {
-    testsupport::GlobalStateGuard guard; // the windows, the data folder, the screen
-    testsupport::TempTree tree;
-    platform::DialogResponder responder;
-    platform::ScreenSize::Override(1920, 1080);
-    appservices::SetDataFolder(platform::FileItem::FromPath(tree.path()));
+    testsupport::ProgramSandbox sandbox; // the windows, the data folder, the screen
+    auto& responder = sandbox.responder;
     const QByteArray lines = "Aff F WinIcDoss :@: True\n"
                              "Largeur Col ListFich :@: 40,300,40,25%,60,140,20,0,0,0\n"
                              "Taille Texte Liste :@: 5\n"
@@ -52,14 +49,12 @@ TEST(WindowsBinding, LoadSetsTheMainWindowAndSaveReadsItBack) {
                              "Ind Rang Txt :@: 8\n"
                              "Val Taille Icon :@: 128\n"
                              "Taille Ic ignor si que Doss :@: true\n";
-    tree.file(QStringLiteral("Rebaptor Prefs.txt"), lines);
+    sandbox.writePrefs(lines);
 
-    App app;
-    app.SetWindows(std::make_unique<WindowsBinding>());
-    WinMain* w = WinMain::Instance();
+    App& app = *sandbox.app;
+    WinMain* w = WinMain::Instance(); // its opening loads the file
     ASSERT_NE(w, nullptr);
-    EXPECT_FALSE(app.PrefsCharger());
-    EXPECT_TRUE(responder.shown.isEmpty());
+    EXPECT_TRUE(responder.shown.isEmpty()) << sandbox.messages().join("|").toStdString();
 
     EXPECT_TRUE(w->SegButtWinIcDoss()->SegmentSelectedAt(0));
     EXPECT_EQ(w->ListBoxFich()->ColumnWidths(), QStringLiteral("40,300,40,25%,60,140,20,0,0,0"));
@@ -69,7 +64,8 @@ TEST(WindowsBinding, LoadSetsTheMainWindowAndSaveReadsItBack) {
     EXPECT_TRUE(w->CheckBoxListInvis()->Value());
     EXPECT_TRUE(w->CheckBoxCasseSbl()->Value()); // as built
     EXPECT_EQ(w->MemTextArech, QStringLiteral(":IMG"));
-    EXPECT_EQ(w->MemTextArempl, QStringLiteral("a\t"));
+    EXPECT_EQ(w->MemTextArempl, QStringLiteral("_")); // no value: the opening puts its own
+    EXPECT_EQ(w->EditFieldRemplTxt()->Text(), QStringLiteral("_"));
     EXPECT_EQ(w->AjPSfix, 7);
     EXPECT_EQ(w->MemPrefix(QStringLiteral("a"), -2), QStringLiteral("IMG_:::"));
     EXPECT_EQ(w->MemPrefix(QString(), 5), QStringLiteral("IMG_012")); // 5 + 7
@@ -99,7 +95,7 @@ TEST(WindowsBinding, LoadSetsTheMainWindowAndSaveReadsItBack) {
     w->CheckBoxEpureNom()->SetValue(true);
     w->EditFieldNivSsDoss()->SetText(QStringLiteral("4"));
     app.PrefsSauver(false);
-    QFile f(tree.abs(QStringLiteral("Rebaptor Prefs.txt")));
+    QFile f(sandbox.prefsPath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString saved = QString::fromUtf8(f.readAll());
     for (const char* line : {"Aff F WinIcDoss :@: True\n",
@@ -123,10 +119,11 @@ TEST(WindowsBinding, LoadSetsTheMainWindowAndSaveReadsItBack) {
                              "Val Taille Icon :@: 128\n",
                              "Taille Ic ignor si que Doss :@: True\n"})
         EXPECT_TRUE(saved.contains(QString::fromUtf8(line))) << line;
-    EXPECT_TRUE(responder.shown.isEmpty());
+    EXPECT_TRUE(responder.shown.isEmpty()) << sandbox.messages().join("|").toStdString();
 
-    // A place kept from the last run, brought back inside the screen.
-    tree.file(QStringLiteral("Rebaptor Prefs.txt"), "Fenetre WinIcDoss :@: 5000,300,1,1\n");
+    // A place kept from the last run, brought back inside the screen (a load
+    // with windows open is reported; nothing else differs).
+    sandbox.writePrefs("Fenetre WinIcDoss :@: 5000,300,1,1\n");
     EXPECT_FALSE(app.PrefsCharger());
     EXPECT_EQ(ic->Left() + ic->Width(), 1920);
     EXPECT_EQ(ic->Top(), 300);
@@ -138,12 +135,12 @@ TEST(WindowsBinding, LoadSetsTheMainWindowAndSaveReadsItBack) {
 namespace {
 
 TEST(WindowsBinding, ItemsOpenedWithTheProgramWaitInTheMainWindow) {
-    testsupport::GlobalStateGuard guard;
+    testsupport::ProgramSandbox sandbox;
     testsupport::TempTree tree;
-    platform::DialogResponder responder;
-    App app;
-    app.SetWindows(std::make_unique<WindowsBinding>());
+    auto& responder = sandbox.responder;
+    App& app = *sandbox.app;
     WinMain* w = WinMain::Instance();
+    responder.shown.clear(); // the first run's notice
     Fncts::AinitProg = true;
     Fncts::DrapMenu = true;
     app.Event_DocumentOpened(platform::FileItem::FromPath(tree.file(QStringLiteral("a.txt"))));
@@ -154,7 +151,7 @@ TEST(WindowsBinding, ItemsOpenedWithTheProgramWaitInTheMainWindow) {
     EXPECT_EQ(w->EltsDrop[1].NativePath(), tree.abs(QStringLiteral("b")));
     EXPECT_EQ(w->TimerOpenDoc()->RunMode(), platform::EventTimer::Mode::Single);
     EXPECT_EQ(w->TimerOpenDoc()->Period(), 10);
-    EXPECT_TRUE(responder.shown.isEmpty());
+    EXPECT_TRUE(responder.shown.isEmpty()) << sandbox.messages().join("|").toStdString();
 
     w->TimerOpenDoc()->SetRunMode(platform::EventTimer::Mode::Off);
     w->EltsDrop.clear();

@@ -12,7 +12,7 @@
 #include "platform/RadioButton.h"
 #include "platform/SoundClip.h"
 #include "platform/TextEntryField.h"
-#include "support/GlobalState.h"
+#include "support/ProgramSandbox.h"
 #include "support/TestSupport.h"
 #include "util/Fncts.h"
 
@@ -89,9 +89,10 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
     }
 
-    testsupport::GlobalStateGuard guard;
+    // The main window opens through its start-up, as at a later run.
+    testsupport::ProgramSandbox sandbox{testsupport::ProgramSandbox::LaterRun};
     platform::DialogResponder responder;
-    App app;
+    App& app = *sandbox.app;
     TempTree tree;
     WinMain* w = nullptr;
     platform::MultiColumnList* list = nullptr;

@@ -10,7 +10,7 @@
 #include "platform/SpinArrows.h"
 #include "platform/TextEntryField.h"
 #include "platform/TextLabel.h"
-#include "support/GlobalState.h"
+#include "support/ProgramSandbox.h"
 #include "util/Fncts.h"
 
 #include <gtest/gtest.h>
@@ -27,9 +27,10 @@ protected:
         Fncts::DrapMenu = true;
         platform::SystemBeep::ResetCount();
     }
-    testsupport::GlobalStateGuard guard;
+    // The main window opens through its start-up, as at a later run.
+    testsupport::ProgramSandbox sandbox{testsupport::ProgramSandbox::LaterRun};
     platform::DialogResponder responder;
-    App app;
+    App& app = *sandbox.app;
     WinMain* w = nullptr;
 };
 

@@ -21,7 +21,7 @@
 #include "platform/SoundClip.h"
 #include "platform/TextEntryField.h"
 #include "platform/WorkerThread.h"
-#include "support/GlobalState.h"
+#include "support/ProgramSandbox.h"
 #include "support/TestSupport.h"
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
@@ -57,10 +57,10 @@ protected:
     void SetUp() override {
         SoundClip::SetSilent(true);
         SoundClip::ClearPlayLog();
+        w = WinMain::Instance();
         Fncts::DrapMenu = true;
         Fncts::ArretUrg = false;
         Fncts::AinitProg = false;
-        w = WinMain::Instance();
         list = w->ListBoxFich();
         beeps0 = SystemBeep::Count();
     }
@@ -108,8 +108,9 @@ protected:
     QString dir(const QString& rel) { return tree.dir(rel) + "/"; }
     QStringList sounds() const { return SoundClip::PlayLog(); }
 
-    App app;
-    testsupport::GlobalStateGuard guard;
+    // The main window opens through its start-up, as at a later run.
+    testsupport::ProgramSandbox sandbox{testsupport::ProgramSandbox::LaterRun};
+    App& app = *sandbox.app;
     DialogResponder responder;
     testsupport::TempTree tree;
     WinMain* w = nullptr;

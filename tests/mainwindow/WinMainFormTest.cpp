@@ -17,7 +17,7 @@
 #include "platform/TextLabel.h"
 #include "platform/WorkerThread.h"
 #include "support/FormChecks.h"
-#include "support/GlobalState.h"
+#include "support/ProgramSandbox.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -31,15 +31,21 @@ using namespace platform;
 
 namespace {
 
-// Each test builds its own main window, as a first run shows it; the window
-// goes with the test.
+// Each test builds its own main window through the start-up, as a first run
+// shows it; the window goes with the test.
 class WinMainForm : public ::testing::Test {
-    testsupport::GlobalStateGuard guard;
+    testsupport::ProgramSandbox sandbox;
 };
 
+// The first run's settings place the window; the form is checked at its
+// designed size.
 WinMain* win() {
     WinMain* w = WinMain::Instance();
     EXPECT_NE(w, nullptr);
+    if (w && (w->Width() != 820 || w->Height() != 584)) {
+        w->SetBounds(w->Left(), w->Top(), 820, 584);
+        testsupport::PumpUntil([&] { return w->Width() == 820 && w->Height() == 584; });
+    }
     return w;
 }
 
@@ -65,9 +71,11 @@ TEST_F(WinMainForm, EveryControlStandsInsideItsParent) {
 TEST_F(WinMainForm, TheWindowHoldsTheControlsOfItsForm) {
     WinMain* w = win();
     const platform::Form& form = w->FormBuilt();
-    ASSERT_EQ(w->ControlCount(), int(form.Rows().size()));
+    // and the cover label's copy, made at the opening
+    ASSERT_EQ(w->ControlCount(), int(form.Rows().size()) + 1);
+    EXPECT_EQ(w->ControlAt(w->ControlCount() - 1), w->LabBlockUI(1));
     QSet<QString> seen;
-    for (int i = 0; i < w->ControlCount(); ++i) {
+    for (int i = 0; i < int(form.Rows().size()); ++i) {
         Control* c = w->ControlAt(i);
         const FormRow& row = form.Rows()[size_t(i)];
         EXPECT_EQ(c->Name(), row.name);
@@ -118,7 +126,8 @@ TEST_F(WinMainForm, AccessorsReturnTheRegisteredControls) {
     EXPECT_EQ(w->RadioButtMasqueExt(2)->Caption(), "Afficher");
     EXPECT_EQ(w->RadioButtMasqueExt(3), nullptr);
     EXPECT_EQ(w->RadioButtCasseNom(-1), nullptr);
-    EXPECT_EQ(w->LabBlockUI(1), nullptr);
+    EXPECT_NE(w->LabBlockUI(1), nullptr);
+    EXPECT_EQ(w->LabBlockUI(2), nullptr);
     EXPECT_EQ(w->RadioButtAjoutExt(3)->Parent(), w->GroupBoxExtAdd());
     // Objects without a place on the window.
     EXPECT_EQ(w->TimerTrait()->Period(), 10);
@@ -171,15 +180,15 @@ TEST_F(WinMainForm, CaptionsAndDesignValuesOfAFirstRun) {
     EXPECT_TRUE(list->MultipleSelection());
     EXPECT_EQ(list->FontSize(), 11);
     EXPECT_EQ(list->RowCount(), 0);
-    EXPECT_EQ(list->SortingColumn(), -1);
+    EXPECT_EQ(list->SortingColumn(), 0); // the start-up empties the list and resets its sorting
     for (int c : {7, 8, 9})
         EXPECT_EQ(list->ColumnWidthActual(c), 0);
 
     // Design values.
     EXPECT_EQ(w->EditFieldAjoutExt()->Text(), ".txt");
     EXPECT_EQ(w->EditFieldNivSsDoss()->Text(), "10");
-    EXPECT_EQ(w->TextFieldSec()->Text(), "999");
-    EXPECT_EQ(w->TextFieldDateH()->Text(), "13/03/2009 19:03:02");
+    EXPECT_EQ(w->TextFieldSec()->Text(), "0"); // the start-up shows the loaded offset
+    // The date text is redrawn by the start-up for the date choice.
     EXPECT_TRUE(w->TextFieldDateH()->ReadOnly());
     EXPECT_EQ(w->TextFieldTest()->Text(), "");
     EXPECT_EQ(w->PopupTailleTextListe()->RowCount(), 8);
@@ -227,8 +236,8 @@ TEST_F(WinMainForm, CaptionsAndDesignValuesOfAFirstRun) {
     EXPECT_EQ(w->NoElt, 0u);
     EXPECT_TRUE(w->TabElts.empty());
     EXPECT_TRUE(w->EltsDrop.empty());
-    EXPECT_EQ(w->MemButResReg, 0);
-    EXPECT_EQ(w->MemButDelList, 0);
+    EXPECT_EQ(w->MemButResReg, 2); // the settings' defaults
+    EXPECT_EQ(w->MemButDelList, 1);
 }
 
 // Tab visits the window's controls by tab index, a group's children after the

@@ -10,7 +10,7 @@
 #include "platform/SegmentBar.h"
 #include "platform/TextEntryField.h"
 #include "platform/TextLabel.h"
-#include "support/GlobalState.h"
+#include "support/ProgramSandbox.h"
 #include "support/TestSupport.h"
 #include "util/Fncts.h"
 #include "windows/folderview/WinIcDoss.h"
@@ -98,8 +98,9 @@ protected:
         return view->FindControl(QString::fromLatin1(control))->Enabled();
     }
 
-    testsupport::GlobalStateGuard guard;
-    App app;
+    // The main window opens through its start-up, as at a later run.
+    testsupport::ProgramSandbox sandbox{testsupport::ProgramSandbox::LaterRun};
+    App& app = *sandbox.app;
     WinMain* main = nullptr;
     WinIcDoss* view = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "mainwindow/WinMain.h"
 #include "menus/MenuBar1.h"
 #include "platform/MenuEntry.h"
-#include "support/GlobalState.h"
+#include "support/ProgramSandbox.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -119,7 +119,7 @@ TEST(MenuBar, FourMenusOf47NamedEntriesWithTheirCaptionsAndShortcuts) {
 // One bar: the application's accessors, the main window's and the bar itself
 // give the same entries, so a state set through one is seen through all.
 TEST(MenuBar, OneSharedInstanceBehindEveryAccessor) {
-    testsupport::GlobalStateGuard guard; // the main window goes with the test
+    testsupport::ProgramSandbox sandbox; // the main window goes with the test
     MenuBar1* bar = MenuBar1::Instance();
     EXPECT_EQ(MenuBar1::Instance(), bar);
     WinMain* w = WinMain::Instance();

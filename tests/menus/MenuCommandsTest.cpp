@@ -12,8 +12,8 @@
 #include "platform/PushButton.h"
 #include "platform/SoundClip.h"
 #include "platform/UrlLauncher.h"
-#include "support/GlobalState.h"
 #include "support/LoopbackHttps.h"
+#include "support/ProgramSandbox.h"
 #include "support/TestSupport.h"
 #include "util/Fncts.h"
 #include "windows/folderview/WinIcDoss.h"
@@ -34,6 +34,7 @@ protected:
         _ApplicationAddMenuHandlers();
         main = WinMain::Instance();
         ASSERT_NE(main, nullptr);
+        app.DejaDonne = false; // the sandbox's later run had it chosen
         Fncts::AinitProg = true;
         Fncts::DrapMenu = true;
         app.EnableMenuBoutons();
@@ -53,9 +54,10 @@ protected:
         item->Trigger();
     }
 
-    testsupport::GlobalStateGuard guard;
+    // The main window opens through its start-up, as at a later run.
+    testsupport::ProgramSandbox sandbox{testsupport::ProgramSandbox::LaterRun};
     platform::DialogResponder responder;
-    App app;
+    App& app = *sandbox.app;
     WinMain* main = nullptr;
     QStringList opened;
     bool openerTakes = true;

@@ -8,7 +8,7 @@
 #include "platform/DialogResponder.h"
 #include "platform/MenuEntry.h"
 #include "platform/SoundClip.h"
-#include "support/GlobalState.h"
+#include "support/ProgramSandbox.h"
 #include "support/TestSupport.h"
 #include "util/Fncts.h"
 #include "windows/folderview/WinIcDoss.h"
@@ -153,9 +153,10 @@ protected:
         MenuBar1::Instance()->RunStatePass();
     }
 
-    testsupport::GlobalStateGuard guard;
+    // The main window opens through its start-up, as at a later run.
+    testsupport::ProgramSandbox sandbox{testsupport::ProgramSandbox::LaterRun};
     platform::DialogResponder responder;
-    App app;
+    App& app = *sandbox.app;
     WinMain* main = nullptr;
     WinIcDoss* view = nullptr;
 };

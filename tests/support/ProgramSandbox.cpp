@@ -12,7 +12,7 @@
 
 namespace testsupport {
 
-ProgramSandbox::ProgramSandbox() {
+ProgramSandbox::ProgramSandbox(Run run) {
     QDir().mkpath(dataHome());
     QDir().mkpath(configHome());
     env.set("XDG_DATA_HOME", dataHome().toUtf8());
@@ -26,6 +26,7 @@ ProgramSandbox::ProgramSandbox() {
     app = std::make_unique<App>();
     app->SetVersion(QStringLiteral("1.7.3"));
     app->SetWindows(std::make_unique<WindowsBinding>());
+    if (run == LaterRun) writePrefs("Deja Envoye Don 03 :@: True\n");
 }
 
 ProgramSandbox::~ProgramSandbox() {

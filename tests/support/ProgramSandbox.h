@@ -19,7 +19,10 @@ namespace testsupport {
 
 class ProgramSandbox {
 public:
-    ProgramSandbox();
+    // A first run has no preferences file; a later run has one that holds
+    // only the donation choice made, so that the start-up shows no box.
+    enum Run { FirstRun, LaterRun };
+    explicit ProgramSandbox(Run run = FirstRun);
     ~ProgramSandbox();
     ProgramSandbox(const ProgramSandbox&) = delete;
     ProgramSandbox& operator=(const ProgramSandbox&) = delete;

@@ -15,7 +15,7 @@
 #include "platform/SpinArrows.h"
 #include "platform/TextEntryField.h"
 #include "platform/TextLabel.h"
-#include "windows/folderview/LabBlockUISet.h"
+#include "util/LabBlockUISet.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,7 @@
 #include "windows/folderview/Neighbours.h"
 
 #include "app/App.h"
-#include "app/Resources.h"
-#include "app/WindowReach.h"
+#include "app/RunState.h"
 #include "mainwindow/WinMain.h"
 #include "platform/EventTimer.h"
 #include "platform/KeyboardState.h"
@@ -16,17 +15,8 @@ bool QuitDecided() {
     return App::instance() && App::instance()->DrapOkQuit;
 }
 
-bool PassRunning() {
-    return App::instance() && App::instance()->TraitEnCours;
-}
-
-bool CleaningSegmentOn() {
-    WinMain* m = WinMain::Instance();
-    return m && m->SegButtWinClDoss()->SegmentSelectedAt(0);
-}
-
-bool CleaningRunning() {
-    return reach::CleaningRunning();
+bool EscapeRequestsStop(const QString& key) {
+    return runstate::EscapeRequestsStop(key);
 }
 
 void SetFrontWindow(platform::AppWindow* w) {
@@ -54,10 +44,6 @@ QSize ScreenSize() {
 
 bool AltKeyDown() {
     return platform::KeyboardState::AltKey();
-}
-
-void PlayStopSound() {
-    Fncts::PlayT(Zoum(), true);
 }
 
 } // namespace folderview::neighbours

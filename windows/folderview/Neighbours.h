@@ -3,6 +3,7 @@
 // program: the main window, the cleaning window, the application object.
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 namespace platform {
 class AppWindow;
@@ -10,12 +11,10 @@ class AppWindow;
 
 namespace folderview::neighbours {
 
-bool QuitDecided();       // the quit is decided: every close is allowed
-bool PassRunning();       // a pass or an adding run is going on
-bool CleaningSegmentOn(); // the cleaning window is open
-bool CleaningRunning();   // its run is going on
+bool QuitDecided(); // the quit is decided: every close is allowed
+// Escape while work is going: the stop request, with its sound.
+bool EscapeRequestsStop(const QString& key);
 void SetFrontWindow(platform::AppWindow* w);
-void PlayStopSound(); // returns once the sound has ended
 void ArmDeferredQuit();
 void DeselectFolderViewSegment();
 QRect MainWindowBounds();

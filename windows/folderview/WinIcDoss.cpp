@@ -273,12 +273,7 @@ void WinIcDoss::Event_Moved() {
 }
 
 bool WinIcDoss::Event_KeyDown(const QString& key) {
-    namespace nb = folderview::neighbours;
-    const bool cleaningBusy = nb::CleaningSegmentOn() && nb::CleaningRunning();
-    if (key == QStringLiteral("\x1b") && (nb::PassRunning() || cleaningBusy) && !Fncts::ArretUrg) {
-        Fncts::ArretUrg = nb::PassRunning() || cleaningBusy;
-        nb::PlayStopSound();
-    }
+    folderview::neighbours::EscapeRequestsStop(key);
     // Only Tab goes on to the focus handling.
     return key != QStringLiteral("\t");
 }

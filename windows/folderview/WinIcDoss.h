@@ -11,7 +11,7 @@
 #include "platform/RadioButton.h"
 #include "platform/Slider.h"
 #include "platform/TextLabel.h"
-#include "windows/folderview/LabBlockUISet.h"
+#include "util/LabBlockUISet.h"
 #include "windows/folderview/Placement.h"
 
 #include <QString>

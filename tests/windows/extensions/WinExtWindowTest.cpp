@@ -11,7 +11,7 @@
 #include "platform/ScreenSize.h"
 #include "platform/SegmentBar.h"
 #include "platform/SoundClip.h"
-#include "support/GlobalState.h"
+#include "support/ProgramSandbox.h"
 #include "support/TestSupport.h"
 #include "util/Fncts.h"
 
@@ -27,6 +27,8 @@ namespace {
 class ExtTableWindow : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The main window's start-up loads the settings first.
+        ASSERT_NE(WinMain::Instance(), nullptr);
         platform::ScreenSize::Override(1920, 1080);
         platform::SoundClip::SetSilent(true);
         SystemBeep::ResetCount();
@@ -51,8 +53,9 @@ protected:
         return out;
     }
 
-    App app;
-    testsupport::GlobalStateGuard guard;
+    // The main window opens through its start-up, as at a later run.
+    testsupport::ProgramSandbox sandbox{testsupport::ProgramSandbox::LaterRun};
+    App& app = *sandbox.app;
     platform::DialogResponder responder;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/ScreenSize.h"
 #include "platform/SegmentBar.h"
 #include "platform/SoundClip.h"
+#include "support/ProgramSandbox.h"
 #include "support/TestSupport.h"
 #include "util/Fncts.h"
 
@@ -39,7 +40,8 @@ protected:
         delete main;
     }
 
-    App app;
+    testsupport::ProgramSandbox sandbox; // the main window opens as at a first run
+    App& app = *sandbox.app;
     WinMain* main = nullptr;
     WinIcDoss* win = nullptr;
 };

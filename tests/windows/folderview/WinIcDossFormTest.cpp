@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "platform/TabOrder.h"
+#include "support/CoverLabels.h"
 #include "support/FormChecks.h"
 #include "util/Fncts.h"
 
@@ -106,20 +107,9 @@ TEST_F(FolderViewForm, TabOrderFollowsTheGroups) {
 }
 
 TEST_F(FolderViewForm, OpeningPairsTheBlockingLabels) {
+    testsupport::ExpectCoverPair([this](int64_t i) { return win->LabBlockUI(i); });
     platform::TextLabel* l0 = win->LabBlockUI(0);
     platform::TextLabel* l1 = win->LabBlockUI(1);
-    ASSERT_NE(l0, nullptr);
-    ASSERT_NE(l1, nullptr);
-    EXPECT_EQ(win->LabBlockUI(2), nullptr);
-    EXPECT_EQ(l0->Name(), "LabBlockUI");
-    EXPECT_EQ(l1->Name(), "LabBlockUI1");
-    for (platform::TextLabel* l : {l0, l1}) {
-        EXPECT_FALSE(l->Visible());
-        EXPECT_EQ(l->Text(), " ");
-        EXPECT_EQ(l->Bounds(), QRect(0, 0, 16, 16));
-        EXPECT_EQ(l->TextColor(), QColor(255, 0, 0));
-    }
-    EXPECT_EQ(l1->Index(), 1);
 
     // Further openings of either element leave the pair as it is.
     l0->RaiseOpening();

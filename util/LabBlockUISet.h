@@ -1,9 +1,8 @@
 #pragma once
-// The hidden blocking-label set that each secondary window holds: one designed
-// label, paired at the window's opening with a copy that covers it, and handed
-// to the window-blocking bookkeeping. Shared by the folder view settings,
-// folder-cleaning, refresh, preferences, About and date picker windows (the
-// last holds a second set, "HI").
+// The hidden blocking-label set that the main window and each secondary window
+// hold: one designed label, paired at the window's opening with a copy that
+// covers it, and handed to the window-blocking bookkeeping. The date picker
+// holds a second set, "HI".
 #include "platform/ControlSet.h"
 #include "platform/TextLabel.h"
 
@@ -28,6 +27,15 @@ struct LabBlockDesign {
     }
 };
 
+// The opening step that every window binds to its cover labels (name is the
+// set's): the first opening makes element 1 as a copy of element 0 and
+// registers the pair; a third element is reported; anything else changes
+// nothing.
+void CoverLabelsOpening(platform::AppWindow* window, const QString& name,
+                        const std::function<platform::TextLabel*(int64_t)>& element,
+                        const std::function<platform::TextLabel*()>& copyOfElement0,
+                        platform::TextLabel& label);
+
 class LabBlockUISet {
 public:
     explicit LabBlockUISet(platform::AppWindow* window, LabBlockDesign design = LabBlockDesign::UI());
@@ -46,9 +54,7 @@ public:
     // The copy of element 0 as designed; it joins the set as its next element.
     platform::TextLabel* Clone();
 
-    // The opening step that every secondary window binds to its labels: the
-    // first opening makes element 1 and registers the pair; a third element is
-    // reported; anything else changes nothing.
+    // The opening step of the set (CoverLabelsOpening).
     void Opening(platform::TextLabel& label);
 
     // Raises the opening event of every element, as the window does when it

@@ -1,4 +1,4 @@
-#include "windows/folderview/LabBlockUISet.h"
+#include "util/LabBlockUISet.h"
 
 #include "util/Fncts.h"
 
@@ -36,16 +36,8 @@ platform::TextLabel* LabBlockUISet::Clone() {
 }
 
 void LabBlockUISet::Opening(platform::TextLabel& label) {
-    // Which element opens plays no part.
-    if (!Element(1)) {
-        platform::TextLabel* copy = Clone();
-        Fncts::CmLabBlockUI(0, window_, &label, copy);
-        return;
-    }
-    if (Element(2))
-        Fncts::ConsistencyMessage(
-            QStringLiteral("Error !\r\nPlease contact the authors.\r\n%1, %1(2) is not Nil")
-                .arg(design_.name));
+    CoverLabelsOpening(
+        window_, design_.name, [this](int64_t i) { return Element(i); }, [this] { return Clone(); }, label);
 }
 
 void LabBlockUISet::RaiseOpenings() {
@@ -53,4 +45,19 @@ void LabBlockUISet::RaiseOpenings() {
     const std::vector<platform::TextLabel*> now = elements_;
     for (platform::TextLabel* l : now)
         l->RaiseOpening();
+}
+
+void CoverLabelsOpening(platform::AppWindow* window, const QString& name,
+                        const std::function<platform::TextLabel*(int64_t)>& element,
+                        const std::function<platform::TextLabel*()>& copyOfElement0,
+                        platform::TextLabel& label) {
+    // Which element opens plays no part.
+    if (!element(1)) {
+        platform::TextLabel* copy = copyOfElement0();
+        Fncts::CmLabBlockUI(0, window, &label, copy);
+        return;
+    }
+    if (element(2))
+        Fncts::ConsistencyMessage(
+            QStringLiteral("Error !\nPlease contact the authors.\n%1, %1(2) is not Nil").arg(name));
 }

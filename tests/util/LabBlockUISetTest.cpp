@@ -1,4 +1,4 @@
-#include "windows/folderview/LabBlockUISet.h"
+#include "util/LabBlockUISet.h"
 
 #include "platform/DialogResponder.h"
 
