@@ -11,7 +11,7 @@
 #include "platform/SegmentBar.h"
 #include "platform/SoundClip.h"
 #include "platform/TextEntryField.h"
-#include "support/GlobalState.h"
+#include "support/ProgramSandbox.h"
 #include "util/Fncts.h"
 #include "windows/datepicker/WinCalend.h"
 
@@ -21,9 +21,10 @@
 using platform::DateTimeStamp;
 
 TEST(DatePickerFromMain, OkSetsTheDateToApplyAndItsText) {
-    testsupport::GlobalStateGuard guard;
+    // The main window opens through its start-up, as at a later run.
+    testsupport::ProgramSandbox sandbox{testsupport::ProgramSandbox::LaterRun};
     platform::DialogResponder responder;
-    App app;
+    App& app = *sandbox.app;
     app.SetWindows(std::make_unique<WindowsBinding>());
     WinMain* w = WinMain::Instance();
     ASSERT_NE(w, nullptr);

@@ -187,6 +187,7 @@ TEST_F(ExtTableWindow, OtherClosesAreRefusedWithABeep) {
     EXPECT_FALSE(w->Close());
     EXPECT_EQ(SystemBeep::Count(), 2);
 
+    w->BringToFront(); // asked first, before the main window
     EXPECT_FALSE(app.Quit());
     EXPECT_EQ(SystemBeep::Count(), 3);
     EXPECT_EQ(platform::ExistingInstance<WinExt>(), w);
