@@ -6,7 +6,7 @@
 #include "platform/AppWindow.h"
 #include "platform/FileItem.h"
 #include "windows/cleaning/CleanRules.h"
-#include "windows/folderview/LabBlockUISet.h"
+#include "util/LabBlockUISet.h"
 
 #include <QRect>
 #include <QString>

@@ -4,7 +4,7 @@
 // for about 100 ms and closes itself, waiting while one of the program's
 // dialogs is up.
 #include "platform/AppWindow.h"
-#include "windows/folderview/LabBlockUISet.h"
+#include "util/LabBlockUISet.h"
 
 #include <QString>
 #include <memory>

@@ -14,7 +14,7 @@
 #include "platform/ScreenSize.h"
 #include "platform/SegmentBar.h"
 #include "platform/SoundClip.h"
-#include "support/GlobalState.h"
+#include "support/ProgramSandbox.h"
 #include "support/TestSupport.h"
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
@@ -78,8 +78,9 @@ protected:
         return out;
     }
 
-    App app;
-    testsupport::GlobalStateGuard guard;
+    // The main window, when a test opens it, opens through its start-up.
+    testsupport::ProgramSandbox sandbox{testsupport::ProgramSandbox::LaterRun};
+    App& app = *sandbox.app;
     DialogResponder responder;
     testsupport::TempTree tree;
 };
@@ -241,6 +242,8 @@ TEST_F(CleaningRun, TheStartButtonStopsARun) {
 TEST_F(CleaningRun, EscapeInTheFolderViewWindowStopsARun) {
     WinMain* main = WinMain::Instance();
     ASSERT_NE(main, nullptr);
+    app.DossAnett = FileItem::FromPath(tree.path()); // the start-up's load put its own
+    app.WClDossPos = {-1, -1, 0, 0};
     WinIcDoss* view = platform::Instance<WinIcDoss>();
     ASSERT_NE(view, nullptr);
     tree.file("a.junk");

@@ -21,7 +21,7 @@
 #include "platform/TextLabel.h"
 #include "platform/WorkerThread.h"
 #include "support/FormChecks.h"
-#include "support/GlobalState.h"
+#include "support/ProgramSandbox.h"
 #include "support/TestSupport.h"
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
@@ -63,8 +63,9 @@ protected:
         return out;
     }
 
-    App app;
-    testsupport::GlobalStateGuard guard;
+    // The main window, when a test opens it, opens through its start-up.
+    testsupport::ProgramSandbox sandbox{testsupport::ProgramSandbox::LaterRun};
+    App& app = *sandbox.app;
     platform::DialogResponder responder;
     testsupport::TempTree tree;
 };
