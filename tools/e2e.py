@@ -1,0 +1,208 @@
+#!/usr/bin/env python3
+"""Runs the built program as a user does, on an X display (xvfb-run): a private
+home with its own data and preferences folders, a preferences file that holds
+rename options, two files and a folder named on the command line. The start
+button is pressed by a synthetic click, the window is closed by the close
+message a window manager sends. Then the items must be renamed on disk as the
+options say, their contents whole, and the preferences file written once, with
+its 64 lines.
+
+    xvfb-run -a -s '-screen 0 1920x1080x24' python3 tools/e2e.py build/bin/Rebaptor
+"""
+import ctypes
+import ctypes.util
+import datetime
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+xtst = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+libc = ctypes.CDLL(ctypes.util.find_library("c") or "libc.so.6", use_errno=True)
+
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XDefaultRootWindow.restype = ctypes.c_ulong
+x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x11.XFlush.argtypes = [ctypes.c_void_p]
+x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
+xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+CLIENT_MESSAGE = 33
+
+
+def fail(why):
+    print("e2e: FAILED: " + why, file=sys.stderr)
+    sys.exit(1)
+
+
+def main_window():
+    """The shown main window (title "Rebaptor"): id and absolute geometry."""
+    out = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True).stdout
+    for line in out.splitlines():
+        m = re.match(r'\s*(0x[0-9a-f]+) "Rebaptor": .* (\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s+\+(-?\d+)\+(-?\d+)', line)
+        if not m:
+            continue
+        wid = int(m.group(1), 16)
+        info = subprocess.run(["xwininfo", "-id", hex(wid)], capture_output=True, text=True).stdout
+        if "IsViewable" not in info:
+            continue
+        geo = {k: int(re.search(k + r":\s+(-?\d+)", info).group(1))
+               for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")}
+        return wid, geo["Absolute upper-left X"], geo["Absolute upper-left Y"], geo["Width"], geo["Height"]
+    return None
+
+
+def wait_for(pred, seconds, what):
+    end = time.time() + seconds
+    while time.time() < end:
+        value = pred()
+        if value:
+            return value
+        time.sleep(0.1)
+    fail("timed out waiting for " + what)
+
+
+class Writes:
+    """Counts the times a file of a folder is written whole (finished write or
+    replacing rename), through inotify."""
+
+    def __init__(self, folder, name):
+        self.name = name.encode()
+        self.fd = libc.inotify_init1(os.O_NONBLOCK)
+        libc.inotify_add_watch(self.fd, folder.encode(), 0x00000008 | 0x00000080)  # CLOSE_WRITE, MOVED_TO
+        self.count = 0
+
+    def read(self):
+        while True:
+            try:
+                buf = os.read(self.fd, 65536)
+            except BlockingIOError:
+                return self.count
+            pos = 0
+            while pos < len(buf):
+                _, _, _, length = ctypes.cast(buf[pos:pos + 16], ctypes.POINTER(ctypes.c_uint32 * 4)).contents
+                name = buf[pos + 16:pos + 16 + length].rstrip(b"\0")
+                if name == self.name:
+                    self.count += 1
+                pos += 16 + length
+
+
+def main():
+    program = os.path.abspath(sys.argv[1])
+    work = tempfile.mkdtemp(prefix="rebaptor-e2e-")
+    try:
+        home = os.path.join(work, "home")
+        env = dict(os.environ)
+        env.pop("QT_QPA_PLATFORM", None)
+        env.update(HOME=home, XDG_DATA_HOME=os.path.join(home, ".local/share"),
+                   XDG_CONFIG_HOME=os.path.join(home, ".config"), XDG_RUNTIME_DIR=os.path.join(work, "run"))
+        os.makedirs(env["XDG_CONFIG_HOME"])
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+        data = os.path.join(env["XDG_DATA_HOME"], "fr.Vesmark.Rebaptor Datas")
+        os.makedirs(data)
+        prefs = os.path.join(data, "Rebaptor Prefs.txt")
+        today = datetime.datetime.now().strftime("%Y-%m-%d %H:%M:%S")
+        with open(prefs, "w", encoding="utf-8") as f:
+            f.write("Date Launch :@: %s\nDeja Envoye Don 03 :@: True\nAuto Check Update :@: False\n"
+                    "Fenetre WinMain :@: 40,60,860,640\nCasse Nom :@: 1\nCasse Ext :@: 1\n"
+                    "Reset Reglages :@: 0\n" % today)
+
+        items = os.path.join(work, "items")
+        os.makedirs(os.path.join(items, "Mon DOSSIER"))
+        contents = {"Photo ÉTÉ.JPG": b"\xff\xd8 a picture", "NOTES.Txt": "des notes\n".encode()}
+        for name, content in contents.items():
+            with open(os.path.join(items, name), "wb") as f:
+                f.write(content)
+        with open(os.path.join(items, "Mon DOSSIER", "Dedans.TXT"), "wb") as f:
+            f.write(b"inside")
+
+        writes = Writes(data, "Rebaptor Prefs.txt")
+        proc = subprocess.Popen([program] + [os.path.join(items, n) for n in
+                                             ("Photo ÉTÉ.JPG", "NOTES.Txt", "Mon DOSSIER")], env=env)
+        try:
+            wid, x, y, w, h = wait_for(main_window, 30, "the main window")
+            time.sleep(1.5)  # the items opened with the program join the list
+
+            dpy = x11.XOpenDisplay(None)
+            if not dpy:
+                fail("no X display")
+            # "Traiter" keeps its distance to the window's right and bottom edges:
+            # 20 pixels each, 120 x 20.
+            bx, by = x + w - 20 - 60, y + h - 20 - 10
+            xtst.XTestFakeMotionEvent(dpy, -1, bx, by, 0)
+            x11.XFlush(dpy)
+            time.sleep(0.2)
+            xtst.XTestFakeButtonEvent(dpy, 1, 1, 0)
+            xtst.XTestFakeButtonEvent(dpy, 1, 0, 0)
+            x11.XFlush(dpy)
+
+            renamed = ["photo été.jpg", "notes.txt", "mon dossier"]
+            wait_for(lambda: all(os.path.lexists(os.path.join(items, n)) for n in renamed), 30,
+                     "the items renamed: " + ", ".join(renamed))
+            time.sleep(1.0)  # the pass ends
+            if writes.read() != 0:
+                fail("the preferences file was written before the quit")
+
+            ev = XEvent()
+            ev.xclient.type = CLIENT_MESSAGE
+            ev.xclient.window = wid
+            ev.xclient.message_type = x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+            ev.xclient.format = 32
+            ev.xclient.data[0] = x11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+            ev.xclient.data[1] = 0  # CurrentTime
+            x11.XSendEvent(dpy, wid, 0, 0, ctypes.byref(ev))
+            x11.XSync(dpy, 0)
+            rc = proc.wait(timeout=30)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+        if rc != 0:
+            fail("the program ended with %d" % rc)
+
+        listed = sorted(os.listdir(items))
+        if listed != sorted(renamed):
+            fail("items on disk: %r" % listed)
+        for name, content in (("photo été.jpg", contents["Photo ÉTÉ.JPG"]), ("notes.txt", contents["NOTES.Txt"]),
+                              ("mon dossier/Dedans.TXT", b"inside")):
+            with open(os.path.join(items, name), "rb") as f:
+                if f.read() != content:
+                    fail("the content of %s changed" % name)
+        if writes.read() != 1:
+            fail("the preferences file was written %d times" % writes.count)
+        with open(prefs, encoding="utf-8") as f:
+            lines = f.read().split("\n")
+        if lines and lines[-1] == "":
+            lines.pop()
+        if len(lines) != 64:
+            fail("the preferences file holds %d lines" % len(lines))
+        for line in ("Casse Nom :@: 1", "Casse Ext :@: 1", "Aff F WinClDoss :@: False"):
+            if line not in lines:
+                fail("the preferences file lacks %r" % line)
+        print("e2e: items renamed as the options say, contents whole, preferences written once (64 lines)")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
