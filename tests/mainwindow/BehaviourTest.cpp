@@ -241,8 +241,8 @@ TEST_F(Behaviour, TheFolderViewStepTellsItsBoxOncePerPass) {
         w->Manage_Fenetr(folder);
     EXPECT_EQ(sandbox.messages(), QStringList{text});
     sandbox.app->TraitEnCours = false; // the pass ends
-    PumpFor(500); // the watch looks every 50 ms
-    sandbox.app->TraitEnCours = true; // the next pass
+    PumpFor(500);                      // the watch looks every 50 ms
+    sandbox.app->TraitEnCours = true;  // the next pass
     w->Manage_Fenetr(folder);
     w->Manage_Fenetr(folder);
     EXPECT_EQ(sandbox.messages(), (QStringList{text, text}));
