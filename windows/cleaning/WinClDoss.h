@@ -5,8 +5,8 @@
 // main window; its state goes back into the application object at each close.
 #include "platform/AppWindow.h"
 #include "platform/FileItem.h"
-#include "windows/cleaning/CleanRules.h"
 #include "util/LabBlockUISet.h"
+#include "windows/cleaning/CleanRules.h"
 
 #include <QRect>
 #include <QString>

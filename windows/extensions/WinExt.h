@@ -5,8 +5,8 @@
 // shown modally, closed only by its own buttons.
 #include "platform/AppWindow.h"
 #include "platform/FileItem.h"
-#include "windows/extensions/ExtRules.h"
 #include "util/LabBlockUISet.h"
+#include "windows/extensions/ExtRules.h"
 
 #include <QRect>
 #include <QString>
