@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 
 using namespace platform;
@@ -311,4 +312,21 @@ TEST(EventTimer, AnActionNeverRunsInsideItself) {
     testsupport::PumpFor(20);
     EXPECT_EQ(order.size(), 2u);
     EXPECT_EQ(single.RunMode(), EventTimer::Mode::Off);
+}
+
+TEST(EventTimer, AnActionMayDestroyItsOwnTimer) {
+    // The deferred quit's timer belongs to the window that its action closes.
+    for (const EventTimer::Mode mode : {EventTimer::Mode::Single, EventTimer::Mode::Multiple}) {
+        auto timer = std::make_unique<EventTimer>();
+        int runs = 0;
+        timer->SetAction([&] {
+            ++runs;
+            timer.reset();
+        });
+        timer->SetPeriod(1);
+        timer->SetRunMode(mode);
+        ASSERT_TRUE(PumpUntil([&] { return timer == nullptr; }));
+        testsupport::PumpFor(10);
+        EXPECT_EQ(runs, 1);
+    }
 }
