@@ -183,8 +183,9 @@ void WinClDoss::Event_Opening() {
         folder = FileItem();
         nb::SetFolderToClean(folder);
     }
-    stTextDossClDoss_->SetText(Fncts::MenuLabEt(
-        folder.IsNull() ? Localisation::Txt_Attente() : Fncts::AbsPath_f(folder, true), true));
+    // The label shows its text as it is: an "&" appears once.
+    stTextDossClDoss_->SetText(folder.IsNull() ? Localisation::Txt_Attente()
+                                               : Fncts::AbsPath_f(folder, true));
 
     const cleaning::Normalised n = cleaning::ForOpening(nb::Names(), nb::Flags());
     if (n.message) Fncts::ConsistencyMessage(*n.message);
@@ -407,7 +408,7 @@ void WinClDoss::ActButtDossCl(const FileItem& given) {
         if (folder.IsNull()) return;
     }
     if (Fncts::DossPasPack_f(folder)) {
-        stTextDossClDoss_->SetText(Fncts::MenuLabEt(Fncts::AbsPath_f(folder, true), true));
+        stTextDossClDoss_->SetText(Fncts::AbsPath_f(folder, true));
         nb::SetFolderToClean(Fncts::GetItemMoT_f(folder, false));
         return;
     }

@@ -6,6 +6,7 @@
 
 #include "app/App.h"
 #include "app/WindowReach.h"
+#include "mainwindow/WinMain.h"
 #include "platform/BusyWheel.h"
 #include "platform/CheckBox.h"
 #include "platform/DialogResponder.h"
@@ -17,6 +18,7 @@
 #include "platform/MultiColumnList.h"
 #include "platform/PushButton.h"
 #include "platform/ScreenSize.h"
+#include "platform/SegmentBar.h"
 #include "platform/SoundClip.h"
 #include "platform/TextLabel.h"
 #include "platform/WorkerThread.h"
@@ -131,7 +133,7 @@ TEST_F(CleaningWindow, AFolderThatIsNoLongerOneIsCleared) {
     const QString amp = tree.dir("a&b");
     app.DossAnett = FileItem::FromPath(amp);
     w = WinClDoss::Instance();
-    EXPECT_EQ(w->StTextDossClDoss()->Text(), QString(amp).replace("&", "&&") + "/");
+    EXPECT_EQ(w->StTextDossClDoss()->Text(), amp + "/"); // the label is plain text: "&" once
     EXPECT_EQ(app.DossAnett.NativePath(), amp);
 }
 
@@ -306,4 +308,42 @@ TEST_F(CleaningWindow, RefreshWindowClosesItselfAndWaitsForADialog) {
     Fncts::DrapDiagBox = false;
     EXPECT_TRUE(
         testsupport::PumpUntil([] { return platform::ExistingInstance<WinRafr>() == nullptr; }, 3000));
+}
+
+TEST_F(CleaningWindow, ReachesKeysAndTheDeferredQuit) {
+    WinMain* main = WinMain::Instance();
+    ASSERT_NE(main, nullptr);
+    reach::ShowCleaningWindow();
+    WinClDoss* w = platform::ExistingInstance<WinClDoss>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(reach::CleaningWindowShown());
+    EXPECT_EQ(reach::CleaningWindow(), w);
+    EXPECT_TRUE(main->SegButtWinClDoss()->SegmentSelectedAt(0));
+
+    // Escape while idle does nothing; Tab alone goes on to the focus handling.
+    EXPECT_TRUE(w->Event_KeyDown(QStringLiteral("\x1b")));
+    EXPECT_FALSE(Fncts::ArretUrg);
+    EXPECT_FALSE(w->Event_KeyDown(QStringLiteral("\t")));
+    EXPECT_TRUE(w->Event_KeyDown(QStringLiteral("\r")));
+    // Escape during a run makes the stop request; the reach tells the run.
+    w->NettoiEnCours = true;
+    EXPECT_TRUE(reach::CleaningRunning());
+    EXPECT_TRUE(w->Event_KeyDown(QStringLiteral("\x1b")));
+    EXPECT_TRUE(Fncts::ArretUrg);
+    w->NettoiEnCours = false;
+    Fncts::ArretUrg = false;
+
+    // A quit the platform starts is deferred to the main window's quit timer.
+    EXPECT_TRUE(w->Event_CancelClosing(true));
+    EXPECT_EQ(main->TimerQuit()->RunMode(), platform::EventTimer::Mode::Single);
+    main->TimerQuit()->SetRunMode(platform::EventTimer::Mode::Off);
+
+    // Closed by the program: the toggle turns off and the state is kept.
+    w->CheckBoxConfSupp()->SetValue(false);
+    reach::CloseCleaningWindow();
+    EXPECT_FALSE(reach::CleaningWindowShown());
+    EXPECT_FALSE(main->SegButtWinClDoss()->SegmentSelectedAt(0));
+    EXPECT_FALSE(app.WinClConfSupp);
+    EXPECT_EQ(app.NomsAnettTxt.first(), "Icon?");
+    EXPECT_FALSE(reach::CleaningRunning());
 }
