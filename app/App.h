@@ -76,6 +76,14 @@ public:
     bool _FichierInvVisSelElts_Action();
     bool _WinTteFenPplan_Action();
 
+    // The SHA-256 of a file's bytes as 64 upper-case hexadecimal digits, or
+    // with firstLine its text's first line; the empty text on any failure.
+    QString FichPkgInfo_Sha(const platform::FileItem& item, bool firstLine);
+    // A chooser that also shows invisible items: not on this platform (an
+    // alert, and no item).
+    platform::FileItem ScptDiagEltInvis(const platform::FileItem& start, const QString& title,
+                                        const QString& kind);
+
     // Properties, read and written directly by every window.
     std::array<qint16, 4> WExtPos{0, 0, 0, 0};
     QStringList TabExt;
@@ -135,6 +143,18 @@ public:
     // Where items opened with the program are collected; none until the main
     // window exists.
     void SetDocumentWindow(DocumentWindow* w) { docWindow_ = w; }
+
+private:
+    // The commands on one chosen item.
+    void CopyFichDoss(const platform::FileItem& item);
+    void SuppElt(const platform::FileItem& item);
+    void CreerAlias(const platform::FileItem& item, bool isAlias);
+    // Bop or a beep, then the item is where the next chooser starts.
+    void EndOfCommand(bool done, const platform::FileItem& item);
+
+public:
+    // Switches an item's visibility: not on this platform (an alert, true).
+    bool SwitchVisible(const platform::FileItem& item, bool flag);
 
 private:
     QString PrefsText(bool cleaningWindowOpen);

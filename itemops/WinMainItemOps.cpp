@@ -1,21 +1,439 @@
-// Item operations on the main window's rows: information, checksums, copy and deletion.
+// Item operations on the main window's rows: information, checksums, copy and
+// deletion.
+#include "app/App.h"
+#include "app/Resources.h"
+#include "itemops/ItemRules.h"
 #include "mainwindow/WinMain.h"
+#include "platform/AlertDialog.h"
+#include "platform/ClipboardText.h"
+#include "platform/KeyboardState.h"
+#include "platform/MultiColumnList.h"
+#include "platform/PointerShape.h"
+#include "platform/SoundClip.h"
+#include "platform/TextFileReader.h"
+#include "platform/TextFileWriter.h"
+#include "platform/YieldPoint.h"
+#include "texts/Localisation.h"
+#include "util/Fncts.h"
 
-// PENDING(itemops)
-void WinMain::PushButtShas_Pressed(platform::PushButton&) {}
-// PENDING(itemops)
-void WinMain::PushButtInfo_Pressed(platform::PushButton&) {}
-// PENDING(itemops)
-void WinMain::InfoSha(bool) {}
-// PENDING(itemops)
-void WinMain::CreerFichTxtSha() {}
-// PENDING(itemops)
-void WinMain::EltsSelCopy() {}
-// PENDING(itemops)
-void WinMain::EltsSelSupp() {}
-// PENDING(itemops)
-void WinMain::EltsSelAlias(bool) {}
-// PENDING(itemops)
-QString WinMain::Perms_Txt(const platform::FileItem&) {
-    return {};
+#include <QSet>
+
+using platform::FileItem;
+using platform::MultiColumnList;
+namespace L = Localisation;
+
+namespace {
+
+const QString kFolderMark = QStringLiteral("ƒ");
+const QString kAliasMark = QStringLiteral("»");
+// Between the parts of a box's message.
+const QString kPart = QStringLiteral("\n \n");
+const QString kUnknown = QStringLiteral("?");
+
+void Beep() {
+    platform::SystemBeep::Beep();
+}
+
+// The item-table slot of a row: its number, in cell 0, minus one; -1 when
+// the cell holds no number.
+int64_t SlotOf(const MultiColumnList& list, int64_t row) {
+    bool ok = false;
+    const qint64 n = list.CellTextAt(row, 0).toLongLong(&ok);
+    return ok ? n - 1 : -1;
+}
+
+// The item of a row as stored in the table, fetched again at its path (links
+// not followed); none for a row without one.
+FileItem StoredItem(const WinMain& w, int64_t row) {
+    const int64_t k = SlotOf(*w.ListBoxFich(), row);
+    if (k < 0 || k >= int64_t(w.TabElts.size())) return {};
+    try {
+        return Fncts::GetItemMoT_f(w.TabElts[size_t(k)], false);
+    } catch (const platform::FileError&) {
+        return {};
+    }
+}
+
+// The row's item when it takes part in a command: it is there and exists.
+FileItem TakingPart(const WinMain& w, int64_t row) {
+    const FileItem item = StoredItem(w, row);
+    return Fncts::PasNil_Existe_Alias(item, false) ? item : FileItem();
+}
+
+int64_t FirstSelectedRow(const MultiColumnList& list) {
+    for (int64_t i = 0, n = list.RowCount(); i < n; ++i) {
+        if (list.RowSelectedAt(i)) return i;
+    }
+    return -1;
+}
+
+// The folder the selected rows go to, chosen from the first one's item;
+// none without a selected row (one beep) or when the chooser is cancelled.
+FileItem DestinationOfSelection(const WinMain& w) {
+    const int64_t first = FirstSelectedRow(*w.ListBoxFich());
+    if (first < 0) {
+        Beep();
+        return {};
+    }
+    return Fncts::MyDialogFolder(StoredItem(w, first), L::Txt_ChoisirDossDest(), nullptr);
+}
+
+// The one report that ends a command on the selected rows.
+void EndReport(bool failed, platform::SoundClip* sound, platform::AppWindow* window) {
+    if (!failed) {
+        Fncts::PlayT(sound, true);
+        return;
+    }
+    Beep();
+    Fncts::MyDialogBox(L::Txt_CertainsEltSelPb(), QString(), L::Btn_Ok(), QString(), QString(), 0, window);
+}
+
+QString DateText(const QDateTime& when) {
+    if (!when.isValid()) return kUnknown;
+    return platform::DateTimeStamp::FromQDateTime(when).LocaleText(2, 1);
+}
+
+// What the information box shows of one row.
+struct RowFacts {
+    FileItem item;
+    QString name;
+    bool folderRow = false, aliasRow = false, locked = false, invisible = false;
+};
+
+// The checksum box of one file; the answer goes back to the loop.
+int ChecksumBox(const RowFacts& r, const QString& message) {
+    const QString next = L::Btn_Suiv(), cancel = L::Btn_Annuler();
+    if (r.item.IsFolder())
+        return Fncts::MyDialogBox(message + kPart + L::Txt_ChkShaQueFich(), QString(), next, cancel,
+                                  QString(), 1, nullptr);
+    App* app = App::instance();
+    const QString sum = app ? app->FichPkgInfo_Sha(r.item, false) : QString();
+    if (sum.isEmpty()) {
+        // Nothing to copy: no clipboard button, so the clipboard stays.
+        return Fncts::MyDialogBox(
+            message + kPart +
+                QStringLiteral("Error ! Please contact the authors.\nUnable to calculate "
+                               "SHA-256 Checksum !"),
+            QString(), next, cancel, QString(), 1, nullptr);
+    }
+    const bool hasText = platform::ClipboardText::HasText();
+    QString sentence;
+    int icon = 0;
+    switch (
+        itemrules::CompareClipboard(hasText, hasText ? platform::ClipboardText::Text() : QString(), sum)) {
+    case itemrules::ClipboardMatch::Same:
+        sentence = L::Txt_ChkShaCorresp();
+        break;
+    case itemrules::ClipboardMatch::Other:
+        sentence = L::Txt_ChkShaCoresPas();
+        icon = 1;
+        break;
+    case itemrules::ClipboardMatch::None:
+        sentence = L::Txt_ChkShaPasPressPap();
+        break;
+    }
+    const int answer = Fncts::MyDialogBox(message + kPart + sentence + kPart + L::Txt_ChkShaCopPressPap(),
+                                          sum, next, cancel, L::Btn_PressPap(), icon, nullptr);
+    if (answer == 3)
+        Fncts::PressPapTxt(platform::KeyboardState::AltKey() ? Fncts::Naff(r.name, true, true) + u'\t' + sum
+                                                             : sum);
+    return answer;
+}
+
+} // namespace
+
+QString WinMain::Perms_Txt(const FileItem& item) {
+    return itemrules::PermsText(item.Owner(), item.Group(), item.Permissions(), L::Txt_Tous());
+}
+
+void WinMain::PushButtInfo_Pressed(platform::PushButton&) {
+    InfoSha(true);
+}
+
+void WinMain::PushButtShas_Pressed(platform::PushButton&) {
+    if (platform::KeyboardState::AltKey() && Fncts::KbAsyncShCutKey())
+        CreerFichTxtSha();
+    else
+        InfoSha(false);
+}
+
+void WinMain::InfoSha(bool information) {
+    MultiColumnList* list = ListBoxFich();
+    bool noSelection = true;
+    const int64_t count = list->RowCount();
+    for (int64_t i = 0; i < count; ++i) {
+        if (!list->RowSelectedAt(i)) {
+            platform::YieldPoint();
+            continue;
+        }
+        noSelection = false;
+        RowFacts r;
+        r.item = EltLigneRetrouvee(i);
+        if (r.item.IsNull()) {
+            Beep();
+            MarqueEltManquant(i);
+            platform::YieldPoint();
+            continue;
+        }
+        const bool cameBack = list->CellItalicAt(i, 1);
+        const QString cell4 = list->CellTextAt(i, 4);
+        // A row marked missing carries no kind mark: its item tells.
+        r.folderRow = cameBack ? r.item.IsFolder() : cell4 == kFolderMark;
+        r.aliasRow = cameBack ? r.item.IsAlias() : cell4.startsWith(kAliasMark);
+        r.name = r.item.Name();
+        r.locked = r.item.Locked();
+        r.invisible = !r.item.Visible();
+        if (cameBack) {
+            list->SetCellItalicAt(i, 1, false);
+            if (TraiterLigne(r.item, r.name, r.folderRow, r.aliasRow, r.locked, r.invisible, int32_t(i)))
+                Beep();
+        }
+        const QString message = L::InfoF_Nom() + Fncts::Naff(r.name, true, true);
+        int answer = 0;
+        if (information) {
+            QStringList lines{message};
+            lines << L::InfoF_DateCreat() + DateText(r.item.CreationDate());
+            QDateTime modified;
+            try {
+                modified = r.item.ModificationDate();
+            } catch (const platform::FileError&) {
+            }
+            if (!modified.isValid()) Beep();
+            lines << L::InfoF_DateModif() + DateText(modified);
+            try {
+                lines << itemrules::SizeLine(L::InfoF_Taille(), r.item.IsFolder() ? 0 : r.item.Length());
+            } catch (const platform::FileError&) {
+                lines << L::InfoF_Taille().replace(QStringLiteral("¿%"), kUnknown);
+            }
+            QString kind;
+            if (r.item.IsFolder()) {
+                kind = L::InfoF_Dossier();
+                if (!r.folderRow) {
+                    Beep();
+                    Fncts::ConsistencyMessage(
+                        QStringLiteral("Error ! Please contact the authors.\nEltDoss should be True !"));
+                }
+            } else {
+                kind = r.aliasRow || r.item.IsAlias() ? L::InfoF_Alias() : L::InfoF_Fichier();
+            }
+            lines << L::InfoF_Kind() + kind;
+            // Items have no type or creator code here.
+            lines << L::InfoF_Type() << L::InfoF_Creat();
+            const QString marks = itemrules::RepairedMarks(list->CellTextAt(i, 2), r.locked, r.invisible);
+            if (marks != list->CellTextAt(i, 2)) list->SetCellTextAt(i, 2, marks);
+            lines << L::InfoF_Verrouil() + marks.left(1);
+            lines << L::InfoF_Invisible() + itemrules::Mark(r.invisible);
+            QString perms;
+            try {
+                perms = Perms_Txt(r.item);
+            } catch (const platform::FileError&) {
+                perms = kUnknown;
+            }
+            lines << L::InfoF_Permissions() + perms;
+            answer = Fncts::MyDialogBox(lines.join(u'\n'), QString(), L::Btn_Suiv(), L::Btn_Annuler(),
+                                        L::Btn_AffDsFind(), 0, nullptr);
+            if (answer == 3) Fncts::RevealEltFinder(r.item);
+        } else {
+            answer = ChecksumBox(r, message);
+        }
+        if (answer == 2) break;
+        platform::YieldPoint();
+    }
+    if (noSelection) Beep();
+}
+
+void WinMain::CreerFichTxtSha() {
+    App* app = App::instance();
+    if (!app) return;
+    const FileItem start = Fncts::GetFitemAbsPath(app->DossShaPath, true);
+    const FileItem folder = Fncts::MyDialogFolder(start, L::Txt_SelectDossier(), nullptr);
+    if (folder.IsNull()) return;
+    app->DossShaPath = Fncts::AbsPath_f(folder, true);
+
+    MultiColumnList* list = ListBoxFich();
+    std::vector<QString> entries;
+    QSet<QString> bases;
+    const int64_t count = list->RowCount();
+    for (int64_t i = 0; i < count; ++i) {
+        const Fncts::ScopeExit yield([] { platform::YieldPoint(); });
+        if (!list->RowSelectedAt(i)) continue;
+        const FileItem item = TakingPart(*this, i);
+        if (item.IsNull() || item.IsFolder()) continue;
+        const QString base = list->CellTextAt(i, 3);
+        const QString fullName = base + list->CellTextAt(i, 4);
+        // A name that cannot be a file's, or the mark of a row without one.
+        if (!itemrules::BaseAccepted(base)) {
+            entries.push_back(itemrules::code::BadName + fullName);
+            continue;
+        }
+        const QString fileName = itemrules::ChecksumFileName(base);
+        // Two rows would fight over one file: the first one has it.
+        if (bases.contains(base)) {
+            entries.push_back(itemrules::code::Twice + fileName);
+            continue;
+        }
+        bases.insert(base);
+        const FileItem csFile = folder.Child(fileName, false);
+        if (!csFile.Exists()) {
+            entries.push_back(itemrules::code::Missing + fileName);
+            continue;
+        }
+        const QString sum = app->FichPkgInfo_Sha(item, false);
+        if (sum.isEmpty()) {
+            entries.push_back(itemrules::code::Unreadable + fullName);
+            continue;
+        }
+        QString text;
+        try {
+            platform::TextFileReader reader = platform::TextFileReader::Open(csFile, Fncts::DefAppEncod);
+            text = reader.ReadAll();
+            reader.Close();
+        } catch (...) {
+            entries.push_back(itemrules::code::FileUnreadable + fileName);
+            continue;
+        }
+        switch (itemrules::JudgeChecksumFile(text, base, sum)) {
+        case itemrules::ChecksumVerdict::Foreign:
+            entries.push_back(itemrules::code::Foreign + fileName);
+            break;
+        case itemrules::ChecksumVerdict::Same:
+            entries.push_back(itemrules::code::Same + fullName);
+            break;
+        case itemrules::ChecksumVerdict::Stale:
+            try {
+                // Atomic: a failed rewrite leaves the old file whole.
+                platform::TextFileWriter writer =
+                    platform::TextFileWriter::Create(csFile, Fncts::DefAppEncod);
+                writer.Write(itemrules::ChecksumContent(base, sum));
+                writer.Close();
+                entries.push_back(itemrules::code::Rewritten + fileName);
+            } catch (...) {
+                entries.push_back(itemrules::code::WriteFailed + fileName);
+            }
+            break;
+        }
+    }
+    Fncts::PlayT(Bop(), true);
+    const QString report = itemrules::Report(L::Txt_TerminRapp(), entries, L::Txt_AucuneOpEffect());
+    if (Fncts::MyDialogBox(report, QString(), L::Btn_ResetList(), L::Btn_Ok(), QString(), 0, this) != 1)
+        return;
+    Fncts::PlayT(Zoum(), false);
+    ResetListe(true);
+    if (const platform::SoundClip* zoum = Zoum()) zoum->WaitForEnd();
+}
+
+void WinMain::EltsSelCopy() {
+    MultiColumnList* list = ListBoxFich();
+    const FileItem destination = DestinationOfSelection(*this);
+    if (destination.IsNull()) return;
+    bool failed = false;
+    {
+        const platform::BusyPointer busy;
+        const int64_t count = list->RowCount();
+        for (int64_t i = 0; i < count; ++i) {
+            const Fncts::ScopeExit yield([] { platform::YieldPoint(); });
+            if (!list->RowSelectedAt(i)) continue;
+            const FileItem item = TakingPart(*this, i);
+            try {
+                // Never replaces, refuses a folder into itself, and takes back
+                // what it made when it fails half-way.
+                if (item.IsNull()) throw platform::FileError(ENOENT, QStringLiteral("Élément absent"));
+                item.CopyTo(destination);
+            } catch (...) {
+                failed = true;
+            }
+        }
+    }
+    EndReport(failed, Bop(), this);
+}
+
+void WinMain::EltsSelSupp() {
+    MultiColumnList* list = ListBoxFich();
+    if (FirstSelectedRow(*list) < 0) {
+        Beep();
+        return;
+    }
+    if (Fncts::MyDialogBox(L::Txt_SurEffEltsSel(), QString(), L::Btn_Supp(), L::Btn_NePasSupp(), QString(), 0,
+                           this) != 1)
+        return;
+    bool failed = false;
+    std::vector<int32_t> removed;
+    // The path texts of the folders this run removed (ending with "/"): an
+    // item that went with one of them is removed too.
+    QStringList goneFolders;
+    const auto wentWithFolder = [&](const FileItem& item, const QString& cell1) {
+        const QString path = Fncts::AbsPath_f(item, false);
+        if (cell1 != path && cell1 != path + u'/') return false;
+        for (const QString& f : goneFolders) {
+            if (path.startsWith(f)) return true;
+        }
+        return false;
+    };
+    {
+        const platform::BusyPointer busy;
+        const int64_t count = list->RowCount();
+        for (int64_t i = 0; i < count; ++i) {
+            const Fncts::ScopeExit yield([] { platform::YieldPoint(); });
+            if (!list->RowSelectedAt(i)) continue;
+            const int64_t k = SlotOf(*list, i);
+            try {
+                const FileItem item = StoredItem(*this, i);
+                const QString cell1 = list->CellTextAt(i, 1);
+                bool gone = false;
+                if (!Fncts::PasNil_Existe_Alias(item, false)) {
+                    gone = !item.IsNull() && wentWithFolder(item, cell1);
+                } else if (Fncts::AbsPath_f(item, true) == cell1) {
+                    // Only the item the row shows goes; a link goes as itself.
+                    if (item.IsFolder()) goneFolders << cell1;
+                    gone = !Fncts::RemoveFileOrFolder(item, false);
+                }
+                if (!gone) {
+                    failed = true;
+                    continue;
+                }
+                TabElts[size_t(k)] = FileItem();
+                if (k < TabUpathElts.size()) TabUpathElts.Set(qsizetype(k), QString());
+                removed.push_back(int32_t(i));
+            } catch (...) {
+                failed = true;
+            }
+        }
+        for (auto it = removed.rbegin(); it != removed.rend(); ++it) {
+            list->RemoveRowAt(*it);
+            platform::YieldPoint();
+        }
+    }
+    const int32_t x = itemrules::RowToSelectAfterRemoval(removed, int32_t(list->RowCount()));
+    if (x >= 0) list->SetRowSelectedAt(x, true);
+    if (list->RowCount() == 0) ResetListe(false);
+    EndReport(failed, Whit(), this);
+}
+
+void WinMain::EltsSelAlias(bool aliases) {
+    MultiColumnList* list = ListBoxFich();
+    const FileItem destination = DestinationOfSelection(*this);
+    if (destination.IsNull()) return;
+    bool failed = false;
+    const int64_t count = list->RowCount();
+    for (int64_t i = 0; i < count; ++i) {
+        const Fncts::ScopeExit yield([] { platform::YieldPoint(); });
+        if (!list->RowSelectedAt(i)) continue;
+        try {
+            const FileItem item = TakingPart(*this, i);
+            if (item.IsNull() ||
+                Fncts::PasNil_Existe_Alias(destination.NativeChild(item.NativeName(), false), false)) {
+                failed = true;
+                continue;
+            }
+            if (aliases) {
+                platform::PlainAlert::Show(itemrules::OnlyOnMacText(QStringLiteral("MakeAlias")));
+                failed = true;
+            } else if (Fncts::MakeSymbLk(item, destination, item.Name()) != 0) {
+                failed = true;
+            }
+        } catch (...) {
+            failed = true;
+        }
+    }
+    EndReport(failed, Bop(), this);
 }

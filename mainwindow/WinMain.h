@@ -331,6 +331,8 @@ public:
     // row still designates it: it exists and its path text is exactly cell 1.
     // None otherwise, or for a row out of range.
     platform::FileItem EltLigneValide(int64_t row);
+    // The same, and cell 1's text also leads back to that item.
+    platform::FileItem EltLigneRetrouvee(int64_t row);
     // A row whose item is gone: cell 1 italic, cells 2 to 8 the no-value marks.
     void MarqueEltManquant(int64_t row);
     // Busy state: the idle flag off, the settings and buttons disabled, the

@@ -114,6 +114,19 @@ FileItem WinMain::EltLigneValide(int64_t row) {
     }
 }
 
+FileItem WinMain::EltLigneRetrouvee(int64_t row) {
+    const FileItem item = EltLigneValide(row);
+    if (item.IsNull()) return {};
+    try {
+        const QString path = ListBoxFich()->CellTextAt(row, 1);
+        const FileItem back = Fncts::GetFitemAbsPath(path, false);
+        if (back.IsNull() || Fncts::AbsPath_f(back, true) != path) return {};
+    } catch (const platform::FileError&) {
+        return {};
+    }
+    return item;
+}
+
 void WinMain::MarqueEltManquant(int64_t row) {
     MultiColumnList* list = ListBoxFich();
     static const char* const kMarks[] = {"?", "##########", "", "", "∆", "##########", "0"};
@@ -564,16 +577,9 @@ void WinMain::AddElt(const FileItem& item, bool folderRow, bool aliasRow) {
 bool WinMain::ListBoxFich_CellPressed(MultiColumnList& list, int64_t row, int64_t column, int64_t, int64_t) {
     if (!Fncts::DrapMenu) return false;
     if (column != 1 && column != 5) return false;
-    const FileItem item = EltLigneValide(row);
+    const FileItem item = EltLigneRetrouvee(row);
     if (item.IsNull()) return false;
     const QString path = list.CellTextAt(row, 1);
-    try {
-        // The text must also lead back to the same item.
-        const FileItem back = Fncts::GetFitemAbsPath(path, false);
-        if (back.IsNull() || Fncts::AbsPath_f(back, true) != path) return false;
-    } catch (const platform::FileError&) {
-        return false;
-    }
     const bool alt = platform::KeyboardState::AltKey();
     const bool act = Fncts::KbAsyncShCutKey() || platform::ContextualMenu::IsContextualClick();
     if (column == 1) {

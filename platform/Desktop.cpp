@@ -27,7 +27,14 @@ Qt::KeyboardModifiers Keys() {
 }
 
 QCursor CursorOf(PointerShape::Shape s) {
-    return QCursor(s == PointerShape::Shape::PointingFinger ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    switch (s) {
+    case PointerShape::Shape::PointingFinger:
+        return QCursor(Qt::PointingHandCursor);
+    case PointerShape::Shape::Busy:
+        return QCursor(Qt::WaitCursor);
+    default:
+        return QCursor(Qt::ArrowCursor);
+    }
 }
 } // namespace
 
@@ -44,7 +51,22 @@ void PointerShape::ResetApplication() {
 PointerShape::Shape PointerShape::Application() {
     const QCursor* c = QGuiApplication::overrideCursor();
     if (!c) return Shape::Standard;
-    return c->shape() == Qt::PointingHandCursor ? Shape::PointingFinger : Shape::Arrow;
+    switch (c->shape()) {
+    case Qt::PointingHandCursor:
+        return Shape::PointingFinger;
+    case Qt::WaitCursor:
+        return Shape::Busy;
+    default:
+        return Shape::Arrow;
+    }
+}
+
+BusyPointer::BusyPointer() : previous_(PointerShape::Application()) {
+    PointerShape::SetApplication(PointerShape::Shape::Busy);
+}
+
+BusyPointer::~BusyPointer() {
+    PointerShape::SetApplication(previous_);
 }
 
 void PointerShape::SetFor(Control& c, Shape s) {

@@ -7,7 +7,7 @@ class Control;
 // The mouse pointer's shape.
 class PointerShape {
 public:
-    enum class Shape { Standard, Arrow, PointingFinger };
+    enum class Shape { Standard, Arrow, PointingFinger, Busy };
 
     // Forces a shape over the whole application; Reset lifts it, so that each
     // window's own pointer applies again.
@@ -17,6 +17,19 @@ public:
     static Shape Application();
     // The shape over one control.
     static void SetFor(Control& c, Shape s);
+};
+
+// The busy pointer over the whole application while it lives; the shape
+// forced before it comes back after.
+class BusyPointer {
+public:
+    BusyPointer();
+    ~BusyPointer();
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+    PointerShape::Shape previous_;
 };
 
 } // namespace platform

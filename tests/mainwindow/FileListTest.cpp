@@ -21,6 +21,7 @@
 #include "platform/SoundClip.h"
 #include "platform/TextEntryField.h"
 #include "platform/WorkerThread.h"
+#include "support/MainListDriver.h"
 #include "support/ProgramSandbox.h"
 #include "support/TestSupport.h"
 #include "texts/Localisation.h"
@@ -71,10 +72,7 @@ protected:
         SoundClip::SetSilent(false);
     }
 
-    bool idle() const {
-        return Fncts::DrapMenu && !w->ThreadDropElts()->IsRunning() &&
-               w->TimerDropElts()->RunMode() == EventTimer::Mode::Off;
-    }
+    bool idle() const { return testsupport::MainListIdle(*w); }
     int beeps() const { return SystemBeep::Count() - beeps0; }
 
     void options(bool contents, int depth, bool subFolders = false, bool invisible = false,
@@ -86,19 +84,8 @@ protected:
         w->CheckBoxAliasOrg()->SetValue(keepAliases);
     }
     // Drops the paths on the list and waits for the run's end.
-    void drop(const QStringList& paths) {
-        QList<QByteArray> native;
-        for (const QString& p : paths)
-            native << QFile::encodeName(p);
-        list->DropObject(*list, DropItems(native), DropActionCopy);
-        ASSERT_TRUE(PumpUntil([&] { return idle(); }, 60000));
-    }
-    QStringList column(int col) const {
-        QStringList r;
-        for (int64_t i = 0; i < list->RowCount(); ++i)
-            r << list->CellTextAt(i, col);
-        return r;
-    }
+    void drop(const QStringList& paths) { ASSERT_TRUE(testsupport::DropOnMainList(*w, paths)); }
+    QStringList column(int col) const { return testsupport::ColumnTexts(*list, col); }
     QStringList messages() const {
         QStringList r;
         for (const auto& s : responder.shown)

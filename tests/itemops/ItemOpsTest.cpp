@@ -1,0 +1,587 @@
+// Item operations on real files: the digest, the information and checksum
+// boxes, checksum files, and the copy and deletion of the selected rows.
+#include "app/App.h"
+#include "mainwindow/WinMain.h"
+#include "platform/ClipboardText.h"
+#include "platform/DialogResponder.h"
+#include "platform/DropItems.h"
+#include "platform/EventTimer.h"
+#include "platform/FileItem.h"
+#include "platform/KeyboardState.h"
+#include "platform/MultiColumnList.h"
+#include "platform/PointerShape.h"
+#include "platform/PushButton.h"
+#include "platform/SoundClip.h"
+#include "platform/WorkerThread.h"
+#include "support/GlobalState.h"
+#include "support/MainListDriver.h"
+#include "support/TestSupport.h"
+#include "texts/Localisation.h"
+#include "util/Fncts.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTimer>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace platform;
+using testsupport::PumpUntil;
+namespace L = Localisation;
+
+namespace {
+
+QString Sha256Sum(const QByteArray& nativePath) {
+    QProcess p;
+    p.start("sha256sum", {"--", QFile::decodeName(nativePath)});
+    p.waitForFinished(-1);
+    return QString::fromLatin1(p.readAllStandardOutput()).section(u' ', 0, 0).toUpper();
+}
+
+long StatusKb(const char* field) {
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith(field)) return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+class ItemOps : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SoundClip::SetSilent(true);
+        SoundClip::ClearPlayLog();
+        Fncts::DrapMenu = true;
+        Fncts::ArretUrg = false;
+        w = WinMain::Instance();
+        list = w->ListBoxFich();
+        w->PushButtDelList()->Press();
+        SoundClip::ClearPlayLog();
+        beeps0 = SystemBeep::Count();
+        ClipboardText::SetText(QString());
+    }
+    void TearDown() override {
+        KeyboardState::ClearOverride();
+        SoundClip::SetSilent(false);
+    }
+    void drop(const QStringList& paths) {
+        ASSERT_TRUE(testsupport::DropOnMainList(*w, paths));
+        ASSERT_EQ(list->RowCount(), paths.size());
+    }
+    void select(std::initializer_list<int> rows) {
+        list->SetSelectedRowIndex(-1);
+        for (int r : rows)
+            list->SetRowSelectedAt(r, true);
+    }
+    QStringList column(int col) const { return testsupport::ColumnTexts(*list, col); }
+    QList<int> selected() const {
+        QList<int> r;
+        for (int64_t i = 0; i < list->RowCount(); ++i)
+            if (list->RowSelectedAt(i)) r << int(i);
+        return r;
+    }
+    int beeps() const { return SystemBeep::Count() - beeps0; }
+    QString digestOf(const QString& path) { return app.FichPkgInfo_Sha(FileItem::FromPath(path), false); }
+    void pressShas(bool alt, bool control) {
+        KeyboardState::Override(alt, control, false);
+        w->PushButtShas()->Press();
+        KeyboardState::ClearOverride();
+    }
+
+    App app;
+    testsupport::GlobalStateGuard guard;
+    DialogResponder responder;
+    testsupport::TempTree tree;
+    WinMain* w = nullptr;
+    MultiColumnList* list = nullptr;
+    int beeps0 = 0;
+};
+
+// ---------------------------------------------------------------------------
+// The digest.
+
+TEST_F(ItemOps, DigestEqualsSha256sumAndFailsQuietly) {
+    const QByteArray ff = QFile::encodeName(tree.path()) + "/name\xff.bin";
+    {
+        const int fd = ::open(ff.constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "bytes", 5), 5);
+        ::close(fd);
+    }
+    const QString files[] = {tree.file("empty"), tree.file("abc", "abc"), tree.file("crlf.txt", "a\r\nb\r\n"),
+                             tree.file("latin1", "\xe9t\xe9")};
+    EXPECT_EQ(digestOf(files[0]), "E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855");
+    EXPECT_EQ(digestOf(files[1]), "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD");
+    for (const QString& f : files)
+        EXPECT_EQ(digestOf(f), Sha256Sum(QFile::encodeName(f))) << f.toStdString();
+    // sha256sum is given the same bytes under a name it can be passed.
+    EXPECT_EQ(app.FichPkgInfo_Sha(FileItem::FromNativePath(ff), false),
+              Sha256Sum(QFile::encodeName(tree.file("plain.bin", "bytes"))));
+    ::unlink(ff.constData());
+    // A link gives its target's digest.
+    EXPECT_EQ(digestOf(tree.symlink("toAbc", files[1])), digestOf(files[1]));
+
+    // A folder, a named pipe, a dangling link, a link to a folder, a missing
+    // item, no item: the empty text, nothing shown.
+    const QString fifo = tree.abs("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    for (const QString& p : {tree.dir("d"), fifo, tree.symlink("dangling", tree.abs("nothing")),
+                             tree.symlink("toDir", tree.abs("d")), tree.abs("missing")}) {
+        EXPECT_EQ(digestOf(p), QString()) << p.toStdString();
+        EXPECT_EQ(app.FichPkgInfo_Sha(FileItem::FromPath(p), true), QString());
+    }
+    EXPECT_EQ(app.FichPkgInfo_Sha(FileItem(), false), QString());
+    EXPECT_TRUE(responder.shown.isEmpty());
+    EXPECT_EQ(beeps(), 0);
+
+    // The first-line form.
+    EXPECT_EQ(app.FichPkgInfo_Sha(FileItem::FromPath(tree.file("l", "a\rb")), true), "a");
+    EXPECT_EQ(app.FichPkgInfo_Sha(FileItem::FromPath(files[0]), true), QString());
+}
+
+TEST_F(ItemOps, LargeDigestStreamsWithFlatMemoryAndBusyPointer) {
+    const QString big = tree.abs("big.bin");
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray block(4 << 20, Qt::Uninitialized);
+        for (int i = 0; i < block.size(); ++i)
+            block[i] = char(i * 31 + (i >> 11));
+        for (int i = 0; i < 50; ++i) {
+            block[0] = char(i);
+            ASSERT_EQ(f.write(block), block.size());
+        }
+    }
+    const long before = StatusKb("VmHWM:");
+    // Timers keep firing during the digest, under the busy pointer.
+    QList<PointerShape::Shape> seen;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { seen << PointerShape::Application(); });
+    timer.start(1);
+    const QString sum = digestOf(big);
+    timer.stop();
+    const long after = StatusKb("VmHWM:");
+    EXPECT_EQ(sum, Sha256Sum(QFile::encodeName(big)));
+    EXPECT_LT(after - before, 64 * 1024) << before << " " << after;
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.first(), PointerShape::Shape::Busy);
+    EXPECT_EQ(PointerShape::Application(), PointerShape::Shape::Standard);
+}
+
+// ---------------------------------------------------------------------------
+// The information and checksum boxes.
+
+TEST_F(ItemOps, InformationLinesOfAFileAFolderAndALink) {
+    const QString f = tree.file("d/big.dat", QByteArray(1234567, 'x'));
+    ::chmod(QFile::encodeName(f).constData(), 0640);
+    const QString d = tree.abs("d");
+    const QString link = tree.symlink("toBig", f);
+    drop({f, d, link});
+    select({0, 1, 2});
+    w->PushButtInfo()->Press();
+    ASSERT_EQ(responder.shown.size(), 3);
+    const QStringList file = responder.shown[0].message.split('\n');
+    ASSERT_EQ(file.size(), 10) << responder.shown[0].message.toStdString();
+    EXPECT_EQ(file[0], L::InfoF_Nom() + "big.dat");
+    EXPECT_EQ(file[3], QString::fromUtf8("Taille : 1 206 Ko (1 234 567 octets)"));
+    EXPECT_EQ(file[4], L::InfoF_Kind() + L::InfoF_Fichier());
+    EXPECT_EQ(file[5], L::InfoF_Type());
+    EXPECT_EQ(file[6], L::InfoF_Creat());
+    EXPECT_EQ(file[7], L::InfoF_Verrouil() + QString::fromUtf8("☐"));
+    EXPECT_EQ(file[8], L::InfoF_Invisible() + QString::fromUtf8("☐"));
+    const FileItem item = FileItem::FromPath(f);
+    EXPECT_EQ(file[9], L::InfoF_Permissions() + item.Owner() + QString::fromUtf8(" ☑☑☐ - ") + item.Group() +
+                           QString::fromUtf8(" ☑☐☐ - ") + L::Txt_Tous() + QString::fromUtf8(" ☐☐☐"));
+    EXPECT_TRUE(file[2].startsWith(L::InfoF_DateModif()));
+    EXPECT_FALSE(file[2].contains("1970"));
+    EXPECT_EQ(responder.shown[0].buttons, QStringList({L::Btn_Suiv(), L::Btn_Annuler(), L::Btn_AffDsFind()}));
+
+    const QStringList folder = responder.shown[1].message.split('\n');
+    EXPECT_EQ(folder[3], QString::fromUtf8("Taille : 0 Ko (0 octets)"));
+    EXPECT_EQ(folder[4], L::InfoF_Kind() + L::InfoF_Dossier());
+    const QStringList alias = responder.shown[2].message.split('\n');
+    EXPECT_EQ(alias[0], L::InfoF_Nom() + "toBig");
+    EXPECT_EQ(alias[4], L::InfoF_Kind() + L::InfoF_Alias());
+    EXPECT_EQ(beeps(), 0);
+}
+
+TEST_F(ItemOps, InformationMarksMissingRowsRefreshesReturnsAndStopsOnCancel) {
+    const QString a = tree.file("a.txt"), b = tree.file("b.txt"), c = tree.file("c.txt");
+    const QString d = tree.dir("sub");
+    drop({a, b, c, d});
+    // b goes, the folder's row is marked missing and its folder stays.
+    QFile::remove(b);
+    w->MarqueEltManquant(3);
+    ::chmod(QFile::encodeName(a).constData(), 0444);
+    select({0, 1, 2, 3});
+    responder.PushButton(AlertDialog::Button::Action);
+    responder.PushButton(AlertDialog::Button::Action);
+    responder.PushButton(AlertDialog::Button::Cancel);
+    w->PushButtInfo()->Press();
+    // a, c and the folder; b marked missing with one beep.
+    ASSERT_EQ(responder.shown.size(), 3);
+    EXPECT_EQ(beeps(), 1);
+    EXPECT_TRUE(list->CellItalicAt(1, 1));
+    EXPECT_EQ(list->CellTextAt(1, 3), "##########");
+    // The lock mark repaired from the item.
+    EXPECT_EQ(list->CellTextAt(0, 2).left(1), QString::fromUtf8("☑"));
+    EXPECT_TRUE(responder.shown[0].message.split('\n')[7].endsWith(QString::fromUtf8("☑")));
+    // The folder that came back: upright, previewed again, described as a
+    // folder without a consistency box.
+    EXPECT_FALSE(list->CellItalicAt(3, 1));
+    EXPECT_EQ(list->CellTextAt(3, 4), QString::fromUtf8("ƒ"));
+    EXPECT_EQ(responder.shown[2].kind, "AlertDialog");
+    EXPECT_EQ(responder.shown[2].message.split('\n')[4], L::InfoF_Kind() + L::InfoF_Dossier());
+
+    // Cancel on the first box: the rest of the rows get no box.
+    responder.shown.clear();
+    responder.PushButton(AlertDialog::Button::Cancel);
+    w->PushButtInfo()->Press();
+    EXPECT_EQ(responder.shown.size(), 1);
+
+    // No selection: one beep, no box.
+    select({});
+    responder.shown.clear();
+    const int b0 = beeps();
+    w->PushButtInfo()->Press();
+    EXPECT_TRUE(responder.shown.isEmpty());
+    EXPECT_EQ(beeps() - b0, 1);
+}
+
+TEST_F(ItemOps, ChecksumBoxAgainstTheClipboard) {
+    const QString a = tree.file("a.txt", "abc"), same = tree.file("same.txt", "abc");
+    const QString d = tree.dir("d");
+    const QString gone = tree.symlink("gone", tree.abs("nowhere"));
+    const QString sum = "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD";
+    drop({a, same, d, gone});
+    select({0});
+    const auto sentenceOf = [&](int i) { return responder.shown[i].message.split('\n').value(2); };
+
+    ClipboardText::SetText(sum.toLower());
+    pressShas(false, false);
+    ASSERT_EQ(responder.shown.size(), 1);
+    EXPECT_EQ(sentenceOf(0), L::Txt_ChkShaCorresp());
+    EXPECT_EQ(responder.shown[0].explanation, sum);
+    EXPECT_EQ(responder.shown[0].icon, AlertDialog::Icon::Note);
+    EXPECT_EQ(responder.shown[0].message.split('\n').value(4), L::Txt_ChkShaCopPressPap());
+
+    ClipboardText::SetText(QString(64, u'0'));
+    pressShas(true, false); // Alt alone: still the boxes
+    EXPECT_EQ(sentenceOf(1), L::Txt_ChkShaCoresPas());
+    EXPECT_EQ(responder.shown[1].icon, AlertDialog::Icon::Caution);
+
+    for (const QString& clip : {sum + "\n", sum.left(63) + "G", "a.txt\t" + sum}) {
+        ClipboardText::SetText(clip);
+        pressShas(false, true); // Control alone: still the boxes
+        EXPECT_EQ(sentenceOf(int(responder.shown.size()) - 1), L::Txt_ChkShaPasPressPap());
+        EXPECT_EQ(ClipboardText::Text(), clip);
+    }
+
+    // Copy answer: the checksum, or with Alt the name, a tab and the checksum;
+    // the second file is then compared with what was just copied.
+    ClipboardText::SetText(QString());
+    responder.shown.clear();
+    select({0, 1});
+    responder.PushButton(AlertDialog::Button::Alternate);
+    pressShas(false, false);
+    EXPECT_EQ(ClipboardText::Text(), sum);
+    EXPECT_EQ(sentenceOf(1), L::Txt_ChkShaCorresp());
+    responder.shown.clear();
+    select({0});
+    responder.Push({AlertDialog::Button::Alternate, FileItem()});
+    responder.WhileShown = [](const DialogResponder::Shown&) { KeyboardState::Override(true, false, false); };
+    w->PushButtShas()->Press();
+    responder.WhileShown = nullptr;
+    KeyboardState::ClearOverride();
+    EXPECT_EQ(ClipboardText::Text(), "a.txt\t" + sum);
+
+    // A folder: the caution box with two buttons; a dangling link: the error
+    // lines, no clipboard button, the clipboard kept.
+    responder.shown.clear();
+    select({2, 3});
+    pressShas(false, false);
+    ASSERT_EQ(responder.shown.size(), 2);
+    EXPECT_EQ(sentenceOf(0), L::Txt_ChkShaQueFich());
+    EXPECT_EQ(responder.shown[0].buttons, QStringList({L::Btn_Suiv(), L::Btn_Annuler()}));
+    EXPECT_EQ(responder.shown[1].message.split('\n').mid(2),
+              QStringList({"Error ! Please contact the authors.", "Unable to calculate SHA-256 Checksum !"}));
+    EXPECT_EQ(responder.shown[1].buttons, QStringList({L::Btn_Suiv(), L::Btn_Annuler()}));
+    EXPECT_EQ(responder.shown[1].icon, AlertDialog::Icon::Caution);
+    EXPECT_EQ(ClipboardText::Text(), "a.txt\t" + sum);
+}
+
+// ---------------------------------------------------------------------------
+// Checksum files.
+
+TEST_F(ItemOps, ChecksumFilesEveryReportCode) {
+    const QString sumAbc = "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD";
+    const QStringList items = {
+        tree.file("i/photo.jpg", "abc"),
+        tree.file("i/same.jpg", "abc"),
+        tree.file("i/none.jpg", "abc"),
+        tree.file("i/other.jpg", "abc"),
+        tree.file("i/lk.jpg", "abc"),
+        tree.file("i/r.jpg", "abc"),
+        tree.symlink("i/gone.jpg", "/nonexistent/x"),
+        tree.file("i/bad.jpg", "abc"),
+        tree.file("i/twice.jpg", "abc"),
+    };
+    const QString cs = tree.dir("cs");
+    tree.file("cs/photo-cs.txt", "SHA-256_Checksum photo\n\nold");
+    tree.file("cs/same-cs.txt", "SHA-256_Checksum same\r\n\r\n" + sumAbc.toUtf8());
+    tree.file("cs/other-cs.txt", "SHA-256_Checksum photo2\n\n" + sumAbc.toUtf8());
+    const QByteArray lockedText = "SHA-256_Checksum lk\n\nstale";
+    tree.file("cs/lk-cs.txt", lockedText);
+    ::chmod(QFile::encodeName(cs + "/lk-cs.txt").constData(), 0444);
+    tree.dir("cs/r-cs.txt"); // a folder where a file is expected
+    drop(items);
+    // A link row's base is its whole name.
+    const QString goneBase = list->CellTextAt(6, 3);
+    tree.file("cs/" + goneBase + "-cs.txt", "x");
+    list->SetCellTextAt(7, 3, "a/b");
+    list->SetCellTextAt(8, 3, "photo");
+    list->SelectAll();
+    responder.PushItem(FileItem::FromPath(cs));
+    responder.PushButton(AlertDialog::Button::Cancel);
+    pressShas(true, true);
+
+    EXPECT_EQ(app.DossShaPath, cs + "/");
+    ASSERT_EQ(responder.shown.size(), 2);
+    EXPECT_EQ(responder.shown[0].kind, "FolderChooser");
+    EXPECT_EQ(responder.shown[1].message.toStdString(),
+              L::Txt_TerminRapp().toStdString() +
+                  std::string("\n •≠ photo-cs.txt"
+                              "\n ◊= same.jpg"
+                              "\n #? none-cs.txt"
+                              "\n #≠ other-cs.txt"
+                              "\n #w lk-cs.txt"
+                              "\n #r r-cs.txt"
+                              "\n #※ ") +
+                  (goneBase + list->CellTextAt(6, 4)).toStdString() +
+                  std::string("\n #n a/b.jpg"
+                              "\n #2 photo-cs.txt"));
+    EXPECT_EQ(responder.shown[1].buttons, QStringList({L::Btn_ResetList(), L::Btn_Ok()}));
+    QFile photo(cs + "/photo-cs.txt");
+    ASSERT_TRUE(photo.open(QIODevice::ReadOnly));
+    const QByteArray written = photo.readAll();
+    EXPECT_EQ(written.size(), 88);
+    EXPECT_EQ(written, "SHA-256_Checksum photo\n\n" + sumAbc.toUtf8());
+    QFile lk(cs + "/lk-cs.txt");
+    ASSERT_TRUE(lk.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lk.readAll(), lockedText);
+    QFile other(cs + "/other-cs.txt");
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(other.readAll(), "SHA-256_Checksum photo2\n\n" + sumAbc.toUtf8());
+    EXPECT_FALSE(QFile::exists(cs + "/none-cs.txt"));
+    EXPECT_EQ(SoundClip::PlayLog(), QStringList({"Bop.wav"}));
+    EXPECT_EQ(list->RowCount(), items.size());
+
+    // A second run finds the rewritten file the same; Reset Liste clears.
+    responder.shown.clear();
+    list->SetSelectedRowIndex(0);
+    responder.PushItem(FileItem::FromPath(cs));
+    responder.PushButton(AlertDialog::Button::Action);
+    pressShas(true, true);
+    ASSERT_EQ(responder.shown.size(), 2);
+    EXPECT_EQ(responder.shown[1].message, L::Txt_TerminRapp() + QString::fromUtf8("\n ◊= photo.jpg"));
+    EXPECT_EQ(responder.shown[0].startFolder, cs);
+    EXPECT_EQ(list->RowCount(), 0);
+    EXPECT_EQ(w->NoElt, 0u);
+}
+
+TEST_F(ItemOps, ChecksumFilesNothingDoneAndCancelledChooser) {
+    const QString d = tree.dir("d");
+    drop({d});
+    list->SelectAll();
+    responder.PushItem(FileItem::FromPath(d));
+    pressShas(true, true);
+    ASSERT_EQ(responder.shown.size(), 2);
+    EXPECT_EQ(responder.shown[1].message,
+              L::Txt_TerminRapp() + QString::fromUtf8("\n ◊ ") + L::Txt_AucuneOpEffect());
+    EXPECT_EQ(app.DossShaPath, d + "/");
+
+    responder.shown.clear();
+    SoundClip::ClearPlayLog();
+    app.DossShaPath.clear();
+    pressShas(true, true); // the chooser cancelled
+    EXPECT_EQ(responder.shown.size(), 1);
+    EXPECT_TRUE(app.DossShaPath.isEmpty());
+    EXPECT_TRUE(SoundClip::PlayLog().isEmpty());
+}
+
+// ---------------------------------------------------------------------------
+// Deletion and copy of the selected rows.
+
+TEST_F(ItemOps, DeleteRowsTwoFiveSevenOfTen) {
+    QStringList files;
+    for (int i = 0; i < 10; ++i)
+        files << tree.file(QString("f%1.txt").arg(i));
+    drop(files);
+    select({2, 5, 7});
+    responder.PushButton(AlertDialog::Button::Action);
+    w->EltsSelSupp();
+    ASSERT_EQ(responder.shown.size(), 1);
+    EXPECT_EQ(responder.shown[0].message, L::Txt_SurEffEltsSel());
+    EXPECT_EQ(responder.shown[0].buttons, QStringList({L::Btn_Supp(), L::Btn_NePasSupp()}));
+    for (int i : {2, 5, 7})
+        EXPECT_FALSE(QFile::exists(files[i]));
+    EXPECT_EQ(column(0), QStringList({"1", "2", "4", "5", "7", "9", "10"}));
+    EXPECT_EQ(selected(), QList<int>({5}));
+    EXPECT_EQ(list->CellTextAt(5, 1), files[8]);
+    EXPECT_TRUE(w->TabElts[2].IsNull());
+    EXPECT_EQ(w->TabElts[3], FileItem::FromPath(files[3]));
+    EXPECT_EQ(SoundClip::PlayLog(), QStringList({"Whit.wav"}));
+    EXPECT_EQ(beeps(), 0);
+
+    // Declined: nothing goes. Everything: an empty list, reset.
+    list->SelectAll();
+    responder.PushButton(AlertDialog::Button::Cancel);
+    w->EltsSelSupp();
+    EXPECT_EQ(list->RowCount(), 7);
+    responder.PushButton(AlertDialog::Button::Action);
+    w->EltsSelSupp();
+    EXPECT_EQ(list->RowCount(), 0);
+    EXPECT_EQ(w->NoElt, 0u);
+    EXPECT_TRUE(w->TabElts.empty());
+}
+
+TEST_F(ItemOps, DeleteSafetyRules) {
+    const QString outside = tree.file("outside/keep.txt");
+    const QString link = tree.symlink("l/toOutside", tree.abs("outside"));
+    const QString drifted = tree.file("l/drifted.txt");
+    const QString other = tree.file("l/other.txt");
+    const QString locked = tree.file("l/locked.txt");
+    ::chmod(QFile::encodeName(locked).constData(), 0444);
+    const QString folder = tree.file("l/dir/inner.txt");
+    drop({link, drifted, locked, tree.abs("l/dir"), folder});
+    // A folder holding a locked item is partly removed and counts as failed.
+    const QString partly = tree.file("p/lockedIn.txt");
+    tree.file("p/free.txt");
+    ::chmod(QFile::encodeName(partly).constData(), 0444);
+    list->SetCellTextAt(1, 1, other);
+    list->SelectAll();
+    responder.PushButton(AlertDialog::Button::Action);
+    w->EltsSelSupp();
+
+    EXPECT_FALSE(QFileInfo::exists(link) || QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFile::exists(outside));
+    EXPECT_TRUE(QFile::exists(drifted));
+    EXPECT_TRUE(QFile::exists(other));
+    EXPECT_TRUE(QFile::exists(locked));
+    EXPECT_FALSE(QFile::exists(tree.abs("l/dir")));
+    // The inner row went with its folder: removed, not failed.
+    EXPECT_EQ(column(1), QStringList({other, locked}));
+    EXPECT_EQ(beeps(), 1);
+    ASSERT_EQ(responder.shown.size(), 2);
+    EXPECT_EQ(responder.shown[1].message, L::Txt_CertainsEltSelPb());
+    EXPECT_EQ(responder.shown[1].buttons, QStringList({L::Btn_Ok()}));
+    EXPECT_TRUE(SoundClip::PlayLog().isEmpty());
+
+    w->PushButtDelList()->Press();
+    drop({tree.abs("p")});
+    list->SelectAll();
+    responder.PushButton(AlertDialog::Button::Action);
+    w->EltsSelSupp();
+    EXPECT_TRUE(QFile::exists(partly));
+    EXPECT_FALSE(QFile::exists(tree.abs("p/free.txt")));
+    EXPECT_EQ(list->RowCount(), 1);
+
+    // No selection: one beep, no box.
+    select({});
+    responder.shown.clear();
+    const int b0 = beeps();
+    w->EltsSelSupp();
+    w->EltsSelCopy();
+    EXPECT_TRUE(responder.shown.isEmpty());
+    EXPECT_EQ(beeps() - b0, 2);
+}
+
+TEST_F(ItemOps, CopyNeverReplacesAndLeavesNothingOfAFailedFolder) {
+    const QString a = tree.file("src/a.txt", "new");
+    const QString d = tree.file("src/d/x.txt", "x");
+    const QString pipes = tree.file("src/withPipe/first.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tree.abs("src/withPipe/zpipe")).constData(), 0644), 0);
+    const QString missing = tree.file("src/missing.txt");
+    const QString dest = tree.dir("dest");
+    tree.file("dest/a.txt", "old");
+    drop({a, tree.abs("src/d"), tree.abs("src/withPipe"), missing});
+    QFile::remove(missing);
+    list->SelectAll();
+    responder.PushItem(FileItem::FromPath(dest));
+    w->EltsSelCopy();
+    ASSERT_EQ(responder.shown.size(), 2);
+    EXPECT_EQ(responder.shown[0].startFolder, tree.abs("src"));
+    EXPECT_EQ(responder.shown[1].message, L::Txt_CertainsEltSelPb());
+    EXPECT_EQ(beeps(), 1);
+    QFile kept(dest + "/a.txt");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "old");
+    EXPECT_TRUE(QFile::exists(dest + "/d/x.txt"));
+    EXPECT_FALSE(QFileInfo::exists(dest + "/withPipe"));
+    EXPECT_EQ(list->RowCount(), 4);
+
+    // A folder into itself is refused; a clean copy plays Bop.
+    responder.shown.clear();
+    select({1});
+    responder.PushItem(FileItem::FromPath(tree.abs("src/d")));
+    w->EltsSelCopy();
+    EXPECT_FALSE(QFileInfo::exists(tree.abs("src/d/d")));
+    EXPECT_EQ(beeps(), 2);
+    SoundClip::ClearPlayLog();
+    responder.shown.clear();
+    responder.PushItem(FileItem::FromPath(tree.dir("dest2")));
+    w->EltsSelCopy();
+    EXPECT_TRUE(QFile::exists(tree.abs("dest2/d/x.txt")));
+    EXPECT_EQ(SoundClip::PlayLog(), QStringList({"Bop.wav"}));
+    EXPECT_EQ(responder.shown.size(), 1);
+
+    // A cancelled chooser copies nothing and plays nothing.
+    SoundClip::ClearPlayLog();
+    w->EltsSelCopy();
+    EXPECT_TRUE(SoundClip::PlayLog().isEmpty());
+}
+
+// ---------------------------------------------------------------------------
+// The other platform's commands.
+
+TEST_F(ItemOps, OtherPlatformStepsAnswerWithPlainBoxes) {
+    const QString a = tree.file("a.txt");
+    drop({a});
+    EXPECT_TRUE(app.SwitchVisible(FileItem::FromPath(a), true));
+    EXPECT_TRUE(app.ScptDiagEltInvis(FileItem(), "t", "True").IsNull());
+    list->SelectAll();
+    responder.PushItem(FileItem::FromPath(tree.dir("to")));
+    w->EltsSelAlias(true);
+    ASSERT_EQ(responder.shown.size(), 5);
+    EXPECT_EQ(responder.shown[0].message,
+              "Error ! Please contact the authors. SwitchVisible should only be allowed on Mac.");
+    EXPECT_EQ(responder.shown[1].message,
+              "Error ! Please contact the authors. SelectEltInvisible should only be allowed on Mac.");
+    EXPECT_EQ(responder.shown[3].kind, "PlainAlert");
+    EXPECT_EQ(responder.shown[3].message,
+              "Error ! Please contact the authors. MakeAlias should only be allowed on Mac.");
+    EXPECT_EQ(responder.shown[4].message, L::Txt_CertainsEltSelPb());
+    EXPECT_FALSE(QFileInfo::exists(tree.abs("to/a.txt")));
+
+    // Symbolic links: made where the name is free.
+    responder.shown.clear();
+    responder.PushItem(FileItem::FromPath(tree.abs("to")));
+    SoundClip::ClearPlayLog();
+    w->EltsSelAlias(false);
+    EXPECT_EQ(QFileInfo(tree.abs("to/a.txt")).symLinkTarget(), a);
+    EXPECT_EQ(SoundClip::PlayLog(), QStringList({"Bop.wav"}));
+
+    // Every disabled command reports itself handled and does nothing.
+    responder.shown.clear();
+    for (auto handler :
+         {&App::_FichierAliasFich_Action, &App::_FichierAliasDoss_Action, &App::_FichierS_LinkFich_Action,
+          &App::_FichierS_LinkDoss_Action, &App::_FichierVisiblFile_Action, &App::_FichierVisiblDoss_Action,
+          &App::_FichierInvVisSelElts_Action})
+        EXPECT_TRUE((app.*handler)());
+    EXPECT_TRUE(responder.shown.isEmpty());
+}
+
+} // namespace
