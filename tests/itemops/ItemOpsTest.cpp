@@ -13,8 +13,8 @@
 #include "platform/PushButton.h"
 #include "platform/SoundClip.h"
 #include "platform/WorkerThread.h"
-#include "support/GlobalState.h"
 #include "support/MainListDriver.h"
+#include "support/ProgramSandbox.h"
 #include "support/TestSupport.h"
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
@@ -91,8 +91,9 @@ protected:
         KeyboardState::ClearOverride();
     }
 
-    App app;
-    testsupport::GlobalStateGuard guard;
+    // The main window opens through its start-up, as at a later run.
+    testsupport::ProgramSandbox sandbox{testsupport::ProgramSandbox::LaterRun};
+    App& app = *sandbox.app;
     DialogResponder responder;
     testsupport::TempTree tree;
     WinMain* w = nullptr;
