@@ -406,6 +406,8 @@ void WinClDoss::ActButtDossCl(const FileItem& given) {
         }
         folder = Fncts::MyDialogFolder(start, Localisation::Txt_SelectDossier(), nullptr);
         if (folder.IsNull()) return;
+        // A folder chosen through a link is the link's target.
+        if (folder.IsAlias()) folder = Fncts::GetItemMoT_f(folder, true);
     }
     if (Fncts::DossPasPack_f(folder)) {
         stTextDossClDoss_->SetText(Fncts::AbsPath_f(folder, true));
@@ -531,6 +533,8 @@ void WinClDoss::NettoiDoss(const FileItem& folder) {
 }
 
 void WinClDoss::TimerConfSupp_Action() {
+    // The walk waits for this answer: it goes on however the box ends.
+    const Fncts::ScopeExit resume([this] { threadNettoi_->Resume(); });
     Beep();
     const int answer =
         Fncts::MyDialogBox(Localisation::Txt_SurEffElt(), ThrConf, Localisation::Btn_Supp(),
@@ -549,7 +553,6 @@ void WinClDoss::TimerConfSupp_Action() {
         Fncts::ConsistencyMessage(
             QStringLiteral("Error !\r\nPlease contact the authors.\r\nTimerConfSupp which case?"));
     }
-    threadNettoi_->Resume();
 }
 
 void WinClDoss::TimerFinNettoi_Action() {

@@ -267,3 +267,18 @@ TEST_F(CleaningRun, EscapeInTheFolderViewWindowStopsARun) {
     EXPECT_EQ(w->PushButtNettoyer()->Caption(), "Traiter");
     EXPECT_TRUE(w->ListboxNoms()->Enabled());
 }
+
+// The walk goes as deep as absolute paths can: nearly 2,000 levels.
+TEST_F(CleaningRun, AVeryDeepTreeIsWalkedToTheBottom) {
+    QString rel = QStringLiteral("d");
+    while (tree.path().size() + rel.size() + 16 < 4000)
+        rel += QStringLiteral("/d");
+    ASSERT_TRUE(QDir().mkpath(tree.abs(rel)));
+    tree.file(rel + "/a.junk");
+    tree.file(rel + "/b.txt");
+    WinClDoss* w = Open({"a.junk"}, false);
+    Run(w);
+    EXPECT_FALSE(Has(rel + "/a.junk"));
+    EXPECT_TRUE(Has(rel + "/b.txt"));
+    EXPECT_EQ(ProblemBoxes(), 0);
+}

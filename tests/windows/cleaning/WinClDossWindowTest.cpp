@@ -265,6 +265,28 @@ TEST_F(CleaningWindow, DropTakesOneFolderOnly) {
     EXPECT_EQ(app.DossAnett.NativePath(), a);
 }
 
+TEST_F(CleaningWindow, TheChooserTakesAFolderOrALinkToOne) {
+    WinClDoss* w = WinClDoss::Instance();
+    const QString a = tree.dir("a");
+    const QString f = tree.file("f.txt");
+    responder.PushItem(FileItem::FromPath(tree.symlink("toA", a)));
+    w->PushButtClDoss()->Press();
+    EXPECT_EQ(app.DossAnett.NativePath(), a);
+    EXPECT_EQ(w->StTextDossClDoss()->Text(), a + "/");
+    responder.PushItem(FileItem::FromPath(f));
+    w->PushButtClDoss()->Press();
+    EXPECT_EQ(responder.shown.last().message, Localisation::Txt_SelectQueDoss());
+    EXPECT_EQ(responder.shown.at(responder.shown.size() - 2).startFolder, a); // the folder to clean
+    EXPECT_EQ(app.DossAnett.NativePath(), a);
+    const qsizetype shown = responder.shown.size();
+    responder.PushItem(FileItem()); // cancelled: nothing changes, nothing sounds
+    SystemBeep::ResetCount();
+    w->PushButtClDoss()->Press();
+    EXPECT_EQ(responder.shown.size(), shown + 1);
+    EXPECT_EQ(SystemBeep::Count(), 0);
+    EXPECT_EQ(app.DossAnett.NativePath(), a);
+}
+
 TEST_F(CleaningWindow, ShownWindowPicture) {
     app.NomsAnettTxt = {"Icon?", ".DS_Store", "Thumbs.db", "desktop.ini"};
     app.NomsAnettDrp = {true, false, true, false};
