@@ -1,0 +1,95 @@
+// The start-up opens the extension table window when the stored table fails
+// its check; the program goes on once Ok has repaired it, and ends when the
+// table is still wrong.
+#include "windows/extensions/WinExt.h"
+
+#include "app/App.h"
+#include "mainwindow/WinMain.h"
+#include "platform/MultiColumnList.h"
+#include "platform/PushButton.h"
+#include "platform/SegmentBar.h"
+#include "support/ProgramSandbox.h"
+#include "util/Fncts.h"
+
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using platform::AlertDialog;
+using testsupport::ProgramSandbox;
+
+namespace {
+
+// A stored table whose second row has no dot.
+const QByteArray kBadTable = "Deja Envoye Don 03 :@: True\n"
+                             "Tab Ext :@: .txt\tpdf\t.jpg\n"
+                             "Tab Type :@: TEXT\tPDF \tJPEG\n"
+                             "Tab Creat :@: ttxt\t****\togle\n";
+
+// Once the table window is up: what it shows, then a press of one of its buttons.
+struct WindowAnswer {
+    bool ok = true; // else Cancel
+    int rowsShown = -1;
+    bool segmentSelected = false;
+    bool idleWhileOpen = true;
+    std::function<void()> step; // looks again until the window is up
+};
+
+void AnswerTheWindow(WindowAnswer& a) {
+    a.step = [&a] {
+        WinExt* w = platform::ExistingInstance<WinExt>();
+        if (!w || !w->Visible()) {
+            QTimer::singleShot(10, a.step);
+            return;
+        }
+        a.rowsShown = int(w->ListBoxTabExt()->RowCount());
+        if (WinMain* m = platform::ExistingInstance<WinMain>())
+            a.segmentSelected = m->SegButtListExt()->SegmentSelectedAt(0);
+        a.idleWhileOpen = Fncts::DrapMenu;
+        (a.ok ? w->PushButtValFerme() : w->PushButtAnnuler())->Press();
+    };
+    QTimer::singleShot(0, a.step);
+}
+
+} // namespace
+
+TEST(ExtTableStartUp, AnInvalidTableIsRepairedThroughOk) {
+    ProgramSandbox sandbox;
+    sandbox.writePrefs(kBadTable);
+    sandbox.responder.DefaultAnswer.button = AlertDialog::Button::Action; // "Supprimer" on the bad row
+    WindowAnswer answer;
+    AnswerTheWindow(answer);
+    WinMain* main = WinMain::Instance();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(answer.rowsShown, 3);
+    EXPECT_TRUE(answer.segmentSelected);
+    EXPECT_FALSE(answer.idleWhileOpen);
+    EXPECT_EQ(platform::ExistingInstance<WinExt>(), nullptr);
+    EXPECT_EQ(sandbox.app->TabExt, (QStringList{".jpg", ".txt"}));
+    EXPECT_TRUE(main->Visible());
+    EXPECT_TRUE(Fncts::AinitProg);
+    EXPECT_FALSE(main->SegButtListExt()->SegmentSelectedAt(0));
+    bool formatBox = false;
+    for (const QString& m : sandbox.messages())
+        formatBox |= m.startsWith("Une combinaison n'est pas conforme.");
+    EXPECT_TRUE(formatBox);
+}
+
+TEST(ExtTableStartUp, ATableLeftInvalidEndsTheProgram) {
+    ProgramSandbox sandbox;
+    sandbox.writePrefs(kBadTable);
+    WindowAnswer answer;
+    answer.ok = false;
+    AnswerTheWindow(answer);
+    WinMain::Instance();
+    EXPECT_EQ(answer.rowsShown, 3);
+    ASSERT_FALSE(sandbox.messages().isEmpty());
+    EXPECT_EQ(
+        sandbox.messages().last(),
+        QString::fromUtf8("Il y a un problème non résolu avec le tableau des extensions, l'application va "
+                          "quitter. Essayez à nouveau après avoir supprimer le fichier préférences."));
+    EXPECT_FALSE(Fncts::AinitProg);
+    testsupport::PumpUntil([] { return platform::AppWindow::OpenCount() == 0; }, 3000);
+    EXPECT_EQ(platform::ExistingInstance<WinExt>(), nullptr);
+    testsupport::ClearQuitRequest();
+}
