@@ -4,8 +4,14 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace platform {
 
@@ -33,6 +39,30 @@ QString Shown(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     return text;
+}
+
+// A message taller than half the screen scrolls, so that the buttons stay
+// on the screen however long a report is.
+void ScrollLongMessage(QMessageBox& box) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!label || !grid || !screen) return;
+    const int room = screen->availableGeometry().height() / 2;
+    if (label->sizeHint().height() <= room) return;
+    const int index = grid->indexOf(label);
+    if (index < 0) return;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(index, &row, &column, &rows, &columns);
+    grid->removeWidget(label);
+    auto* area = new QScrollArea(&box);
+    area->setObjectName(QStringLiteral("rb_msgbox_scroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(label);
+    area->setFixedHeight(room);
+    area->setMinimumWidth(label->sizeHint().width() + area->verticalScrollBar()->sizeHint().width());
+    grid->addWidget(area, row, column, rows, columns);
 }
 
 // "&" shows as itself: the toolkit would take it for an access key.
@@ -96,6 +126,7 @@ AlertDialog::Button AlertDialog::ShowModal() {
                                  : box.addButton(Caption(AlternateCaption), QMessageBox::DestructiveRole);
     box.setDefaultButton(action);
     if (cancel) box.setEscapeButton(cancel);
+    ScrollLongMessage(box);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     if (clicked && clicked == action) return Button::Action;

@@ -1,4 +1,5 @@
 #include "platform/FileItem.h"
+#include "platform/YieldPoint.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -707,6 +708,8 @@ void CopyFileBytes(const QByteArray& from, const QByteArray& to, const struct st
             done += w;
         }
         if (err) break;
+        // A long copy keeps the windows drawn.
+        YieldPoint();
     }
     if (!err && ::fchmod(out, st.st_mode & 07777) != 0) err = errno;
     if (!err) {

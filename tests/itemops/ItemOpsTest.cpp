@@ -19,8 +19,13 @@
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -545,6 +550,23 @@ TEST_F(ItemOps, CopyNeverReplacesAndLeavesNothingOfAFailedFolder) {
     EXPECT_TRUE(SoundClip::PlayLog().isEmpty());
 }
 
+TEST_F(ItemOps, ALongCopyKeepsTimersRunningUnderTheBusyPointer) {
+    const QString big = tree.file("big.bin", QByteArray(64 << 20, 'b'));
+    drop({big});
+    list->SelectAll();
+    responder.PushItem(FileItem::FromPath(tree.dir("to")));
+    QList<PointerShape::Shape> seen;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { seen << PointerShape::Application(); });
+    timer.start(1);
+    w->EltsSelCopy();
+    timer.stop();
+    EXPECT_EQ(QFileInfo(tree.abs("to/big.bin")).size(), qint64(64) << 20);
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.first(), PointerShape::Shape::Busy);
+    EXPECT_EQ(PointerShape::Application(), PointerShape::Shape::Standard);
+}
+
 // ---------------------------------------------------------------------------
 // The other platform's commands.
 
@@ -583,6 +605,33 @@ TEST_F(ItemOps, OtherPlatformStepsAnswerWithPlainBoxes) {
           &App::_FichierInvVisSelElts_Action})
         EXPECT_TRUE((app.*handler)());
     EXPECT_TRUE(responder.shown.isEmpty());
+}
+
+// A long report scrolls with its buttons on the screen.
+TEST(LongReport, ScrollsWithItsButtonsOnScreen) {
+    QStringList lines{"Terminé, rapport :"};
+    for (int i = 0; i < 600; ++i)
+        lines << QString::fromUtf8(" #? fichier-%1-cs.txt").arg(i);
+    AlertDialog box;
+    box.Message = lines.join('\n');
+    box.ActionCaption = "Reset Liste";
+    box.CancelCaption = "Ok";
+    bool checked = false;
+    QTimer::singleShot(200, [&] {
+        QWidget* shown = QApplication::activeModalWidget();
+        ASSERT_NE(shown, nullptr);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_LE(shown->height(), screen.height());
+        EXPECT_NE(shown->findChild<QScrollArea*>("rb_msgbox_scroll"), nullptr);
+        for (QPushButton* b : shown->findChildren<QPushButton*>()) {
+            const QRect r(b->mapTo(shown, QPoint(0, 0)), b->size());
+            EXPECT_TRUE(shown->rect().contains(r)) << b->text().toStdString();
+            if (b->text() == "Ok") b->click();
+        }
+        checked = true;
+    });
+    EXPECT_EQ(box.ShowModal(), AlertDialog::Button::Cancel);
+    EXPECT_TRUE(checked);
 }
 
 } // namespace
