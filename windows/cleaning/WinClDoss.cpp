@@ -76,7 +76,10 @@ WinClDoss::WinClDoss() : labBlockUI_(this) {
     SetVisibleWhenBuilt(false);
 }
 
-WinClDoss::~WinClDoss() = default;
+WinClDoss::~WinClDoss() {
+    // A run still going ends first, while everything it may reach is whole.
+    threadNettoi_.reset();
+}
 
 WinClDoss* WinClDoss::Instance() {
     return platform::Instance<WinClDoss>();

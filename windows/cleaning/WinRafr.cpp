@@ -31,7 +31,9 @@ const platform::FormRow kWinRafrForm[] = {
 
 WinRafr::WinRafr() : platform::AppWindow(platform::WindowKind::MovableModal), labBlockUI_(this) {}
 
-WinRafr::~WinRafr() = default;
+WinRafr::~WinRafr() {
+    thread_.reset();
+}
 
 WinRafr* WinRafr::Instance() {
     return platform::Instance<WinRafr>();

@@ -282,3 +282,20 @@ TEST_F(CleaningRun, AVeryDeepTreeIsWalkedToTheBottom) {
     EXPECT_TRUE(Has(rel + "/b.txt"));
     EXPECT_EQ(ProblemBoxes(), 0);
 }
+
+// The decided quit may destroy the window during a run: the walk ends there.
+TEST_F(CleaningRun, TheWindowDestroyedDuringARunEndsItsWalk) {
+    for (int d = 0; d < 20; ++d)
+        for (int f = 0; f < 50; ++f)
+            tree.file(QStringLiteral("d%1/f%2.junk").arg(d).arg(f));
+    QStringList names;
+    for (int f = 0; f < 50; f += 2)
+        names << QStringLiteral("f%1.junk").arg(f);
+    WinClDoss* w = Open(names, false);
+    w->PushButtNettoyer()->Press();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !Has("d0/f0.junk"); }, 10000));
+    delete w;
+    testsupport::PumpFor(50);
+    EXPECT_EQ(platform::ExistingInstance<WinClDoss>(), nullptr);
+    EXPECT_TRUE(Has("d0/f1.junk"));
+}
