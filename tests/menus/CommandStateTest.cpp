@@ -5,6 +5,7 @@
 #include "menus/MenuBar1.h"
 #include "platform/CheckBox.h"
 #include "platform/Control.h"
+#include "platform/MultiColumnList.h"
 #include "platform/PushButton.h"
 #include "platform/RadioButton.h"
 #include "platform/SegmentBar.h"
@@ -13,6 +14,7 @@
 #include "support/ProgramSandbox.h"
 #include "support/TestSupport.h"
 #include "util/Fncts.h"
+#include "windows/cleaning/WinClDoss.h"
 #include "windows/folderview/WinIcDoss.h"
 
 #include <QApplication>
@@ -180,6 +182,39 @@ TEST_F(CommandState, AClosedCleaningWindowIsNotMade) {
     setState(false);
     setState(true);
     EXPECT_EQ(platform::AppWindow::OpenCount(), open);
+    EXPECT_EQ(platform::ExistingInstance<WinClDoss>(), nullptr);
+}
+
+// While it is open, the cleaning window's choices and start button follow
+// too, and a pass turns its button into "Arrêter"; opened while busy, it
+// shows the busy state at once.
+TEST_F(CommandState, AnOpenCleaningWindowFollowsAndOneOpenedWhileBusyShowsIt) {
+    auto cleaningEnabled = [](WinClDoss* c, bool on) {
+        for (platform::Control* k : std::initializer_list<platform::Control*>{
+                 c->PushButtClDoss(), c->PushButtAdd(), c->PushButtSupp(), c->ListboxNoms(),
+                 c->CheckBoxConfSupp()})
+            EXPECT_EQ(k->Enabled(), on) << k->Name().toStdString();
+    };
+    setState(true);
+    WinClDoss* c = WinClDoss::Instance();
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(main->SegButtWinClDoss()->SegmentSelectedAt(0));
+    setState(false);
+    cleaningEnabled(c, false);
+    EXPECT_EQ(c->PushButtNettoyer()->Caption(), "Arrêter");
+    EXPECT_TRUE(c->PushButtNettoyer()->Enabled());
+    setState(true);
+    cleaningEnabled(c, true);
+    EXPECT_EQ(c->PushButtNettoyer()->Caption(), "Traiter");
+
+    ASSERT_TRUE(c->Close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(main->SegButtWinClDoss()->SegmentSelectedAt(0));
+    setState(false); // a movable-modal window, say
+    c = WinClDoss::Instance();
+    ASSERT_NE(c, nullptr);
+    cleaningEnabled(c, false);
+    EXPECT_EQ(c->PushButtNettoyer()->Caption(), "Arrêter");
 }
 
 // Typing in an option field that starts a pass goes on in that field.

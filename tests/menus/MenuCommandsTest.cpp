@@ -10,12 +10,14 @@
 #include "platform/MenuEntry.h"
 #include "platform/MultiColumnList.h"
 #include "platform/PushButton.h"
+#include "platform/SegmentBar.h"
 #include "platform/SoundClip.h"
 #include "platform/UrlLauncher.h"
 #include "support/LoopbackHttps.h"
 #include "support/ProgramSandbox.h"
 #include "support/TestSupport.h"
 #include "util/Fncts.h"
+#include "windows/cleaning/WinClDoss.h"
 #include "windows/folderview/WinIcDoss.h"
 
 #include <QApplication>
@@ -284,6 +286,25 @@ TEST_F(MenuCommands, TraiterStartsTheApplyPassAndStopStopsIt) {
     choose(FichierStop());
     EXPECT_TRUE(platform::SoundClip::PlayLog().contains("Zoum.wav"));
     ASSERT_TRUE(testsupport::PumpUntil([&] { return Fncts::DrapMenu && !app.TraitEnCours; }, 10000));
+}
+
+// The cleaning window's item opens it when it is closed and only brings it
+// forward when it is open.
+TEST_F(MenuCommands, TheCleaningItemOpensItsWindowOrBringsItForward) {
+    ASSERT_EQ(platform::ExistingInstance<WinClDoss>(), nullptr);
+    choose(WinClDossMenu());
+    WinClDoss* cleaning = platform::ExistingInstance<WinClDoss>();
+    ASSERT_NE(cleaning, nullptr);
+    EXPECT_TRUE(cleaning->Visible());
+    EXPECT_TRUE(main->SegButtWinClDoss()->SegmentSelectedAt(0));
+    EXPECT_EQ(platform::AppWindow::OpenAt(0), cleaning);
+
+    main->BringToFront();
+    const int open = platform::AppWindow::OpenCount();
+    WinClDossMenu()->Trigger();
+    EXPECT_EQ(platform::ExistingInstance<WinClDoss>(), cleaning);
+    EXPECT_EQ(platform::AppWindow::OpenCount(), open);
+    EXPECT_EQ(platform::AppWindow::OpenAt(0), cleaning);
 }
 
 } // namespace

@@ -7,14 +7,18 @@
 #include "menus/MenuBar1.h"
 #include "platform/DialogResponder.h"
 #include "platform/MenuEntry.h"
+#include "platform/PushButton.h"
+#include "platform/SegmentBar.h"
 #include "platform/SoundClip.h"
 #include "support/ProgramSandbox.h"
 #include "support/TestSupport.h"
 #include "util/Fncts.h"
+#include "windows/cleaning/WinClDoss.h"
 #include "windows/folderview/WinIcDoss.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -294,6 +298,44 @@ TEST_F(MenuPass, AFileMenuOpenWhenThePassEndsNoLongerOffersStop) {
     FichierTraiter()->SetEnabled(true);
     EXPECT_TRUE(app._FichierTraiter_Action());
     EXPECT_FALSE(Fncts::ArretUrg);
+}
+
+// A cleaning run, started from its window as the user starts it: only the
+// Window items are offered (it is stopped from its own window), and with that
+// window activated last its item carries the mark and it stays in front.
+TEST_F(MenuPass, ACleaningRunOffersOnlyTheWindowItemsAndItsWindowIsTicked) {
+    testsupport::TempTree tree;
+    tree.file("a/.DS_Store", "x");
+    app.DossAnett = platform::FileItem::FromPath(tree.path());
+    app.NomsAnettTxt = {"Icon?", ".DS_Store"};
+    app.NomsAnettDrp = {false, true};
+    app.WinClConfSupp = false;
+    WinClDoss* cleaning = WinClDoss::Instance();
+    ASSERT_NE(cleaning, nullptr);
+    ASSERT_TRUE(main->SegButtWinClDoss()->SegmentSelectedAt(0));
+    cleaning->BringToFront();
+    app.FenetrFront = cleaning;
+
+    cleaning->PushButtNettoyer()->Press();
+    ASSERT_TRUE(cleaning->NettoiEnCours);
+    menuOpens();
+    expectStates(itemStates(), {false, false, true});
+    EXPECT_TRUE(WinClDossMenu()->HasCheckMark());
+    EXPECT_FALSE(WinProgMenu()->HasCheckMark());
+    EXPECT_EQ(platform::AppWindow::OpenAt(0), cleaning);
+    EXPECT_EQ(main->PushButtTraiter()->Caption(), "Arrêter");
+
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !cleaning->NettoiEnCours; }, 20000));
+    EXPECT_FALSE(QFileInfo::exists(tree.abs("a/.DS_Store")));
+    menuOpens();
+    expectStates(itemStates(), {true, false, true});
+    EXPECT_TRUE(WinClDossMenu()->HasCheckMark());
+
+    // The main window activated last: the marks change over.
+    app.FenetrFront = main;
+    menuOpens();
+    EXPECT_TRUE(WinProgMenu()->HasCheckMark());
+    EXPECT_FALSE(WinClDossMenu()->HasCheckMark());
 }
 
 } // namespace
