@@ -11,8 +11,11 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSessionManager>
+#include <QSocketNotifier>
 #include <QUrl>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/socket.h>
@@ -24,6 +27,13 @@ namespace {
 ApplicationObject* g_app = nullptr;
 QString g_key;
 constexpr qint64 kMaxHandOverBytes = 16 * 1024 * 1024;
+int g_endSignalFd = -1; // written by the signal handler, read by the event loop
+
+void OnEndSignal(int) {
+    const char c = 1;
+    const ssize_t n = ::write(g_endSignalFd, &c, 1);
+    (void)n;
+}
 
 } // namespace
 
@@ -46,6 +56,8 @@ struct ApplicationObject::Impl {
     QObject context; // queued deliveries die with the object
     std::unique_ptr<QLocalServer> server;
     std::unique_ptr<QuitRequests> quitRequests;
+    int endSignalFds[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> endSignals;
 };
 
 ApplicationObject::ApplicationObject() : d_(std::make_unique<Impl>()) {
@@ -61,6 +73,14 @@ ApplicationObject::ApplicationObject() : d_(std::make_unique<Impl>()) {
 }
 
 ApplicationObject::~ApplicationObject() {
+    if (d_->endSignals) {
+        std::signal(SIGTERM, SIG_DFL);
+        std::signal(SIGHUP, SIG_DFL);
+        d_->endSignals.reset();
+        g_endSignalFd = -1;
+        ::close(d_->endSignalFds[0]);
+        ::close(d_->endSignalFds[1]);
+    }
     if (g_app != this) return;
     g_app = nullptr;
     MenuEntry::SetBeforeMenuOpens({});
@@ -241,9 +261,36 @@ bool ApplicationObject::Start(int argc, char** argv, const std::function<void()>
         return false;
     }
     OpenDocuments(docs);
+    WatchSessionEnd();
     Guarded("Application.Opening", [this] { Event_Opening(); });
     if (lateStart) Guarded("Application.LateStart", lateStart);
     return true;
+}
+
+void ApplicationObject::WatchSessionEnd() {
+    if (d_->endSignals) return;
+    // The desktop's logout, or the system's SIGTERM or SIGHUP, asks to quit as
+    // the user does, so that the program's own quit (its save) runs; the
+    // signals reach the event loop through a socket.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, d_->endSignalFds) != 0) return;
+    d_->endSignals = std::make_unique<QSocketNotifier>(d_->endSignalFds[0], QSocketNotifier::Read);
+    QObject::connect(d_->endSignals.get(), &QSocketNotifier::activated, &d_->context, [this] {
+        char buf[64];
+        while (::read(d_->endSignalFds[0], buf, sizeof buf) > 0) {
+        }
+        if (!quitting_) Quit();
+    });
+    g_endSignalFd = d_->endSignalFds[1];
+    struct sigaction sa {};
+    sa.sa_handler = OnEndSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGHUP, &sa, nullptr);
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QObject::connect(gui, &QGuiApplication::commitDataRequest, &d_->context, [this](QSessionManager&) {
+            if (!quitting_) Quit();
+        });
 }
 
 void ApplicationObject::OpenDocuments(const QList<QByteArray>& paths) {

@@ -84,6 +84,9 @@ public:
 private:
     struct Impl;
     void Deliver();
+    // From the start on, the end of the desktop session and the system's
+    // SIGTERM and SIGHUP ask to quit like the quit item.
+    void WatchSessionEnd();
     std::unique_ptr<Impl> d_;
     QString version_;
     QList<QByteArray> pending_;

@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -334,6 +335,39 @@ TEST(Quit, ACloseWhileBusyOnlyOffersToStop) {
     PumpFor(50);
     EXPECT_EQ(WinMain::Instance(), w);
     EXPECT_TRUE(w->Visible());
+}
+
+} // namespace
+
+namespace {
+
+// The system ends the session: the program saves and ends as when its window
+// is closed.
+TEST(Quit, TheEndOfTheSessionSavesAsAQuitDoes) {
+    for (int sig : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        ProgramSandbox sandbox(ProgramSandbox::LaterRun);
+        platform::ApplicationObject::SetInstanceKey(sandbox.tree.abs("instance.sock"));
+        QByteArray arg0 = "Rebaptor";
+        char* argv[] = {arg0.data(), nullptr};
+        ASSERT_TRUE(sandbox.app->Start(1, argv, _LateStartup));
+        platform::ApplicationObject::SetInstanceKey(QString());
+        WinMain* w = WinMain::Instance();
+        ASSERT_NE(w, nullptr);
+        w->MemButResReg = 0; // no reset at the quit
+        w->RadioButtCasseExt(2)->SetValue(true);
+        WriteCounter writes(sandbox.dataFolder(), "Rebaptor Prefs.txt");
+
+        ASSERT_EQ(::kill(::getpid(), sig), 0);
+        EXPECT_TRUE(QuitEnded(sandbox));
+        EXPECT_EQ(writes.count(), 1);
+        EXPECT_TRUE(QString::fromUtf8(sandbox.readPrefs()).contains("\nCasse Ext :@: 2\n"));
+        EXPECT_TRUE(sandbox.responder.shown.isEmpty());
+    }
+    // Once the program object is gone the signals are the system's again.
+    struct sigaction now {};
+    ::sigaction(SIGTERM, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
 } // namespace
