@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "app/Resources.h"
 #include "mainwindow/WinMain.h"
+#include "platform/AlertDialog.h"
 #include "platform/CheckBox.h"
 #include "platform/MenuEntry.h"
 #include "platform/PopupList.h"
@@ -16,9 +17,12 @@
 #include "platform/TextLabel.h"
 #include "support/CoverLabels.h"
 #include "support/ProgramSandbox.h"
+#include "texts/Localisation.h"
 #include "util/Fncts.h"
+#include "windows/cleaning/WinClDoss.h"
 #include "windows/folderview/WinIcDoss.h"
 
+#include <QFileInfo>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -199,6 +203,36 @@ TEST_F(Behaviour, EscapeAsksAPassToStopOnceAndOtherKeysStayWithTheWindow) {
     QTest::keyClicks(f->Widget(), "Ab.");
     QTest::keyClick(f->Widget(), Qt::Key_Backspace);
     EXPECT_EQ(f->Text(), "Ab");
+}
+
+// Escape in the main window stops a cleaning run while the cleaning window is
+// open; the question of each deletion is up when the key comes.
+TEST_F(Behaviour, EscapeStopsACleaningRun) {
+    sandbox.tree.file("clean/a.junk");
+    sandbox.tree.file("clean/sub/b.junk");
+    sandbox.app->DossAnett = platform::FileItem::FromPath(sandbox.tree.abs("clean"));
+    sandbox.app->NomsAnettTxt = QStringList{"Icon?", ".DS_Store", "a.junk", "b.junk"};
+    sandbox.app->NomsAnettDrp = {false, false, true, true};
+    sandbox.app->WinClConfSupp = true;
+    w->SegButtWinClDoss()->SetSegmentSelectedAt(0, true);
+    w->SegButtWinClDoss_Pressed(*w->SegButtWinClDoss(), 0);
+    WinClDoss* cl = platform::ExistingInstance<WinClDoss>();
+    ASSERT_NE(cl, nullptr);
+    bool stopped = false, consumed = false;
+    sandbox.responder.WhileShown = [&](const platform::DialogResponder::Shown& box) {
+        if (box.message != Localisation::Txt_SurEffElt() || stopped) return;
+        consumed = w->DeliverKey("\x1b");
+        stopped = Fncts::ArretUrg;
+    };
+    sandbox.responder.DefaultAnswer.button = platform::AlertDialog::Button::Action;
+    platform::SoundClip::ClearPlayLog();
+    cl->PushButtNettoyer()->Press();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !cl->NettoiEnCours; }, 20000));
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(consumed);
+    EXPECT_TRUE(platform::SoundClip::PlayLog().contains("Zoum.wav"));
+    EXPECT_TRUE(QFileInfo::exists(sandbox.tree.abs("clean/a.junk")));
+    EXPECT_TRUE(QFileInfo::exists(sandbox.tree.abs("clean/sub/b.junk")));
 }
 
 TEST_F(Behaviour, TheCoverLabelsArePairedAtTheOpening) {

@@ -3,6 +3,7 @@
 // sent to an HTTPS server on loopback.
 #include "app/App.h"
 #include "app/Startup.h"
+#include "app/WindowReach.h"
 #include "mainwindow/UpdateCheck.h"
 #include "mainwindow/WinMain.h"
 #include "platform/EventTimer.h"
@@ -368,6 +369,41 @@ TEST(Quit, TheEndOfTheSessionSavesAsAQuitDoes) {
     struct sigaction now {};
     ::sigaction(SIGTERM, nullptr, &now);
     EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
+} // namespace
+
+namespace {
+
+// The cleaning window open at the quit hands its state over, is closed before
+// the save, and comes back at the next start.
+TEST(Quit, TheCleaningWindowOpenAtTheQuitComesBackAtTheNextStart) {
+    QByteArray saved;
+    {
+        ProgramSandbox sandbox(ProgramSandbox::LaterRun);
+        WinMain* w = WinMain::Instance();
+        w->MemButResReg = 0;
+        platform::SegmentBar* bar = w->SegButtWinClDoss();
+        bar->SetSegmentSelectedAt(0, true);
+        w->SegButtWinClDoss_Pressed(*bar, 0);
+        ASSERT_TRUE(reach::CleaningWindowShown());
+        EXPECT_FALSE(w->Close());
+        EXPECT_FALSE(reach::CleaningWindowShown()); // closed before the save
+        EXPECT_TRUE(QuitEnded(sandbox));
+        saved = sandbox.readPrefs();
+        EXPECT_TRUE(saved.contains("\nAff F WinClDoss :@: True\n"));
+        EXPECT_TRUE(sandbox.responder.shown.isEmpty());
+    }
+    ProgramSandbox next;
+    next.writePrefs(saved);
+    WinMain* w = WinMain::Instance();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(reach::CleaningWindowShown());
+    EXPECT_TRUE(w->SegButtWinClDoss()->SegmentSelectedAt(0));
+    // Closed by its toggle, it stays closed.
+    w->SegButtWinClDoss()->SetSegmentSelectedAt(0, false);
+    w->SegButtWinClDoss_Pressed(*w->SegButtWinClDoss(), 0);
+    EXPECT_FALSE(reach::CleaningWindowShown());
 }
 
 } // namespace
