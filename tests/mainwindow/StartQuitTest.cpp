@@ -265,6 +265,20 @@ TEST(Quit, TheCloseBoxSavesOnceAndEnds) {
     }
 }
 
+// A second close of the main window before the deferred quit has run: it is
+// reported, allowed, and the program still ends, having saved once.
+TEST(Quit, ASecondCloseBeforeTheQuitRunsStillEndsTheProgram) {
+    ProgramSandbox sandbox(ProgramSandbox::LaterRun);
+    WinMain* w = WinMain::Instance();
+    WriteCounter writes(sandbox.dataFolder(), "Rebaptor Prefs.txt");
+    EXPECT_FALSE(w->Close());
+    EXPECT_TRUE(w->Close());
+    EXPECT_EQ(sandbox.messages(),
+              QStringList{"Error ! Please contact the authors.\nThe application should be quitting!"});
+    EXPECT_TRUE(QuitEnded(sandbox));
+    EXPECT_EQ(writes.count(), 1);
+}
+
 // A window that, in its quitting close, asks for the main window.
 class Latecomer : public platform::AppWindow {
 public:
