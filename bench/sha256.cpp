@@ -1,13 +1,26 @@
 // Times our SHA-256 of a 1 GiB file beside sha256sum and openssl dgst, each
-// run once on a warm cache, in the same process tree.
+// run once on a warm cache, in the same process tree: the digest alone, and
+// the main window's SHA-256 box from the button's press to the box, with the
+// window asked to repaint every 16 ms meanwhile.
+#include "QuietStart.h"
+#include "mainwindow/WinMain.h"
+#include "platform/DropItems.h"
+#include "platform/EventTimer.h"
+#include "platform/MultiColumnList.h"
+#include "platform/PushButton.h"
 #include "platform/Sha256Digest.h"
+#include "platform/WorkerThread.h"
+#include "util/Fncts.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <cstdio>
 
 using platform::HexText;
@@ -33,10 +46,63 @@ Run Tool(const QString& program, const QStringList& args) {
     return r;
 }
 
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return QObject::eventFilter(o, e);
+    }
+};
+
+struct BoxRun {
+    double seconds = -1;
+    QString hex;
+    int paints = 0;
+};
+
+// The press of the SHA-256 button on the file's row, until its box shows.
+BoxRun ShaBox(QApplication& app, const QString& path) {
+    QuietStart start;
+    WinMain* w = WinMain::Instance();
+    platform::MultiColumnList* list = w->ListBoxFich();
+    list->DropObject(*list, platform::DropItems({QFile::encodeName(path)}), platform::DropActionCopy);
+    QElapsedTimer wait;
+    wait.start();
+    while (!(Fncts::DrapMenu && !w->ThreadDropElts()->IsRunning() &&
+             w->TimerDropElts()->RunMode() == platform::EventTimer::Mode::Off) ||
+           list->RowCount() < 1) {
+        app.processEvents();
+        if (wait.elapsed() > 60000) return {};
+    }
+    list->SetSelectedRowIndex(0);
+    BoxRun r;
+    QElapsedTimer t;
+    PaintCounter counter;
+    QWidget* widget = w->Widget();
+    widget->installEventFilter(&counter);
+    QTimer repaint;
+    QObject::connect(&repaint, &QTimer::timeout, [widget] { widget->update(); });
+    repaint.start(16);
+    start.responder.DefaultAnswer = {platform::AlertDialog::Button::Cancel, platform::FileItem()};
+    start.responder.WhileShown = [&](const platform::DialogResponder::Shown& s) {
+        if (r.seconds < 0) {
+            r.seconds = t.nsecsElapsed() / 1e9;
+            r.hex = s.explanation;
+            r.paints = counter.paints;
+        }
+    };
+    t.start();
+    w->PushButtShas()->Press();
+    repaint.stop();
+    widget->removeEventFilter(&counter);
+    return r;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     const qint64 size = argc > 1 ? QByteArray(argv[1]).toLongLong() << 20 : qint64(1) << 30;
     QTemporaryDir dir;
     const QString path = dir.filePath(u"bench.bin"_qs);
@@ -61,12 +127,17 @@ int main(int argc, char** argv) {
     const Run ssl = Tool(u"openssl"_qs, {u"dgst"_qs, u"-sha256"_qs, path});
     const QString hex = ours ? HexText::Encode(*ours) : QString();
 
+    const BoxRun box = ShaBox(app, path);
+
     const double mib = size / double(1 << 20);
     std::printf("file: %.0f MiB\n", mib);
     std::printf("Sha256Digest      %7.3f s  %7.0f MiB/s\n", oursSec, mib / oursSec);
+    std::printf("SHA-256 box       %7.3f s  %7.0f MiB/s  box/openssl time ratio %.2f, %d repaints%s\n",
+                box.seconds, mib / box.seconds, box.seconds / ssl.seconds, box.paints,
+                box.hex == hex ? "" : "  (DIGEST DIFFERS)");
     std::printf("sha256sum         %7.3f s  %7.0f MiB/s  ours/sha256sum time ratio %.2f%s\n", sum.seconds,
                 mib / sum.seconds, oursSec / sum.seconds, sum.hex == hex ? "" : "  (DIGEST DIFFERS)");
     std::printf("openssl dgst      %7.3f s  %7.0f MiB/s  ours/openssl time ratio %.2f%s\n", ssl.seconds,
                 mib / ssl.seconds, oursSec / ssl.seconds, ssl.hex == hex ? "" : "  (DIGEST DIFFERS)");
-    return sum.hex == hex && ssl.hex == hex ? 0 : 1;
+    return sum.hex == hex && ssl.hex == hex && box.hex == hex ? 0 : 1;
 }

@@ -66,10 +66,10 @@ QString App::FichPkgInfo_Sha(const FileItem& item, bool firstLine) {
             return itemrules::FirstLine(text);
         }
         // Streamed from the bytes as stored, by the native path, so that any
-        // size and any name work; windows keep redrawing between pieces.
+        // size and any name work; the windows keep being drawn meanwhile.
         const platform::BusyPointer busy;
         const auto digest =
-            platform::Sha256Digest::OfFile(item.NativePathBytes(), [] { platform::YieldPoint(); });
+            platform::Sha256Digest::OfFileAside(item.NativePathBytes(), [] { platform::YieldPoint(); });
         return digest ? platform::HexText::Encode(*digest) : QString();
     } catch (...) {
         return {};

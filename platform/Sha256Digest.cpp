@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
+#include <future>
 #include <openssl/evp.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -81,6 +83,19 @@ std::optional<QByteArray> Sha256Digest::OfFile(const QString& path,
 
 QString HexText::Encode(const QByteArray& bytes) {
     return QString::fromLatin1(bytes.toHex()).toUpper();
+}
+
+} // namespace platform
+
+namespace platform {
+
+std::optional<QByteArray> Sha256Digest::OfFileAside(const QByteArray& nativePath,
+                                                    const std::function<void()>& whileWaiting) {
+    auto task = std::async(std::launch::async, [nativePath] { return OfFile(nativePath); });
+    while (task.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+        if (whileWaiting) whileWaiting();
+    }
+    return task.get();
 }
 
 } // namespace platform

@@ -29,6 +29,12 @@ public:
                                             const std::function<void()>& afterEachPiece = {});
     static std::optional<QByteArray> OfFile(const QString& path,
                                             const std::function<void()>& afterEachPiece = {});
+    // The same, read and digested on a thread of its own (it touches nothing
+    // but the file and its own buffer) while the calling thread runs
+    // whileWaiting about every millisecond: the caller's yield point draws the
+    // windows meanwhile at no cost to the digest.
+    static std::optional<QByteArray> OfFileAside(const QByteArray& nativePath,
+                                                 const std::function<void()>& whileWaiting);
 
 private:
     evp_md_ctx_st* ctx_;
