@@ -568,6 +568,67 @@ TEST_F(ItemOps, ALongCopyKeepsTimersRunningUnderTheBusyPointer) {
 }
 
 // ---------------------------------------------------------------------------
+// The commands on a chosen item.
+
+TEST_F(ItemOps, CopyAndDeleteAChosenItem) {
+    app.Event_MenuBarSelected(); // idle: the copy and delete items are usable
+    const QString a = tree.file("src/a.txt", "new");
+    const QString dest = tree.dir("dest");
+    responder.PushItem(FileItem::FromPath(a));
+    responder.PushItem(FileItem::FromPath(dest));
+    EXPECT_TRUE(app._FichierCopiFile_Action());
+    EXPECT_TRUE(QFile::exists(dest + "/a.txt"));
+    EXPECT_EQ(SoundClip::PlayLog(), QStringList({"Bop.wav"}));
+    EXPECT_EQ(app.DerEltSelect, FileItem::FromPath(a));
+    EXPECT_EQ(responder.shown[1].title, L::Txt_ChoisirDossDest());
+
+    // Again: the copy never replaces; a beep and nothing else.
+    tree.file("dest/a.txt", "old");
+    responder.PushItem(FileItem::FromPath(a));
+    responder.PushItem(FileItem::FromPath(dest));
+    EXPECT_TRUE(app._FichierCopiFile_Action());
+    QFile kept(dest + "/a.txt");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "old");
+    EXPECT_EQ(beeps(), 1);
+
+    // A cancelled chooser: nothing, the last item kept.
+    const int shown0 = int(responder.shown.size());
+    EXPECT_TRUE(app._FichierEffDoss_Action());
+    EXPECT_EQ(responder.shown.size(), shown0 + 1);
+    EXPECT_EQ(app.DerEltSelect, FileItem::FromPath(a));
+
+    // Delete a folder: a beep before the box, whose explanation is the path
+    // with its final "/"; a folder holding a locked item is partly removed.
+    const QString d = tree.file("gone/free.txt");
+    const QString locked = tree.file("gone/in/locked.txt");
+    ::chmod(QFile::encodeName(locked).constData(), 0444);
+    responder.PushItem(FileItem::FromPath(tree.abs("gone")));
+    responder.PushButton(AlertDialog::Button::Action);
+    SoundClip::ClearPlayLog();
+    const int b0 = beeps();
+    EXPECT_TRUE(app._FichierEffDoss_Action());
+    EXPECT_EQ(responder.shown.last().message, L::Txt_SurEffElt());
+    EXPECT_EQ(responder.shown.last().explanation, tree.abs("gone") + "/");
+    EXPECT_FALSE(QFile::exists(d));
+    EXPECT_TRUE(QFile::exists(locked));
+    EXPECT_EQ(beeps() - b0, 2);
+    EXPECT_TRUE(SoundClip::PlayLog().isEmpty());
+
+    // Declined: nothing goes, no sound; the item is remembered.
+    responder.PushItem(FileItem::FromPath(dest + "/a.txt"));
+    responder.PushButton(AlertDialog::Button::Cancel);
+    EXPECT_TRUE(app._FichierEffFich_Action());
+    EXPECT_TRUE(QFile::exists(dest + "/a.txt"));
+    EXPECT_EQ(app.DerEltSelect, FileItem::FromPath(dest + "/a.txt"));
+    responder.PushItem(FileItem::FromPath(dest + "/a.txt"));
+    responder.PushButton(AlertDialog::Button::Action);
+    EXPECT_TRUE(app._FichierEffFich_Action());
+    EXPECT_FALSE(QFile::exists(dest + "/a.txt"));
+    EXPECT_EQ(SoundClip::PlayLog(), QStringList({"Whit.wav"}));
+}
+
+// ---------------------------------------------------------------------------
 // The other platform's commands.
 
 TEST_F(ItemOps, OtherPlatformStepsAnswerWithPlainBoxes) {
