@@ -198,6 +198,9 @@ public:
     explicit ListView(MultiColumnList* list) : list_(list) {}
     MultiColumnList* list_ = nullptr;
     bool layoutDone = false;
+    // Set once the list is built: a view shown in a window already on screen
+    // is resized while the list's constructor still runs.
+    bool built = false;
 
     void updateRowHeight() {
         const int h = QFontMetrics(font()).height() + 6;
@@ -209,7 +212,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* e) override {
         QTableView::resizeEvent(e);
-        list_->relayoutColumns();
+        if (built) list_->relayoutColumns();
     }
     void changeEvent(QEvent* e) override {
         QTableView::changeEvent(e);
@@ -400,6 +403,8 @@ MultiColumnList::MultiColumnList(AppWindow* window, Control* parent)
     drop_ = new DropTarget(view_, view_->viewport());
     drop_->ForwardTo(*this);
     cols_.resize(1);
+    view_->built = true;
+    relayoutColumns(); // for the resizes it had while being built
 }
 
 MultiColumnList::~MultiColumnList() = default;

@@ -160,7 +160,7 @@ private:
     void checkCell(int64_t row, int64_t col, const char* what) const;
     void updateSortIndicator();
 
-    ListView* view_;
+    ListView* view_ = nullptr;
     ListModel* model_;
     ListDelegate* delegate_;
     DropTarget* drop_;

@@ -343,11 +343,14 @@ TEST(ApplicationObject, CloseRequestWaitsWhileAMainYieldDeliversEvents) {
             closedInside = ExistingInstance<W0>() == nullptr;
         },
         1, EventTimer::Mode::Single);
+    // A long handler that yields until the timer has run at one of its yields
+    // (bounded, so that a timer that never runs fails instead of hanging).
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 50)
-        YieldPoint();                                   // a long handler that yields
+    while (closer.RunMode() != EventTimer::Mode::Off && t.elapsed() < 10000)
+        YieldPoint();
     EXPECT_EQ(closer.RunMode(), EventTimer::Mode::Off); // the timer did run at a yield
+    YieldPoint();                                       // and one more yield after it: the close still waits
     EXPECT_FALSE(closedInside);
     EXPECT_TRUE(g_log.isEmpty());
     ASSERT_TRUE(PumpUntil([] { return ExistingInstance<W0>() == nullptr; }));

@@ -434,3 +434,20 @@ TEST_F(ListFixture, RowSelectedAtFollowsEveryChangeOfTheSelection) {
 }
 
 } // namespace
+
+// A list made in a window already on screen is shown, hence resized, while it
+// is being built; its columns are laid out once it is done.
+TEST(MultiColumnListInShownWindow, IsBuiltAndLaidOut) {
+    AppWindow win;
+    win.SetBounds(50, 50, 500, 300);
+    win.Show();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return win.Widget()->isVisible(); }));
+    MultiColumnList* list = win.Make<MultiColumnList>();
+    list->SetBounds(10, 10, 400, 200);
+    list->SetColumnCount(2);
+    list->SetColumnWidths("100,*");
+    QApplication::processEvents();
+    const int inner = static_cast<QTableView*>(list->Widget())->viewport()->width();
+    EXPECT_EQ(list->ColumnWidthActual(0), 100);
+    EXPECT_EQ(list->ColumnWidthActual(1), inner - 100);
+}
