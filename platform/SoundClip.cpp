@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QSet>
 #include <QSoundEffect>
+#include <QThread>
 #include <QUrl>
 #include <QtEndian>
+#include <algorithm>
 
 namespace platform {
 
@@ -55,17 +57,52 @@ int WavLengthMs(const QString& path) {
 
 // Every live player, so that those still held by static clips (the beep's)
 // are deleted while the application, and its audio back end, still stands.
+//
+// A player deleted while its sound still loads keeps the sound cache's hold
+// on that sound and leaves the cache's loader thread at work; the cache's
+// own end, after main, then waits for that thread while holding the lock the
+// thread needs: the process hangs at exit. So a player goes only once its
+// sound is loaded (or failed to load).
 struct EffectRegistry {
     static QSet<SoundClip*>& Clips() {
         static QSet<SoundClip*> clips;
         return clips;
     }
+    // Players whose clip went while their sound was loading.
+    static QSet<QSoundEffect*>& Dropped() {
+        static QSet<QSoundEffect*> dropped;
+        return dropped;
+    }
+    static bool Loading(const QSoundEffect* e) { return e->status() == QSoundEffect::Loading; }
+    static void Drop(QSoundEffect* e) {
+        if (!Loading(e)) {
+            delete e;
+            return;
+        }
+        Dropped().insert(e);
+        QObject::connect(e, &QSoundEffect::statusChanged, e, [e] {
+            if (Loading(e) || !Dropped().remove(e)) return;
+            e->deleteLater();
+        });
+    }
+    // At the application's end: lets the loads in progress finish (their end
+    // is reported through events), then deletes every player.
     static void DeleteAll() {
+        QList<QSoundEffect*> all(Dropped().cbegin(), Dropped().cend());
+        Dropped().clear();
         for (SoundClip* c : std::as_const(Clips())) {
-            delete c->effect_;
+            all << c->effect_;
             c->effect_ = nullptr;
         }
         Clips().clear();
+        QElapsedTimer waited;
+        waited.start();
+        const auto anyLoading = [&] { return std::any_of(all.cbegin(), all.cend(), Loading); };
+        while (anyLoading() && waited.elapsed() < 2000) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+            if (anyLoading()) QThread::msleep(2);
+        }
+        qDeleteAll(all);
     }
 };
 
@@ -75,7 +112,7 @@ SoundClip::SoundClip(const QString& name, const QString& path, int lengthMs)
 SoundClip::~SoundClip() {
     if (effect_) {
         EffectRegistry::Clips().remove(this);
-        delete effect_;
+        EffectRegistry::Drop(effect_);
     }
 }
 
