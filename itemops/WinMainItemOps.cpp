@@ -192,8 +192,13 @@ void WinMain::InfoSha(bool information) {
         int answer = 0;
         if (information) {
             QStringList lines{message};
-            lines << L::InfoF_DateCreat() + DateText(r.item.CreationDate());
-            QDateTime modified;
+            // A date that cannot be read shows "?", never a made-up one.
+            QDateTime created, modified;
+            try {
+                created = r.item.CreationDate();
+            } catch (const platform::FileError&) {
+            }
+            lines << L::InfoF_DateCreat() + DateText(created);
             try {
                 modified = r.item.ModificationDate();
             } catch (const platform::FileError&) {
