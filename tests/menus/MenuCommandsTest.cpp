@@ -6,6 +6,7 @@
 #include "mainwindow/WinMain.h"
 #include "menus/MenuBar1.h"
 #include "platform/DialogResponder.h"
+#include "platform/EventTimer.h"
 #include "platform/HttpsClient.h"
 #include "platform/MenuEntry.h"
 #include "platform/MultiColumnList.h"
@@ -278,14 +279,23 @@ TEST_F(MenuCommands, TraiterStartsTheApplyPassAndStopStopsIt) {
     EXPECT_FALSE(Fncts::DrapMenu);
     EXPECT_TRUE(app.TraitEnCours);
     EXPECT_EQ(main->PushButtTraiter()->Caption(), "Arrêter");
+    // The pass's slices are held, so that its one row cannot end it before
+    // the stop below, however slow the machine.
+    platform::EventTimer* slices = main->TimerTrait();
+    ASSERT_NE(slices->RunMode(), platform::EventTimer::Mode::Off);
+    slices->SetRunMode(platform::EventTimer::Mode::Off);
     choose(FichierTraiter()); // busy: not offered, so it stops nothing
     EXPECT_FALSE(Fncts::ArretUrg);
-    // The stop request plays its sound and waits for its end, during which
-    // the pass may take the request and end: the sound tells it was made.
+    // The stop request plays its sound and waits for its end.
     platform::SoundClip::ClearPlayLog();
     choose(FichierStop());
     EXPECT_TRUE(platform::SoundClip::PlayLog().contains("Zoum.wav"));
+    EXPECT_TRUE(Fncts::ArretUrg);
+    EXPECT_TRUE(app.TraitEnCours);
+    // The slices go on and the pass takes the request: it ends at once.
+    slices->SetRunMode(platform::EventTimer::Mode::Single);
     ASSERT_TRUE(testsupport::PumpUntil([&] { return Fncts::DrapMenu && !app.TraitEnCours; }, 10000));
+    EXPECT_FALSE(Fncts::ArretUrg);
 }
 
 // The cleaning window's item opens it when it is closed and only brings it
