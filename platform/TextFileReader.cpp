@@ -173,7 +173,11 @@ QString TextFileReader::ReadLine() {
             return line;
         }
         const qsizetype before = pos_;
-        if (!Fill()) break;
+        if (!Fill()) {
+            // Now the end is known: a CR left waiting is a line end.
+            if (i + unit_ <= raw_.size()) continue;
+            break;
+        }
         i -= before - pos_; // the bytes may have moved
     }
     const QString line = Decode(pos_, raw_.size());

@@ -103,6 +103,18 @@ QString TransfTabDrapTxt(int lastIndex, const QString& separateur, const QList<b
 QList<bool> TransfTxtTabDrap(int count, const QString& separateur, const QString& texte);
 
 // ---- Update text ----
+// What the published update text says, read without any window.
+struct UpdateReply {
+    enum Kind { RequestFailed, NotValid, NewVersion, UpToDate };
+    Kind kind = NotValid;
+    QString failure;        // the one-line failure text
+    QString requestAddress; // first line of the reply
+    QString download;       // line 2
+    QString versionLine;    // line 3
+    QString notes;          // release notes, bullets in place
+    QString history;        // the history page's address
+};
+UpdateReply AnalyseVerMaJ(const QString& reponse, const QString& version);
 bool VrfVerMaJ(const QString& version, const QString& txtAJour, const QString& txtNouv,
                const QString& txtImpo, const QString& btnOk, const QString& btnHistoric,
                const QString& btnSiteWeb, const QString& btnFermer);

@@ -102,9 +102,9 @@ int MyDialogBox(const QString& message, const QString& explication, const QStrin
 }
 
 void Pause(int ticks, bool) {
-    const std::int64_t debut = platform::TickCounter::Ticks();
+    const std::int64_t debut = detail::Ticks();
     if (ticks <= 0) return;
-    while (platform::TickCounter::Ticks() < debut + ticks)
+    while (detail::Ticks() < debut + ticks)
         platform::YieldPoint();
 }
 

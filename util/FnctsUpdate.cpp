@@ -12,17 +12,6 @@ namespace Fncts {
 
 namespace {
 
-struct UpdateReply {
-    enum Kind { RequestFailed, NotValid, NewVersion, UpToDate };
-    Kind kind = NotValid;
-    QString failure;        // the one-line failure text
-    QString requestAddress; // first line of the reply
-    QString download;       // line 2
-    QString versionLine;    // line 3
-    QString notes;          // release notes, bullets in place
-    QString history;        // the history page's address
-};
-
 // Dotted version numbers, compared part by part; a missing part counts as 0.
 // Returns false when the text is not made of dotted numbers.
 bool ParseVersion(const QString& texte, QList<qint64>& parts) {
@@ -59,6 +48,8 @@ bool IsHttpsAddress(const QString& adresse) {
 void OpenHttps(const QString& adresse) {
     if (IsHttpsAddress(adresse)) platform::UrlLauncher::Open(adresse);
 }
+
+} // namespace
 
 UpdateReply AnalyseVerMaJ(const QString& reponse, const QString& version) {
     UpdateReply r;
@@ -118,8 +109,6 @@ UpdateReply AnalyseVerMaJ(const QString& reponse, const QString& version) {
     r.kind = CompareVersions(published, running) > 0 ? UpdateReply::NewVersion : UpdateReply::UpToDate;
     return r;
 }
-
-} // namespace
 
 bool VrfVerMaJ(const QString& version, const QString& txtAJour, const QString& txtNouv,
                const QString& txtImpo, const QString& btnOk, const QString& btnHistoric,

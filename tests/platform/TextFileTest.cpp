@@ -103,6 +103,8 @@ TEST(TextFileReader, SplitsLinesAtEveryKindOfLineEnd) {
         {"a\n\nb\n", {"a", "", "b"}},
         {"\r\n", {""}},
         {"\n\r", {"", ""}},
+        {"abcd\r", {"abcd"}}, // a CR at the very end, found before the end is known
+        {"\xef\xbb\xbfh\xc3\xa9\r", {"h\xc3\xa9"}},
         {"caf\xc3\xa9\r\n", {"café"}},
     };
     for (const auto& c : cases)
