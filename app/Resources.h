@@ -1,5 +1,6 @@
 #pragma once
-// The program's sounds and pictures: files beside the executable, loaded by
+// The program's sounds and pictures: files beside the executable or in the
+// installed data folder (platform/ResourceFolder.h), loaded by
 // name on first use and kept for the whole run.
 #include "platform/BitmapImage.h"
 #include "platform/SoundClip.h"

@@ -1,5 +1,6 @@
 #include "platform/BitmapImage.h"
 #include "platform/Graphics.h"
+#include "platform/ResourceFolder.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -30,12 +31,11 @@ BitmapImage::BitmapImage(int width, int height, double scale) {
 
 BitmapImage BitmapImage::Resource(const QString& fileName) {
     BitmapImage b;
-    const QString dir = QCoreApplication::applicationDirPath() + u'/';
     QString base = fileName;
     if (base.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) base.chop(4);
     for (int k = 1; k <= 3; ++k) {
-        const QString path =
-            dir + base + (k == 1 ? QString() : QStringLiteral("@%1x").arg(k)) + QStringLiteral(".png");
+        const QString path = ResourceFile(base + (k == 1 ? QString() : QStringLiteral("@%1x").arg(k)) +
+                                          QStringLiteral(".png"));
         QPixmap p;
         if (QFile::exists(path) && p.load(path)) {
             p.setDevicePixelRatio(k);

@@ -1,4 +1,5 @@
 #include "platform/SoundClip.h"
+#include "platform/ResourceFolder.h"
 #include "platform/YieldPoint.h"
 
 #include <QApplication>
@@ -117,8 +118,7 @@ SoundClip::~SoundClip() {
 }
 
 std::unique_ptr<SoundClip> SoundClip::Load(const QString& fileName) {
-    const QString path =
-        fileName.startsWith(u'/') ? fileName : QCoreApplication::applicationDirPath() + u'/' + fileName;
+    const QString path = fileName.startsWith(u'/') ? fileName : ResourceFile(fileName);
     const int length = WavLengthMs(path);
     if (length < 0) return nullptr;
     return std::unique_ptr<SoundClip>(new SoundClip(fileName, path, length));
