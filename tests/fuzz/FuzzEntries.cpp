@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/AppServices.h"
 #include "app/PrefsFormat.h"
+#include "itemops/ItemRules.h"
 #include "platform/DialogResponder.h"
 #include "platform/SoundClip.h"
 #include "platform/TextFileReader.h"
@@ -121,15 +122,40 @@ void TextReader(const QByteArray& bytes) {
     }
 }
 
+void ChecksumFile(const QByteArray& bytes) {
+    const QString path = Scratch() + QStringLiteral("/checksum.txt");
+    WriteFile(path, bytes);
+    auto reader = platform::TextFileReader::Open(platform::FileItem::FromPath(path));
+    const QString text = reader.ReadAll();
+    reader.Close();
+    const QString sum(64, QLatin1Char('a'));
+    itemrules::JudgeChecksumFile(text, QStringLiteral("photo.jpg"), sum);
+    // The name that the file's own header gives: a file the program would
+    // write for that name is judged the same.
+    QString base = itemrules::FirstLine(itemrules::LfLineEnds(text));
+    const QString word = itemrules::ChecksumHeader(QString());
+    if (base.startsWith(word, Qt::CaseInsensitive)) base.remove(0, word.size());
+    const auto verdict = itemrules::JudgeChecksumFile(text, base, sum);
+    if (itemrules::BaseAccepted(base)) {
+        Require(itemrules::JudgeChecksumFile(itemrules::ChecksumContent(base, sum), base, sum) ==
+                    itemrules::ChecksumVerdict::Same,
+                "a checksum file as written is not judged the same");
+        if (text == itemrules::ChecksumContent(base, sum))
+            Require(verdict == itemrules::ChecksumVerdict::Same, "the written text is not the same");
+    }
+}
+
 Entry EntryOf(const QString& target) {
     if (target == QLatin1String("prefs")) return PrefsFile;
     if (target == QLatin1String("update")) return UpdateText;
     if (target == QLatin1String("textreader")) return TextReader;
+    if (target == QLatin1String("checksum")) return ChecksumFile;
     return nullptr;
 }
 
 QStringList Targets() {
-    return {QStringLiteral("prefs"), QStringLiteral("update"), QStringLiteral("textreader")};
+    return {QStringLiteral("prefs"), QStringLiteral("update"), QStringLiteral("textreader"),
+            QStringLiteral("checksum")};
 }
 
 } // namespace fuzzentry

@@ -16,6 +16,9 @@ void UpdateText(const QByteArray& bytes);
 // A text file read line by line and whole; the first byte picks the
 // encoding and the way of reading.
 void TextReader(const QByteArray& bytes);
+// A checksum file as the program reads it back: its header and content
+// judged for an item.
+void ChecksumFile(const QByteArray& bytes);
 
 // Target name -> entry, for the replay test and the fuzz programs.
 using Entry = void (*)(const QByteArray&);

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary DESTDIR, checks what the desktop gets and
+# starts the installed program under a virtual X server, from outside the build
+# tree, with a file named on its command line: it must load its sounds from the
+# installed data folder, open its window and take the file into its list.
+# Usage: install_test.sh <build folder>
+set -euo pipefail
+build=$(cd "$1" && pwd)
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+root=$stage/root
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
+share=$root/usr/share
+for f in bin/Rebaptor share/applications/fr.vesmark.rebaptor.desktop \
+         share/metainfo/fr.vesmark.rebaptor.metainfo.xml \
+         share/icons/hicolor/128x128/apps/fr.vesmark.rebaptor.png \
+         share/icons/hicolor/256x256/apps/fr.vesmark.rebaptor.png \
+         share/rebaptor/Bop.wav share/rebaptor/Whit.wav share/rebaptor/Zoum.wav share/rebaptor/Bip.wav \
+         share/rebaptor/Beep.wav share/rebaptor/IconApp_128.png share/rebaptor/IconApp_128@3x.png \
+         share/rebaptor/Lumafor_Logo_Lm@2x.png share/rebaptor/Lumafor_Logo_Dm.png; do
+  [ -s "$root/usr/$f" ] || fail "not installed: $f"
+done
+[ ! -e "$root/usr/bin/Bop.wav" ] || fail "sounds installed beside the program"
+desktop-file-validate "$share/applications/fr.vesmark.rebaptor.desktop"
+appstreamcli validate --no-net --pedantic "$share/metainfo/fr.vesmark.rebaptor.metainfo.xml" >/dev/null
+grep -qx 'Exec=Rebaptor %F' "$share/applications/fr.vesmark.rebaptor.desktop" || fail "Exec"
+
+# A user of its own; the program starts in / with nothing of the build around.
+mkdir -p "$stage/home" "$stage/run" "$stage/docs"
+chmod 700 "$stage/run"
+doc=$stage/docs/Lettre.txt
+echo bonjour >"$doc"
+cat >"$stage/session.sh" <<'INNER'
+set -u
+stage=$1 doc=$2
+cd /
+strace -f -qq -e trace=openat,newfstatat,statx -o "$stage/trace" "$stage/root/usr/bin/Rebaptor" "$doc" \
+  >"$stage/out" 2>&1 &
+pid=$!
+# The first run's warning comes up over the main window; Return answers it.
+for _ in $(seq 1 150); do
+  xdotool search --name '^ATTENTION' >/dev/null 2>&1 && break
+  sleep 0.2
+done
+xdotool key Return
+for _ in $(seq 1 100); do
+  grep -q "Lettre.txt" "$stage/trace" 2>/dev/null && break
+  sleep 0.2
+done
+sleep 1
+xwininfo -root -tree >"$stage/windows"
+kill -TERM "$pid" 2>/dev/null
+sleep 2
+kill -KILL "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+exit 0
+INNER
+env -i PATH=/usr/bin:/bin HOME="$stage/home" XDG_DATA_HOME="$stage/home/data" \
+  XDG_CONFIG_HOME="$stage/home/config" XDG_RUNTIME_DIR="$stage/run" \
+  timeout 120 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$stage/session.sh" "$stage" "$doc"
+
+grep -q "\"Rebaptor\": (\"Rebaptor\" \"Rebaptor\")  860x" "$stage/windows" || fail "no main window: $(cat "$stage/windows")"
+grep -qE "openat\(AT_FDCWD, \"$share/rebaptor/Beep.wav\", [^)]*\) = [0-9]" "$stage/trace" ||
+  fail "the sound was not read from the installed data folder"
+if grep -E '\.wav", [^)]*\) = [0-9]' "$stage/trace" | grep -v "\"$share/rebaptor/"; then
+  fail "a sound read from elsewhere than the installed data folder"
+fi
+grep -qE "newfstatat\(AT_FDCWD, \"$doc\", \{st_mode=S_IFREG" "$stage/trace" || fail "the named file was not examined"
+echo "installed program started: window, sounds from $share/rebaptor, $doc examined"
