@@ -23,6 +23,15 @@ App* App::instance() {
     return dynamic_cast<App*>(platform::ApplicationObject::Instance());
 }
 
+QString App::ShortVersion() const {
+    // The version given at start-up; the build's own until then.
+    return Version().isEmpty() ? QStringLiteral(REBAPTOR_VERSION) : Version();
+}
+
+QString App::LongVersion() const {
+    return QStringLiteral("© 2009-2026 Vesmark");
+}
+
 void App::Event_Opening() {
     appservices::SetTextEncoding();
 }

@@ -83,6 +83,10 @@ public:
     // alert, and no item).
     platform::FileItem ScptDiagEltInvis(const platform::FileItem& start, const QString& title,
                                         const QString& kind);
+    // The version as the About window shows it ("1.7.3"), and the years and
+    // holder of the rights line.
+    QString ShortVersion() const;
+    QString LongVersion() const;
 
     // Properties, read and written directly by every window.
     std::array<qint16, 4> WExtPos{0, 0, 0, 0};

@@ -14,6 +14,21 @@ inline const QString kUnreadableSuffix = QStringLiteral(".unreadable");
 inline const QString kSeparator = QStringLiteral(" :@: ");
 inline const QString kHelpTagPrefix = QStringLiteral("Afficher HelpTag :@: ");
 
+// The web clean-up's defaults: the allowed characters and the find and
+// replacement lists, their items joined by ":". The preferences window's
+// defaults button gives the same.
+inline const QString kAllowedWeb =
+    QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_.~!*'();@&=+$,[]");
+inline const QString kFindWeb =
+    QStringLiteral("\u0153:\u00e6:\u00df:\u00e1:\u00e0:\u00e2:\u00e4:\u00e9:\u00e8:\u00ea:"
+                   "\u00eb:\u00ed:\u00ec:\u00ee:\u00ef:\u00f3:\u00f2:\u00f4:\u00f6:\u00fa:"
+                   "\u00f9:\u00fb:\u00fc:\u0152:\u00c6:SS:\u00c1:\u00c0:\u00c2:\u00c4:"
+                   "\u00c9:\u00c8:\u00ca:\u00cb:\u00cd:\u00cc:\u00ce:\u00cf:\u00d3:\u00d2:"
+                   "\u00d4:\u00d6:\u00da:\u00d9:\u00db:\u00dc");
+inline const QString kReplWeb =
+    QStringLiteral("oe:ae:ss:a:a:a:a:e:e:e:e:i:i:i:i:o:o:o:o:u:u:u:u:OE:AE:SS:A:A:A:A:E:E:E:E:"
+                   "I:I:I:I:O:O:O:O:U:U:U:U");
+
 // The keys in file order; index 0 is key 1.
 enum Key {
     DateLaunch,

@@ -1,16 +1,23 @@
 #include "app/WindowReach.h"
 
+#include "windows/about/WinInfos.h"
 #include "windows/cleaning/WinClDoss.h"
 #include "windows/cleaning/WinRafr.h"
 #include "windows/datepicker/WinCalend.h"
 #include "windows/extensions/WinExt.h"
+#include "windows/prefs/WinPrefs.h"
 
 namespace reach {
 
-// PENDING(about)
-void ShowAbout(bool) {}
-// PENDING(prefs)
-void ShowPrefs() {}
+void ShowAbout(bool donationText) {
+    WinInfos* w = WinInfos::Instance();
+    if (!w) return; // the quit is decided
+    if (donationText) w->DonationReminder();
+    w->ShowModal();
+}
+void ShowPrefs() {
+    if (WinPrefs* w = WinPrefs::Instance()) w->ShowModal();
+}
 void ShowExtTable() {
     // The show returns once the window has closed.
     if (WinExt* w = WinExt::Instance()) w->ShowModal();

@@ -7,8 +7,6 @@
 #include "menus/MenuBar1.h"
 #include "menus/MenuState.h"
 #include "platform/MenuEntry.h"
-#include "platform/SoundClip.h"
-#include "platform/UrlLauncher.h"
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
 #include "windows/folderview/WinIcDoss.h"
@@ -16,11 +14,6 @@
 #include <stdexcept>
 
 namespace {
-
-// Opens one of the maker's pages; one beep when the desktop opens nothing.
-void openPage(const QString& url) {
-    if (url.isEmpty() || !platform::UrlLauncher::Open(url)) platform::SystemBeep::Beep();
-}
 
 void showAndRaise(platform::AppWindow* w) {
     if (!w) return;
@@ -110,7 +103,7 @@ bool App::_AideAide_Action() {
             reach::ShowAbout(false);
             break;
         case 3:
-            openPage(menus::FaqAddress());
+            menus::OpenPage(menus::FaqAddress());
             break;
         default:
             break;
@@ -152,11 +145,7 @@ bool App::_FichierStop_Action() {
 }
 
 bool App::_AppleDon_Action() {
-    return whenEnabled(AppleDon(), [this] {
-        // The reminder ends whatever the desktop does with the page.
-        DejaDonne = true;
-        openPage(menus::DonationAddress());
-    });
+    return whenEnabled(AppleDon(), [] { menus::Donate(); });
 }
 
 bool App::_FichierCopiSelElts_Action() {

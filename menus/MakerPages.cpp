@@ -1,6 +1,9 @@
 #include "menus/MakerPages.h"
 
+#include "app/App.h"
 #include "mainwindow/UpdateCheck.h"
+#include "platform/SoundClip.h"
+#include "platform/UrlLauncher.h"
 
 namespace menus {
 
@@ -17,6 +20,15 @@ QString FaqAddress() {
 
 QString DonationAddress() {
     return onHost(QStringLiteral("/site/PayPage.html?Rebaptor"));
+}
+
+void OpenPage(const QString& url) {
+    if (url.isEmpty() || !platform::UrlLauncher::Open(url)) platform::SystemBeep::Beep();
+}
+
+void Donate() {
+    if (App* app = App::instance()) app->DejaDonne = true;
+    OpenPage(DonationAddress());
 }
 
 } // namespace menus

@@ -8,4 +8,11 @@ namespace menus {
 QString FaqAddress();
 QString DonationAddress();
 
+// The user gives (or says they have given): the donation reminder ends
+// whatever the desktop does with the page, which then opens. One beep when
+// nothing opens it. The donation command and the About window's button.
+void Donate();
+// Opens one of the maker's pages; one beep when the desktop opens nothing.
+void OpenPage(const QString& url);
+
 } // namespace menus

@@ -123,6 +123,8 @@ bool Control::TabStop() const {
 }
 void Control::SetTabStop(bool on) {
     if (!widget_) return;
+    // A control that takes no focus at all stays so.
+    if (!on && widget_->focusPolicy() == Qt::NoFocus) return;
     widget_->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
 }
 

@@ -1,3 +1,4 @@
+#include "platform/AppWindow.h"
 #include "platform/ClipboardText.h"
 #include "platform/Control.h"
 #include "platform/KeyboardState.h"
@@ -75,6 +76,21 @@ void PointerShape::SetFor(Control& c, Shape s) {
         c.Widget()->unsetCursor();
     else
         c.Widget()->setCursor(CursorOf(s));
+}
+
+void PointerShape::SetForWindow(AppWindow& w, Shape s) {
+    QWidget* area = w.Content();
+    if (!area) return;
+    if (s == Shape::Standard)
+        area->unsetCursor();
+    else
+        area->setCursor(CursorOf(s));
+}
+
+PointerShape::Shape PointerShape::OfWindow(const AppWindow& w) {
+    const QWidget* area = w.Content();
+    if (!area || !area->testAttribute(Qt::WA_SetCursor)) return Shape::Standard;
+    return area->cursor().shape() == Qt::PointingHandCursor ? Shape::PointingFinger : Shape::Arrow;
 }
 
 bool KeyboardState::AltKey() {

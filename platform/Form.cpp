@@ -127,6 +127,7 @@ void design(Control& c, const FormRow& row, const QString& shown, const QString&
     if (!tip.isEmpty()) c.SetTooltip(tip);
     if (m.fontSize > 0) c.SetFontSize(m.fontSize);
     if (m.bold) c.SetBold(true);
+    if (m.underline) c.SetUnderline(true);
     if (m.noTabStop) c.SetTabStop(false);
     if (m.hidden) c.SetVisible(false);
     if (m.disabled) c.SetEnabled(false);

@@ -100,6 +100,7 @@ struct FormMore {
     bool header = false;
     bool multipleSelection = false;
     bool transparent = false; // drawing canvas
+    bool underline = false;
 };
 
 struct FormRow {

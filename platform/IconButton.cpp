@@ -1,18 +1,62 @@
 #include "platform/IconButton.h"
 
+#include <QEnterEvent>
+#include <QPainter>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
 
 namespace platform {
 
-static QToolButton* tool(const Control* c) {
+namespace {
+// The bevel, then the icon centred and shifted by the offsets, then the
+// caption centred over it.
+class Button : public QToolButton {
+public:
+    explicit Button(IconButton* owner) : owner_(owner) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter p(this);
+        QStyleOptionToolButton opt;
+        initStyleOption(&opt);
+        opt.text.clear();
+        opt.icon = QIcon();
+        p.drawComplexControl(QStyle::CC_ToolButton, opt);
+        const QPixmap icon = owner_->Icon();
+        if (!icon.isNull()) {
+            const QSize s = icon.deviceIndependentSize().toSize();
+            const QPoint at((width() - s.width()) / 2 + owner_->IconDX(),
+                            (height() - s.height()) / 2 + owner_->IconDY());
+            p.drawPixmap(at, icon);
+        }
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, text());
+    }
+    void enterEvent(QEnterEvent* e) override {
+        QToolButton::enterEvent(e);
+        owner_->Raise("MouseEnter", owner_->MouseEnter, *owner_);
+    }
+    void leaveEvent(QEvent* e) override {
+        QToolButton::leaveEvent(e);
+        owner_->Raise("MouseExit", owner_->MouseExit, *owner_);
+    }
+
+private:
+    IconButton* owner_;
+};
+
+QToolButton* tool(const Control* c) {
     return static_cast<QToolButton*>(c->Widget());
 }
+} // namespace
 
 IconButton::IconButton(AppWindow* window, Control* parent)
-    : Control(window, new QToolButton(), "IconButton", parent) {
+    : Control(window, new Button(this), "IconButton", parent) {
     QToolButton* b = tool(this);
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setAutoRaise(false);
+    b->setFocusPolicy(Qt::NoFocus);
     QObject::connect(b, &QToolButton::clicked, b, [this] { Raise("Pressed", Pressed, *this); });
 }
 
@@ -25,10 +69,13 @@ void IconButton::SetCaption(const QString& text) {
 
 void IconButton::SetIcon(const QPixmap& icon) {
     icon_ = icon;
-    QToolButton* b = tool(this);
-    b->setIcon(QIcon(icon));
-    if (!icon.isNull()) b->setIconSize(icon.deviceIndependentSize().toSize());
-    b->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextUnderIcon);
+    tool(this)->update();
+}
+
+void IconButton::SetIconOffset(int dx, int dy) {
+    iconDX_ = dx;
+    iconDY_ = dy;
+    tool(this)->update();
 }
 
 QColor IconButton::TextColor() const {

@@ -132,4 +132,15 @@ void MultiLineText::ScrollToTop() {
     area(this)->verticalScrollBar()->setValue(0);
 }
 
+void MultiLineText::SetScrollBars(bool horizontal, bool vertical) {
+    area(this)->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    area(this)->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    // Without a horizontal bar, long lines wrap.
+    area(this)->setLineWrapMode(horizontal ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
+}
+
+bool MultiLineText::HasVerticalScrollBar() const {
+    return area(this)->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+}
+
 } // namespace platform

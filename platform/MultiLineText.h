@@ -35,6 +35,9 @@ public:
     void SetSelectionTextSize(double points);
     void SetSelectionTextColor(const QColor& c);
     void ScrollToTop();
+    // Scroll bars shown as needed, or never.
+    void SetScrollBars(bool horizontal, bool vertical);
+    bool HasVerticalScrollBar() const;
 
     std::function<void(MultiLineText&)> TextChanged;
 };

@@ -2,6 +2,7 @@
 
 namespace platform {
 
+class AppWindow;
 class Control;
 
 // The mouse pointer's shape.
@@ -17,6 +18,9 @@ public:
     static Shape Application();
     // The shape over one control.
     static void SetFor(Control& c, Shape s);
+    // The shape over a whole window, where its controls set none of their own.
+    static void SetForWindow(AppWindow& w, Shape s);
+    static Shape OfWindow(const AppWindow& w);
 };
 
 // The busy pointer over the whole application while it lives; the shape

@@ -61,4 +61,23 @@ QStringList DeclaredHandlers(const QString& headerPath) {
     return names;
 }
 
+QString HandlersNotBoundOnce(const platform::Form& form, const QString& headerPath) {
+    const QStringList declared = DeclaredHandlers(headerPath);
+    const QStringList bound = form.Bound();
+    QStringList twice, unbound, undeclared;
+    for (const QString& h : declared) {
+        const qsizetype n = bound.count(h);
+        if (n == 0) unbound << h;
+        if (n > 1) twice << h;
+    }
+    for (const QString& h : bound)
+        if (!declared.contains(h) && !undeclared.contains(h)) undeclared << h;
+    QStringList parts;
+    if (!twice.isEmpty()) parts << QStringLiteral("twice: ") + twice.join(QStringLiteral(", "));
+    if (!unbound.isEmpty()) parts << QStringLiteral("unbound: ") + unbound.join(QStringLiteral(", "));
+    if (!undeclared.isEmpty())
+        parts << QStringLiteral("undeclared: ") + undeclared.join(QStringLiteral(", "));
+    return parts.join(QStringLiteral("; "));
+}
+
 } // namespace testsupport

@@ -29,4 +29,8 @@ QString SharedTabIndexes(const platform::Form& form);
 // whose first parameter is a platform object.
 QStringList DeclaredHandlers(const QString& headerPath);
 
+// The declared handlers that the form bound not exactly once, and the bound
+// ones the header does not declare, as "twice: A; unbound: B; undeclared: C".
+QString HandlersNotBoundOnce(const platform::Form& form, const QString& headerPath);
+
 } // namespace testsupport

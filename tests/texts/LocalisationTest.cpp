@@ -320,7 +320,9 @@ TEST(Localisation, SharedFrenchTextsKeepTheirOwnKeys) {
     EXPECT_EQ(Localisation::Menu_Fichier(), "Fichier");
     EXPECT_EQ(Localisation::InfoF_Fichier(), Localisation::Menu_Fichier());
     EXPECT_EQ(Localisation::StTextCaractWeb(), Fr("Caractères autorisés web :"));
-    EXPECT_EQ(Localisation::StTextCarRepl(), Localisation::StTextCaractWeb());
+    // The replacement list's label names that list, as the preferences'
+    // warning quotes it.
+    EXPECT_EQ(Localisation::StTextCarRepl(), Fr("Remplacer par :"));
 }
 
 TEST(Localisation, AboutTextIsThirtyOneLinesWithBlankSeparators) {

@@ -1,0 +1,81 @@
+#include "windows/about/WinInfos.h"
+
+#include "app/App.h"
+#include "platform/DialogResponder.h"
+#include "platform/DrawingCanvas.h"
+#include "platform/MultiLineText.h"
+#include "platform/PushButton.h"
+#include "platform/ScreenSize.h"
+#include "platform/SoundClip.h"
+#include "platform/TextLabel.h"
+#include "platform/ThemeColour.h"
+#include "support/GlobalState.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPalette>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+QPalette DarkPalette() {
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(40, 40, 44));
+    p.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    p.setColor(QPalette::Base, QColor(30, 30, 32));
+    p.setColor(QPalette::Text, QColor(230, 230, 230));
+    p.setColor(QPalette::Button, QColor(60, 60, 64));
+    p.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    return p;
+}
+} // namespace
+
+// Shows the window in the light and the dark appearance and grabs it; with
+// REBAPTOR_SHOTS set, the pictures are kept there (WinInfos-light.png,
+// WinInfos-dark.png) for a look.
+TEST(AboutShot, BothAppearancesKeepTheTextAreaWhiteAndSwapTheLogo) {
+    App app;
+    app.SetVersion(QStringLiteral("1.7.3"));
+    testsupport::GlobalStateGuard guard;
+    platform::DialogResponder responder;
+    platform::ScreenSize::Override(1920, 1080);
+    platform::SoundClip::SetSilent(true);
+    const QPalette light = QApplication::palette();
+    QImage logos[2];
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QApplication::setPalette(dark ? DarkPalette() : light);
+        EXPECT_EQ(platform::ThemeColour::IsDarkMode(), dark);
+        WinInfos* w = WinInfos::Instance();
+        ASSERT_NE(w, nullptr);
+        w->Web2()->SetText("https://maker.test/");
+        w->Email2()->SetText("auteur@maker.test");
+        w->Show();
+        testsupport::PumpFor(100);
+        const QImage shot = w->Content()->grab().toImage();
+        EXPECT_EQ(shot.size(), QSize(430, 480));
+        // The text area keeps its white in both appearances.
+        const QRect area = w->TexteInfo()->Bounds();
+        EXPECT_EQ(QColor(shot.pixel(area.right() - 20, area.bottom() - 6)), QColor(Qt::white));
+        logos[dark] = shot.copy(w->CanvDevLogo()->Bounds());
+        // The icon draws something.
+        const QImage icon = shot.copy(w->CanvIcon()->Bounds());
+        int drawn = 0;
+        for (int y = 0; y < icon.height(); y += 4)
+            for (int x = 0; x < icon.width(); x += 4)
+                drawn += icon.pixel(x, y) != shot.pixel(2, 2);
+        EXPECT_GT(drawn, 50);
+        const QByteArray dir = qgetenv("REBAPTOR_SHOTS");
+        if (!dir.isEmpty()) {
+            QDir().mkpath(QString::fromLocal8Bit(dir));
+            EXPECT_TRUE(
+                shot.save(QString::fromLocal8Bit(dir) + (dark ? QStringLiteral("/WinInfos-dark.png")
+                                                              : QStringLiteral("/WinInfos-light.png"))));
+        }
+        w->BoutonOk()->Press();
+    }
+    QApplication::setPalette(light);
+    EXPECT_NE(logos[0], logos[1]);
+}

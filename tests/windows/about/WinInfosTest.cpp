@@ -1,0 +1,275 @@
+// The About window: its form, the texts and faces of its opening, the links
+// and the logo, the donation buttons and the refused closes.
+#include "windows/about/WinInfos.h"
+
+#include "app/App.h"
+#include "app/WindowReach.h"
+#include "mainwindow/UpdateCheck.h"
+#include "platform/DialogResponder.h"
+#include "platform/DrawingCanvas.h"
+#include "platform/Form.h"
+#include "platform/IconButton.h"
+#include "platform/MultiLineText.h"
+#include "platform/PointerShape.h"
+#include "platform/PushButton.h"
+#include "platform/ScreenSize.h"
+#include "platform/SoundClip.h"
+#include "platform/TextLabel.h"
+#include "platform/UrlLauncher.h"
+#include "support/FormChecks.h"
+#include "support/GlobalState.h"
+#include "support/TestSupport.h"
+#include "texts/Localisation.h"
+#include "util/Fncts.h"
+#include "windows/about/Neighbours.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QImage>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using platform::SystemBeep;
+using Shape = platform::PointerShape::Shape;
+
+namespace {
+
+class About : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::ScreenSize::Override(1920, 1080);
+        platform::SoundClip::SetSilent(true);
+        SystemBeep::ResetCount();
+        app.SetVersion(QStringLiteral("1.7.3"));
+        updatecheck::SetHost(QStringLiteral("maker.test"));
+        platform::UrlLauncher::SetOpenerForTests([this](const QString& url) {
+            opened << url;
+            return true;
+        });
+        Fncts::DrapMenu = true;
+    }
+    void TearDown() override {
+        platform::UrlLauncher::SetOpenerForTests(nullptr);
+        updatecheck::SetHost(QString());
+    }
+    WinInfos* Open() {
+        WinInfos* w = WinInfos::Instance();
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+    static bool Closed() { return platform::ExistingInstance<WinInfos>() == nullptr; }
+    // A press at (5, 5) and a release at x, y, as the mouse gives them.
+    static void Click(platform::Control* c, int x, int y = 5) {
+        QTest::mousePress(c->Widget(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(c->Widget(), Qt::LeftButton, {}, QPoint(x, y));
+    }
+    static void Enter(platform::Control* c) {
+        QEnterEvent e(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QApplication::sendEvent(c->Widget(), &e);
+    }
+
+    App app;
+    testsupport::GlobalStateGuard guard;
+    platform::DialogResponder responder;
+    QStringList opened;
+};
+
+} // namespace
+
+TEST_F(About, KeepsTheInvariantsOfItsForm) {
+    WinInfos* w = Open();
+    EXPECT_EQ(testsupport::ControlsOutsideTheirParent(w), "");
+    EXPECT_EQ(testsupport::SharedTabIndexes(w->FormBuilt()), "");
+    const QString header = RB_SOURCE_DIR "/windows/about/WinInfos.h";
+    EXPECT_EQ(testsupport::DeclaredHandlers(header).size(), 28);
+    EXPECT_EQ(testsupport::HandlersNotBoundOnce(w->FormBuilt(), header), "");
+    // The second donation button has no pointer routine.
+    EXPECT_FALSE(bool(w->BevButtDejDon()->MouseEnter));
+    EXPECT_TRUE(bool(w->BevButtDon()->MouseEnter));
+}
+
+TEST_F(About, OpensWithItsTextsFacesAndShownControls) {
+    WinInfos* w = Open();
+    EXPECT_EQ(w->Kind(), platform::WindowKind::MovableModal);
+    EXPECT_EQ(w->Title(), QString::fromUtf8("À propos de Rebaptor"));
+    EXPECT_EQ(QSize(w->Width(), w->Height()), QSize(430, 480));
+    EXPECT_FALSE(w->Resizable());
+    EXPECT_FALSE(w->HasCloseBox());
+    EXPECT_TRUE(w->BoutonOk()->Default());
+    EXPECT_EQ(w->StaticTextVersion()->Text(), "v.1.7.3");
+    EXPECT_EQ(w->StTextCopRight()->Text(), app.LongVersion() + Localisation::Infos_StTextCopRight());
+    EXPECT_TRUE(w->StTextCopRight()->Text().endsWith(QString::fromUtf8(". Tous droits réservés.")));
+    EXPECT_FALSE(app.LongVersion().isEmpty());
+    const QString text = w->TexteInfo()->Text();
+    EXPECT_TRUE(text.startsWith(Localisation::Infos_Texte()));
+    EXPECT_TRUE(text.mid(Localisation::Infos_Texte().size()).startsWith("\n \n \n"));
+    EXPECT_GT(text.size(), Localisation::Infos_Texte().size() + 20);
+    EXPECT_TRUE(w->TexteInfo()->ReadOnly());
+    EXPECT_EQ(w->TexteInfo()->BackgroundColor(), QColor(Qt::white));
+    EXPECT_EQ(w->StaticTextNomProg()->Text(), "Rebaptor");
+
+    // Both donation buttons wear a face one pixel inside their bevel.
+    const struct {
+        platform::IconButton* b;
+        QSize face;
+    } faces[] = {{w->BevButtDon(), QSize(106, 18)}, {w->BevButtDejDon(), QSize(164, 18)}};
+    for (const auto& f : faces) {
+        SCOPED_TRACE(f.b->Name().toStdString());
+        const QImage img = f.b->Icon().toImage();
+        EXPECT_EQ(f.b->Icon().deviceIndependentSize().toSize(), f.face);
+        EXPECT_EQ(QColor(img.pixel(0, 0)), QColor(0xFF, 0xE8, 0xB8));
+        EXPECT_EQ(QColor(img.pixel(img.width() - 1, img.height() - 1)), QColor(0xFF, 0xE8, 0xB8));
+        EXPECT_EQ(f.b->IconDX(), -1);
+        EXPECT_EQ(f.b->IconDY(), 0);
+        // It takes no focus, by click or by Tab.
+        EXPECT_EQ(f.b->Widget()->focusPolicy(), Qt::NoFocus);
+    }
+    EXPECT_TRUE(w->BevButtDon()->Visible());
+    EXPECT_TRUE(w->Web2()->Visible());
+    EXPECT_TRUE(w->Email2()->Visible());
+    EXPECT_FALSE(w->BevButtDejDon()->Visible());
+    EXPECT_FALSE(w->Web1()->Visible());
+    EXPECT_FALSE(w->Email1()->Visible());
+    EXPECT_FALSE(w->LabBlockUI(0)->Visible());
+    EXPECT_FALSE(w->LabBlockUI(1)->Visible());
+    // The link labels show the build's addresses.
+    EXPECT_EQ(w->Web2()->Text(), about::neighbours::WebAddress());
+    EXPECT_EQ(w->Email2()->Text(), about::neighbours::MailAddress());
+    for (platform::TextLabel* l : {w->Web2(), w->Web1(), w->Email2(), w->Email1()}) {
+        EXPECT_TRUE(l->Underline());
+        EXPECT_EQ(l->TextColor(), QColor(0, 0, 255));
+    }
+
+    EXPECT_TRUE(w->DrapMovableModal);
+    EXPECT_FALSE(Fncts::DrapMenu);
+    EXPECT_EQ(Open(), w); // one window while it is open
+}
+
+// The right edge counts as on the label; one pixel further does not.
+TEST_F(About, AWebLinkOpensOnAReleaseOverIt) {
+    WinInfos* w = Open();
+    w->Show();
+    w->Web2()->SetText("https://maker.test/");
+    ASSERT_EQ(w->Web2()->Width(), 190);
+    Click(w->Web2(), 190);
+    EXPECT_EQ(opened, QStringList({"https://maker.test/"}));
+    EXPECT_FALSE(w->OnWeb2);
+    EXPECT_EQ(platform::PointerShape::OfWindow(*w), Shape::Arrow);
+
+    Enter(w->Web2());
+    EXPECT_EQ(platform::PointerShape::OfWindow(*w), Shape::PointingFinger);
+    QTest::mousePress(w->Web2()->Widget(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(w->OnWeb2);
+    QTest::mouseRelease(w->Web2()->Widget(), Qt::LeftButton, {}, QPoint(191, 5));
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_FALSE(w->OnWeb2);
+    EXPECT_EQ(platform::PointerShape::OfWindow(*w), Shape::Arrow);
+
+    // A release with no press on the label: nothing, not even the pointer.
+    Enter(w->Web2());
+    w->Web2_MouseUp(*w->Web2(), 5, 5);
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(platform::PointerShape::OfWindow(*w), Shape::PointingFinger);
+}
+
+TEST_F(About, TheMailLinkCarriesTheEncodedSubject) {
+    WinInfos* w = Open();
+    w->Show();
+    w->Email2()->SetText("auteur@maker.test");
+    Click(w->Email2(), 10);
+    ASSERT_EQ(opened.size(), 1);
+    const QString link = opened[0];
+    EXPECT_TRUE(link.startsWith("mailto:auteur%40maker.test?Subject=")) << link.toStdString();
+    EXPECT_FALSE(link.contains(' '));
+    const QString subject = QUrl::fromPercentEncoding(link.section("?Subject=", 1).toUtf8());
+    EXPECT_EQ(subject, QStringLiteral("A propos de Rebaptor v.1.7.3 ") + Fncts::TypeCompil());
+    EXPECT_TRUE(subject.contains("Linux"));
+}
+
+TEST_F(About, TheLogoOpensTheToolkitsSite) {
+    WinInfos* w = Open();
+    w->Show();
+    Enter(w->CanvDevLogo());
+    EXPECT_EQ(platform::PointerShape::OfWindow(*w), Shape::PointingFinger);
+    Click(w->CanvDevLogo(), 148, 22);
+    EXPECT_EQ(opened, QStringList({about::neighbours::ToolkitAddress()}));
+    EXPECT_TRUE(opened[0].startsWith("https://"));
+}
+
+TEST_F(About, TheButtonsCloseAndNoteADonationAsTheyShould) {
+    // Ok leaves the choice as it was.
+    Open()->BoutonOk()->Press();
+    EXPECT_TRUE(Closed());
+    EXPECT_FALSE(app.DejaDonne);
+    EXPECT_TRUE(Fncts::DrapMenu);
+
+    WinInfos* w = Open();
+    Enter(w->BevButtDon());
+    EXPECT_EQ(platform::PointerShape::OfWindow(*w), Shape::PointingFinger);
+    w->BevButtDon()->Press();
+    EXPECT_TRUE(Closed());
+    EXPECT_TRUE(app.DejaDonne);
+    EXPECT_EQ(opened, QStringList({"https://maker.test/site/PayPage.html?Rebaptor"}));
+
+    app.DejaDonne = false;
+    w = Open();
+    w->BevButtDejDon()->SetVisible(true);
+    w->BevButtDejDon()->Press();
+    EXPECT_TRUE(Closed());
+    EXPECT_TRUE(app.DejaDonne);
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(SystemBeep::Count(), 0);
+}
+
+TEST_F(About, OtherClosesAreRefusedWithABeep) {
+    WinInfos* w = Open();
+    w->Show();
+    w->Widget()->close();
+    EXPECT_EQ(SystemBeep::Count(), 1);
+    EXPECT_FALSE(w->Close());
+    EXPECT_FALSE(app.Quit());
+    EXPECT_EQ(SystemBeep::Count(), 3);
+    EXPECT_EQ(platform::ExistingInstance<WinInfos>(), w);
+    EXPECT_TRUE(w->Visible());
+    EXPECT_FALSE(Fncts::DrapMenu);
+}
+
+// Through the reach: as the About command shows it, then as the start-up's
+// donation reminder, whose text and second button stay what it made them.
+TEST_F(About, ReachShowsItModallyAndAsTheDonationReminder) {
+    QString text;
+    bool alreadyShown = false;
+    std::function<void(bool)> act;
+    std::function<void()> poll = [&] {
+        WinInfos* w = platform::ExistingInstance<WinInfos>();
+        if (!w || !w->Visible()) {
+            QTimer::singleShot(10, poll);
+            return;
+        }
+        EXPECT_EQ(w->Widget()->windowModality(), Qt::ApplicationModal);
+        text = w->TexteInfo()->Text();
+        alreadyShown = w->BevButtDejDon()->Visible();
+        if (alreadyShown)
+            w->BevButtDejDon()->Press();
+        else
+            w->DeliverKey("\r"); // Return presses Ok
+    };
+    QTimer::singleShot(0, poll);
+    reach::ShowAbout(false);
+    EXPECT_TRUE(Closed());
+    EXPECT_TRUE(text.startsWith(Localisation::Infos_Texte()));
+    EXPECT_FALSE(alreadyShown);
+    EXPECT_FALSE(app.DejaDonne);
+
+    QTimer::singleShot(0, poll);
+    reach::ShowAbout(true);
+    EXPECT_TRUE(Closed());
+    EXPECT_TRUE(alreadyShown);
+    EXPECT_TRUE(text.startsWith(Localisation::Btn_FaireDon() + "\n\n"));
+    EXPECT_TRUE(app.DejaDonne);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(Fncts::DrapMenu);
+}
