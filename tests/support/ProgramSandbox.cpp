@@ -4,11 +4,15 @@
 #include "app/WindowsBinding.h"
 #include "mainwindow/UpdateCheck.h"
 #include "platform/AppWindow.h"
+#include "platform/PushButton.h"
 #include "platform/ScreenSize.h"
 #include "platform/SoundClip.h"
+#include "windows/about/WinInfos.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
+#include <QWidget>
 
 namespace testsupport {
 
@@ -27,10 +31,25 @@ ProgramSandbox::ProgramSandbox(Run run) {
     app->SetVersion(QStringLiteral("1.7.3"));
     app->SetWindows(std::make_unique<WindowsBinding>());
     if (run == LaterRun) writePrefs("Deja Envoye Don 03 :@: True\n");
+    aboutCloser_ = std::make_unique<QTimer>();
+    aboutCloser_->setInterval(5);
+    QObject::connect(aboutCloser_.get(), &QTimer::timeout, [this] {
+        WinInfos* w = platform::ExistingInstance<WinInfos>();
+        // Only once its modal show has begun: closed before, the show
+        // would have no window.
+        if (!w || !w->Visible() || !w->Widget()->isModal()) return;
+        ++aboutShown;
+        w->BoutonOk()->Press();
+    });
+    aboutCloser_->start();
 }
 
 ProgramSandbox::~ProgramSandbox() {
     updatecheck::SetHost(QString());
+}
+
+void ProgramSandbox::LeaveAboutToTheTest() {
+    aboutCloser_->stop();
 }
 
 void ProgramSandbox::writePrefs(const QByteArray& content) {

@@ -14,6 +14,7 @@
 #include <memory>
 
 class App;
+class QTimer;
 
 namespace testsupport {
 
@@ -24,6 +25,8 @@ public:
     enum Run { FirstRun, LaterRun };
     explicit ProgramSandbox(Run run = FirstRun);
     ~ProgramSandbox();
+    // Leaves the About window to the test's own script from now on.
+    void LeaveAboutToTheTest();
     ProgramSandbox(const ProgramSandbox&) = delete;
     ProgramSandbox& operator=(const ProgramSandbox&) = delete;
 
@@ -42,6 +45,13 @@ public:
     EnvGuard env;
     platform::DialogResponder responder;
     std::unique_ptr<App> app;
+    // The About window shown modally (the first run's, the donation
+    // reminder's, a menu's) is closed by its Ok button as the user would,
+    // and counted here, so that the start-up goes on.
+    int aboutShown = 0;
+
+private:
+    std::unique_ptr<QTimer> aboutCloser_;
 };
 
 } // namespace testsupport

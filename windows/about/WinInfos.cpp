@@ -13,10 +13,10 @@
 #include "platform/TextLabel.h"
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
+#include "util/MovableModal.h"
 #include "windows/about/AboutRules.h"
 #include "windows/about/Neighbours.h"
 #include "windows/extensions/WinExt.h"
-#include "windows/folderview/MovableModal.h"
 
 #include <stdexcept>
 

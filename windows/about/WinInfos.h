@@ -3,7 +3,7 @@
 // text, the web and mail links, the two donation buttons and the toolkit's
 // logo. Always shown modally, closed only by its own buttons.
 #include "platform/AppWindow.h"
-#include "windows/folderview/LabBlockUISet.h"
+#include "util/LabBlockUISet.h"
 
 #include <QRect>
 #include <cstdint>

@@ -9,8 +9,8 @@
 #include "platform/TextLabel.h"
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
+#include "util/MovableModal.h"
 #include "windows/extensions/WinExt.h"
-#include "windows/folderview/MovableModal.h"
 #include "windows/prefs/Neighbours.h"
 #include "windows/prefs/PrefsRules.h"
 

@@ -5,7 +5,7 @@
 // settings, once the two lists pair item for item. Always shown modally,
 // closed only by its own buttons.
 #include "platform/AppWindow.h"
-#include "windows/folderview/LabBlockUISet.h"
+#include "util/LabBlockUISet.h"
 
 #include <QString>
 #include <cstdint>

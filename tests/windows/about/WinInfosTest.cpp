@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/WindowReach.h"
 #include "mainwindow/UpdateCheck.h"
+#include "mainwindow/WinMain.h"
 #include "platform/DialogResponder.h"
 #include "platform/DrawingCanvas.h"
 #include "platform/Form.h"
@@ -18,6 +19,7 @@
 #include "platform/UrlLauncher.h"
 #include "support/FormChecks.h"
 #include "support/GlobalState.h"
+#include "support/ProgramSandbox.h"
 #include "support/TestSupport.h"
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
@@ -271,5 +273,61 @@ TEST_F(About, ReachShowsItModallyAndAsTheDonationReminder) {
     EXPECT_TRUE(text.startsWith(Localisation::Btn_FaireDon() + "\n\n"));
     EXPECT_TRUE(app.DejaDonne);
     EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(Fncts::DrapMenu);
+}
+
+namespace {
+
+// Starts the program as the sandbox's run, playing the user on the About
+// window with Ok; what the window showed then.
+struct SeenAtStartUp {
+    int shown = 0;
+    QString text;
+    bool alreadyGivenShown = false;
+    QString version;
+};
+SeenAtStartUp StartUp(testsupport::ProgramSandbox& sandbox) {
+    sandbox.LeaveAboutToTheTest();
+    SeenAtStartUp seen;
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, &seen] {
+        WinInfos* w = platform::ExistingInstance<WinInfos>();
+        if (!w || !w->Visible() || !w->Widget()->isModal()) return;
+        ++seen.shown;
+        seen.text = w->TexteInfo()->Text();
+        seen.alreadyGivenShown = w->BevButtDejDon()->Visible();
+        seen.version = w->StaticTextVersion()->Text();
+        w->BoutonOk()->Press();
+    });
+    poll->start();
+    EXPECT_NE(WinMain::Instance(), nullptr);
+    delete poll;
+    return seen;
+}
+
+} // namespace
+
+TEST(AboutAtStartUp, TheFirstRunShowsItAsBuiltThenTheNotice) {
+    testsupport::ProgramSandbox sandbox(testsupport::ProgramSandbox::FirstRun);
+    const SeenAtStartUp seen = StartUp(sandbox);
+    EXPECT_EQ(seen.shown, 1);
+    EXPECT_TRUE(seen.text.startsWith(Localisation::Infos_Texte()));
+    EXPECT_FALSE(seen.alreadyGivenShown);
+    EXPECT_EQ(seen.version, "v.1.7.3");
+    ASSERT_FALSE(sandbox.messages().isEmpty());
+    EXPECT_EQ(sandbox.messages().last(), Localisation::Txt_LireCeci());
+    EXPECT_TRUE(Fncts::DrapMenu);
+}
+
+TEST(AboutAtStartUp, TheDonationReminderShowsItsTextAndSecondButton) {
+    testsupport::ProgramSandbox sandbox(testsupport::ProgramSandbox::LaterRun);
+    sandbox.writePrefs("Deja Envoye Don 03 :@: False\n");
+    const SeenAtStartUp seen = StartUp(sandbox);
+    EXPECT_EQ(seen.shown, 1);
+    EXPECT_TRUE(seen.text.startsWith(Localisation::Btn_FaireDon() + "\n\n"));
+    EXPECT_TRUE(seen.alreadyGivenShown);
+    EXPECT_EQ(seen.version, "v.1.7.3");   // the opening's, kept
+    EXPECT_FALSE(sandbox.app->DejaDonne); // Ok leaves it: the reminder comes back
     EXPECT_TRUE(Fncts::DrapMenu);
 }

@@ -8,7 +8,7 @@
 #include "platform/ScreenSize.h"
 #include "platform/SoundClip.h"
 #include "platform/ThemeColour.h"
-#include "support/GlobalState.h"
+#include "support/ProgramSandbox.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -22,11 +22,7 @@
 // grabs it; with REBAPTOR_SHOTS set, the pictures are kept there
 // (WinPrefs-light.png, WinPrefs-dark.png) for a look.
 TEST(PrefsShot, BothAppearancesKeepTheAreasWhite) {
-    App app;
-    testsupport::GlobalStateGuard guard;
-    platform::DialogResponder responder;
-    platform::ScreenSize::Override(1920, 1080);
-    platform::SoundClip::SetSilent(true);
+    testsupport::ProgramSandbox sandbox(testsupport::ProgramSandbox::LaterRun);
     ASSERT_NE(WinMain::Instance(), nullptr);
     const QPalette light = QApplication::palette();
     QPalette dark;

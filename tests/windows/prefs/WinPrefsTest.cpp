@@ -15,7 +15,7 @@
 #include "platform/SoundClip.h"
 #include "platform/TextLabel.h"
 #include "support/FormChecks.h"
-#include "support/GlobalState.h"
+#include "support/ProgramSandbox.h"
 #include "support/TestSupport.h"
 #include "util/Fncts.h"
 
@@ -30,17 +30,16 @@ namespace {
 class Prefs : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::ScreenSize::Override(1920, 1080);
-        platform::SoundClip::SetSilent(true);
+        WinMain* main = WinMain::Instance(); // its start-up loads the settings first
+        ASSERT_NE(main, nullptr);
+        main->SetBounds(20, 60, 860, 640);
+        responder.shown.clear();
         SystemBeep::ResetCount();
         app.CarFindWeb = {"é", "è"};
         app.CarReplWeb = {"e", "e"};
         app.CarAutorisesWeb = "abcdefghijklmnopqrstuvwxyz_";
         app.FermCalClic = true;
         app.AutoCheckUpdt = true;
-        WinMain* main = WinMain::Instance();
-        ASSERT_NE(main, nullptr);
-        main->SetBounds(20, 60, 860, 640);
         Fncts::DrapMenu = true;
     }
     WinPrefs* Open() {
@@ -50,9 +49,9 @@ protected:
     }
     static bool Closed() { return platform::ExistingInstance<WinPrefs>() == nullptr; }
 
-    App app;
-    testsupport::GlobalStateGuard guard;
-    platform::DialogResponder responder;
+    testsupport::ProgramSandbox sandbox{testsupport::ProgramSandbox::LaterRun};
+    App& app = *sandbox.app;
+    platform::DialogResponder& responder = sandbox.responder;
 };
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "windows/folderview/MovableModal.h"
+#include "util/MovableModal.h"
 
 #include "platform/SoundClip.h"
 #include "util/Fncts.h"
