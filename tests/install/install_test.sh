@@ -39,7 +39,13 @@ cd /
 strace -f -qq -e trace=openat,newfstatat,statx -o "$stage/trace" "$stage/root/usr/bin/Rebaptor" "$doc" \
   >"$stage/out" 2>&1 &
 pid=$!
-# The first run's warning comes up over the main window; Return answers it.
+# The first run shows the About window, whose Ok is the default button, then
+# its warning over the main window; Return answers each.
+for _ in $(seq 1 150); do
+  xdotool search --name '^À propos de Rebaptor' >/dev/null 2>&1 && break
+  sleep 0.2
+done
+xdotool search --name '^À propos de Rebaptor' windowfocus --sync key Return 2>/dev/null || xdotool key Return
 for _ in $(seq 1 150); do
   xdotool search --name '^ATTENTION' >/dev/null 2>&1 && break
   sleep 0.2
