@@ -3,7 +3,9 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
+#include <string>
 #include <time.h>
 
 namespace platform {
@@ -54,6 +56,21 @@ ZoneOverride& TestZone() {
     static ZoneOverride z;
     return z;
 }
+
+// A list shows many items stamped within the same second: the last text made
+// is kept, per thread, with what it was made from (the zone rules named by
+// TZ included, which the tests change).
+struct LocaleTextMemo {
+    bool filled = false;
+    qint64 secs = 0;
+    int dateStyle = 0;
+    int timeStyle = 0;
+    bool hasTz = false;
+    std::string tz;
+    QString text;
+
+    bool SameZone(const char* now) const { return now ? hasTz && tz == now : !hasTz; }
+};
 
 } // namespace
 
@@ -252,6 +269,22 @@ QString DateTimeStamp::SqlDateTime() const {
 
 QString DateTimeStamp::LocaleText(int dateStyle, int timeStyle) const {
     if (none_) return QString();
+    thread_local LocaleTextMemo memo;
+    const char* tz = std::getenv("TZ");
+    if (memo.filled && memo.secs == secs_ && memo.dateStyle == dateStyle && memo.timeStyle == timeStyle &&
+        memo.SameZone(tz))
+        return memo.text;
+    memo.text = MakeLocaleText(dateStyle, timeStyle);
+    memo.secs = secs_;
+    memo.dateStyle = dateStyle;
+    memo.timeStyle = timeStyle;
+    memo.hasTz = tz != nullptr;
+    memo.tz = tz ? tz : "";
+    memo.filled = true;
+    return memo.text;
+}
+
+QString DateTimeStamp::MakeLocaleText(int dateStyle, int timeStyle) const {
     // The local parts straight from the C library: the same zone rules as
     // the toolkit's local time, without its check of the zone at every call.
     const time_t secs = static_cast<time_t>(secs_);

@@ -106,6 +106,7 @@ public:
 
 private:
     QDateTime Local() const;
+    QString MakeLocaleText(int dateStyle, int timeStyle) const;
     static DateTimeStamp FromLocal(const QDateTime& dt, qint32 nanoseconds);
 
     bool none_ = true;

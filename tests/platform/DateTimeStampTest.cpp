@@ -53,6 +53,21 @@ TEST_F(DateTimeStampTest, FrenchTextsWhateverTheSessionLocale) {
     EXPECT_EQ(DateTimeStamp().LocaleText(0, 1), QString());
 }
 
+// The text of a second is kept for the next row; a zone changed meanwhile
+// must still show.
+TEST_F(DateTimeStampTest, LocaleTextFollowsAZoneChangedBetweenCalls) {
+    const DateTimeStamp d = DateTimeStamp::FromSecondsSince1970(qint64(1236967382));
+    EXPECT_EQ(d.LocaleText(DateTimeStamp::Short, DateTimeStamp::Long), u"13/03/2009 19:03:02 UTC+1");
+    DateTimeStamp::OverrideTimeZone("UTC0");
+    EXPECT_EQ(d.LocaleText(DateTimeStamp::Short, DateTimeStamp::Long), u"13/03/2009 18:03:02 UTC");
+    qputenv("TZ", "JST-9");
+    tzset();
+    EXPECT_EQ(d.LocaleText(DateTimeStamp::Short, DateTimeStamp::Long), u"14/03/2009 03:03:02 UTC+9");
+    DateTimeStamp::ClearTimeZoneOverride();
+    EXPECT_EQ(d.LocaleText(DateTimeStamp::Short, DateTimeStamp::Long), u"13/03/2009 19:03:02 UTC+1");
+    EXPECT_EQ(d.LocaleText(DateTimeStamp::Short, DateTimeStamp::Short), u"13/03/2009 19:03");
+}
+
 TEST_F(DateTimeStampTest, SqlTextRoundTripsInLocalTime) {
     const QString summer = u"2024-07-14 23:59:58"_qs;
     const DateTimeStamp d = DateTimeStamp::FromSqlDateTime(summer);
