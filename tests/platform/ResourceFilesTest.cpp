@@ -1,4 +1,10 @@
+#include "platform/BitmapImage.h"
+#include "platform/ResourceFolder.h"
+#include "platform/SoundClip.h"
+#include "support/TestSupport.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QtEndian>
@@ -79,4 +85,23 @@ TEST(ResourceFiles, PicturesAtThreeDensities) {
     EXPECT_GT(meanGrey(dark), 150);
     const QImage icon(Resource(u"IconApp_128.png"_qs));
     EXPECT_EQ(qAlpha(icon.pixel(64, 64)), 255);
+}
+
+// The files beside the executable win; a file that only the working folder
+// holds is never taken, whatever its name.
+TEST(ResourceFiles, FoundBesideTheProgramNeverInTheWorkingFolder) {
+    const QString bin = QCoreApplication::applicationDirPath();
+    EXPECT_EQ(platform::ResourceFile("Bop.wav"), bin + "/Bop.wav");
+    testsupport::TempTree t;
+    t.file("OnlyHere.wav", "RIFF");
+    t.file("OnlyHere.png", "x");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(t.path()));
+    const QString sound = platform::ResourceFile("OnlyHere.wav");
+    const bool picture = platform::BitmapImage::Resource("OnlyHere.png").IsNull();
+    const auto clip = platform::SoundClip::Load("OnlyHere.wav");
+    QDir::setCurrent(before);
+    EXPECT_EQ(sound, bin + "/OnlyHere.wav");
+    EXPECT_TRUE(picture);
+    EXPECT_EQ(clip, nullptr);
 }
