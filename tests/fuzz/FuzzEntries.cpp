@@ -26,11 +26,12 @@ void Require(bool ok, const char* what) {
     std::abort();
 }
 
-// One scratch folder for the whole run: the inputs become real files in it.
+// One scratch folder for the whole run, removed at its end: the inputs
+// become real files in it.
 const QString& Scratch() {
-    static QTemporaryDir* dir = new QTemporaryDir;
-    Require(dir->isValid(), "no scratch folder");
-    static const QString path = dir->path();
+    static QTemporaryDir dir;
+    Require(dir.isValid(), "no scratch folder");
+    static const QString path = dir.path();
     return path;
 }
 
