@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -660,11 +661,18 @@ TEST_F(ItemOps, OtherPlatformStepsAnswerWithPlainBoxes) {
 
     // Every disabled command reports itself handled and does nothing.
     responder.shown.clear();
-    for (auto handler :
-         {&App::_FichierAliasFich_Action, &App::_FichierAliasDoss_Action, &App::_FichierS_LinkFich_Action,
-          &App::_FichierS_LinkDoss_Action, &App::_FichierVisiblFile_Action, &App::_FichierVisiblDoss_Action,
-          &App::_FichierInvVisSelElts_Action})
-        EXPECT_TRUE((app.*handler)());
+    // Called through lambdas: GCC's alignment sanitizer misreads a call
+    // through a pointer to a virtual member taken from a list.
+    App& application = app;
+    const std::function<bool()> handlers[] = {[&] { return application._FichierAliasFich_Action(); },
+                                              [&] { return application._FichierAliasDoss_Action(); },
+                                              [&] { return application._FichierS_LinkFich_Action(); },
+                                              [&] { return application._FichierS_LinkDoss_Action(); },
+                                              [&] { return application._FichierVisiblFile_Action(); },
+                                              [&] { return application._FichierVisiblDoss_Action(); },
+                                              [&] { return application._FichierInvVisSelElts_Action(); }};
+    for (const auto& handler : handlers)
+        EXPECT_TRUE(handler());
     EXPECT_TRUE(responder.shown.isEmpty());
 }
 

@@ -20,6 +20,7 @@
 #include "windows/cleaning/Neighbours.h"
 #include "windows/extensions/ExtRules.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace nb = cleaning::neighbours;
@@ -486,7 +487,26 @@ bool WinClDoss::WalkEnds() const {
     return Fncts::ArretUrg || DrapErr;
 }
 
-void WinClDoss::NettoiDoss(const FileItem& folder) {
+void WinClDoss::NettoiDoss(const FileItem& top) {
+    // Depth first, in the order the folders read, on a stack of its own: a
+    // deep tree costs no worker stack. Each level holds the folders still to
+    // clean, the next one last.
+    std::vector<std::vector<FileItem>> pending{{top}};
+    while (!pending.empty() && !WalkEnds()) {
+        if (pending.back().empty()) {
+            pending.pop_back();
+            continue;
+        }
+        const FileItem folder = std::move(pending.back().back());
+        pending.back().pop_back();
+        std::vector<FileItem> subfolders = CleanOneFolder(folder);
+        std::reverse(subfolders.begin(), subfolders.end());
+        pending.push_back(std::move(subfolders));
+        platform::YieldPoint();
+    }
+}
+
+std::vector<FileItem> WinClDoss::CleanOneFolder(const FileItem& folder) {
     std::vector<FileItem> toDelete;
     std::vector<FileItem> subfolders;
     const int n = folder.Count();
@@ -527,12 +547,7 @@ void WinClDoss::NettoiDoss(const FileItem& folder) {
         if (!WalkEnds()) DrapErr = Fncts::RemoveFileOrFolder(item, true);
         platform::YieldPoint();
     }
-    toDelete.clear();
-    for (const FileItem& sub : subfolders) {
-        if (WalkEnds()) break;
-        NettoiDoss(sub);
-        platform::YieldPoint();
-    }
+    return subfolders;
 }
 
 void WinClDoss::TimerConfSupp_Action() {

@@ -107,7 +107,9 @@ private:
     // close: the application object from the list (refilled when asked).
     void FillList(const cleaning::NamesList& list);
     void FaireTabList(bool fill);
-    void NettoiDoss(const platform::FileItem& folder);
+    void NettoiDoss(const platform::FileItem& top);
+    // Cleans one folder's own children; gives its subfolders to walk, in order.
+    std::vector<platform::FileItem> CleanOneFolder(const platform::FileItem& folder);
     void L_ThreadNettoi();
     // A run ends its work: once stopped or failed it deletes and asks nothing more.
     bool WalkEnds() const;
