@@ -232,6 +232,9 @@ TEST_F(Prefs, AnnulerDiscardsEditsAndGivesTheIdleFlagBack) {
 TEST_F(Prefs, OtherClosesAreRefusedWithABeep) {
     WinPrefs* w = Open();
     w->Show();
+    // The quit asks the windows front to back: this one first, as when the user quits over it.
+    w->BringToFront();
+    ASSERT_TRUE(testsupport::PumpUntil([w] { return platform::AppWindow::OpenAt(0) == w; }));
     w->Widget()->close();
     EXPECT_EQ(SystemBeep::Count(), 1);
     EXPECT_FALSE(w->Close());
