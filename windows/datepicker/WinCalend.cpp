@@ -8,6 +8,7 @@
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
 #include "windows/datepicker/PickerRules.h"
+#include "windows/extensions/WinExt.h"
 
 #include <stdexcept>
 
@@ -240,7 +241,7 @@ bool WinCalend::Event_KeyDown(const QString&) {
 }
 
 void WinCalend::Event_Activated() {
-    Fncts::CmLabBlockUI(2, this, nullptr, nullptr);
+    WinExt::Event_Activated(this);
 }
 
 void WinCalend::LabBlockUI_Opening(platform::TextLabel& label) {
