@@ -1,9 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that the build and the tests need, when missing.
+# Installs the Debian 12 packages that the build, the tests and .ci/run need, when missing.
+# Every outside command they call comes from one of these (tools/commands.sh checks it).
 set -euo pipefail
-pkgs=(cmake ninja-build g++ ccache pkg-config qt6-base-dev qt6-multimedia-dev qt6-base-dev-tools
-      libqt6opengl6-dev libgl-dev libboost-context-dev libssl-dev openssl libgtest-dev libgmock-dev
-      xvfb xauth x11-utils libxtst6 python3 imagemagick dbus-x11 libxkbcommon-dev fonts-dejavu-core fonts-symbola clang-format)
+pkgs=(
+  # build
+  cmake ninja-build g++ ccache pkg-config qt6-base-dev qt6-multimedia-dev qt6-base-dev-tools
+  libqt6opengl6-dev libgl-dev libboost-context-dev libssl-dev libgtest-dev libgmock-dev libxkbcommon-dev
+  clang-format
+  # the program at run time: French dialogs of Qt, fonts
+  qt6-translations-l10n fonts-dejavu-core fonts-symbola
+  # tests: virtual display and its tools, child processes, file systems, validators
+  xvfb xauth x11-utils xdotool libxtst6 dbus-x11 imagemagick python3 openssl strace
+  e2fsprogs mount util-linux coreutils findutils procps
+  desktop-file-utils appstream
+)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
