@@ -450,7 +450,15 @@ void WinMain::ContentDoss(const FileItem& top, int16_t level) {
                 ThTabFdoss.push_back(true);
             }
             const int lvl = f.level;
-            if (lvl > 0) enter(child, lvl - 1);
+            if (lvl > 0) {
+                try {
+                    enter(child, lvl - 1);
+                } catch (const platform::FileError&) {
+                    // A sub-folder that cannot be listed is abandoned alone.
+                    Beep();
+                    ThErrGen = true;
+                }
+            }
         } catch (...) {
             // The walk of this folder ends; its parent's goes on.
             Beep();

@@ -3,6 +3,7 @@
 // removing and clearing.
 #include "app/App.h"
 #include "app/WindowsBinding.h"
+#include "mainwindow/ListRules.h"
 #include "mainwindow/WinMain.h"
 #include "platform/BusyWheel.h"
 #include "platform/CheckBox.h"
@@ -35,7 +36,9 @@
 #include <QTableView>
 #include <QTest>
 #include <QUrl>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace platform;
 using testsupport::PumpUntil;
@@ -138,6 +141,37 @@ TEST_F(FileList, ContentsDepthSubFoldersAndInvisibleItems) {
     options(false, 0);
     drop({d, d + "/.h"});
     EXPECT_EQ(column(1), QStringList({d + "/", d + "/.h"}));
+}
+
+// A folder that its user cannot read costs its own walk only: a beep and the
+// general line, and its neighbours are still listed. The super-user reads
+// every folder, so the run goes on as an ordinary user in a child process.
+TEST_F(FileList, AnUnreadableSubFolderLeavesItsNeighboursListed) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    tree.file("walk/a_first.txt");
+    tree.file("walk/later/inner.txt");
+    tree.file("walk/ok.txt");
+    tree.file("walk/zz.txt");
+    const QString d = tree.abs("walk");
+    const QString locked = tree.dir("walk/locked");
+    ASSERT_TRUE(QFile::setPermissions(tree.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                       QFile::ReadOther | QFile::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(locked, {}));
+    options(true, 10);
+    auto run = [&] {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+        if (!testsupport::DropOnMainList(*w, {d})) _exit(11);
+        const QStringList expected{d + "/", d + "/a_first.txt", d + "/later/inner.txt", d + "/ok.txt",
+                                   d + "/zz.txt"};
+        if (column(1) != expected) {
+            std::fprintf(stderr, "rows: %s\n", qPrintable(column(1).join('|')));
+            _exit(12);
+        }
+        if (messages() != QStringList{listrules::AddingSummary(false, false, true)}) _exit(13);
+        if (beeps() < 1) _exit(14);
+        _exit(0);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(FileList, LinksFollowedWhenAliasesAreNotKept) {
