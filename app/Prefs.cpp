@@ -507,9 +507,13 @@ void App::PrefsSauver(bool cleaningWindowOpen) {
         auto writer = platform::TextFileWriter::Create(file, platform::TextEncodingTag::UTF8());
         writer.Write(text);
         writer.Close();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The user is told which file stays as it was, and why.
+        const auto* fileError = dynamic_cast<const platform::FileError*>(&e);
         appservices::Beeps(3);
         appservices::ConsistencyMessage(
-            QStringLiteral("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!"));
+            QStringLiteral(
+                "Error ! Please contact the authors.\nPrefsSauver, problem while writing file!\n") +
+            (fileError ? fileError->Message() : appservices::AbsPath(folder.Child(kFileName, false))));
     }
 }

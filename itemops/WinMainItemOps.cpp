@@ -283,6 +283,11 @@ void WinMain::CreerFichTxtSha() {
             entries.push_back(itemrules::code::Missing + fileName);
             continue;
         }
+        // A link could lead out of the chosen folder: it is never written through.
+        if (csFile.IsAlias()) {
+            entries.push_back(itemrules::code::FileUnreadable + fileName);
+            continue;
+        }
         const QString sum = app->FichPkgInfo_Sha(item, false);
         if (sum.isEmpty()) {
             entries.push_back(itemrules::code::Unreadable + fullName);

@@ -2,15 +2,16 @@
 #include "platform/FileItem.h"
 #include "platform/TextEncodingTag.h"
 
-#include <QSaveFile>
 #include <memory>
 
 namespace platform {
 
 // A text file written whole, atomically: the text goes to a temporary file
-// in the same folder, which replaces the old file only at Close. A writer
-// dropped or cancelled before Close, or a failed write, leaves the old file
-// as it was. Failures raise FileError.
+// in the same folder, with every write checked; at Close it is flushed to
+// the disk and renamed over the old file, and the folder is flushed. A
+// writer dropped or cancelled before Close, or any failure (a full disk
+// included), removes the temporary file and leaves the old file as it was.
+// Failures raise FileError.
 class TextFileWriter {
 public:
     // Refuses a locked file (no write bit for its owner) and a folder.
@@ -24,16 +25,21 @@ public:
     void Write(const QString& text);
     void WriteLine(const QString& text); // followed by LF
     void WriteBytes(const QByteArray& bytes);
-    // Puts the new file in place of the old one.
+    // Puts the new file in place of the old one. After a failed write it
+    // raises that failure again and changes nothing.
     void Close();
     // Drops what was written.
     void Cancel();
 
 private:
-    TextFileWriter() = default;
-    std::unique_ptr<QSaveFile> file_;
+    struct Pending;
+    TextFileWriter();
+    [[noreturn]] void Fail(int error, const QString& what);
+
+    std::unique_ptr<Pending> file_;
     TextEncodingTag encoding_;
     QString shownPath_;
+    int failed_ = 0; // the errno of a failed write
 };
 
 } // namespace platform

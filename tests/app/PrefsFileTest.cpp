@@ -19,6 +19,9 @@ using testsupport::TempTree;
 
 namespace {
 
+const QString kWriteFailed =
+    QStringLiteral("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!");
+
 class PrefsFile : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -40,6 +43,11 @@ protected:
     }
 
     int beeps() const { return platform::SystemBeep::Count() - beeps0; }
+    // The one box of a failed save: the failure, then the file it concerns.
+    bool oneWriteFailedBox() const {
+        const QStringList m = messages();
+        return m.size() == 1 && m[0].startsWith(kWriteFailed + u'\n') && m[0].contains(prefsPath());
+    }
     QStringList messages() const {
         QStringList m;
         for (const auto& s : responder.shown)
@@ -56,8 +64,6 @@ protected:
 
 const QString kReadFailed =
     QStringLiteral("Error ! Please contact the authors.\nPrefsCharger, problem while reading file!");
-const QString kWriteFailed =
-    QStringLiteral("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!");
 
 TEST_F(PrefsFile, FirstRunGivesEveryDefault) {
     EXPECT_TRUE(app.PrefsCharger());
@@ -532,7 +538,7 @@ TEST_F(PrefsFile, FailedSaveLeavesTheOldFileWhole) {
     QFile::setPermissions(prefsPath(), QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(readPrefs(), old);
     EXPECT_EQ(beeps(), 3);
-    EXPECT_EQ(messages(), QStringList{kWriteFailed});
+    EXPECT_TRUE(oneWriteFailedBox()) << messages().join('|').toStdString();
 }
 
 TEST_F(PrefsFile, UnwritableFolderLeavesTheOldFileWhole) {
@@ -549,7 +555,7 @@ TEST_F(PrefsFile, UnwritableFolderLeavesTheOldFileWhole) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
         app.PrefsSauver(false);
         if (beeps() != 3) _exit(11);
-        if (messages() != QStringList{kWriteFailed}) _exit(12);
+        if (!oneWriteFailedBox()) _exit(12);
         _exit(0);
     };
     EXPECT_EXIT(save(), ::testing::ExitedWithCode(0), "");

@@ -13,6 +13,7 @@
 #include "platform/PushButton.h"
 #include "platform/SoundClip.h"
 #include "platform/WorkerThread.h"
+#include "support/FullDisk.h"
 #include "support/MainListDriver.h"
 #include "support/ProgramSandbox.h"
 #include "support/TestSupport.h"
@@ -20,6 +21,7 @@
 #include "util/Fncts.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -38,6 +40,11 @@ using testsupport::PumpUntil;
 namespace L = Localisation;
 
 namespace {
+
+QByteArray FileContent(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
 
 QString Sha256Sum(const QByteArray& nativePath) {
     QProcess p;
@@ -335,6 +342,7 @@ TEST_F(ItemOps, ChecksumFilesEveryReportCode) {
         tree.symlink("i/gone.jpg", "/nonexistent/x"),
         tree.file("i/bad.jpg", "abc"),
         tree.file("i/twice.jpg", "abc"),
+        tree.file("i/ln.jpg", "abc"),
     };
     const QString cs = tree.dir("cs");
     tree.file("cs/photo-cs.txt", "SHA-256_Checksum photo\n\nold");
@@ -344,6 +352,10 @@ TEST_F(ItemOps, ChecksumFilesEveryReportCode) {
     tree.file("cs/lk-cs.txt", lockedText);
     ::chmod(QFile::encodeName(cs + "/lk-cs.txt").constData(), 0444);
     tree.dir("cs/r-cs.txt"); // a folder where a file is expected
+    // A link leading out of the chosen folder is never written through.
+    const QByteArray outsideText = "SHA-256_Checksum ln\n\nstale";
+    const QString outside = tree.file("elsewhere/ln-cs.txt", outsideText);
+    tree.symlink("cs/ln-cs.txt", outside);
     drop(items);
     // A link row's base is its whole name.
     const QString goneBase = list->CellTextAt(6, 3);
@@ -369,7 +381,8 @@ TEST_F(ItemOps, ChecksumFilesEveryReportCode) {
                               "\n #※ ") +
                   (goneBase + list->CellTextAt(6, 4)).toStdString() +
                   std::string("\n #n a/b.jpg"
-                              "\n #2 photo-cs.txt"));
+                              "\n #2 photo-cs.txt"
+                              "\n #r ln-cs.txt"));
     EXPECT_EQ(responder.shown[1].buttons, QStringList({L::Btn_ResetList(), L::Btn_Ok()}));
     QFile photo(cs + "/photo-cs.txt");
     ASSERT_TRUE(photo.open(QIODevice::ReadOnly));
@@ -383,6 +396,8 @@ TEST_F(ItemOps, ChecksumFilesEveryReportCode) {
     ASSERT_TRUE(other.open(QIODevice::ReadOnly));
     EXPECT_EQ(other.readAll(), "SHA-256_Checksum photo2\n\n" + sumAbc.toUtf8());
     EXPECT_FALSE(QFile::exists(cs + "/none-cs.txt"));
+    EXPECT_EQ(FileContent(outside), outsideText);
+    EXPECT_TRUE(QFileInfo(cs + "/ln-cs.txt").isSymLink());
     EXPECT_EQ(SoundClip::PlayLog(), QStringList({"Bop.wav"}));
     EXPECT_EQ(list->RowCount(), items.size());
 
@@ -397,6 +412,24 @@ TEST_F(ItemOps, ChecksumFilesEveryReportCode) {
     EXPECT_EQ(responder.shown[0].startFolder, cs);
     EXPECT_EQ(list->RowCount(), 0);
     EXPECT_EQ(w->NoElt, 0u);
+}
+
+TEST_F(ItemOps, ChecksumFileOnAFullDiskIsReportedUnwrittenAndStaysWhole) {
+    const QString cs = tree.dir("cs");
+    testsupport::FullDisk disk(cs, tree.path());
+    if (!disk.usable()) GTEST_SKIP() << "no small file system can be mounted here";
+    const QByteArray old = "SHA-256_Checksum photo\n\nold";
+    tree.file("cs/photo-cs.txt", old);
+    drop({tree.file("i/photo.jpg", "abc")});
+    ASSERT_TRUE(disk.fill());
+    list->SelectAll();
+    responder.PushItem(FileItem::FromPath(cs));
+    responder.PushButton(AlertDialog::Button::Cancel);
+    pressShas(true, true);
+    ASSERT_EQ(responder.shown.size(), 2);
+    EXPECT_EQ(responder.shown[1].message, L::Txt_TerminRapp() + QString::fromUtf8("\n #w photo-cs.txt"));
+    EXPECT_EQ(FileContent(cs + "/photo-cs.txt"), old);
+    EXPECT_EQ(QDir(cs).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "photo-cs.txt"}));
 }
 
 TEST_F(ItemOps, ChecksumFilesNothingDoneAndCancelledChooser) {

@@ -14,6 +14,7 @@
 #include "platform/SegmentBar.h"
 #include "platform/SoundClip.h"
 #include "platform/TextEntryField.h"
+#include "support/FullDisk.h"
 #include "support/LoopbackHttps.h"
 #include "support/ProgramSandbox.h"
 #include "util/Fncts.h"
@@ -418,6 +419,38 @@ TEST(Quit, TheCleaningWindowOpenAtTheQuitComesBackAtTheNextStart) {
     w->SegButtWinClDoss()->SetSegmentSelectedAt(0, false);
     w->SegButtWinClDoss_Pressed(*w->SegButtWinClDoss(), 0);
     EXPECT_FALSE(reach::CleaningWindowShown());
+}
+
+} // namespace
+
+namespace {
+
+// A full disk at the quit: the old preferences stay whole, the failure is
+// shown with the file's name, and the program still ends.
+TEST(Quit, AFullDiskKeepsTheOldPreferencesAndSaysSo) {
+    ProgramSandbox sandbox;
+    QDir().mkpath(sandbox.dataFolder());
+    testsupport::FullDisk disk(sandbox.dataFolder(), sandbox.tree.path());
+    if (!disk.usable()) GTEST_SKIP() << "no small file system can be mounted here";
+    const QByteArray old = "Deja Envoye Don 03 :@: True\nCasse Nom :@: 2\n";
+    sandbox.writePrefs(old);
+    WinMain* w = WinMain::Instance();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(sandbox.messages().isEmpty());
+    ASSERT_TRUE(disk.fill());
+
+    EXPECT_FALSE(w->Close());
+    EXPECT_TRUE(QuitEnded(sandbox));
+    EXPECT_EQ(sandbox.readPrefs(), old);
+    EXPECT_EQ(QDir(sandbox.dataFolder()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"filler", "Rebaptor Prefs.txt"}));
+    EXPECT_EQ(platform::SystemBeep::Count(), 3);
+    ASSERT_EQ(sandbox.messages().size(), 1);
+    const QString box = sandbox.messages()[0];
+    EXPECT_TRUE(
+        box.startsWith("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!\n"))
+        << box.toStdString();
+    EXPECT_TRUE(box.contains(sandbox.prefsPath())) << box.toStdString();
 }
 
 } // namespace

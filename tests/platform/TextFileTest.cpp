@@ -3,8 +3,10 @@
 #include "platform/TextFileWriter.h"
 
 #include "FileTestHelpers.h"
+#include "support/FullDisk.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -66,6 +68,32 @@ TEST(TextFileWriter, ReplacesTheOldFileOnlyAtClose) {
         FileError);
     EXPECT_EQ(Content(path), "new text \xc3\xa9\n");
     EXPECT_EQ(FileItem::FromPath(t.path()).Count(), 1);
+}
+
+TEST(TextFileWriter, AFullDiskFailsTheWriteAndKeepsTheOldFileWhole) {
+    TempTree t;
+    testsupport::FullDisk disk(t.dir("disk"), t.path());
+    if (!disk.usable()) GTEST_SKIP() << "no small file system can be mounted here";
+    const QString path = disk.path() + "/prefs.txt";
+    const QByteArray old = "old text\n";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    ASSERT_TRUE(disk.fill());
+    const FileItem item = FileItem::FromPath(path);
+    int error = 0;
+    try {
+        TextFileWriter w = TextFileWriter::Create(item);
+        w.Write(QString(100, u'n'));
+        w.Close();
+    } catch (const FileError& e) {
+        error = e.ErrorNumber();
+    }
+    EXPECT_EQ(error, ENOSPC);
+    EXPECT_EQ(Content(path), old);
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "prefs.txt"}));
 }
 
 TEST(TextFileWriter, CreatesNewFilesInTheChosenEncoding) {

@@ -1,0 +1,52 @@
+#include "FullDisk.h"
+
+#include <QFile>
+#include <QProcess>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+namespace {
+bool Run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+} // namespace
+
+FullDisk::FullDisk(const QString& at, const QString& imageDir) : at_(at) {
+    mounted_ = Run(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=256k,mode=0755", "tmpfs", at});
+    if (mounted_) return;
+    const QString image = imageDir + QStringLiteral("/full-disk.img");
+    mounted_ = Run(QStringLiteral("mke2fs"), {"-q", "-t", "ext2", "-m", "0", image, "1M"}) &&
+               Run(QStringLiteral("mount"), {"-o", "loop", image, at});
+}
+
+FullDisk::~FullDisk() {
+    if (mounted_) Run(QStringLiteral("umount"), {at_});
+}
+
+bool FullDisk::fill() {
+    const QByteArray path = QFile::encodeName(at_ + QStringLiteral("/filler"));
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (fd < 0) return false;
+    // Whole blocks first, then single bytes for what a block leaves.
+    const QByteArray block(4096, 'x');
+    bool full = false;
+    for (qsizetype size : {block.size(), qsizetype(1)}) {
+        for (;;) {
+            const ssize_t n = ::write(fd, block.constData(), size_t(size));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                full = errno == ENOSPC;
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return full;
+}
+
+} // namespace testsupport
