@@ -74,9 +74,23 @@ int64_t SlotOf(const MultiColumnList& list, int64_t row) {
 
 // --- Starting a pass ------------------------------------------------------------
 
+bool WinMain::PreviewPassRunning() const {
+    return passRunning_ && !DrapTraitFich;
+}
+
 void WinMain::ChangeReglage() {
     App* app = App::instance();
     if (ListBoxFich()->RowCount() > 0) {
+        if (PreviewPassRunning()) {
+            // A change while a preview runs: that pass stops at the row it
+            // reached and a new one starts over, from the new options.
+            Fncts::ArretUrg = false;
+            DrapThrAlerte = false;
+            ThrPn1 = 0;
+            TimerTrait()->SetPeriod(kFastPeriod);
+            TimerTrait()->SetRunMode(platform::EventTimer::Mode::Single);
+            return;
+        }
         if (DrapTraitFich) {
             Fncts::PlayT(Whit(), true);
             DrapTraitFich = false;
@@ -132,6 +146,7 @@ void WinMain::L_TimerTrait() {
         Consistency(QStringLiteral("ThreadTrait, ArretUrg should be False."));
         Fncts::ArretUrg = false;
     }
+    passRunning_ = true;
     if (Fncts::DrapMenu) EntrerEtatOccupe();
     DrapThrAlerte = false;
     folderViewStepDone_ = false;
@@ -240,6 +255,7 @@ void WinMain::FinTimerTrait() {
     else
         ProgWheelTt()->SetVisible(false);
     if (app) app->TraitEnCours = false;
+    passRunning_ = false;
 
     const bool stopped = Fncts::ArretUrg;
     bool reset = false;
@@ -277,12 +293,14 @@ void WinMain::FinTimerTrait() {
         }
         return;
     }
-    // Items that arrived meanwhile: busy again at once, the controls kept
-    // disabled, and the adding run takes them.
+    // Items that arrived meanwhile: busy again at once, and the adding run
+    // takes them. The controls stay disabled; the options a preview pass
+    // left usable are disabled now.
     Fncts::DrapMenu = true;
     ListBoxFich()->Sort();
     Fncts::DrapMenu = false;
     if (app) app->TraitEnCours = true;
+    if (app) app->EnableMenuBoutons();
     ProgWheelTt()->SetVisible(true);
     L_ThreadDropElts();
 }

@@ -110,6 +110,8 @@ private:
     int64_t rebaseRow_ = -1;
     // The options, read once for the run of the passes' timer under way.
     std::shared_ptr<const engine::PassOptions> optionsRun_;
+    // A pass is under way on the passes' timer (from its start to its end).
+    bool passRunning_ = false;
 
 public:
     // --- Construction steps ------------------------------------------------
@@ -342,6 +344,8 @@ public:
     void QuitterEtatOccupe();
 
     void ChangeReglage();
+    // A preview pass is under way: the options that start passes stay usable.
+    bool PreviewPassRunning() const;
     void ActButtTraiter();
     void ActButtAddFich(const platform::FileItem& item = platform::FileItem());
     // Sends the update request, from the start-up or from the menu; true when

@@ -64,6 +64,9 @@ void App::EnableMenuBoutons() {
     // Both windows exist from start-up on; setting their state makes neither.
     WinMain* w = platform::ExistingInstance<WinMain>();
     WinIcDoss* ic = platform::ExistingInstance<WinIcDoss>();
+    // The options whose change starts a preview pass stay usable while one
+    // runs: a change then starts that pass over, and no key typed is lost.
+    const bool o = d || (w && w->PreviewPassRunning());
 
     if (w) {
         enable(w->PushButtPressPapList(), d);
@@ -86,22 +89,22 @@ void App::EnableMenuBoutons() {
         enable(w->CheckBoxListSsDoss(), c);
         enable(w->CheckBoxListInvis(), c);
 
-        enable(w->CheckBoxRemplTxt(), d);
-        enable(w->EditFieldRechTxt(), d);
-        enable(w->EditFieldRemplTxt(), d);
-        enable(w->UpDwnArrPSfix(), d);
-        enable(w->TextFieldPSfix(), d);
-        enable(w->CheckBoxPrefix(), d);
-        enable(w->EditFieldPrefix(), d);
-        enable(w->CheckBoxSuffix(), d);
-        enable(w->EditFieldSuffix(), d);
-        enable(w->CheckBoxEpureNom(), d);
-        enable(w->CheckBoxCasseSbl(), d);
+        enable(w->CheckBoxRemplTxt(), o);
+        enable(w->EditFieldRechTxt(), o);
+        enable(w->EditFieldRemplTxt(), o);
+        enable(w->UpDwnArrPSfix(), o);
+        enable(w->TextFieldPSfix(), o);
+        enable(w->CheckBoxPrefix(), o);
+        enable(w->EditFieldPrefix(), o);
+        enable(w->CheckBoxSuffix(), o);
+        enable(w->EditFieldSuffix(), o);
+        enable(w->CheckBoxEpureNom(), o);
+        enable(w->CheckBoxCasseSbl(), o);
 
         for (int i = 0; i <= 3; ++i) {
-            enable(w->RadioButtCasseNom(i), d);
-            enable(w->RadioButtCasseExt(i), d);
-            enable(w->RadioButtAjoutExt(i), d);
+            enable(w->RadioButtCasseNom(i), o);
+            enable(w->RadioButtCasseExt(i), o);
+            enable(w->RadioButtAjoutExt(i), o);
             platform::YieldPoint();
         }
     }
@@ -110,8 +113,8 @@ void App::EnableMenuBoutons() {
         if (w) {
             // Extension visibility does not exist here: the choice stays off.
             enable(w->RadioButtMasqueExt(i), false);
-            enable(w->RadioButtModifDate(i), d);
-            enable(w->RadioButtVerrouil(i), d);
+            enable(w->RadioButtModifDate(i), o);
+            enable(w->RadioButtVerrouil(i), o);
         }
         if (ic) {
             enable(ic->RadioButtBarOutilsF(i), d);
@@ -139,10 +142,10 @@ void App::EnableMenuBoutons() {
 
     if (w) {
         enable(w->SegButtListExt(), d);
-        enable(w->EditFieldAjoutExt(), d);
+        enable(w->EditFieldAjoutExt(), o);
         enable(w->SegButtCalend(), d);
-        enable(w->UpDwnArrSec(), d);
-        enable(w->TextFieldSec(), d);
+        enable(w->UpDwnArrSec(), o);
+        enable(w->TextFieldSec(), o);
         enable(w->CheckBoxMajIcFinder(), false);
         enable(w->PushButtResetReg(), d);
         enable(w->LabPopArwResetReg(), d);

@@ -9,6 +9,7 @@
 #include "platform/EventTimer.h"
 #include "platform/KeyboardState.h"
 #include "platform/MultiColumnList.h"
+#include "platform/PushButton.h"
 #include "platform/RadioButton.h"
 #include "platform/SoundClip.h"
 #include "platform/TextEntryField.h"
@@ -71,6 +72,24 @@ protected:
         Fncts::AinitProg = false;
         f();
         Fncts::AinitProg = true;
+    }
+    // One run of the passes' timer, driven here in place of the timer.
+    void Slice() {
+        w->TimerTrait()->SetRunMode(platform::EventTimer::Mode::Off);
+        w->TimerTrait_Action(*w->TimerTrait());
+    }
+    // The find field empty, its replacement "-", the window shown and the
+    // focus in the field, for typing.
+    void FocusEmptyFindField() {
+        Quietly([&] {
+            w->CheckBoxRemplTxt()->SetValue(true);
+            w->EditFieldRechTxt()->SetText(QString());
+            w->EditFieldRemplTxt()->SetText(QStringLiteral("-"));
+        });
+        w->Show();
+        w->EditFieldRechTxt()->SetFocus();
+        ASSERT_TRUE(testsupport::PumpUntil(
+            [&] { return QApplication::focusWidget() == w->EditFieldRechTxt()->Widget(); }));
     }
     void RunUntilIdle() {
         ASSERT_TRUE(testsupport::PumpUntil([this] { return !app.TraitEnCours; }, 20000));
@@ -470,15 +489,7 @@ TEST_F(Passes, AnItemRemovedBeforeTheApplyIsMarkedMissing) {
 
 TEST_F(Passes, TypingGoesOnInTheFieldWhoseKeysStartPasses) {
     const int row = Add(tree.file(QStringLiteral("k/xabcx.txt")));
-    Quietly([&] {
-        w->CheckBoxRemplTxt()->SetValue(true);
-        w->EditFieldRechTxt()->SetText(QString());
-        w->EditFieldRemplTxt()->SetText(QStringLiteral("-"));
-    });
-    w->Show();
-    w->EditFieldRechTxt()->SetFocus();
-    ASSERT_TRUE(testsupport::PumpUntil(
-        [&] { return QApplication::focusWidget() == w->EditFieldRechTxt()->Widget(); }));
+    ASSERT_NO_FATAL_FAILURE(FocusEmptyFindField());
     for (char c : {'a', 'b', 'c'}) {
         QTest::keyClick(QApplication::focusWidget(), c);
         RunUntilIdle();
@@ -486,6 +497,53 @@ TEST_F(Passes, TypingGoesOnInTheFieldWhoseKeysStartPasses) {
     EXPECT_EQ(w->EditFieldRechTxt()->Text(), QStringLiteral("abc"));
     EXPECT_EQ(w->MemTextArech, QStringLiteral("abc"));
     EXPECT_EQ(Cell(row, 7), QStringLiteral("x-x.txt"));
+}
+
+TEST_F(Passes, KeysTypedWhileAPreviewRunsReachTheFieldAndStartItOver) {
+    for (int i = 0; i < 3; ++i)
+        Add(tree.file(QStringLiteral("t/xabcx_%1.txt").arg(i)));
+    ASSERT_NO_FATAL_FAILURE(FocusEmptyFindField());
+    // Each row takes longer than a slice: one row per run of the timer.
+    int64_t now = 0;
+    Fncts::detail::SetTickSource([&now] { return now += 10; });
+    QTest::keyClick(w->EditFieldRechTxt()->Widget(), 'a');
+    ASSERT_TRUE(w->PreviewPassRunning());
+    Slice();
+    EXPECT_EQ(Cell(0, 7), QStringLiteral("x-bcx_0.txt"));
+    EXPECT_TRUE(w->EditFieldRechTxt()->Enabled());
+    EXPECT_FALSE(w->PushButtAddFich()->Enabled());
+    // The next key starts the pass over from the first row.
+    QTest::keyClick(w->EditFieldRechTxt()->Widget(), 'b');
+    Slice();
+    EXPECT_EQ(Cell(0, 7), QStringLiteral("x-cx_0.txt"));
+    EXPECT_NE(Cell(1, 7), QStringLiteral("x-cx_1.txt"));
+    QTest::keyClick(w->EditFieldRechTxt()->Widget(), 'c');
+    RunUntilIdle();
+    EXPECT_EQ(w->EditFieldRechTxt()->Text(), QStringLiteral("abc"));
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(Cell(r, 7), QStringLiteral("x-x_%1.txt").arg(r)) << r;
+    // No consistency message: the change met a pass under way as designed.
+    EXPECT_TRUE(responder.shown.isEmpty());
+    EXPECT_TRUE(Fncts::DrapMenu);
+    EXPECT_TRUE(w->PushButtAddFich()->Enabled());
+}
+
+TEST_F(Passes, AnAddingRunAfterAPreviewDisablesTheOptions) {
+    Add(tree.file(QStringLiteral("h/un.txt")));
+    Preview();
+    // Items waiting over apply results: the preview that clears them hands
+    // them to an adding run.
+    w->DrapTraitFich = true;
+    w->EltsDrop.push_back(FileItem::FromPath(tree.file(QStringLiteral("h/deux.txt"))));
+    w->ChangeReglage();
+    while (w->PreviewPassRunning())
+        Slice();
+    EXPECT_TRUE(app.TraitEnCours);
+    EXPECT_FALSE(w->EditFieldRechTxt()->Enabled());
+    EXPECT_FALSE(w->CheckBoxPrefix()->Enabled());
+    RunUntilIdle();
+    EXPECT_EQ(list->RowCount(), 2);
+    EXPECT_TRUE(w->EditFieldRechTxt()->Enabled());
 }
 
 TEST_F(Passes, TraiterWithAnEmptyListOnlyBeeps) {

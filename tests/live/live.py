@@ -1,0 +1,100 @@
+"""What the tests of the built program on an X display share: a private home
+with its own data and preferences folders, the program started as a user
+starts it, its main window found, clicks and typing through XTest (xdotool),
+the close message a window manager sends, and waits on the program's own
+processor time (it is idle once that stops growing)."""
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import e2e  # noqa: E402
+
+fail = e2e.fail
+wait_for = e2e.wait_for
+Writes = e2e.Writes
+
+# The main window at the size its controls are laid out for.
+WINDOW = (40, 60, 820, 584)
+
+
+class Sandbox:
+    """A private home, its preferences file holding the given lines beside
+    those that keep the start-up quiet."""
+
+    def __init__(self, work, prefs_lines=()):
+        home = os.path.join(work, "home")
+        self.env = dict(os.environ)
+        self.env.pop("QT_QPA_PLATFORM", None)
+        self.env.update(HOME=home, XDG_DATA_HOME=os.path.join(home, ".local/share"),
+                        XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                        XDG_RUNTIME_DIR=os.path.join(work, "run"))
+        os.makedirs(self.env["XDG_CONFIG_HOME"])
+        os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700)
+        self.data = os.path.join(self.env["XDG_DATA_HOME"], "fr.Vesmark.Rebaptor Datas")
+        os.makedirs(self.data)
+        self.prefs = os.path.join(self.data, "Rebaptor Prefs.txt")
+        lines = ["Date Launch :@: " + time.strftime("%Y-%m-%d %H:%M:%S"), "Deja Envoye Don 03 :@: True",
+                 "Auto Check Update :@: False", "Fenetre WinMain :@: %d,%d,%d,%d" % WINDOW]
+        with open(self.prefs, "w", encoding="utf-8") as f:
+            f.write("\n".join(lines + list(prefs_lines)) + "\n")
+        self.writes = Writes(self.data, "Rebaptor Prefs.txt")
+
+    def pref(self, key):
+        """A value of the preferences file, or None."""
+        with open(self.prefs, encoding="utf-8") as f:
+            for line in f.read().split("\n"):
+                if line.startswith(key + " :@: "):
+                    return line[len(key) + 5:]
+        return None
+
+
+class Program:
+    def __init__(self, program, sandbox, args=()):
+        self.proc = subprocess.Popen([program] + list(args), env=sandbox.env)
+        self.wid, self.x, self.y, _, _ = wait_for(e2e.main_window, 60, "the main window")
+
+    def cpu(self):
+        with open("/proc/%d/stat" % self.proc.pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return int(fields[11]) + int(fields[12])
+
+    def wait_idle(self, seconds, quiet=1.5):
+        """Until the program has used no processor time for `quiet` seconds."""
+        end = time.time() + seconds
+        last, since = self.cpu(), time.time()
+        while time.time() < end:
+            time.sleep(0.1)
+            now = self.cpu()
+            if now > last + 1:
+                last, since = now, time.time()
+            elif time.time() - since >= quiet:
+                return
+        fail("the program is still busy after %d s" % seconds)
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
+
+    def click(self, left, top):
+        """A click at a point of the main window."""
+        self.xdotool("mousemove", "--sync", self.x + left, self.y + top)
+        self.xdotool("click", 1)
+
+    def close(self, seconds=60):
+        """The window manager's close message; the exit code."""
+        dpy = e2e.x11.XOpenDisplay(None)
+        ev = e2e.XEvent()
+        ev.xclient.type = e2e.CLIENT_MESSAGE
+        ev.xclient.window = self.wid
+        ev.xclient.message_type = e2e.x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+        ev.xclient.format = 32
+        ev.xclient.data[0] = e2e.x11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+        e2e.x11.XSendEvent(dpy, self.wid, 0, 0, e2e.ctypes.byref(ev))
+        e2e.x11.XSync(dpy, 0)
+        return self.proc.wait(timeout=seconds)
+
+    def kill(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
