@@ -5,7 +5,7 @@
 // how soon a stop is answered during the walk and during the drain.
 //
 // bench_adding [TREE]: TREE is made when it does not exist (and then removed).
-#include "app/App.h"
+#include "QuietStart.h"
 #include "bench/BenchSupport.h"
 #include "mainwindow/WinMain.h"
 #include "platform/CheckBox.h"
@@ -66,10 +66,9 @@ template <class When> qint64 StopLatency(QApplication& app, WinMain* w, const QS
 } // namespace
 
 int main(int argc, char** argv) {
+    QuietStart start; // a summary box is answered at once
     QApplication app(argc, argv);
-    platform::SoundClip::SetSilent(true);
-    App application;
-    platform::DialogResponder responder; // a summary box is answered at once
+    start.Open();
 
     QTemporaryDir made;
     const QString root = TreeRoot(argc, argv, made.path());

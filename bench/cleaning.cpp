@@ -6,7 +6,7 @@
 //
 // bench_cleaning [TREE]: TREE is made when it does not exist (and then
 // removed); it is copied twice, once for each run, so it stays whole.
-#include "app/App.h"
+#include "QuietStart.h"
 #include "bench/BenchSupport.h"
 #include "platform/DialogResponder.h"
 #include "platform/FileItem.h"
@@ -44,10 +44,11 @@ int CountFiles(const QString& root) {
 } // namespace
 
 int main(int argc, char** argv) {
+    QuietStart start; // a problem box would be answered at once
     QApplication app(argc, argv);
-    platform::SoundClip::SetSilent(true);
-    App application;
-    platform::DialogResponder responder; // a problem box would be answered at once
+    start.Open();
+    App& application = *start.app;
+    platform::DialogResponder& responder = *start.responder;
 
     QTemporaryDir made;
     const QString root = TreeRoot(argc, argv, made.path());

@@ -58,8 +58,9 @@ Baseline RunBaseline(QApplication& app, int n) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
     QuietStart start;
+    QApplication app(argc, argv);
+    start.Open();
     WinMain* w = WinMain::Instance();
     platform::MultiColumnList* list = w->ListBoxFich();
     app.processEvents();

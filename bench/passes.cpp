@@ -6,8 +6,7 @@
 // times, their ratios and the longest hold of the event loop.
 //
 // bench_passes [TREE]: TREE is made when it does not exist (and then removed).
-#include "app/App.h"
-#include "app/WindowsBinding.h"
+#include "QuietStart.h"
 #include "bench/BenchSupport.h"
 #include "mainwindow/WinMain.h"
 #include "platform/CheckBox.h"
@@ -53,12 +52,11 @@ qint64 RenameLoopMs(const std::vector<QByteArray>& paths, const QByteArray& pref
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QuietStart start; // a summary box is answered at once
     QApplication app(argc, argv);
-    platform::SoundClip::SetSilent(true);
-    App application;
-    application.SetWindows(std::make_unique<WindowsBinding>());
-    platform::DialogResponder responder; // a summary box is answered at once
+    start.Open();
+    App& application = *start.app;
+    platform::DialogResponder& responder = *start.responder;
 
     QTemporaryDir made;
     const QString root = TreeRoot(argc, argv, made.path());
@@ -87,6 +85,8 @@ int main(int argc, char** argv) {
     w->CheckBoxPrefix()->SetValue(true);
     w->RadioButtCasseNom(2)->SetValue(true);
     Fncts::AinitProg = true;
+    // The rows stay after the apply pass, for the loop to rename the same files.
+    w->MemButDelList = 0;
 
     // The longest run of the passes' timer, its last run (the end of the pass
     // with its sort) included.

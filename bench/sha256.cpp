@@ -62,8 +62,7 @@ struct BoxRun {
 };
 
 // The press of the SHA-256 button on the file's row, until its box shows.
-BoxRun ShaBox(QApplication& app, const QString& path) {
-    QuietStart start;
+BoxRun ShaBox(QApplication& app, QuietStart& start, const QString& path) {
     WinMain* w = WinMain::Instance();
     platform::MultiColumnList* list = w->ListBoxFich();
     list->DropObject(*list, platform::DropItems({QFile::encodeName(path)}), platform::DropActionCopy);
@@ -84,8 +83,8 @@ BoxRun ShaBox(QApplication& app, const QString& path) {
     QTimer repaint;
     QObject::connect(&repaint, &QTimer::timeout, [widget] { widget->update(); });
     repaint.start(16);
-    start.responder.DefaultAnswer = {platform::AlertDialog::Button::Cancel, platform::FileItem()};
-    start.responder.WhileShown = [&](const platform::DialogResponder::Shown& s) {
+    start.responder->DefaultAnswer = {platform::AlertDialog::Button::Cancel, platform::FileItem()};
+    start.responder->WhileShown = [&](const platform::DialogResponder::Shown& s) {
         if (r.seconds < 0) {
             r.seconds = t.nsecsElapsed() / 1e9;
             r.hex = s.explanation;
@@ -102,7 +101,9 @@ BoxRun ShaBox(QApplication& app, const QString& path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    QuietStart start;
     QApplication app(argc, argv);
+    start.Open();
     const qint64 size = argc > 1 ? QByteArray(argv[1]).toLongLong() << 20 : qint64(1) << 30;
     QTemporaryDir dir;
     const QString path = dir.filePath(u"bench.bin"_qs);
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
     const Run ssl = Tool(u"openssl"_qs, {u"dgst"_qs, u"-sha256"_qs, path});
     const QString hex = ours ? HexText::Encode(*ours) : QString();
 
-    const BoxRun box = ShaBox(app, path);
+    const BoxRun box = ShaBox(app, start, path);
 
     const double mib = size / double(1 << 20);
     std::printf("file: %.0f MiB\n", mib);

@@ -12,8 +12,9 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
     QuietStart start;
+    QApplication app(argc, argv);
+    start.Open();
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("winmain.png");
     WinMain* w = WinMain::Instance();
     if (argc > 3) w->SetBounds(w->Left(), w->Top(), atoi(argv[2]), atoi(argv[3]));
