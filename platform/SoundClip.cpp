@@ -58,6 +58,9 @@ int WavLengthMs(const QString& path) {
 
 // Every live player, so that those still held by static clips (the beep's)
 // are deleted while the application, and its audio back end, still stands.
+// The sets themselves are never destroyed: a process ended by exit() (Qt
+// does so when the display goes) runs the static destructors in an order of
+// their own, and a clip would then reach a set already gone.
 //
 // A player deleted while its sound still loads keeps the sound cache's hold
 // on that sound and leaves the cache's loader thread at work; the cache's
@@ -66,13 +69,13 @@ int WavLengthMs(const QString& path) {
 // sound is loaded (or failed to load).
 struct EffectRegistry {
     static QSet<SoundClip*>& Clips() {
-        static QSet<SoundClip*> clips;
-        return clips;
+        static auto* clips = new QSet<SoundClip*>;
+        return *clips;
     }
     // Players whose clip went while their sound was loading.
     static QSet<QSoundEffect*>& Dropped() {
-        static QSet<QSoundEffect*> dropped;
-        return dropped;
+        static auto* dropped = new QSet<QSoundEffect*>;
+        return *dropped;
     }
     static bool Loading(const QSoundEffect* e) { return e->status() == QSoundEffect::Loading; }
     static void Drop(QSoundEffect* e) {
@@ -174,10 +177,11 @@ void SystemBeep::Beep() {
     ++g_beeps;
     if (g_silent) return;
     QApplication::beep();
-    static std::unique_ptr<SoundClip> sound = [] {
+    // Never destroyed, as the sets above; its player goes with the application.
+    static SoundClip* const sound = [] {
         auto s = SoundClip::Load(QStringLiteral("Beep.wav"));
         if (s) s->logged_ = false;
-        return s;
+        return s.release();
     }();
     if (sound) sound->Play();
 }

@@ -28,9 +28,11 @@ Limiter& State() {
 
 // Copies still playing; each is dropped once it has ended. A waiter holds
 // its own reference, so dropping one never pulls it from under a wait.
+// Never destroyed: a copy must not go in a process ended by exit(), after
+// the sound's own statics; its player goes with the application.
 std::vector<std::shared_ptr<platform::SoundClip>>& Copies() {
-    static std::vector<std::shared_ptr<platform::SoundClip>> copies;
-    return copies;
+    static auto* copies = new std::vector<std::shared_ptr<platform::SoundClip>>;
+    return *copies;
 }
 
 void DropEndedCopies() {
