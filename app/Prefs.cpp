@@ -6,7 +6,6 @@
 #include "platform/TextFileReader.h"
 #include "platform/TextFileWriter.h"
 
-#include <QStringDecoder>
 #include <cmath>
 #include <limits>
 
@@ -36,14 +35,23 @@ void SetIndex(int& target, const QString& value, int count) {
     if (const auto n = readIndex(value, count)) target = *n;
 }
 
-QString ReadFileText(const platform::FileItem& file, bool& decoded) {
+// A byte that is not UTF-8 spoils its own line only: it is kept as a raw
+// byte, and only a path's line is read with it.
+QString ReadFileText(const platform::FileItem& file) {
     auto reader = platform::TextFileReader::Open(file, platform::TextEncodingTag::UTF8());
     const QByteArray bytes = reader.ReadAllBytes();
     reader.Close();
-    QStringDecoder dec(QStringConverter::Utf8);
-    QString text = dec.decode(bytes);
-    decoded = !dec.hasError();
-    return text;
+    return decodeKeepingBytes(bytes);
+}
+
+// A stored path that names no item, or that the file system cannot take,
+// gives none.
+platform::FileItem StoredItem(const QString& path) {
+    try {
+        return appservices::ItemOfAbsPath(path);
+    } catch (const platform::FileError&) {
+        return platform::FileItem();
+    }
 }
 
 // A name beside the file that nothing holds yet.
@@ -98,10 +106,7 @@ bool App::PrefsCharger() {
         if (folder.IsNull()) throw platform::FileError(ENOENT, QStringLiteral("no data folder"));
         const platform::FileItem file = folder.Child(kFileName, true);
         if (file.Exists(true) || file.Exists(false)) {
-            bool decoded = false;
-            const QString text = ReadFileText(file, decoded);
-            if (!decoded) throw platform::FileError(EILSEQ, QStringLiteral("not UTF-8"));
-            lines = splitLines(text);
+            lines = splitLines(ReadFileText(file));
         } else {
             firstRun = true;
         }
@@ -115,6 +120,7 @@ bool App::PrefsCharger() {
     }
 
     for (const QString& line : lines) {
+        if (holdsRawBytes(line)) continue;
         if (line.left(kHelpTagPrefix.size()).compare(kHelpTagPrefix, Qt::CaseInsensitive) == 0) {
             appservices::SetHelpTags(readBool(line.mid(kHelpTagPrefix.size())));
             break;
@@ -137,7 +143,8 @@ bool App::PrefsCharger() {
 
     for (const QString& line : lines) {
         const auto kv = splitLine(line);
-        const int key = kv ? keyOf(kv->key) : -1;
+        int key = kv ? keyOf(kv->key) : -1;
+        if (holdsRawBytes(line) && !isPathKey(key)) key = -1;
         const QString& v = kv ? kv->value : line;
         try {
             switch (key) {
@@ -197,13 +204,13 @@ bool App::PrefsCharger() {
                 FermCalClic = readBool(v);
                 break;
             case DernierEltOuvert:
-                DerEltSelect = appservices::ItemOfAbsPath(v);
+                DerEltSelect = StoredItem(v);
                 break;
             case DossierFichiersSha:
                 DossShaPath = v;
                 break;
             case DossierANettoyer:
-                DossAnett = appservices::ItemOfAbsPath(v);
+                DossAnett = StoredItem(v);
                 break;
             case CaractAutorisesWeb:
                 CarAutorisesWeb = v;
@@ -478,9 +485,10 @@ QString App::PrefsText(bool cleaningWindowOpen) {
     // elsewhere it becomes "?", as the cleaning list's "Icon" name does.
     QString text;
     for (int k = 0; k < KeyCount; ++k) {
-        QString value = v[static_cast<size_t>(k)];
+        // Only a path keeps bytes that are not UTF-8.
+        QString value = isPathKey(k) ? v[static_cast<size_t>(k)] : withoutRawBytes(v[static_cast<size_t>(k)]);
         if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'))) {
-            if (k == DernierEltOuvert || k == DossierFichiersSha || k == DossierANettoyer) {
+            if (isPathKey(k)) {
                 value.clear();
             } else {
                 value.replace(QLatin1Char('\r'), QLatin1Char('?'));
@@ -505,7 +513,7 @@ void App::PrefsSauver(bool cleaningWindowOpen) {
         }
         prefsUnreadable_ = false;
         auto writer = platform::TextFileWriter::Create(file, platform::TextEncodingTag::UTF8());
-        writer.Write(text);
+        writer.WriteBytes(encodeKeepingBytes(text));
         writer.Close();
     } catch (const std::exception& e) {
         // The user is told which file stays as it was, and why.

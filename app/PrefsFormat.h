@@ -102,6 +102,18 @@ const QString& keyName(int key);
 // The key of a name, letter case ignored; -1 when it names none of the 64.
 int keyOf(const QString& name);
 
+// The file's bytes as text: UTF-8, where each byte that does not decode is
+// carried as a code point of its own, U+DC80 + byte, and written back as that
+// same byte. Other lone surrogates are written as U+FFFD.
+QString decodeKeepingBytes(const QByteArray& bytes);
+QByteArray encodeKeepingBytes(const QString& text);
+// The text holds a byte that did not decode.
+bool holdsRawBytes(const QString& text);
+// Such bytes shown as U+FFFD, for a value that cannot keep them.
+QString withoutRawBytes(const QString& text);
+// The keys whose value is a path, the only ones that keep raw bytes.
+bool isPathKey(int key);
+
 // Lines of a file's text: ended by CR LF, CR or LF; the end of the last line
 // is optional. A leading byte-order mark is dropped.
 QStringList splitLines(const QString& text);

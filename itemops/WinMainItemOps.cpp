@@ -250,7 +250,12 @@ void WinMain::InfoSha(bool information) {
 void WinMain::CreerFichTxtSha() {
     App* app = App::instance();
     if (!app) return;
-    const FileItem start = Fncts::GetFitemAbsPath(app->DossShaPath, true);
+    // A remembered folder that the file system cannot name starts nowhere.
+    FileItem start;
+    try {
+        start = Fncts::GetFitemAbsPath(app->DossShaPath, true);
+    } catch (const platform::FileError&) {
+    }
     const FileItem folder = Fncts::MyDialogFolder(start, L::Txt_SelectDossier(), nullptr);
     if (folder.IsNull()) return;
     app->DossShaPath = Fncts::AbsPath_f(folder, true);

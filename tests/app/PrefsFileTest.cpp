@@ -564,29 +564,34 @@ TEST_F(PrefsFile, UnwritableFolderLeavesTheOldFileWhole) {
     EXPECT_EQ(QDir(tree.path()).entryList(QDir::Files), QStringList{"Rebaptor Prefs.txt"});
 }
 
-TEST_F(PrefsFile, UnreadableFileIsAFirstRunAndIsKeptAsideAtTheNextSave) {
-    const QByteArray old = "Casse Nom :@: 1\nDossier Fichiers Sha :@: /caf\xe9\n"; // not UTF-8
+TEST_F(PrefsFile, ALineThatIsNotUtf8IsSkippedAloneAndAPathKeepsItsBytes) {
+    const QByteArray item = QFile::encodeName(tree.dir(QStringLiteral("docs"))) + "/caf\xe9.txt";
+    const QByteArray old = "Casse Nom :@: 1\n"
+                           "EdField Prefix :@: caf\xe9::-\n"
+                           "Dossier Fichiers Sha :@: /sums/caf\xe9/\n"
+                           "Dernier Elt Ouvert :@: " +
+                           item +
+                           "\n"
+                           "Afficher HelpTag :@: Tru\xe9\n"
+                           "Afficher HelpTag :@: True\n"
+                           "Casse Ext :@: 2\n";
     writePrefs(old);
-    EXPECT_TRUE(app.PrefsCharger());
-    EXPECT_EQ(beeps(), 3);
-    EXPECT_EQ(messages(), QStringList{kReadFailed});
-    EXPECT_EQ(win().casseNom, 0);
+    EXPECT_FALSE(app.PrefsCharger());
+    EXPECT_EQ(beeps(), 0);
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(win().casseNom, 1);
+    EXPECT_EQ(win().casseExt, 2);
+    EXPECT_EQ(win().prefixTemplate, QStringLiteral("::-")); // its line skipped
+    EXPECT_TRUE(Fncts::AffHelpTag); // from the second such line
     EXPECT_EQ(app.TabExt.size(), 84);
-    EXPECT_EQ(app.CarFindWeb.size(), 46);
-    EXPECT_EQ(win().mainBounds.width, 860);
 
     app.PrefsSauver(false);
-    QFile aside(prefsPath() + QStringLiteral(".unreadable"));
-    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
-    EXPECT_EQ(aside.readAll(), old);
-    EXPECT_TRUE(readPrefs().startsWith("Date Launch :@: "));
-
-    // A later unreadable file takes the next free name.
-    App next;
-    writePrefs(old);
-    EXPECT_TRUE(next.PrefsCharger());
-    next.PrefsSauver(false);
-    EXPECT_TRUE(QFile::exists(prefsPath() + QStringLiteral(".unreadable.2")));
+    const QByteArray saved = readPrefs();
+    EXPECT_TRUE(saved.contains("\nCasse Nom :@: 1\n"));
+    EXPECT_TRUE(saved.contains("\nDossier Fichiers Sha :@: /sums/caf\xe9/\n"));
+    EXPECT_TRUE(saved.contains("\nEdField Prefix :@: ::-\n"));
+    EXPECT_EQ(QDir(tree.path()).entryList(QDir::Files),
+              QStringList{"Rebaptor Prefs.txt"}); // nothing kept aside
 }
 
 TEST_F(PrefsFile, AValueThatFailsEndsTheReadAndTheFileIsKeptAside) {
@@ -620,9 +625,18 @@ TEST_F(PrefsFile, AValueThatFailsEndsTheReadAndTheFileIsKeptAside) {
 TEST_F(PrefsFile, FolderInPlaceOfTheFileIsUnreadable) {
     tree.dir(QStringLiteral("Rebaptor Prefs.txt"));
     EXPECT_TRUE(app.PrefsCharger());
+    EXPECT_EQ(messages(), QStringList{kReadFailed});
     app.PrefsSauver(false);
     EXPECT_TRUE(QFileInfo(prefsPath() + QStringLiteral(".unreadable")).isDir());
     EXPECT_TRUE(QFileInfo(prefsPath()).isFile());
+
+    // A later one takes the next free name.
+    App next;
+    QFile::remove(prefsPath());
+    tree.dir(QStringLiteral("Rebaptor Prefs.txt"));
+    EXPECT_TRUE(next.PrefsCharger());
+    next.PrefsSauver(false);
+    EXPECT_TRUE(QFileInfo(prefsPath() + QStringLiteral(".unreadable.2")).isDir());
 }
 
 } // namespace

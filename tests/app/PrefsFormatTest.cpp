@@ -136,3 +136,33 @@ TEST(PrefsFormat, BooleansListsAndFlags) {
 }
 
 } // namespace
+
+TEST(PrefsFormat, BytesThatAreNotUtf8AreKeptOneByOne) {
+    auto raw = [](std::initializer_list<char16_t> bytes) {
+        QString t;
+        for (char16_t b : bytes)
+            t += QChar(char16_t(0xDC00 + b));
+        return t;
+    };
+    const struct {
+        QByteArray bytes;
+        QString text;
+        bool raw;
+    } cases[] = {
+        {"caf\xc3\xa9", QStringLiteral("caf\u00e9"), false},
+        {"\xf0\x9f\x98\x80!", QStringLiteral("\U0001F600!"), false},
+        {"caf\xe9", QStringLiteral("caf") + raw({0xE9}), true},
+        // An overlong form, an encoded surrogate, a cut sequence, beyond U+10FFFF.
+        {"\xc0\xaf", raw({0xC0, 0xAF}), true},
+        {"\xed\xa0\x80", raw({0xED, 0xA0, 0x80}), true},
+        {"a\xe2\x82", QStringLiteral("a") + raw({0xE2, 0x82}), true},
+        {"\xf4\x90\x80\x80", raw({0xF4, 0x90, 0x80, 0x80}), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString());
+        EXPECT_EQ(decodeKeepingBytes(c.bytes), c.text);
+        EXPECT_EQ(encodeKeepingBytes(c.text), c.bytes);
+        EXPECT_EQ(holdsRawBytes(c.text), c.raw);
+    }
+    EXPECT_EQ(withoutRawBytes(QStringLiteral("caf") + raw({0xE9})), QStringLiteral("caf\uFFFD"));
+}
