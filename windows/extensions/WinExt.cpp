@@ -202,9 +202,12 @@ void WinExt::CanvDrag_Paint(platform::DrawingCanvas&, platform::Graphics& g, con
 void WinExt::AfficherTabExt(const QStringList& exts, const QStringList& types, const QStringList& creats) {
     MultiColumnList* list = listBoxTabExt_;
     list->RemoveAllRows();
-    const qsizetype rows = std::min({exts.size(), types.size(), creats.size()});
+    // Columns of unequal lengths (a damaged preferences file) show every row,
+    // the missing cells empty: Ok saves what is shown, so a row hidden here
+    // would be lost.
+    const qsizetype rows = std::max({exts.size(), types.size(), creats.size()});
     for (qsizetype i = 0; i < rows; ++i) {
-        list->AddRow(QStringList{exts[i], types[i], creats[i]});
+        list->AddRow(QStringList{exts.value(i), types.value(i), creats.value(i)});
         platform::YieldPoint();
     }
     const int16_t column = extensions::SortColumn(nb::SavedSortColumn(), list->ColumnCount());

@@ -11,7 +11,9 @@
 #include "support/ProgramSandbox.h"
 #include "util/Fncts.h"
 
+#include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -28,7 +30,8 @@ const QByteArray kBadTable = "Deja Envoye Don 03 :@: True\n"
 
 // Once the table window is up: what it shows, then a press of one of its buttons.
 struct WindowAnswer {
-    bool ok = true; // else Cancel
+    bool ok = true;        // else Cancel
+    bool byReturn = false; // Ok by the Return key, as a user does
     int rowsShown = -1;
     bool segmentSelected = false;
     bool idleWhileOpen = true;
@@ -46,6 +49,11 @@ void AnswerTheWindow(WindowAnswer& a) {
         if (WinMain* m = platform::ExistingInstance<WinMain>())
             a.segmentSelected = m->SegButtListExt()->SegmentSelectedAt(0);
         a.idleWhileOpen = Fncts::DrapMenu;
+        if (a.byReturn) {
+            QWidget* top = w->Widget();
+            QTest::keyClick(top->focusWidget() ? top->focusWidget() : top, Qt::Key_Return);
+            return;
+        }
         (a.ok ? w->PushButtValFerme() : w->PushButtAnnuler())->Press();
     };
     QTimer::singleShot(0, a.step);
@@ -92,4 +100,31 @@ TEST(ExtTableStartUp, ATableLeftInvalidEndsTheProgram) {
     testsupport::PumpUntil([] { return platform::AppWindow::OpenCount() == 0; }, 3000);
     EXPECT_EQ(platform::ExistingInstance<WinExt>(), nullptr);
     testsupport::ClearQuitRequest();
+}
+
+// A column shorter than the others (here no type at all) hid the rows it
+// lacked, and Return saved what was shown: nothing.
+TEST(ExtTableStartUp, ReturnOnATableWithAShortColumnKeepsEveryRow) {
+    ProgramSandbox sandbox;
+    sandbox.writePrefs("Deja Envoye Don 03 :@: True\n"
+                       "Tab Ext :@: .txt\t.jpg\n"
+                       "Tab Type :@: \n"
+                       "Tab Creat :@: ttxt\togle\n");
+    WindowAnswer answer;
+    answer.byReturn = true;
+    AnswerTheWindow(answer);
+    WinMain* main = WinMain::Instance();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(answer.rowsShown, 2);
+    EXPECT_TRUE(Fncts::AinitProg);
+    EXPECT_EQ(platform::ExistingInstance<WinExt>(), nullptr);
+
+    main->MemButResReg = 0;
+    EXPECT_FALSE(main->Close());
+    testsupport::PumpUntil([] { return platform::AppWindow::OpenCount() == 0; }, 3000);
+    testsupport::ClearQuitRequest();
+    const QByteArray saved = sandbox.readPrefs();
+    EXPECT_TRUE(saved.contains("\nTab Ext :@: .jpg\t.txt\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("\nTab Type :@: \t\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("\nTab Creat :@: ogle\tttxt\n")) << saved.toStdString();
 }

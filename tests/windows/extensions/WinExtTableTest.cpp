@@ -95,14 +95,19 @@ const QString kHeader = QString::fromUtf8("\n            Ext /  Type / Créat / 
 
 // ---- Filling and rebuilding ----
 
-TEST_F(ExtTable, FillingShowsAsManyRowsAsTheShortestColumn) {
+TEST_F(ExtTable, FillingShowsEveryRowOfTheLongestColumn) {
     Open({});
     const QStringList exts = app.RetDefTabExt(0), types = app.RetDefTabExt(1);
     QStringList creats = app.RetDefTabExt(2);
     ASSERT_EQ(exts.size(), 84);
+    const QString lastExt = exts.last();
     creats.removeLast();
     w->AfficherTabExt(exts, types, creats);
-    EXPECT_EQ(list->RowCount(), 83);
+    ASSERT_EQ(list->RowCount(), 84);
+    int lacking = 0;
+    for (int64_t r = 0; r < list->RowCount(); ++r)
+        if (list->CellTextAt(r, 0) == lastExt) lacking += list->CellTextAt(r, 2).isEmpty() ? 1 : 0;
+    EXPECT_EQ(lacking, 1);
     w->AfficherTabExt({}, {}, {});
     EXPECT_EQ(list->RowCount(), 0);
     EXPECT_EQ(list->SortingColumn(), 0);
