@@ -41,7 +41,8 @@ public:
     void Event_Opening() override;
     // An item opened with the program: collected for the main window's
     // adding run; ignored before start-up is done, refused while busy.
-    void Event_DocumentOpened(const platform::FileItem& item) override;
+    // True when the item was taken.
+    bool Event_DocumentOpened(const platform::FileItem& item) override;
     // A menu is about to open, or a shortcut to be dispatched: the command
     // items follow the shared flags.
     void Event_MenuBarSelected() override;
@@ -170,6 +171,8 @@ private:
 
     std::unique_ptr<SettingsWindows> windows_ = std::make_unique<SettingsStore>();
     DocumentWindow* docWindow_ = nullptr;
+    // From the first item of a collection until its timer is armed.
+    bool collectionStarting_ = false;
     // The file could not be read: it is moved aside before the next save.
     bool prefsUnreadable_ = false;
 };

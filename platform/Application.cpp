@@ -147,15 +147,18 @@ void ApplicationObject::SetInstanceKey(const QString& key) {
 }
 
 namespace {
-// The hand-over: the byte count, the paths, and one byte back once the
-// running program has taken them all. The second launch waits that long for
-// it, so a busy program still gets every path.
+// The hand-over: the byte count, the paths, and an answer once the running
+// program has been handed them: one byte when it took them all, or another
+// followed by the count it refused (it was busy). The second launch waits
+// that long for it, so a program that does not yield still gets every path.
 constexpr char kTaken = '\x06';
+constexpr char kRefused = '\x15';
 constexpr int kHandOverWaitMs = 15000;
 } // namespace
 
-bool ApplicationObject::HandOver(const QList<QByteArray>& paths, bool* answered) {
+bool ApplicationObject::HandOver(const QList<QByteArray>& paths, bool* answered, qint64* refused) {
     if (answered) *answered = false;
+    if (refused) *refused = 0;
     QLocalSocket socket;
     socket.connectToServer(InstanceKey());
     if (!socket.waitForConnected(1000)) return false;
@@ -184,9 +187,18 @@ bool ApplicationObject::HandOver(const QList<QByteArray>& paths, bool* answered)
     while (socket.bytesAvailable() < 1)
         if (!socket.waitForReadyRead(left())) return false;
     char reply = 0;
-    const bool taken = socket.getChar(&reply) && reply == kTaken;
+    if (!socket.getChar(&reply)) return false;
+    if (reply == kRefused) {
+        while (socket.bytesAvailable() < qint64(sizeof(quint64)))
+            if (!socket.waitForReadyRead(left())) return false;
+        QDataStream in(&socket);
+        quint64 count = 0;
+        in >> count;
+        if (refused) *refused = qint64(std::min<quint64>(count, quint64(paths.size())));
+        return false;
+    }
     socket.disconnectFromServer();
-    return taken;
+    return reply == kTaken;
 }
 
 bool ApplicationObject::Listen() {
@@ -233,10 +245,28 @@ bool ApplicationObject::Listen() {
                 }
                 QList<QByteArray> absolute;
                 for (const QByteArray& p : paths)
-                    if (p.startsWith('/')) absolute << p;
-                OpenDocuments(absolute);
-                s->putChar(kTaken);
-                s->flush();
+                    if (p.startsWith('/') && !p.contains('\0')) absolute << p;
+                // Answered once the items have been offered to the program;
+                // held until the start-up ends, they are taken then.
+                QPointer<QLocalSocket> peer(s);
+                auto answer = [peer](qint64 refused) {
+                    if (!peer) return;
+                    if (refused == 0) {
+                        peer->putChar(kTaken);
+                    } else {
+                        QByteArray a(1, kRefused);
+                        QDataStream out(&a, QIODevice::Append);
+                        out << quint64(refused);
+                        peer->write(a);
+                    }
+                    peer->flush();
+                };
+                if (startupDone_) {
+                    Offer(absolute, answer);
+                } else {
+                    pending_ << absolute;
+                    answer(0);
+                }
                 if (AppWindow* front = Window(0)) front->BringToFront();
             });
         }
@@ -248,15 +278,23 @@ bool ApplicationObject::Listen() {
 bool ApplicationObject::Start(int argc, char** argv, const std::function<void()>& lateStart) {
     QList<QByteArray> docs = DocumentPaths(argc, argv);
     bool answered = false;
-    if (HandOver(docs, &answered)) return false;
+    qint64 refused = 0;
+    if (HandOver(docs, &answered, &refused)) return false;
     if (answered || !Listen()) {
         // A running program is there: it takes the paths or this launch
-        // says it could not give them, and ends as failed.
-        if (!answered && HandOver(docs)) return false;
-        std::fprintf(stderr,
-                     "Rebaptor : %lld élément(s) n'ont pas pu être transmis au programme déjà "
-                     "ouvert.\n",
-                     static_cast<long long>(docs.size()));
+        // says it could not give them, or that it was busy, and ends as
+        // failed.
+        if (!answered && HandOver(docs, nullptr, &refused)) return false;
+        if (refused > 0)
+            std::fprintf(stderr,
+                         "Rebaptor : %lld élément(s) refusé(s) par le programme déjà ouvert, qui est "
+                         "occupé.\n",
+                         static_cast<long long>(refused));
+        else
+            std::fprintf(stderr,
+                         "Rebaptor : %lld élément(s) n'ont pas pu être transmis au programme déjà "
+                         "ouvert.\n",
+                         static_cast<long long>(docs.size()));
         exitCode_ = 1;
         return false;
     }
@@ -304,16 +342,25 @@ void ApplicationObject::StartupDone() {
 }
 
 void ApplicationObject::Deliver() {
-    const QList<QByteArray> items = std::exchange(pending_, {});
-    for (const QByteArray& p : items) {
-        QMetaObject::invokeMethod(
-            &d_->context,
-            [this, p] {
-                Guarded("Application.DocumentOpened",
-                        [&] { Event_DocumentOpened(FileItem::FromNativePath(p)); });
-            },
-            Qt::QueuedConnection);
-    }
+    Offer(std::exchange(pending_, {}), {});
+}
+
+void ApplicationObject::Offer(const QList<QByteArray>& paths, const std::function<void(qint64)>& refused) {
+    if (paths.isEmpty() && !refused) return;
+    // One opening's items go in one go, in their order, from the event loop.
+    QMetaObject::invokeMethod(
+        &d_->context,
+        [this, paths, refused] {
+            qint64 count = 0;
+            for (const QByteArray& p : paths) {
+                const bool taken = GuardedOr(false, "Application.DocumentOpened", [&] {
+                    return Event_DocumentOpened(FileItem::FromNativePath(p));
+                });
+                if (!taken) ++count;
+            }
+            if (refused) refused(count);
+        },
+        Qt::QueuedConnection);
 }
 
 void ApplicationObject::SetVersion(const QString& version) {

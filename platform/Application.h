@@ -27,7 +27,11 @@ public:
     static ApplicationObject* Instance();
 
     virtual void Event_Opening() {}
-    virtual void Event_DocumentOpened(const FileItem& item) { (void)item; }
+    // True when the program takes the item; false when it refuses it.
+    virtual bool Event_DocumentOpened(const FileItem& item) {
+        (void)item;
+        return true;
+    }
     // Runs before any menu of a menu bar opens and before one of its
     // shortcuts is dispatched.
     virtual void Event_MenuBarSelected() {}
@@ -59,8 +63,9 @@ public:
     static QString InstanceKey();
     static void SetInstanceKey(const QString& key);
     // Sends paths to the running instance; true once it has taken them all.
-    // answered tells whether a running instance was there at all.
-    static bool HandOver(const QList<QByteArray>& paths, bool* answered = nullptr);
+    // answered tells whether a running instance was there at all, refused
+    // how many it refused because it was busy.
+    static bool HandOver(const QList<QByteArray>& paths, bool* answered = nullptr, qint64* refused = nullptr);
     // Listens for later launches; false when another instance already does.
     bool Listen();
 
@@ -84,6 +89,9 @@ public:
 private:
     struct Impl;
     void Deliver();
+    // Raises the document event for each path, then tells refused how many
+    // the program refused.
+    void Offer(const QList<QByteArray>& paths, const std::function<void(qint64)>& refused);
     // From the start on, the end of the desktop session and the system's
     // SIGTERM and SIGHUP ask to quit like the quit item.
     void WatchSessionEnd();

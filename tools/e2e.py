@@ -107,25 +107,62 @@ class Writes:
                 pos += 16 + length
 
 
+def user_session(work, options):
+    """A private home with its own data and preferences folders, whose
+    preferences file holds these rename options and asks nothing at start:
+    the environment, the data folder and the preferences file."""
+    home = os.path.join(work, "home")
+    env = dict(os.environ)
+    env.pop("QT_QPA_PLATFORM", None)
+    env.update(HOME=home, XDG_DATA_HOME=os.path.join(home, ".local/share"),
+               XDG_CONFIG_HOME=os.path.join(home, ".config"), XDG_RUNTIME_DIR=os.path.join(work, "run"))
+    os.makedirs(env["XDG_CONFIG_HOME"])
+    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+    data = os.path.join(env["XDG_DATA_HOME"], "fr.Vesmark.Rebaptor Datas")
+    os.makedirs(data)
+    prefs = os.path.join(data, "Rebaptor Prefs.txt")
+    today = datetime.datetime.now().strftime("%Y-%m-%d %H:%M:%S")
+    with open(prefs, "w", encoding="utf-8") as f:
+        f.write("Date Launch :@: %s\nDeja Envoye Don 03 :@: True\nAuto Check Update :@: False\n"
+                "Fenetre WinMain :@: 40,60,860,640\n%sReset Reglages :@: 0\n" % (today, options))
+    return env, data, prefs
+
+
+def press_traiter(x, y, w, h):
+    """Clicks "Traiter" of the main window at x, y, w x h; gives the display."""
+    dpy = x11.XOpenDisplay(None)
+    if not dpy:
+        fail("no X display")
+    # "Traiter" keeps its distance to the window's right and bottom edges:
+    # 20 pixels each, 120 x 20.
+    bx, by = x + w - 20 - 60, y + h - 20 - 10
+    xtst.XTestFakeMotionEvent(dpy, -1, bx, by, 0)
+    x11.XFlush(dpy)
+    time.sleep(0.2)
+    xtst.XTestFakeButtonEvent(dpy, 1, 1, 0)
+    xtst.XTestFakeButtonEvent(dpy, 1, 0, 0)
+    x11.XFlush(dpy)
+    return dpy
+
+
+def close_window(dpy, wid):
+    """The close message a window manager sends."""
+    ev = XEvent()
+    ev.xclient.type = CLIENT_MESSAGE
+    ev.xclient.window = wid
+    ev.xclient.message_type = x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+    ev.xclient.format = 32
+    ev.xclient.data[0] = x11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+    ev.xclient.data[1] = 0  # CurrentTime
+    x11.XSendEvent(dpy, wid, 0, 0, ctypes.byref(ev))
+    x11.XSync(dpy, 0)
+
+
 def main():
     program = os.path.abspath(sys.argv[1])
     work = tempfile.mkdtemp(prefix="rebaptor-e2e-")
     try:
-        home = os.path.join(work, "home")
-        env = dict(os.environ)
-        env.pop("QT_QPA_PLATFORM", None)
-        env.update(HOME=home, XDG_DATA_HOME=os.path.join(home, ".local/share"),
-                   XDG_CONFIG_HOME=os.path.join(home, ".config"), XDG_RUNTIME_DIR=os.path.join(work, "run"))
-        os.makedirs(env["XDG_CONFIG_HOME"])
-        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
-        data = os.path.join(env["XDG_DATA_HOME"], "fr.Vesmark.Rebaptor Datas")
-        os.makedirs(data)
-        prefs = os.path.join(data, "Rebaptor Prefs.txt")
-        today = datetime.datetime.now().strftime("%Y-%m-%d %H:%M:%S")
-        with open(prefs, "w", encoding="utf-8") as f:
-            f.write("Date Launch :@: %s\nDeja Envoye Don 03 :@: True\nAuto Check Update :@: False\n"
-                    "Fenetre WinMain :@: 40,60,860,640\nCasse Nom :@: 1\nCasse Ext :@: 1\n"
-                    "Reset Reglages :@: 0\n" % today)
+        env, data, prefs = user_session(work, "Casse Nom :@: 1\nCasse Ext :@: 1\n")
 
         items = os.path.join(work, "items")
         os.makedirs(os.path.join(items, "Mon DOSSIER"))
@@ -143,18 +180,7 @@ def main():
             wid, x, y, w, h = wait_for(main_window, 30, "the main window")
             time.sleep(1.5)  # the items opened with the program join the list
 
-            dpy = x11.XOpenDisplay(None)
-            if not dpy:
-                fail("no X display")
-            # "Traiter" keeps its distance to the window's right and bottom edges:
-            # 20 pixels each, 120 x 20.
-            bx, by = x + w - 20 - 60, y + h - 20 - 10
-            xtst.XTestFakeMotionEvent(dpy, -1, bx, by, 0)
-            x11.XFlush(dpy)
-            time.sleep(0.2)
-            xtst.XTestFakeButtonEvent(dpy, 1, 1, 0)
-            xtst.XTestFakeButtonEvent(dpy, 1, 0, 0)
-            x11.XFlush(dpy)
+            dpy = press_traiter(x, y, w, h)
 
             renamed = ["photo été.jpg", "notes.txt", "mon dossier"]
             wait_for(lambda: all(os.path.lexists(os.path.join(items, n)) for n in renamed), 30,
@@ -163,15 +189,7 @@ def main():
             if writes.read() != 0:
                 fail("the preferences file was written before the quit")
 
-            ev = XEvent()
-            ev.xclient.type = CLIENT_MESSAGE
-            ev.xclient.window = wid
-            ev.xclient.message_type = x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
-            ev.xclient.format = 32
-            ev.xclient.data[0] = x11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
-            ev.xclient.data[1] = 0  # CurrentTime
-            x11.XSendEvent(dpy, wid, 0, 0, ctypes.byref(ev))
-            x11.XSync(dpy, 0)
+            close_window(dpy, wid)
             rc = proc.wait(timeout=30)
         finally:
             if proc.poll() is None:

@@ -8,6 +8,7 @@
 #include "support/TestSupport.h"
 #include "util/Fncts.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using testsupport::PumpFor;
@@ -31,12 +32,14 @@ public:
     std::vector<platform::FileItem>& EltsDrop() override { return elts; }
     void EntrerEtatOccupe() override {
         Fncts::DrapMenu = false;
+        if (duringBusyStart) duringBusyStart(); // the state's yield delivers events
         wheel = true;
     }
 
     platform::EventTimer timer;
     bool threadRunning = false;
     bool wheel = false;
+    std::function<void()> duringBusyStart;
     std::vector<platform::FileItem> elts;
     std::vector<std::vector<platform::FileItem>> runs;
 };
@@ -95,6 +98,29 @@ TEST_F(DocumentOpened, ABurstWhileIdleBecomesOneAddingRun) {
     EXPECT_TRUE(responder.shown.isEmpty());
 }
 
+// Entering the busy state yields, and the items opened next arrive then:
+// they belong to the same collection, in their order, however they come.
+TEST_F(DocumentOpened, ItemsArrivingWhileTheCollectionStartsAreCollected) {
+    std::vector<bool> taken;
+    main.duringBusyStart = [&] {
+        taken.push_back(app.Event_DocumentOpened(b));
+        taken.push_back(app.Event_DocumentOpened(c));
+    };
+    EXPECT_TRUE(app.Event_DocumentOpened(a));
+    main.duringBusyStart = nullptr;
+    EXPECT_EQ(taken, std::vector<bool>({true, true}));
+    EXPECT_EQ(main.timer.RunMode(), platform::EventTimer::Mode::Single);
+    ASSERT_TRUE(PumpUntil([&] { return !main.runs.empty(); }));
+    PumpFor(50);
+    ASSERT_EQ(main.runs.size(), 1u);
+    ASSERT_EQ(main.runs[0].size(), 3u);
+    EXPECT_EQ(main.runs[0][0].NativePath(), a.NativePath());
+    EXPECT_EQ(main.runs[0][1].NativePath(), b.NativePath());
+    EXPECT_EQ(main.runs[0][2].NativePath(), c.NativePath());
+    EXPECT_EQ(beeps(), 0);
+    EXPECT_TRUE(responder.shown.isEmpty());
+}
+
 TEST_F(DocumentOpened, EachItemRestartsTheCountdown) {
     main.timer.SetPeriod(100);
     app.Event_DocumentOpened(a);
@@ -123,7 +149,7 @@ TEST_F(DocumentOpened, ItemsGivenAtLaunchWaitForTheEndOfStartUp) {
 
 TEST_F(DocumentOpened, WhileBusyTheItemIsRefusedWithABeep) {
     Fncts::DrapMenu = false; // a pass, an adding run or a dialog: the timer is off
-    app.Event_DocumentOpened(a);
+    EXPECT_FALSE(app.Event_DocumentOpened(a));
     PumpFor(50);
     EXPECT_TRUE(main.elts.empty());
     EXPECT_TRUE(main.runs.empty());

@@ -54,7 +54,12 @@ public:
     int opening = 0, menuPasses = 0;
     std::function<void()> onMenu;
     void Event_Opening() override { ++opening; }
-    void Event_DocumentOpened(const FileItem& item) override { docs << item.NativePath(); }
+    bool refuse = false; // busy: every item is refused
+    bool Event_DocumentOpened(const FileItem& item) override {
+        if (refuse) return false;
+        docs << item.NativePath();
+        return true;
+    }
     void Event_MenuBarSelected() override {
         ++menuPasses;
         if (onMenu) onMenu();
@@ -259,6 +264,53 @@ TEST(ApplicationObject, SecondLaunchHandsEveryPathToABusyRunningProgram) {
         EXPECT_EQ(running.docs[0], "/first/item");
         EXPECT_EQ(running.docs[8], QFile::decodeName(paths[7]));
         EXPECT_EQ(running.docs[20000], "/second/item 19999");
+    }
+    ApplicationObject::SetInstanceKey(QString());
+}
+
+// A running program that refuses the items (it is busy) makes the second
+// launch say so and fail; one that takes them lets it end well. A path that
+// holds a NUL byte in a frame names no item and is dropped on receipt.
+TEST(ApplicationObject, TheSecondLaunchEndsAsTheRunningProgramTookItsPaths) {
+    testsupport::TempTree t;
+    const QString key = t.abs("instance.sock");
+    ApplicationObject::SetInstanceKey(key);
+    {
+        TestApp running;
+        char prog[] = "Rebaptor";
+        char* argv[] = {prog};
+        ASSERT_TRUE(running.Start(1, argv, {}));
+        running.StartupDone();
+
+        running.refuse = true;
+        QProcess child;
+        StartSecondLaunch(child, key, {"/a", "/b"}, t);
+        ASSERT_TRUE(PumpUntil([&] { return child.state() == QProcess::NotRunning; }, 30000));
+        EXPECT_EQ(child.exitCode(), 1);
+        EXPECT_THAT(child.readAllStandardError().toStdString(),
+                    ::testing::HasSubstr("2 élément(s) refusé(s) par le programme déjà ouvert"));
+
+        running.refuse = false;
+        QProcess again;
+        StartSecondLaunch(again, key, {"/c"}, t);
+        ASSERT_TRUE(PumpUntil([&] { return again.state() == QProcess::NotRunning; }, 30000));
+        EXPECT_EQ(again.exitCode(), 0) << again.readAllStandardError().toStdString();
+        EXPECT_EQ(running.docs, QStringList({"/c"}));
+
+        // A peer's own frame: only the absolute path without NUL is opened.
+        QByteArray payload, frame;
+        {
+            QDataStream out(&payload, QIODevice::WriteOnly);
+            out << QList<QByteArray>({QByteArray("/x\0/etc/passwd", 15), "relative", "/d"});
+        }
+        QDataStream(&frame, QIODevice::WriteOnly) << quint64(payload.size());
+        QLocalSocket peer;
+        peer.connectToServer(key);
+        ASSERT_TRUE(peer.waitForConnected(2000));
+        peer.write(frame + payload);
+        ASSERT_TRUE(PumpUntil([&] { return peer.bytesAvailable() > 0; }, 5000));
+        EXPECT_EQ(peer.readAll(), QByteArray(1, '\x06'));
+        EXPECT_EQ(running.docs, QStringList({"/c", "/d"}));
     }
     ApplicationObject::SetInstanceKey(QString());
 }
