@@ -90,7 +90,7 @@ public:
     QString LongVersion() const;
 
     // Properties, read and written directly by every window.
-    std::array<qint16, 4> WExtPos{0, 0, 0, 0};
+    WindowRect WExtPos;
     QStringList TabExt;
     QStringList TabCreat;
     QStringList TabType;
@@ -110,7 +110,7 @@ public:
     bool DrapOkQuit = false;
     bool LaunchedAdmin = false;
     QString DossShaPath;
-    std::array<qint16, 4> WClDossPos{0, 0, 0, 0};
+    WindowRect WClDossPos;
     QList<bool> NomsAnettDrp;
     QStringList NomsAnettTxt;
     bool WinClConfSupp = false;

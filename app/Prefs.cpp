@@ -22,15 +22,6 @@ const WindowRect kMainDefault{20, 60, 860, 640};
 const QString kReadFailed =
     QStringLiteral("Error ! Please contact the authors.\nPrefsCharger, problem while reading file!");
 
-// A window's rectangle that cannot be shown whole on the screen, or that is
-// smaller than the window allows. The sums are taken wide, so a large
-// position cannot wrap into a small one.
-bool BoundsInvalid(const WindowRect& r, int minW, int minH, int screenW, int screenH) {
-    return r.left < 0 || r.top < 30 || r.width < minW || r.height < minH ||
-           static_cast<qint64>(screenW) < static_cast<qint64>(r.left) + r.width ||
-           static_cast<qint64>(screenH) < static_cast<qint64>(r.top) + r.height;
-}
-
 void SetIndex(int& target, const QString& value, int count) {
     if (const auto n = readIndex(value, count)) target = *n;
 }
@@ -76,14 +67,14 @@ bool App::PrefsCharger() {
     DejaDonne = false;
     AutoCheckUpdt = false;
     WindowRect mainRect{-1, -1, 0, 0};
-    WExtPos[0] = -1;
-    WExtPos[1] = -1;
+    WExtPos.left = -1;
+    WExtPos.top = -1;
     bool icDossMet = false;
     bool failed = false; // a value or a later step failed
     bool typeEmpty = false;
     bool creatEmpty = false;
-    WClDossPos[0] = -1;
-    WClDossPos[1] = -1;
+    WClDossPos.left = -1;
+    WClDossPos.top = -1;
     LargeColListTabExt.clear();
     ColTriListTabExt = 0;
     SortTriListTabExt = true;
@@ -160,7 +151,7 @@ bool App::PrefsCharger() {
                 AutoCheckUpdt = readBool(v);
                 break;
             case FenetreWinMain:
-                if (const auto b = readBounds(v)) mainRect = {(*b)[0], (*b)[1], (*b)[2], (*b)[3]};
+                if (const auto b = readBounds(v)) mainRect = *b;
                 break;
             case FenetreWinExt:
                 if (const auto b = readBounds(v)) WExtPos = *b;
@@ -376,9 +367,8 @@ bool App::PrefsCharger() {
             if (typeEmpty && TabType.isEmpty()) TabType = QStringList{QString()};
             if (creatEmpty && TabCreat.isEmpty()) TabCreat = QStringList{QString()};
         }
-        if (BoundsInvalid(mainRect, w.mainMinWidth, w.mainMinHeight, win.ScreenWidth(), win.ScreenHeight()))
-            mainRect = kMainDefault;
-        w.mainBounds = mainRect;
+        w.mainBounds = OpeningRect(mainRect, w.mainMinWidth, w.mainMinHeight, win.ScreenWidth(),
+                                   win.ScreenHeight(), kMainDefault);
         CarAutorisesWeb = appservices::Normalised(CarAutorisesWeb);
         CarFindWeb = readList(appservices::Normalised(findText), QLatin1Char(':'));
         CarReplWeb = readList(appservices::Normalised(replText), QLatin1Char(':'));
@@ -407,8 +397,6 @@ bool App::PrefsCharger() {
 QString App::PrefsText(bool cleaningWindowOpen) {
     const WindowSettings w = Windows().Read();
     const QChar tab = QLatin1Char('\t');
-    auto bounds = [](const auto& b) { return boundsText(b[0], b[1], b[2], b[3]); };
-    auto rect = [](const WindowRect& r) { return boundsText(r.left, r.top, r.width, r.height); };
     auto path = [](const platform::FileItem& item) {
         return item.IsNull() ? QString() : appservices::AbsPath(item);
     };
@@ -418,12 +406,12 @@ QString App::PrefsText(bool cleaningWindowOpen) {
     v[DateLaunch] = DateDuJour.SqlDateTime();
     v[DejaEnvoyeDon03] = boolText(DejaDonne);
     v[AutoCheckUpdate] = boolText(AutoCheckUpdt);
-    v[FenetreWinMain] = rect(w.mainBounds);
-    v[FenetreWinExt] = bounds(WExtPos);
+    v[FenetreWinMain] = boundsText(w.mainBounds);
+    v[FenetreWinExt] = boundsText(WExtPos);
     v[AffFWinIcDoss] = boolText(w.segWinIcDoss);
-    v[FenetreWinIcDoss] = rect(w.icDossBounds);
+    v[FenetreWinIcDoss] = boundsText(w.icDossBounds);
     v[AffFWinClDoss] = boolText(cleaningWindowOpen);
-    v[FenetreWinClDoss] = bounds(WClDossPos);
+    v[FenetreWinClDoss] = boundsText(WClDossPos);
     v[LargeurColListFich] = w.listFichWidths;
     v[LargeurColListTabExt] = LargeColListTabExt;
     v[TriListeTabExtColEtDir] = num(ColTriListTabExt) + tab + boolText(SortTriListTabExt);

@@ -287,21 +287,22 @@ QString counterText(qint64 n) {
     return QString::number(n);
 }
 
-std::optional<Bounds> readBounds(const QString& value) {
+std::optional<WindowRect> readBounds(const QString& value) {
     const QStringList fields = value.split(QLatin1Char(','));
-    Bounds b{0, 0, 0, 0};
+    WindowRect b;
+    int32_t* const parts[] = {&b.left, &b.top, &b.width, &b.height};
     for (int i = 0; i < 4; ++i) {
         if (i >= fields.size()) break;
         const auto n =
             readInRange(fields.at(i), std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max());
         if (!n) return std::nullopt;
-        b[static_cast<size_t>(i)] = static_cast<qint16>(*n);
+        *parts[i] = static_cast<int32_t>(*n);
     }
     return b;
 }
 
-QString boundsText(qint64 left, qint64 top, qint64 width, qint64 height) {
-    return QStringLiteral("%1,%2,%3,%4").arg(left).arg(top).arg(width).arg(height);
+QString boundsText(const WindowRect& r) {
+    return QStringLiteral("%1,%2,%3,%4").arg(r.left).arg(r.top).arg(r.width).arg(r.height);
 }
 
 QStringList readList(const QString& value, QChar sep) {

@@ -1,10 +1,11 @@
 #pragma once
 // The preferences file's text form: its keys, line splitting and the value
 // encodings. Pure text work, no file access and no window.
+#include "util/WindowRect.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <optional>
 
 namespace prefsformat {
@@ -146,9 +147,8 @@ QString counterText(qint64 n);
 
 // bounds text: four integer texts joined by ","; a missing field reads as 0.
 // nullopt when a field is outside the 16-bit range.
-using Bounds = std::array<qint16, 4>;
-std::optional<Bounds> readBounds(const QString& value);
-QString boundsText(qint64 left, qint64 top, qint64 width, qint64 height);
+std::optional<WindowRect> readBounds(const QString& value);
+QString boundsText(const WindowRect& r);
 
 // tab-joined and colon-joined lists; an empty value is an empty list.
 QStringList readList(const QString& value, QChar sep);

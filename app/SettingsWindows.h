@@ -3,16 +3,14 @@
 // window, gathered in one value so that the preferences load and save can
 // read and set them in one place. A binding reads them from the windows and
 // puts them back; the store binding keeps them in memory.
+#include "util/WindowRect.h"
+
 #include <QString>
 #include <memory>
 
 namespace platform {
 class AppWindow;
 }
-
-struct WindowRect {
-    int left = 0, top = 0, width = 0, height = 0;
-};
 
 struct WindowSettings {
     // Main window: bounds, toggles, list layout.

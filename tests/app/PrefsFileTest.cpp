@@ -70,10 +70,10 @@ TEST_F(PrefsFile, FirstRunGivesEveryDefault) {
     EXPECT_EQ(app.DateDerLaunch, app.DateDuJour);
     EXPECT_FALSE(app.DejaDonne);
     EXPECT_FALSE(app.AutoCheckUpdt);
-    EXPECT_EQ(app.WExtPos[0], -1);
-    EXPECT_EQ(app.WExtPos[1], -1);
-    EXPECT_EQ(app.WClDossPos[0], -1);
-    EXPECT_EQ(app.WClDossPos[1], -1);
+    EXPECT_EQ(app.WExtPos.left, -1);
+    EXPECT_EQ(app.WExtPos.top, -1);
+    EXPECT_EQ(app.WClDossPos.left, -1);
+    EXPECT_EQ(app.WClDossPos.top, -1);
     EXPECT_TRUE(app.LargeColListTabExt.isEmpty());
     EXPECT_EQ(app.ColTriListTabExt, 0);
     EXPECT_TRUE(app.SortTriListTabExt);
@@ -262,8 +262,8 @@ TEST_F(PrefsFile, LinesAndTheValuesTheyLoad) {
          [](App&, auto& w, auto&) { EXPECT_EQ(w.mainBounds.left, 20); }},
         {"tool windows' bounds", "Fenetre WinExt :@: 1,2,3\nFenetre WinClDoss :@: 5,6,7,8,9\n",
          [](App& a, auto&, auto&) {
-             EXPECT_EQ(a.WExtPos, (std::array<qint16, 4>{1, 2, 3, 0}));
-             EXPECT_EQ(a.WClDossPos, (std::array<qint16, 4>{5, 6, 7, 8}));
+             EXPECT_EQ(a.WExtPos, (WindowRect{1, 2, 3, 0}));
+             EXPECT_EQ(a.WClDossPos, (WindowRect{5, 6, 7, 8}));
          }},
         {"folder view window kept where it was", "Fenetre WinIcDoss :@: 5000,40,1,1\n",
          [](App&, auto& w, auto& s) {

@@ -111,13 +111,13 @@ TEST(PrefsFormat, CounterSurvivesOnlyInItsCanonicalForm) {
 }
 
 TEST(PrefsFormat, BoundsTextFieldsSixteenBitsOrRefused) {
-    EXPECT_EQ(readBounds(QStringLiteral("20,60,860,640")), (Bounds{20, 60, 860, 640}));
-    EXPECT_EQ(readBounds(QStringLiteral("20,60")), (Bounds{20, 60, 0, 0}));
-    EXPECT_EQ(readBounds(QStringLiteral("")), (Bounds{0, 0, 0, 0}));
-    EXPECT_EQ(readBounds(QStringLiteral("-1,x,3,4,99")), (Bounds{-1, 0, 3, 4}));
+    EXPECT_EQ(readBounds(QStringLiteral("20,60,860,640")), (WindowRect{20, 60, 860, 640}));
+    EXPECT_EQ(readBounds(QStringLiteral("20,60")), (WindowRect{20, 60, 0, 0}));
+    EXPECT_EQ(readBounds(QStringLiteral("")), (WindowRect{0, 0, 0, 0}));
+    EXPECT_EQ(readBounds(QStringLiteral("-1,x,3,4,99")), (WindowRect{-1, 0, 3, 4}));
     EXPECT_EQ(readBounds(QStringLiteral("20,60,65536,640")), std::nullopt);
     EXPECT_EQ(readBounds(QStringLiteral("-32769,60,100,100")), std::nullopt);
-    EXPECT_EQ(boundsText(20, -1, 860, 640), QStringLiteral("20,-1,860,640"));
+    EXPECT_EQ(boundsText({20, -1, 860, 640}), QStringLiteral("20,-1,860,640"));
 }
 
 TEST(PrefsFormat, BooleansListsAndFlags) {

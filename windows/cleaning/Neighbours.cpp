@@ -55,14 +55,12 @@ void SetConfirmEach(bool on) {
     app().WinClConfSupp = on;
 }
 
-std::array<int16_t, 4> SavedBounds() {
-    const auto& p = app().WClDossPos;
-    return {p[0], p[1], p[2], p[3]};
+WindowRect SavedBounds() {
+    return app().WClDossPos;
 }
 
-void SetSavedBounds(const std::array<int16_t, 4>& b) {
-    for (size_t i = 0; i < 4; ++i)
-        app().WClDossPos[i] = b[i];
+void SetSavedBounds(const WindowRect& b) {
+    app().WClDossPos = b;
 }
 
 bool QuitDecided() {

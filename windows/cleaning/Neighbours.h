@@ -4,6 +4,7 @@
 // the main window's toggle and quit timer, the shared list paintings, the
 // command state, keys, screen and sounds.
 #include "platform/FileItem.h"
+#include "util/WindowRect.h"
 
 #include <QList>
 #include <QSize>
@@ -29,8 +30,8 @@ platform::FileItem LastChosenItem();
 bool ConfirmEach();
 void SetConfirmEach(bool on);
 
-std::array<int16_t, 4> SavedBounds();
-void SetSavedBounds(const std::array<int16_t, 4>& b);
+WindowRect SavedBounds();
+void SetSavedBounds(const WindowRect& b);
 
 bool QuitDecided();
 bool PassRunning(); // a pass or an adding run of the main window

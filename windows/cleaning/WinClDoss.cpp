@@ -18,7 +18,6 @@
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
 #include "windows/cleaning/Neighbours.h"
-#include "windows/extensions/ExtRules.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -34,7 +33,7 @@ using K = platform::FormKind;
 
 constexpr int kDefaultPeriodEnd = 10;
 constexpr int kWaitPeriodEnd = 200;
-constexpr extensions::StoredBounds kDefaultBounds{20, 60, 600, 400};
+constexpr WindowRect kDefaultBounds{20, 60, 600, 400};
 
 // The window's controls in build order; tab indexes as designed (the cover
 // label, 0, is built by the secondary windows' shared set).
@@ -172,11 +171,11 @@ void WinClDoss::Event_Opening() {
     Fncts::DecPosCtrl(this);
 
     const QSize screen = nb::ScreenSize();
-    const extensions::StoredBounds saved = nb::SavedBounds();
-    const extensions::StoredBounds b = extensions::OpeningBounds(
-        saved, MinimumWidth(), MinimumHeight(), screen.width(), screen.height(), kDefaultBounds);
+    const WindowRect saved = nb::SavedBounds();
+    const WindowRect b =
+        OpeningRect(saved, MinimumWidth(), MinimumHeight(), screen.width(), screen.height(), kDefaultBounds);
     if (b != saved) nb::SetSavedBounds(b);
-    SetBounds(b[0], b[1], b[2], b[3]);
+    SetBounds(b.left, b.top, b.width, b.height);
 
     groupBoxClDoss_->SetAcceptFileDrop(true);
     nb::SetCleaningSegment(true);
@@ -229,7 +228,7 @@ bool WinClDoss::Event_CancelClosing(bool appQuitting) {
 }
 
 void WinClDoss::FermFenetr() {
-    nb::SetSavedBounds(extensions::ToStoredBounds(Left(), Top(), Width(), Height()));
+    nb::SetSavedBounds(WindowRect::Stored(Left(), Top(), Width(), Height()));
     FaireTabList(false);
     const cleaning::NamesList stored = cleaning::ForStoring({nb::Names(), nb::Flags()});
     nb::SetNamesList(stored.names, stored.flags);

@@ -1,7 +1,6 @@
 #include "windows/extensions/ExtRules.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace extensions {
 
@@ -38,22 +37,6 @@ QString CodesKey(const ExtRow& r) {
 }
 
 } // namespace
-
-StoredBounds OpeningBounds(const StoredBounds& saved, int32_t minWidth, int32_t minHeight,
-                           int32_t screenWidth, int32_t screenHeight, const StoredBounds& fallback) {
-    const int32_t l = saved[0], t = saved[1], w = saved[2], h = saved[3];
-    const bool invalid =
-        l < 0 || t < 30 || w < minWidth || h < minHeight || l + w > screenWidth || t + h > screenHeight;
-    return invalid ? fallback : saved;
-}
-
-StoredBounds ToStoredBounds(int64_t left, int64_t top, int64_t width, int64_t height) {
-    auto narrow = [](int64_t v) {
-        return int16_t(
-            std::clamp<int64_t>(v, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
-    };
-    return {narrow(left), narrow(top), narrow(width), narrow(height)};
-}
 
 QString OpeningWidths(const QString& saved, const QString& design, int64_t columns) {
     if (saved.isEmpty() || saved.split(u',').size() != columns) return design;

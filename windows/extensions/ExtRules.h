@@ -1,31 +1,14 @@
 #pragma once
-// The extension table window's rules that need no window: where it opens,
-// which column widths it takes, how rows are laid out in its messages, and
+// The extension table window's rules that need no window: which column
+// widths it takes, how rows are laid out in its messages, and
 // which rows conflict and which of two is proposed to stay.
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
 namespace extensions {
-
-// A window's rectangle as the settings keep it: left, top, width, height.
-using StoredBounds = std::array<int16_t, 4>;
-
-inline constexpr StoredBounds kDefaultBounds{500, 60, 280, 500};
-
-// The rectangle the window opens at: the saved one when its left is 0 or
-// more, its top 30 or more, its size at least the minimum and its right and
-// bottom edges on the main screen (an edge on the screen's border counts);
-// else the fallback. Sums are formed wide, so no edge wraps round.
-StoredBounds OpeningBounds(const StoredBounds& saved, int32_t minWidth, int32_t minHeight,
-                           int32_t screenWidth, int32_t screenHeight,
-                           const StoredBounds& fallback = kDefaultBounds);
-
-// A rectangle to be stored: each value held to the 16-bit range.
-StoredBounds ToStoredBounds(int64_t left, int64_t top, int64_t width, int64_t height);
 
 // The column widths the list takes at opening: the saved text when it gives
 // one entry per column, else the design's.

@@ -37,14 +37,12 @@ bool TextAccepted(const QString& text, const QString& kind) {
     return app().VerifTexte(text, kind);
 }
 
-StoredBounds SavedBounds() {
-    const auto& p = app().WExtPos;
-    return {p[0], p[1], p[2], p[3]};
+WindowRect SavedBounds() {
+    return app().WExtPos;
 }
 
-void SetSavedBounds(const StoredBounds& b) {
-    for (size_t i = 0; i < 4; ++i)
-        app().WExtPos[i] = b[i];
+void SetSavedBounds(const WindowRect& b) {
+    app().WExtPos = b;
 }
 
 QString SavedWidths() {

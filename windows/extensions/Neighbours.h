@@ -3,6 +3,7 @@
 // the application object's table and saved window state, the main window's
 // extension-table button, the shared list paintings, keys, screen and sounds.
 #include "platform/FileItem.h"
+#include "util/WindowRect.h"
 #include "windows/extensions/ExtRules.h"
 
 #include <QSize>
@@ -27,8 +28,8 @@ Table DefaultTable();
 bool TextAccepted(const QString& text, const QString& kind);
 
 // The window's state kept between two openings.
-StoredBounds SavedBounds();
-void SetSavedBounds(const StoredBounds& b);
+WindowRect SavedBounds();
+void SetSavedBounds(const WindowRect& b);
 QString SavedWidths();
 void SetSavedWidths(const QString& widths);
 int16_t SavedSortColumn();

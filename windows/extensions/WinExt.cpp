@@ -26,6 +26,8 @@ using K = platform::FormKind;
 
 constexpr int kColumns = 4;
 constexpr char kDesignWidths[] = "*,60,60,0";
+// Where the window opens when no saved rectangle fits the screen.
+constexpr WindowRect kDefaultBounds{500, 60, 280, 500};
 
 // The window's controls in build order, which is also the tab order; the
 // cover label (tab index 4) is built by the secondary windows' shared set.
@@ -125,11 +127,11 @@ void WinExt::Event_Opening() {
     Fncts::DrapMenu = false;
 
     const QSize screen = nb::ScreenSize();
-    const extensions::StoredBounds saved = nb::SavedBounds();
-    const extensions::StoredBounds b =
-        extensions::OpeningBounds(saved, MinimumWidth(), MinimumHeight(), screen.width(), screen.height());
+    const WindowRect saved = nb::SavedBounds();
+    const WindowRect b =
+        OpeningRect(saved, MinimumWidth(), MinimumHeight(), screen.width(), screen.height(), kDefaultBounds);
     if (b != saved) nb::SetSavedBounds(b);
-    SetBounds(b[0], b[1], b[2], b[3]);
+    SetBounds(b.left, b.top, b.width, b.height);
 
     nb::SetTableSegment(true);
     const nb::Table t = nb::CurrentTable();
@@ -155,7 +157,7 @@ bool WinExt::Event_CancelClosing(bool appQuitting) {
     nb::SetSavedSortColumn(column);
     nb::SetSavedSortAscending(list->ColumnSortDirectionAt(column) == MultiColumnList::SortAscending);
     nb::SetSavedWidths(list->ColumnWidths());
-    nb::SetSavedBounds(extensions::ToStoredBounds(Left(), Top(), Width(), Height()));
+    nb::SetSavedBounds(WindowRect::Stored(Left(), Top(), Width(), Height()));
     nb::SetTableSegment(false);
     Fncts::DrapMenu = DrapMenuTemp;
     Fncts::WAcrashWinClose(this);

@@ -15,8 +15,8 @@ int32_t Store(int64_t v) {
 
 } // namespace
 
-PlacementResult Place(PlacementMemory& mem, const Bounds& mainWin, const Bounds& self, int32_t screenWidth,
-                      int32_t screenHeight, bool followMain, bool snap) {
+PlacementResult Place(PlacementMemory& mem, const WindowRect& mainWin, const WindowRect& self,
+                      int32_t screenWidth, int32_t screenHeight, bool followMain, bool snap) {
     bool record = false;
     bool move = false;
     int32_t left = 0;

@@ -1,13 +1,11 @@
 #pragma once
 // Where the folder view settings window stands relative to the main window.
 // Pure arithmetic on rectangles, so that it can be checked without windows.
+#include "util/WindowRect.h"
+
 #include <cstdint>
 
 namespace folderview {
-
-struct Bounds {
-    int32_t left = 0, top = 0, width = 0, height = 0;
-};
 
 // What the placement remembers between calls: the offsets from the main
 // window's top-left corner and the main window's size when they were taken.
@@ -28,7 +26,7 @@ struct PlacementResult {
 // resized. Otherwise snap puts the window beside the main window's lower right
 // corner, and no snap keeps where it is. In every case the window is kept on
 // the screen. Updates mem when the place is to be remembered.
-PlacementResult Place(PlacementMemory& mem, const Bounds& mainWin, const Bounds& self, int32_t screenWidth,
-                      int32_t screenHeight, bool followMain, bool snap);
+PlacementResult Place(PlacementMemory& mem, const WindowRect& mainWin, const WindowRect& self,
+                      int32_t screenWidth, int32_t screenHeight, bool followMain, bool snap);
 
 } // namespace folderview

@@ -301,8 +301,8 @@ void WinIcDoss::RePosFenetr(bool followMain, bool snap) {
     const QRect m = nb::MainWindowBounds();
     if (m.isEmpty()) return; // no main window to stand beside (after the quit)
     const QSize screen = nb::ScreenSize();
-    const folderview::Bounds mainB{m.x(), m.y(), m.width(), m.height()};
-    const folderview::Bounds self{Left(), Top(), Width(), Height()};
+    const WindowRect mainB{m.x(), m.y(), m.width(), m.height()};
+    const WindowRect self{Left(), Top(), Width(), Height()};
     const auto r =
         folderview::Place(placeMem_, mainB, self, screen.width(), screen.height(), followMain, snap);
     if (!r.move) return;

@@ -101,7 +101,7 @@ TEST_F(CleaningWindow, FormKeepsItsControlsInPlaceAndBindsEveryHandler) {
 
 TEST_F(CleaningWindow, OpeningPlacesTheWindowFromTheSavedBounds) {
     const struct {
-        std::array<qint16, 4> saved;
+        WindowRect saved;
         bool kept;
     } cases[] = {
         {{-1, -1, 0, 0}, false},          {{100, 29, 600, 400}, false}, {{100, 30, 380, 270}, true},
@@ -110,11 +110,11 @@ TEST_F(CleaningWindow, OpeningPlacesTheWindowFromTheSavedBounds) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
-                     << c.saved[0] << "," << c.saved[1] << "," << c.saved[2] << "," << c.saved[3]);
+                     << c.saved.left << "," << c.saved.top << "," << c.saved.width << "," << c.saved.height);
         app.WClDossPos = c.saved;
         WinClDoss* w = WinClDoss::Instance();
-        const std::array<qint16, 4> want = c.kept ? c.saved : std::array<qint16, 4>{20, 60, 600, 400};
-        EXPECT_EQ(w->Bounds(), QRect(want[0], want[1], want[2], want[3]));
+        const WindowRect want = c.kept ? c.saved : WindowRect{20, 60, 600, 400};
+        EXPECT_EQ(w->Bounds(), QRect(want.left, want.top, want.width, want.height));
         EXPECT_EQ(app.WClDossPos, want);
         EXPECT_TRUE(w->Close());
         EXPECT_EQ(app.WClDossPos, want);
@@ -160,7 +160,7 @@ TEST_F(CleaningWindow, ClosingStoresTheListAndReopeningShowsIt) {
     EXPECT_EQ(app.NomsAnettTxt, (QStringList{"Icon?", ".DS_Store", "x"}));
     EXPECT_EQ(app.NomsAnettDrp, (QList<bool>{true, true, true}));
     EXPECT_TRUE(app.WinClConfSupp);
-    EXPECT_EQ(app.WClDossPos, (std::array<qint16, 4>{30, 70, 500, 350}));
+    EXPECT_EQ(app.WClDossPos, (WindowRect{30, 70, 500, 350}));
 
     w = WinClDoss::Instance();
     EXPECT_EQ(Names(w->ListboxNoms()), (QStringList{"Icon\r", ".DS_Store", "x"}));

@@ -1,12 +1,11 @@
-// The extension table window's rules without a window: where it opens, the
-// widths it takes, the layout of its messages, conflicts and proposals.
+// The extension table window's rules without a window: the widths it takes, the layout of its messages,
+// conflicts and proposals.
 #include "windows/extensions/ExtRules.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 using extensions::ExtRow;
-using extensions::StoredBounds;
 
 namespace {
 
@@ -18,44 +17,6 @@ int32_t ScanFirst(const std::vector<ExtRow>& rows, const ExtRow& row, int32_t be
 }
 
 } // namespace
-
-TEST(ExtRules, OpeningBoundsKeepOnlyARectangleWhollyOnTheMainScreen) {
-    const StoredBounds def = extensions::kDefaultBounds;
-    const struct {
-        StoredBounds saved;
-        bool kept;
-        const char* why;
-    } cases[] = {
-        {{-1, -1, 0, 0}, false, "never saved"},
-        {{0, 30, 260, 300}, true, "left 0, top 30, minimum size"},
-        {{-1, 100, 300, 400}, false, "left below 0 (a screen on the left)"},
-        {{100, 29, 300, 400}, false, "top 29"},
-        {{100, 100, 259, 400}, false, "width below the minimum"},
-        {{100, 100, 300, 299}, false, "height below the minimum"},
-        {{1620, 100, 300, 400}, true, "right edge on the screen's border"},
-        {{1621, 100, 300, 400}, false, "right edge one beyond (a screen on the right)"},
-        {{100, 680, 300, 400}, true, "bottom edge on the screen's border"},
-        {{100, 681, 300, 400}, false, "bottom edge one beyond"},
-        // Sums that would wrap in 16 bits.
-        {{32000, 100, 1000, 400}, false, "left 32000, width 1000"},
-        {{100, 32000, 300, 1000}, false, "top 32000, height 1000"},
-        {{32767, 32767, 32767, 32767}, false, "largest values"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        const StoredBounds got = extensions::OpeningBounds(c.saved, 260, 300, 1920, 1080);
-        EXPECT_EQ(got, c.kept ? c.saved : def);
-    }
-    EXPECT_EQ(def, (StoredBounds{500, 60, 280, 500}));
-    // A small screen still gets the default, unchanged.
-    EXPECT_EQ(extensions::OpeningBounds({-1, -1, 0, 0}, 260, 300, 640, 480), def);
-}
-
-TEST(ExtRules, StoredBoundsAreHeldTo16Bits) {
-    EXPECT_EQ(extensions::ToStoredBounds(10, 40, 280, 500), (StoredBounds{10, 40, 280, 500}));
-    EXPECT_EQ(extensions::ToStoredBounds(-40000, 70000, 32767, 32768),
-              (StoredBounds{-32768, 32767, 32767, 32767}));
-}
 
 TEST(ExtRules, WidthsTakenAtOpening) {
     const QString design = "*,60,60,0";

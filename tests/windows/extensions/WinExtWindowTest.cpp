@@ -64,7 +64,7 @@ protected:
 TEST_F(ExtTableWindow, NeverSavedBoundsGiveTheDefaultRectangleStoredAtOnce) {
     WinExt* w = Open();
     EXPECT_EQ(w->Bounds(), QRect(500, 60, 280, 500));
-    EXPECT_EQ(app.WExtPos, (std::array<qint16, 4>{500, 60, 280, 500}));
+    EXPECT_EQ(app.WExtPos, (WindowRect{500, 60, 280, 500}));
     // Opened and locked: the idle flag is cleared, closes are refused.
     EXPECT_TRUE(w->DrapMovableModal);
     EXPECT_TRUE(w->DrapMenuTemp);
@@ -73,7 +73,7 @@ TEST_F(ExtTableWindow, NeverSavedBoundsGiveTheDefaultRectangleStoredAtOnce) {
 
 TEST_F(ExtTableWindow, SavedBoundsAreTestedAgainstTheScreen) {
     const struct {
-        std::array<qint16, 4> saved;
+        WindowRect saved;
         bool kept;
     } cases[] = {
         {{100, 29, 300, 400}, false},   // top 29
@@ -86,11 +86,11 @@ TEST_F(ExtTableWindow, SavedBoundsAreTestedAgainstTheScreen) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
-                     << c.saved[0] << "," << c.saved[1] << "," << c.saved[2] << "," << c.saved[3]);
+                     << c.saved.left << "," << c.saved.top << "," << c.saved.width << "," << c.saved.height);
         app.WExtPos = c.saved;
         WinExt* w = Open();
-        const std::array<qint16, 4> expected = c.kept ? c.saved : std::array<qint16, 4>{500, 60, 280, 500};
-        EXPECT_EQ(w->Bounds(), QRect(expected[0], expected[1], expected[2], expected[3]));
+        const WindowRect expected = c.kept ? c.saved : WindowRect{500, 60, 280, 500};
+        EXPECT_EQ(w->Bounds(), QRect(expected.left, expected.top, expected.width, expected.height));
         EXPECT_EQ(app.WExtPos, expected);
         w->PushButtAnnuler()->Press();
         EXPECT_EQ(platform::ExistingInstance<WinExt>(), nullptr);
@@ -165,7 +165,7 @@ TEST_F(ExtTableWindow, CancelLeavesTheTableAndSavesTheWindowsState) {
         EXPECT_EQ(app.TabExt, exts);
         EXPECT_EQ(app.TabType, types);
         EXPECT_EQ(app.TabCreat, creats);
-        EXPECT_EQ(app.WExtPos, (std::array<qint16, 4>{300, 200, 400, 600}));
+        EXPECT_EQ(app.WExtPos, (WindowRect{300, 200, 400, 600}));
         EXPECT_EQ(app.LargeColListTabExt, "*,70,50,0");
         EXPECT_EQ(app.ColTriListTabExt, 2);
         EXPECT_TRUE(app.SortTriListTabExt);
@@ -178,7 +178,7 @@ TEST_F(ExtTableWindow, CancelLeavesTheTableAndSavesTheWindowsState) {
 TEST_F(ExtTableWindow, OtherClosesAreRefusedWithABeep) {
     WinExt* w = Open();
     w->Show();
-    const std::array<qint16, 4> before = app.WExtPos;
+    const WindowRect before = app.WExtPos;
     w->SetBounds(300, 200, 400, 600);
     w->Widget()->close();
     EXPECT_EQ(SystemBeep::Count(), 1);

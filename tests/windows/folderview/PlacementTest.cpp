@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-using folderview::Bounds;
 using folderview::Place;
 using folderview::PlacementMemory;
 
@@ -12,7 +11,7 @@ constexpr int32_t kW = 488, kH = 414; // the window's fixed size
 
 struct Case {
     const char* name;
-    Bounds self;
+    WindowRect self;
     int32_t screenW, screenH;
     bool snap;
     bool move;
@@ -23,7 +22,7 @@ struct Case {
 
 // Snap and stay, with the screen limits applied after them.
 TEST(Placement, SnapAndStayKeepTheWindowOnScreen) {
-    const Bounds mainWin{20, 60, 860, 640};
+    const WindowRect mainWin{20, 60, 860, 640};
     const Case cases[] = {
         {"snap beside the lower right corner", {0, 0, kW, kH}, 1920, 1080, true, true, 890, 238},
         {"snap pulled in on a narrow screen", {0, 0, kW, kH}, 1280, 1080, true, true, 1280 - kW, 238},
@@ -67,8 +66,8 @@ TEST(Placement, SnapAndStayKeepTheWindowOnScreen) {
 
 TEST(Placement, FollowsMovesAndResizesOfTheMainWindow) {
     PlacementMemory mem;
-    Bounds mainWin{20, 60, 860, 640};
-    Bounds self{890, 500, kW, kH}; // right of and below the main window's middle
+    WindowRect mainWin{20, 60, 860, 640};
+    WindowRect self{890, 500, kW, kH}; // right of and below the main window's middle
     auto r = Place(mem, mainWin, self, 4000, 3000, false, false);
     EXPECT_FALSE(r.move);
 
@@ -98,8 +97,8 @@ TEST(Placement, FollowsMovesAndResizesOfTheMainWindow) {
 
 TEST(Placement, FollowKeepsTheLeftDistanceLeftOfTheMiddle) {
     PlacementMemory mem;
-    Bounds mainWin{500, 400, 860, 640};
-    Bounds self{600, 450, kW, kH}; // left of and above the middle
+    WindowRect mainWin{500, 400, 860, 640};
+    WindowRect self{600, 450, kW, kH}; // left of and above the middle
     Place(mem, mainWin, self, 4000, 3000, false, false);
     mainWin.width += 120;
     mainWin.height += 50;
@@ -110,8 +109,8 @@ TEST(Placement, FollowKeepsTheLeftDistanceLeftOfTheMiddle) {
 
     // Exactly on the middle is not right of it (half pixels count).
     PlacementMemory m2;
-    Bounds odd{0, 100, 861, 641};
-    Bounds mid{430, 420, kW, kH}; // 430 < 430.5, 420 < 420.5
+    WindowRect odd{0, 100, 861, 641};
+    WindowRect mid{430, 420, kW, kH}; // 430 < 430.5, 420 < 420.5
     Place(m2, odd, mid, 4000, 3000, false, false);
     odd.width += 100;
     odd.height += 100;
@@ -122,8 +121,8 @@ TEST(Placement, FollowKeepsTheLeftDistanceLeftOfTheMiddle) {
 
 TEST(Placement, FollowPastTheScreenEdgeRebasesTheMemory) {
     PlacementMemory mem;
-    Bounds mainWin{20, 60, 860, 640};
-    Bounds self{0, 0, kW, kH};
+    WindowRect mainWin{20, 60, 860, 640};
+    WindowRect self{0, 0, kW, kH};
     auto r = Place(mem, mainWin, self, 1920, 1080, false, true);
     self.left = r.left, self.top = r.top; // 890, 238
 
@@ -137,7 +136,7 @@ TEST(Placement, FollowPastTheScreenEdgeRebasesTheMemory) {
 
 TEST(Placement, MemoryStillZeroPutsTheWindowOnTheMainCorner) {
     PlacementMemory mem;
-    Bounds mainWin{100, 200, 800, 600};
+    WindowRect mainWin{100, 200, 800, 600};
     auto r = Place(mem, mainWin, {50, 100, kW, kH}, 4000, 3000, true, false);
     EXPECT_EQ(r.left, 100);
     EXPECT_EQ(r.top, 200);
@@ -150,7 +149,7 @@ TEST(Placement, MemoryStillZeroPutsTheWindowOnTheMainCorner) {
 TEST(Placement, LargeCoordinatesDoNotWrap) {
     // Values beyond 16 bits are kept whole.
     PlacementMemory mem;
-    Bounds mainWin{40000, 60, 860, 640};
+    WindowRect mainWin{40000, 60, 860, 640};
     auto r = Place(mem, mainWin, {0, 0, kW, kH}, 100000, 1080, false, true);
     EXPECT_EQ(r.left, 40870);
     EXPECT_EQ(mem.decalX, 870);
