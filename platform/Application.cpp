@@ -7,6 +7,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -15,10 +16,12 @@
 #include <QSocketNotifier>
 #include <QUrl>
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -134,12 +137,28 @@ bool PeerIsThisUser(qintptr fd) {
 }
 } // namespace
 
+namespace {
+// This user's own folder in the shared temporary folder, made 0700 when
+// missing; empty when that name is anything else (another user's item, a
+// link, a file), which then holds no socket of ours.
+QString PrivateFolder() {
+    const QByteArray dir =
+        QFile::encodeName(QDir::tempPath()) + "/fr.Vesmark.Rebaptor-" + QByteArray::number(::geteuid());
+    if (::mkdir(dir.constData(), 0700) != 0 && errno != EEXIST) return {};
+    struct stat st {};
+    if (::lstat(dir.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return {};
+    if ((st.st_mode & 077) != 0 && ::chmod(dir.constData(), 0700) != 0) return {};
+    return QFile::decodeName(dir);
+}
+} // namespace
+
 QString ApplicationObject::InstanceKey() {
     if (!g_key.isEmpty()) return g_key;
     QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QDir(runtime).exists())
         return runtime + QStringLiteral("/fr.Vesmark.Rebaptor.sock");
-    return QStringLiteral("fr.Vesmark.Rebaptor-%1").arg(getuid());
+    const QString own = PrivateFolder();
+    return own.isEmpty() ? QString() : own + QStringLiteral("/instance.sock");
 }
 
 void ApplicationObject::SetInstanceKey(const QString& key) {
@@ -159,8 +178,10 @@ constexpr int kHandOverWaitMs = 15000;
 bool ApplicationObject::HandOver(const QList<QByteArray>& paths, bool* answered, qint64* refused) {
     if (answered) *answered = false;
     if (refused) *refused = 0;
+    const QString key = InstanceKey();
+    if (key.isEmpty()) return false;
     QLocalSocket socket;
-    socket.connectToServer(InstanceKey());
+    socket.connectToServer(key);
     if (!socket.waitForConnected(1000)) return false;
     if (!PeerIsThisUser(socket.socketDescriptor())) {
         socket.abort();
@@ -205,6 +226,8 @@ bool ApplicationObject::Listen() {
     auto server = std::make_unique<QLocalServer>();
     server->setSocketOptions(QLocalServer::UserAccessOption);
     const QString key = InstanceKey();
+    // No place of this user's own: the program runs without the hand-over.
+    if (key.isEmpty()) return true;
     if (!server->listen(key)) {
         // A socket left by a program that ended is stale; a live one answers.
         QLocalSocket probe;

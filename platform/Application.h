@@ -58,8 +58,9 @@ public:
     // options): relative paths against the current folder, "file://" URLs
     // decoded; options (beginning with "-") skipped.
     static QList<QByteArray> DocumentPaths(int argc, char** argv);
-    // The local socket's name: per user, in the user's runtime folder when
-    // there is one. Tests may set another.
+    // The local socket's name: in the user's runtime folder when there is
+    // one, else in a folder of the user's own (0700) in the temporary folder;
+    // empty when neither can be had. Tests may set another.
     static QString InstanceKey();
     static void SetInstanceKey(const QString& key);
     // Sends paths to the running instance; true once it has taken them all.

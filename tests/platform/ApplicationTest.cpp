@@ -3,6 +3,7 @@
 #include "platform/EventTimer.h"
 #include "platform/MenuEntry.h"
 #include "platform/YieldPoint.h"
+#include "support/EnvGuard.h"
 #include "support/GlobalState.h"
 #include "support/TestSupport.h"
 
@@ -153,25 +154,33 @@ TEST(ApplicationObject, CommandLinePathsBecomeAbsoluteNativePaths) {
     }
 }
 
+namespace {
+// Binds and listens on a socket at path as the user uid; the descriptor.
+int ListenAs(uid_t uid, const QByteArray& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    ::strncpy(addr.sun_path, path.constData(), sizeof addr.sun_path - 1);
+    // The listener's credentials are taken when it binds and listens.
+    if (::seteuid(uid) != 0) return -1;
+    const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && ::listen(fd, 4) == 0;
+    if (::seteuid(0) != 0 || !ok) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+} // namespace
+
 // Another user holding the socket's name gets no paths.
 TEST(ApplicationObject, SecondLaunchGivesNothingToAnotherUsersSocket) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs to listen as another user";
     testsupport::TempTree t;
     const QString key = t.abs("instance.sock");
     ::chmod(QFile::encodeName(t.path()).constData(), 0777);
-    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
     const QByteArray path = QFile::encodeName(key);
-    ::strncpy(addr.sun_path, path.constData(), sizeof addr.sun_path - 1);
-    // The listener's credentials are taken when it binds and listens.
-    ASSERT_EQ(::seteuid(65534), 0);
-    const int bound = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    const int listening = ::listen(fd, 4);
-    ASSERT_EQ(::seteuid(0), 0);
-    ASSERT_EQ(bound, 0);
-    ASSERT_EQ(listening, 0);
+    const int fd = ListenAs(65534, path);
+    ASSERT_GE(fd, 0);
     ::chmod(path.constData(), 0777);
 
     ApplicationObject::SetInstanceKey(key);
@@ -226,6 +235,76 @@ void StartSecondLaunch(QProcess& child, const QString& key, const QList<QByteArr
     ASSERT_TRUE(child.waitForStarted(10000));
 }
 } // namespace
+
+// Without a runtime folder the hand-over's socket lives in a folder of the
+// user's own in the shared temporary folder. Whatever another user puts at
+// that name, the program still starts.
+TEST(ApplicationObject, AnotherUsersItemAtTheHandOverNameNeverStopsTheStart) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs to act as another user";
+    const uid_t other = 65534;
+    testsupport::EnvGuard env;
+    env.set("XDG_RUNTIME_DIR", QByteArray());
+    enum Squat { Nothing, File, Socket, Link, Folder };
+    for (const Squat squat : {Nothing, File, Socket, Link, Folder}) {
+        SCOPED_TRACE(int(squat));
+        testsupport::TempTree tmp;
+        ::chmod(QFile::encodeName(tmp.path()).constData(), 01777);
+        env.set("TMPDIR", QFile::encodeName(tmp.path()));
+        const QByteArray name =
+            QFile::encodeName(tmp.path()) + "/fr.Vesmark.Rebaptor-" + QByteArray::number(getuid());
+        int held = -1;
+        switch (squat) {
+        case Nothing:
+            break;
+        case File:
+            tmp.file(QFile::decodeName(name.mid(name.lastIndexOf('/') + 1)), "x");
+            ASSERT_EQ(::chown(name.constData(), other, other), 0);
+            break;
+        case Socket:
+            held = ListenAs(other, name);
+            ASSERT_GE(held, 0);
+            break;
+        case Link:
+            tmp.dir("theirs");
+            ASSERT_EQ(::chown(QFile::encodeName(tmp.abs("theirs")).constData(), other, other), 0);
+            ASSERT_EQ(::symlink(QFile::encodeName(tmp.abs("theirs")).constData(), name.constData()), 0);
+            ASSERT_EQ(::lchown(name.constData(), other, other), 0);
+            break;
+        case Folder:
+            ASSERT_EQ(::mkdir(name.constData(), 0777), 0);
+            ASSERT_EQ(::chmod(name.constData(), 0777), 0);
+            ASSERT_EQ(::chown(name.constData(), other, other), 0);
+            break;
+        }
+        {
+            TestApp running;
+            char prog[] = "Rebaptor";
+            char item[] = "/first/item";
+            char* argv[] = {prog, item};
+            ASSERT_TRUE(running.Start(2, argv, {}));
+            EXPECT_EQ(running.ExitCode(), 0);
+            running.StartupDone();
+            ASSERT_TRUE(PumpUntil([&] { return running.docs.size() == 1; }));
+            struct stat st {};
+            if (squat == Nothing) {
+                // Its own folder: the user's only, and a later launch finds it.
+                ASSERT_EQ(::lstat(name.constData(), &st), 0);
+                EXPECT_TRUE(S_ISDIR(st.st_mode));
+                EXPECT_EQ(st.st_mode & 0777, 0700u);
+                QProcess child;
+                StartSecondLaunch(child, ApplicationObject::InstanceKey(), {"/second/item"}, tmp);
+                ASSERT_TRUE(PumpUntil([&] { return child.state() == QProcess::NotRunning; }, 30000));
+                EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+                ASSERT_TRUE(PumpUntil([&] { return running.docs.size() == 2; }));
+            } else {
+                // What the other user put there stays theirs.
+                ASSERT_EQ(::lstat(name.constData(), &st), 0);
+                EXPECT_EQ(st.st_uid, other);
+            }
+        }
+        if (held >= 0) ::close(held);
+    }
+}
 
 TEST(ApplicationObject, SecondLaunchHandsEveryPathToABusyRunningProgram) {
     testsupport::TempTree t;
