@@ -8,6 +8,7 @@
 // bench_passes [TREE]: TREE is made when it does not exist (and then removed).
 #include "QuietStart.h"
 #include "bench/BenchSupport.h"
+#include "bench/ListFiles.h"
 #include "mainwindow/WinMain.h"
 #include "platform/CheckBox.h"
 #include "platform/DialogResponder.h"
@@ -62,22 +63,9 @@ int main(int argc, char** argv) {
     const QString root = TreeRoot(argc, argv, made.path());
 
     WinMain* w = WinMain::Instance();
-    Fncts::DrapMenu = true;
-    Fncts::AinitProg = false;
-    w->CheckBoxContDoss()->SetValue(true);
-    w->EditFieldNivSsDoss()->SetText(QStringLiteral("10"));
-    w->ActButtAddDoss(platform::FileItem::FromPath(root));
-    WaitFor(app, [w] {
-        return Fncts::DrapMenu && !w->ThreadDropElts()->IsRunning() &&
-               w->TimerDropElts()->RunMode() == platform::EventTimer::Mode::Off;
-    });
-    // Only the files: the folder the adding run lists beside its contents is
-    // removed, so both sides rename the same 100,000 files.
+    // Only the files, so both sides rename the same 100,000 files.
+    ListFiles(w, root, [&app](const std::function<bool()>& done) { WaitFor(app, done); });
     platform::MultiColumnList* list = w->ListBoxFich();
-    list->DeselectAll();
-    for (int64_t r = 0; r < list->RowCount(); ++r)
-        if (list->CellTextAt(r, 1).endsWith(QLatin1Char('/'))) list->SetRowSelectedAt(r, true);
-    if (list->SelectedRowCount() > 0) w->PushButtDelElt()->Press();
     const int64_t rows = list->RowCount();
 
     // A numbered prefix and upper-case names, set as the program sets its own.

@@ -2,9 +2,11 @@
 #include "platform/Guarded.h"
 #include "platform/TickCounter.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 #include <boost/context/fiber.hpp>
@@ -147,6 +149,12 @@ struct Scheduler {
     QTimer* idle = nullptr;
     long long lastMainYield = 0;
     int mainYieldDepth = 0;
+    // User input that a main-thread yield left waiting. The X11 platform keeps
+    // it aside where its wake-up test does not look: without a wake-up of our
+    // own it would wait for the next unrelated window-system event (often
+    // most of a second), so keys such as Escape would come late.
+    bool inputHeld = false;
+    QPointer<QAbstractEventDispatcher> wakesForInput;
 
     static Scheduler& Get() {
         static Scheduler s;
@@ -211,6 +219,20 @@ struct Scheduler {
         workers.erase(std::remove(workers.begin(), workers.end(), w), workers.end());
     }
 
+    // Once the handler under way has returned and the event loop is about to
+    // wait, it wakes itself so that the input left waiting is delivered then.
+    void WakeForHeldInput() {
+        inputHeld = true;
+        QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
+        if (!d || wakesForInput == d) return;
+        wakesForInput = d;
+        QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, d, [this, d] {
+            if (!inputHeld) return;
+            inputHeld = false;
+            d->wakeUp();
+        });
+    }
+
     void MainYield() {
         long long now = NowMs();
         if (now - lastMainYield < kMainYieldEveryMs) return;
@@ -219,6 +241,7 @@ struct Scheduler {
         RunRound();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         --mainYieldDepth;
+        WakeForHeldInput();
         lastMainYield = NowMs();
         Reschedule();
     }

@@ -1,0 +1,36 @@
+#pragma once
+// The files of a tree listed in the main window by its own adding run, the
+// folder rows it lists beside them removed.
+#include "mainwindow/WinMain.h"
+#include "platform/CheckBox.h"
+#include "platform/EventTimer.h"
+#include "platform/MultiColumnList.h"
+#include "platform/PushButton.h"
+#include "platform/TextEntryField.h"
+#include "platform/WorkerThread.h"
+#include "util/Fncts.h"
+
+#include <functional>
+
+namespace bench {
+
+// wait turns the event loop until its argument says the run is over.
+inline void ListFiles(WinMain* w, const QString& root,
+                      const std::function<void(std::function<bool()>)>& wait) {
+    Fncts::DrapMenu = true;
+    Fncts::AinitProg = false;
+    w->CheckBoxContDoss()->SetValue(true);
+    w->EditFieldNivSsDoss()->SetText(QStringLiteral("10"));
+    w->ActButtAddDoss(platform::FileItem::FromPath(root));
+    wait([w] {
+        return Fncts::DrapMenu && !w->ThreadDropElts()->IsRunning() &&
+               w->TimerDropElts()->RunMode() == platform::EventTimer::Mode::Off;
+    });
+    platform::MultiColumnList* list = w->ListBoxFich();
+    list->DeselectAll();
+    for (int64_t r = 0; r < list->RowCount(); ++r)
+        if (list->CellTextAt(r, 1).endsWith(QLatin1Char('/'))) list->SetRowSelectedAt(r, true);
+    if (list->SelectedRowCount() > 0) w->PushButtDelElt()->Press();
+}
+
+} // namespace bench

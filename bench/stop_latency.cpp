@@ -1,0 +1,230 @@
+// How long a stop takes to be answered during an apply pass over 40,000
+// files, 20 times, with the processors loaded by busy child processes. The
+// Escape key goes through the X server as a user's does (xdotool) at a random
+// moment of the pass; the benchmark reports the time from the key to the last
+// file renamed, and to the box that says the pass was stopped, and how many
+// files were renamed.
+//
+// bench_stop_latency [FILES [RUNS [HOGS]]]: it starts a virtual X display of
+// its own (xvfb-run) and keeps its data and preferences in a temporary folder.
+#include "app/App.h"
+#include "app/WindowsBinding.h"
+#include "bench/ListFiles.h"
+#include "mainwindow/WinMain.h"
+#include "platform/CheckBox.h"
+#include "platform/DialogResponder.h"
+#include "platform/EventTimer.h"
+#include "platform/MultiColumnList.h"
+#include "platform/PushButton.h"
+#include "platform/ScreenSize.h"
+#include "platform/SoundClip.h"
+#include "platform/TextEntryField.h"
+#include "platform/WorkerThread.h"
+#include "util/Fncts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <sys/inotify.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// The event loop turns as the program's own does (it waits for events
+// between its turns) until done says so.
+void WaitFor(const std::function<bool()>& done) {
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    poll.start();
+    if (!done()) loop.exec();
+}
+
+// A command run to its end while the event loop turns.
+int Run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    WaitFor([&p] { return p.state() == QProcess::NotRunning; });
+    return p.exitCode();
+}
+
+// The time of the last rename into a folder and the number of renames, read
+// by a thread of its own.
+struct RenameWatch {
+    explicit RenameWatch(const QString& folder) {
+        fd = ::inotify_init1(IN_NONBLOCK);
+        ::inotify_add_watch(fd, QFile::encodeName(folder).constData(), IN_MOVED_TO);
+        reader = std::thread([this] {
+            alignas(inotify_event) char buf[65536];
+            while (!quit) {
+                const ssize_t n = ::read(fd, buf, sizeof buf);
+                if (n <= 0) {
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                    continue;
+                }
+                const auto now = Clock::now().time_since_epoch().count();
+                for (ssize_t at = 0; at < n;) {
+                    const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+                    ++count;
+                    at += ssize_t(sizeof(inotify_event) + e->len);
+                }
+                last = now;
+            }
+        });
+    }
+    ~RenameWatch() {
+        quit = true;
+        reader.join();
+        ::close(fd);
+    }
+    int fd = -1;
+    std::atomic<bool> quit{false};
+    std::atomic<long long> count{0};
+    std::atomic<Clock::rep> last{0};
+    std::thread reader;
+};
+
+void Summary(const char* what, std::vector<double> v) {
+    if (v.empty()) return;
+    std::sort(v.begin(), v.end());
+    std::printf("%s: min %.0f ms, median %.0f ms, max %.0f ms\n", what, v.front(), v[v.size() / 2], v.back());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // A virtual display of its own: the key must come through an X server.
+    if (qEnvironmentVariableIsEmpty("RB_BENCH_ON_XVFB")) {
+        qputenv("RB_BENCH_ON_XVFB", "1");
+        std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
+                                const_cast<char*>("-s"), const_cast<char*>("-screen 0 1920x1080x24")};
+        for (int i = 0; i < argc; ++i)
+            args.push_back(argv[i]);
+        args.push_back(nullptr);
+        ::execvp("xvfb-run", args.data());
+        std::perror("xvfb-run");
+        return 1;
+    }
+    const int files = argc > 1 ? std::atoi(argv[1]) : 40000;
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 20;
+    const int hogs = argc > 3 ? std::atoi(argv[3]) : int(std::thread::hardware_concurrency());
+
+    QTemporaryDir dir;
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path() + QStringLiteral("/data")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + QStringLiteral("/config")));
+    const QString data = dir.path() + QStringLiteral("/data/fr.Vesmark.Rebaptor Datas");
+    QDir().mkpath(data);
+    {
+        QFile prefs(data + QStringLiteral("/Rebaptor Prefs.txt"));
+        if (prefs.open(QIODevice::WriteOnly))
+            prefs.write("Deja Envoye Don 03 :@: True\nAuto Check Update :@: False\n"
+                        "Fenetre WinMain :@: 40,60,820,584\n");
+    }
+    const QString lot = dir.path() + QStringLiteral("/lot");
+    QDir().mkpath(lot);
+    for (int i = 0; i < files; ++i) {
+        QFile f(QStringLiteral("%1/f_%2.dat").arg(lot).arg(i, 6, 10, QChar('0')));
+        if (f.open(QIODevice::WriteOnly)) f.write("x");
+    }
+
+    QApplication qapp(argc, argv);
+    platform::ScreenSize::Override(1920, 1080);
+    platform::SoundClip::SetSilent(true);
+    App application;
+    application.SetWindows(std::make_unique<WindowsBinding>());
+    platform::DialogResponder responder; // each box answered "Ok" at once
+
+    WinMain* w = WinMain::Instance();
+    w->Show();
+    bench::ListFiles(w, lot, [](const std::function<bool()>& done) { WaitFor(done); });
+    platform::MultiColumnList* list = w->ListBoxFich();
+    w->MemPrefix(QStringLiteral("x"), -1);
+    w->CheckBoxPrefix()->SetValue(true);
+    Fncts::AinitProg = true;
+    if (Run(QStringLiteral("xdotool"),
+            {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
+             QStringLiteral("^Rebaptor$"), QStringLiteral("windowfocus"), QStringLiteral("--sync")}) != 0)
+        std::printf("the main window could not be given the focus\n");
+
+    std::vector<std::unique_ptr<QProcess>> load;
+    for (int i = 0; i < hogs; ++i) {
+        load.push_back(std::make_unique<QProcess>());
+        load.back()->start(QStringLiteral("sh"),
+                           {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
+    }
+    std::printf("%d files, %d runs, %d busy processes beside\n", int(list->RowCount()), runs, hogs);
+
+    RenameWatch watch(lot);
+    std::mt19937 random(12345);
+    std::vector<double> toLastRename, toBox;
+    int notStopped = 0;
+    auto idle = [&application] { return !application.TraitEnCours; };
+    for (int run = 0; run < runs; ++run) {
+        w->ChangeReglage();
+        WaitFor(idle);
+        responder.shown.clear();
+        const int delayMs = std::uniform_int_distribution<int>(300, 1200)(random);
+        std::atomic<Clock::rep> keyAt{0};
+        const long long before = watch.count;
+        w->ActButtTraiter();
+        std::thread key([&keyAt, delayMs] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            keyAt = Clock::now().time_since_epoch().count();
+            if (std::system("xdotool key Escape") != 0) std::printf("xdotool failed\n");
+        });
+        Clock::time_point boxAt{};
+        WaitFor([&] {
+            if (boxAt == Clock::time_point{} && !responder.shown.isEmpty()) boxAt = Clock::now();
+            return idle();
+        });
+        if (boxAt == Clock::time_point{}) boxAt = Clock::now();
+        key.join();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const Clock::time_point k{Clock::duration(keyAt.load())};
+        const Clock::time_point last{Clock::duration(watch.last.load())};
+        const bool stopped = !responder.shown.isEmpty() && responder.shown.first().message.startsWith(
+                                                               QStringLiteral("L'opération a été annulée"));
+        const double lastMs = std::max(0.0, Ms(k, last)), boxMs = Ms(k, boxAt);
+        std::printf(
+            "run %2d: key after %4d ms, last rename %5.0f ms after it, box %5.0f ms, %lld renamed%s\n",
+            run + 1, delayMs, lastMs, boxMs, watch.count - before, stopped ? "" : " (not stopped)");
+        if (!stopped && !responder.shown.isEmpty())
+            std::printf("        box: %s\n", qPrintable(responder.shown.first().message.left(60)));
+        std::fflush(stdout);
+        if (!stopped) {
+            ++notStopped;
+            continue;
+        }
+        toLastRename.push_back(lastMs);
+        toBox.push_back(boxMs);
+    }
+    for (auto& p : load)
+        p->kill();
+    for (auto& p : load)
+        p->waitForFinished();
+    Summary("key to the last rename", toLastRename);
+    Summary("key to the box", toBox);
+    std::printf("runs not stopped by the key: %d\n", notStopped);
+    delete w;
+    return 0;
+}
