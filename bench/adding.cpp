@@ -127,6 +127,20 @@ int main(int argc, char** argv) {
     list->Sort();
     std::printf("sort by the new names: %lld ms\n", (long long)t.elapsed());
 
+    // Every row selected, then removed, as the remove button does.
+    list->SelectAll();
+    probe.start();
+    t.restart();
+    w->PushButtDelElt()->Press();
+    app.processEvents();
+    const qint64 removeMs = t.elapsed();
+    probe.stop();
+    std::printf(
+        "removing all %lld selected rows: %lld ms, %.2f of the adding run (target <= 1), longest hold "
+        "%lld ms (target <= 150)\n",
+        (long long)rows, (long long)removeMs, addMs > 0 ? double(removeMs) / double(addMs) : 0.0,
+        (long long)probe.longest);
+
     w->PushButtDelList()->Press();
     QElapsedTimer since;
     since.start();

@@ -413,10 +413,7 @@ void WinMain::EltsSelSupp() {
                 failed = true;
             }
         }
-        for (auto it = removed.rbegin(); it != removed.rend(); ++it) {
-            list->RemoveRowAt(*it);
-            platform::YieldPoint();
-        }
+        list->RemoveRows(std::vector<int64_t>(removed.begin(), removed.end()));
     }
     const int32_t x = itemrules::RowToSelectAfterRemoval(removed, int32_t(list->RowCount()));
     if (x >= 0) list->SetRowSelectedAt(x, true);

@@ -718,21 +718,31 @@ void WinMain::PushButtReordNoList_Pressed(platform::PushButton&) {
 
 void WinMain::PushButtDelElt_Pressed(platform::PushButton&) {
     MultiColumnList* list = ListBoxFich();
-    int64_t next = -1;
-    for (int64_t r = list->LastRowIndex(); r >= 0; --r) {
+    const int64_t n = list->RowCount();
+    if (n > 0 && list->SelectedRowCount() == n) {
+        // Every row goes: the table empties with the list.
+        list->RemoveAllRows();
+        Fncts::PlayT(Whit(), false);
+        ResetListe(false);
+        return;
+    }
+    std::vector<int64_t> gone;
+    for (int64_t r = 0; r < n; ++r) {
         platform::YieldPoint();
         if (!list->RowSelectedAt(r)) continue;
         const int64_t k = SlotOfRow(*list, r);
         if (k >= 0 && k < int64_t(TabElts.size())) TabElts[size_t(k)] = FileItem();
         if (k >= 0 && k < TabUpathElts.size()) TabUpathElts.Set(qsizetype(k), QString());
-        list->RemoveRowAt(r);
-        next = next == -1 ? r : next - 1;
+        gone.push_back(r);
     }
-    if (next == -1) {
+    if (gone.empty()) {
         Beep();
         return;
     }
+    list->RemoveRows(gone);
     Fncts::PlayT(Whit(), false);
+    // The row that followed the last removed one.
+    const int64_t next = gone.back() - int64_t(gone.size()) + 1;
     const int64_t s = std::min(next, list->LastRowIndex());
     if (s >= 0) list->SetSelectedRowIndex(s);
     if (list->RowCount() == 0) ResetListe(false);

@@ -149,10 +149,21 @@ public:
         rows_.insert(rows_.begin() + at, std::move(r));
         endInsertRows();
     }
-    void removeRow(int at) {
-        beginRemoveRows(QModelIndex(), at, at);
-        rows_.erase(rows_.begin() + at);
+    void removeRow(int at) { removeRange(at, 1); }
+    void removeRange(int at, int count) {
+        beginRemoveRows(QModelIndex(), at, at + count - 1);
+        rows_.erase(rows_.begin() + at, rows_.begin() + at + count);
         endRemoveRows();
+    }
+    // Keeps the rows not flagged, in one pass; the view starts again from
+    // the new rows.
+    void keepOnly(const std::vector<char>& gone) {
+        beginResetModel();
+        size_t to = 0;
+        for (size_t from = 0; from < rows_.size(); ++from)
+            if (!gone[from]) rows_[to++] = std::move(rows_[from]);
+        rows_.resize(to);
+        endResetModel();
     }
     void clear() {
         beginResetModel();
@@ -602,6 +613,59 @@ void MultiColumnList::RemoveRowAt(int64_t row) {
     if (lastAdded_ >= RowCount()) lastAdded_ = RowCount() - 1;
 }
 
+void MultiColumnList::RemoveRows(const std::vector<int64_t>& rows) {
+    const int64_t n = RowCount();
+    std::vector<char> gone(size_t(n), 0);
+    int64_t count = 0, first = n, last = -1;
+    for (int64_t r : rows) {
+        checkRow(r, "RemoveRows");
+        if (gone[size_t(r)]) continue;
+        gone[size_t(r)] = 1;
+        ++count;
+        first = std::min(first, r);
+        last = std::max(last, r);
+    }
+    if (count == 0) return;
+    if (last - first + 1 == count) {
+        // One block: the view moves only what follows it.
+        model_->removeRange(int(first), int(count));
+    } else {
+        // Removed one at a time, each removal would cost the rows after it.
+        // The selection, the current row and the top row follow the rows
+        // that stay across the view's reset.
+        QItemSelectionModel* sm = view_->selectionModel();
+        renewSelectionFlags();
+        const bool hadSelection = selCount_ > 0;
+        std::vector<int64_t> newIndex(size_t(n), -1);
+        std::vector<char> sel;
+        sel.reserve(size_t(n - count));
+        for (int64_t r = 0, k = 0; r < n; ++r)
+            if (!gone[size_t(r)]) {
+                newIndex[size_t(r)] = k++;
+                sel.push_back(selFlags_[size_t(r)]);
+            }
+        const int64_t top = ScrollPosition();
+        const QModelIndex current = sm->currentIndex();
+        const int64_t currentRow = current.isValid() ? newIndex[size_t(current.row())] : -1;
+        const int currentColumn = current.isValid() ? current.column() : 0;
+        int64_t newTop = 0;
+        for (int64_t r = std::min(top, n - 1); r >= 0 && newTop == 0; --r)
+            if (newIndex[size_t(r)] >= 0) newTop = newIndex[size_t(r)];
+        {
+            const QSignalBlocker block(sm);
+            model_->keepOnly(gone);
+            if (currentRow >= 0)
+                sm->setCurrentIndex(model_->index(int(currentRow), currentColumn),
+                                    QItemSelectionModel::NoUpdate);
+        }
+        selectRows([&](int k) { return sel[size_t(k)] != 0; });
+        SetScrollPosition(newTop);
+        selValid_ = false;
+        if (hadSelection) Raise("SelectionChanged", SelectionChanged, *this);
+    }
+    if (lastAdded_ >= RowCount()) lastAdded_ = RowCount() - 1;
+}
+
 void MultiColumnList::RemoveAllRows() {
     model_->clear();
     lastAdded_ = -1;
@@ -855,22 +919,25 @@ void MultiColumnList::Sort() {
         sm->clearSelection();
     }
     model_->permute(order);
-    if (hadSelection) {
-        QItemSelection s;
-        int start = -1;
-        for (int k = 0; k <= n; ++k) {
-            const bool on = k < n && sel[size_t(order[size_t(k)])];
-            if (on && start < 0) start = k;
-            if (!on && start >= 0) {
-                s.select(model_->index(start, 0), model_->index(k - 1, int(ColumnCount() - 1)));
-                start = -1;
-            }
-        }
-        const QSignalBlocker block(sm);
-        sm->select(s, QItemSelectionModel::Select);
-        view_->viewport()->update();
-    }
+    if (hadSelection) selectRows([&](int k) { return sel[size_t(order[size_t(k)])] != 0; });
     selValid_ = false;
+}
+
+void MultiColumnList::selectRows(const std::function<bool(int)>& on) {
+    QItemSelection s;
+    const int n = int(RowCount());
+    for (int k = 0, start = -1; k <= n; ++k) {
+        const bool in = k < n && on(k);
+        if (in && start < 0) start = k;
+        if (!in && start >= 0) {
+            s.select(model_->index(start, 0), model_->index(k - 1, int(ColumnCount() - 1)));
+            start = -1;
+        }
+    }
+    QItemSelectionModel* sm = view_->selectionModel();
+    const QSignalBlocker block(sm);
+    sm->select(s, QItemSelectionModel::Select);
+    view_->viewport()->update();
 }
 
 // --- Reordering by dragging ---------------------------------------------------

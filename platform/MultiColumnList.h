@@ -63,6 +63,10 @@ public:
     void AddRow(const QString& cell0) { AddRow(QStringList{cell0}); }
     void AddRowAt(int64_t index, const QStringList& cells);
     void RemoveRowAt(int64_t row);
+    // Removes every row named (in any order, repeats ignored) in one pass
+    // over the rows; the rows that stay keep their selection and the top
+    // visible row stays where it was when it stays.
+    void RemoveRows(const std::vector<int64_t>& rows);
     void RemoveAllRows();
 
     QString CellTextAt(int64_t row, int64_t col) const;
@@ -159,6 +163,8 @@ private:
     void selectionMoved(const QItemSelection& on, const QItemSelection& off);
     void checkCell(int64_t row, int64_t col, const char* what) const;
     void updateSortIndicator();
+    // Adds the rows for which on(row) holds to the selection, silently.
+    void selectRows(const std::function<bool(int)>& on);
 
     ListView* view_ = nullptr;
     ListModel* model_;

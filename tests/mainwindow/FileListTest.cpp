@@ -330,6 +330,42 @@ TEST_F(FileList, RemoveRenumberAndAddAgain) {
     EXPECT_EQ(column(0), QStringList({"1"}));
 }
 
+// Removing a large selection costs one pass over the rows, whatever their
+// number: 49,950 of 50,001 rows go at once, the others keep their order,
+// their items and their numbers.
+TEST_F(FileList, RemovingMostOfALargeListAtOnce) {
+    const QString folder = tree.dir("many");
+    for (int i = 0; i < 50000; ++i) {
+        QFile f(QString("%1/f%2").arg(folder).arg(i, 5, 10, QChar('0')));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    options(true, 1);
+    drop({folder});
+    ASSERT_EQ(list->RowCount(), 50001);
+    list->SelectAll();
+    QStringList kept, keptPaths;
+    for (int64_t r = 0; r < list->RowCount(); r += 1000) {
+        list->SetRowSelectedAt(r, false);
+        kept << QString::number(r + 1);
+        keptPaths << list->CellTextAt(r, 1);
+    }
+    const QString removedPath = list->CellTextAt(5, 1);
+    QElapsedTimer t;
+    t.start();
+    w->PushButtDelElt()->Press();
+    EXPECT_LT(t.elapsed(), 1500);
+    EXPECT_EQ(column(0), kept);
+    EXPECT_EQ(column(1), keptPaths);
+    EXPECT_EQ(list->SelectedRowIndex(), 50); // the row after the last removed one
+    EXPECT_EQ(list->SelectedRowCount(), 1);
+    for (int64_t r = 0; r < list->RowCount(); ++r)
+        EXPECT_FALSE(w->EltLigneValide(r).IsNull()) << r;
+    // A removed row's item may come back.
+    drop({removedPath});
+    EXPECT_EQ(list->RowCount(), 52);
+    EXPECT_EQ(list->CellTextAt(51, 0), "50002");
+}
+
 TEST_F(FileList, ValidityAndMissingItemMarking) {
     const QString a = tree.file("a.txt");
     const QString d = tree.dir("d");

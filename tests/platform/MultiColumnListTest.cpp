@@ -75,6 +75,52 @@ TEST_F(ListFixture, ColumnWidthsTextSharesTheListWidth) {
     EXPECT_EQ(list->ColumnWidthActual(4), 70);
 }
 
+// A set of rows goes at once, as one block or scattered: the rows that stay
+// keep their order and their selection, and the top row stays in view.
+TEST_F(ListFixture, RemoveRowsKeepsTheOthersAndTheirSelection) {
+    struct Case {
+        std::vector<int64_t> gone;
+        QStringList left;
+        QStringList selectedLeft;
+    };
+    const Case cases[] = {
+        {{2, 3, 4}, {"1", "2", "6", "7", "8", "9", "10"}, {"2", "8"}},
+        {{9, 0, 4, 4, 6}, {"2", "3", "4", "6", "8", "9"}, {"2", "8"}},
+        {{}, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, {"2", "5", "8"}},
+    };
+    for (const Case& c : cases) {
+        list->RemoveAllRows();
+        fill({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"});
+        for (int64_t r : {1, 4, 7})
+            list->SetRowSelectedAt(r, true);
+        int changes = 0;
+        list->SelectionChanged = [&](MultiColumnList&) { ++changes; };
+        list->RemoveRows(c.gone);
+        list->SelectionChanged = nullptr;
+        EXPECT_EQ(column(0), c.left);
+        QStringList selected;
+        for (int64_t r = 0; r < list->RowCount(); ++r)
+            if (list->RowSelectedAt(r)) selected << list->CellTextAt(r, 0);
+        EXPECT_EQ(selected, c.selectedLeft);
+        EXPECT_EQ(list->SelectedRowCount(), c.selectedLeft.size());
+        // Told once when a selected row went.
+        EXPECT_EQ(changes > 0, c.selectedLeft.size() < 3) << changes;
+    }
+    EXPECT_THROW(list->RemoveRows({0, 10}), std::out_of_range);
+    EXPECT_EQ(list->RowCount(), 10);
+
+    // Scattered rows above the top row: the same row stays at the top.
+    list->RemoveAllRows();
+    QStringList many;
+    for (int i = 0; i < 200; ++i)
+        many << QString::number(i);
+    fill(many);
+    list->SetScrollPosition(100);
+    ASSERT_EQ(list->ScrollPosition(), 100);
+    list->RemoveRows({3, 5, 150});
+    EXPECT_EQ(list->CellTextAt(list->ScrollPosition(), 0), "101");
+}
+
 TEST_F(ListFixture, CellsItalicsAndBounds) {
     list->AddRow(QStringList{"1", "/a"});
     list->AddRow("2");
