@@ -582,7 +582,7 @@ TEST_F(PrefsFile, ALineThatIsNotUtf8IsSkippedAloneAndAPathKeepsItsBytes) {
     EXPECT_EQ(win().casseNom, 1);
     EXPECT_EQ(win().casseExt, 2);
     EXPECT_EQ(win().prefixTemplate, QStringLiteral("::-")); // its line skipped
-    EXPECT_TRUE(Fncts::AffHelpTag); // from the second such line
+    EXPECT_TRUE(Fncts::AffHelpTag);                         // from the second such line
     EXPECT_EQ(app.TabExt.size(), 84);
 
     app.PrefsSauver(false);
