@@ -104,6 +104,9 @@ void App::CopyFichDoss(const FileItem& item) {
 
 void App::SuppElt(const FileItem& item) {
     if (item.IsNull()) return;
+    // The item as chosen: only that one goes, whatever stands at its path
+    // once the box is answered.
+    const platform::ItemIdentity chosen = platform::ItemIdentity::Of(item);
     platform::SystemBeep::Beep();
     QString path;
     try {
@@ -117,7 +120,7 @@ void App::SuppElt(const FileItem& item) {
         bool remains = true;
         {
             const platform::BusyPointer busy;
-            remains = Fncts::RemoveFileOrFolder(item, false);
+            remains = Fncts::RemoveFileOrFolder(item, chosen, false);
         }
         if (remains)
             platform::SystemBeep::Beep();

@@ -368,6 +368,11 @@ void WinMain::EltsSelSupp() {
         Beep();
         return;
     }
+    // The selected rows' items as they are before the box: only those go.
+    std::vector<platform::ItemIdentity> listed(size_t(list->RowCount()));
+    for (int64_t i = 0; i < list->RowCount(); ++i) {
+        if (list->RowSelectedAt(i)) listed[size_t(i)] = platform::ItemIdentity::Of(StoredItem(*this, i));
+    }
     if (Fncts::MyDialogBox(L::Txt_SurEffEltsSel(), QString(), L::Btn_Supp(), L::Btn_NePasSupp(), QString(), 0,
                            this) != 1)
         return;
@@ -400,7 +405,8 @@ void WinMain::EltsSelSupp() {
                 } else if (Fncts::AbsPath_f(item, true) == cell1) {
                     // Only the item the row shows goes; a link goes as itself.
                     if (item.IsFolder()) goneFolders << cell1;
-                    gone = !Fncts::RemoveFileOrFolder(item, false);
+                    gone = i < int64_t(listed.size()) &&
+                           !Fncts::RemoveFileOrFolder(item, listed[size_t(i)], false);
                 }
                 if (!gone) {
                     failed = true;

@@ -1,4 +1,5 @@
 #include "platform/FileItem.h"
+#include "platform/FolderHandle.h"
 #include "platform/YieldPoint.h"
 
 #include <QDesktopServices>
@@ -671,7 +672,18 @@ namespace {
 
 using Visited = std::set<std::pair<dev_t, ino_t>>;
 
-void CopyFileBytes(const QByteArray& from, const QByteArray& to, const struct stat& st) {
+// Takes back an item the program made: only while that path still holds it.
+void TakeBack(const QByteArray& path, const ItemIdentity& made) {
+    try {
+        FolderHandle::OpenParentOf(FileItem::FromNativePath(path))
+            ->RemoveEntry(path.mid(path.lastIndexOf('/') + 1), made, true);
+    } catch (const FileError&) {
+        // Moved or replaced meanwhile: no longer its own.
+    }
+}
+
+// Returns what it made.
+ItemIdentity CopyFileBytes(const QByteArray& from, const QByteArray& to, const struct stat& st) {
     // Non-blocking: should the file have become a named pipe since it was
     // looked at, the open must not hang; it is then refused below.
     const int in = ::open(from.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -688,9 +700,10 @@ void CopyFileBytes(const QByteArray& from, const QByteArray& to, const struct st
         ::close(in);
         Fail(err, QStringLiteral("Création impossible de"), to);
     }
+    struct stat made = {};
+    int err = ::fstat(out, &made) == 0 ? 0 : errno;
     std::vector<char> buf(1 << 20);
-    int err = 0;
-    for (;;) {
+    for (; !err;) {
         const ssize_t n = ::read(in, buf.data(), buf.size());
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -721,9 +734,10 @@ void CopyFileBytes(const QByteArray& from, const QByteArray& to, const struct st
     if (err) {
         // A partial copy would pass for a whole one: it goes (it is ours,
         // made above with O_EXCL).
-        ::unlink(to.constData());
+        if (made.st_ino != 0) TakeBack(to, ItemIdentity::Of(made));
         Fail(err, QStringLiteral("Copie impossible vers"), to);
     }
+    return ItemIdentity::Of(made);
 }
 
 // Copies a tree one item at a time from a list of what is left (so the depth
@@ -739,6 +753,7 @@ void CopyTree(const QByteArray& from, const QByteArray& to) {
     struct Made {
         QByteArray path;
         bool folder;
+        ItemIdentity identity;
     };
     std::vector<Step> todo{{from, to}};
     std::vector<Made> made;
@@ -763,12 +778,12 @@ void CopyTree(const QByteArray& from, const QByteArray& to) {
                 target.truncate(n);
                 if (::symlink(target.constData(), step.to.constData()) != 0)
                     Fail(errno, QStringLiteral("Création impossible du lien"), step.to);
-                made.push_back({step.to, false});
+                made.push_back({step.to, false, ItemIdentity::Of(FileItem::FromNativePath(step.to))});
                 continue;
             }
             if (S_ISREG(st.st_mode)) {
-                CopyFileBytes(step.from, step.to, st); // removes its own partial file
-                made.push_back({step.to, false});
+                // Removes its own partial file.
+                made.push_back({step.to, false, CopyFileBytes(step.from, step.to, st)});
                 continue;
             }
             if (!S_ISDIR(st.st_mode))
@@ -779,17 +794,27 @@ void CopyTree(const QByteArray& from, const QByteArray& to) {
                 Fail(ELOOP, QStringLiteral("Dossier rencontré deux fois :"), step.from);
             if (::mkdir(step.to.constData(), 0700) != 0)
                 Fail(errno, QStringLiteral("Création impossible du dossier"), step.to);
-            made.push_back({step.to, true});
+            made.push_back({step.to, true, ItemIdentity::Of(FileItem::FromNativePath(step.to))});
             todo.push_back({step.from, step.to, true, st});
             const QList<FileItem> children = FileItem::FromNativePath(step.from).Children(false);
             for (auto it = children.crbegin(); it != children.crend(); ++it)
                 todo.push_back({it->NativePathBytes(), JoinPath(step.to, it->NativeName())});
         }
     } catch (...) {
-        for (const Made& m : made)
-            if (m.folder) ::chmod(m.path.constData(), 0700); // a finished folder may be read-only
+        // Through folder handles, and only what is still its own: a folder on
+        // the way may have been replaced meanwhile.
+        for (const Made& m : made) {
+            if (!m.folder) continue;
+            try {
+                // A finished folder may be read-only.
+                FolderHandle::OpenParentOf(FileItem::FromNativePath(m.path))
+                    ->Sub(m.path.mid(m.path.lastIndexOf('/') + 1), m.identity)
+                    ->AllowChanges();
+            } catch (const FileError&) {
+            }
+        }
         for (auto it = made.crbegin(); it != made.crend(); ++it)
-            it->folder ? ::rmdir(it->path.constData()) : ::unlink(it->path.constData());
+            TakeBack(it->path, it->identity);
         throw;
     }
 }
@@ -838,11 +863,12 @@ void FileItem::CreateSymbolicLink(const FileItem& target) const {
 
 void FileItem::Remove() const {
     RequireItem();
-    const struct stat st = LStatOrFail(path_);
-    if (!S_ISLNK(st.st_mode) && (st.st_mode & S_IWUSR) == 0)
-        Fail(EPERM, QStringLiteral("Élément verrouillé :"), path_);
-    const int rc = S_ISDIR(st.st_mode) ? ::rmdir(path_.constData()) : ::unlink(path_.constData());
-    if (rc != 0) Fail(errno, QStringLiteral("Suppression impossible de"), path_);
+    // Through the folder's handle: what is looked at is what goes.
+    const auto folder = FolderHandle::OpenParentOf(*this);
+    const QByteArray name = NativeName();
+    const ItemIdentity item = folder->Look(name).identity;
+    if (item.IsNull()) Fail(ENOENT, QStringLiteral("Suppression impossible de"), path_);
+    folder->RemoveEntry(name, item);
 }
 
 bool FileItem::Open() const {

@@ -2,12 +2,14 @@
 // The program's module of shared plain routines and its module-wide flags.
 #include "platform/DateTimeStamp.h"
 #include "platform/FileItem.h"
+#include "platform/FolderHandle.h"
 #include "platform/TextEncodingTag.h"
 
 #include <QList>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace platform {
@@ -89,7 +91,14 @@ QString Naff(const QString& nom, bool, bool);
 QString NrmStgEnc(const QString& texte, quint32 forme);
 
 // ---- Deletion, link and reveal, data folder ----
+// True when something remains. Every removal goes through folder handles;
+// the item is the one at its path now, or, given its identity, only that
+// item (anything else there is a failure and nothing is touched), or the
+// entry of that name and identity in a folder listed through its handle.
 bool RemoveFileOrFolder(const platform::FileItem& item, bool arretable);
+bool RemoveFileOrFolder(const platform::FileItem& item, const platform::ItemIdentity& listed, bool arretable);
+bool RemoveFileOrFolder(const std::shared_ptr<const platform::FolderHandle>& dossier, const QByteArray& nom,
+                        const platform::ItemIdentity& listed, bool arretable);
 qint64 MakeSymbLk(const platform::FileItem& cible, const platform::FileItem& dossier, const QString& nomLien);
 void RevealEltFinder(const platform::FileItem& item);
 bool DefDossAppDataPref();

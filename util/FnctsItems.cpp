@@ -12,7 +12,9 @@
 #include <QStringList>
 #include <cerrno>
 #include <climits>
+#include <optional>
 #include <unistd.h>
+#include <vector>
 
 namespace Fncts {
 
@@ -134,37 +136,126 @@ platform::FileItem RetDossCetApp() {
     return platform::FileItem::FromPath(QCoreApplication::applicationDirPath());
 }
 
-bool RemoveFileOrFolder(const platform::FileItem& item, bool arretable) {
-    if (arretable && ArretUrg) return true;
-    try {
+namespace {
+
+using platform::FolderHandle;
+using platform::ItemIdentity;
+using Handle = std::shared_ptr<const FolderHandle>;
+
+// Removes the entry of a folder listed through its handle, depth first, on a
+// stack of its own (a deep tree costs no worker stack): of a folder, every
+// file first, each one tried, then the subfolders one by one until one
+// leaves something, then the folder itself. True when something remains.
+bool RemoveListed(const Handle& dossier, const QByteArray& nom, const ItemIdentity& listed, bool arretable) {
+    // A folder being emptied.
+    struct Level {
+        Handle parent;
+        QByteArray nom;
+        ItemIdentity listed;
+        Handle folder;
+        std::vector<std::pair<QByteArray, ItemIdentity>> sousDossiers;
+        size_t suivant = 0;
         bool reste = false;
-        // Links are never followed: a link is a file here and goes as itself.
-        if (item.IsFolder()) {
-            QList<platform::FileItem> fichiers;
-            QList<platform::FileItem> dossiers;
-            const int n = item.Count();
-            for (int i = 0; i < n; ++i) {
-                const platform::FileItem enfant = item.ChildAt(i, false);
-                if (!enfant.IsNull()) (enfant.IsFolder() ? dossiers : fichiers).append(enfant);
+    };
+    std::vector<Level> levels;
+    const auto failed = [arretable] {
+        if (arretable) ArretUrg = true;
+        return true;
+    };
+    // A file goes at once (its result); a folder has its files removed and
+    // becomes a level (no result yet).
+    const auto start = [&](const Handle& parent, const QByteArray& n,
+                           const ItemIdentity& id) -> std::optional<bool> {
+        if (arretable && ArretUrg) return true;
+        try {
+            if (id.kind != ItemIdentity::Kind::Folder) {
+                parent->RemoveEntry(n, id);
+                return false;
+            }
+            Level l{parent, n, id, parent->Sub(n, id), {}, 0, false};
+            std::vector<std::pair<QByteArray, ItemIdentity>> fichiers;
+            for (const QByteArray& enfant : l.folder->Names()) {
+                const ItemIdentity e = l.folder->Look(enfant).identity;
+                if (!e.IsNull())
+                    (e.kind == ItemIdentity::Kind::Folder ? l.sousDossiers : fichiers)
+                        .emplace_back(enfant, e);
                 platform::YieldPoint();
             }
-            for (const platform::FileItem& f : fichiers) {
-                f.Remove();
-                if (!reste) reste = f.Exists();
+            for (const auto& [f, e] : fichiers) {
+                try {
+                    l.folder->RemoveEntry(f, e);
+                } catch (const platform::FileError&) {
+                    l.reste = failed();
+                }
                 platform::YieldPoint();
             }
-            for (const platform::FileItem& d : dossiers) {
-                if (!reste) reste = RemoveFileOrFolder(d, arretable);
-                platform::YieldPoint();
-            }
+            levels.push_back(std::move(l));
+            return std::nullopt;
+        } catch (...) {
+            return failed();
         }
-        item.Remove();
-        if (!reste) reste = item.Exists();
-        return reste;
+    };
+    std::optional<bool> result = start(dossier, nom, listed);
+    while (!result) {
+        Level& l = levels.back();
+        if (!l.reste && l.suivant < l.sousDossiers.size()) {
+            const auto [n, id] = l.sousDossiers[l.suivant++];
+            const Handle folder = l.folder;
+            // Let go while below: a deep tree holds few handles.
+            folder->Release();
+            if (const std::optional<bool> r = start(folder, n, id)) {
+                levels.back().reste = *r;
+                platform::YieldPoint();
+            }
+            continue;
+        }
+        bool reste = l.reste;
+        try {
+            l.parent->RemoveEntry(l.nom, l.listed);
+        } catch (...) {
+            reste = failed();
+        }
+        levels.pop_back();
+        platform::YieldPoint();
+        if (levels.empty())
+            result = reste;
+        else
+            levels.back().reste = reste;
+    }
+    return *result;
+}
+
+} // namespace
+
+bool RemoveFileOrFolder(const platform::FileItem& item, bool arretable) {
+    return RemoveFileOrFolder(item, ItemIdentity::Of(item), arretable);
+}
+
+bool RemoveFileOrFolder(const platform::FileItem& item, const ItemIdentity& listed, bool arretable) {
+    if (arretable && ArretUrg) return true;
+    Handle dossier;
+    try {
+        RequireItem(item);
+        if (listed.IsNull()) throw platform::FileError(ENOENT, QStringLiteral("Élément absent"));
+        dossier = FolderHandle::OpenParentOf(item);
     } catch (...) {
         if (arretable) ArretUrg = true;
         return true;
     }
+    return RemoveListed(dossier, item.NativeName(), listed, arretable);
+}
+
+bool RemoveFileOrFolder(const Handle& dossier, const QByteArray& nom, const ItemIdentity& listed,
+                        bool arretable) {
+    if (arretable && ArretUrg) return true;
+    try {
+        // The folders on the way are still those listed.
+        dossier->CheckPlace();
+    } catch (...) {
+        if (arretable) ArretUrg = true;
+        return true;
+    }
+    return RemoveListed(dossier, nom, listed, arretable);
 }
 
 void RevealEltFinder(const platform::FileItem& item) {

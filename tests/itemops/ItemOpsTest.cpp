@@ -500,6 +500,7 @@ TEST_F(ItemOps, DeleteSafetyRules) {
     // A folder holding a locked item is partly removed and counts as failed.
     const QString partly = tree.file("p/lockedIn.txt");
     tree.file("p/free.txt");
+    tree.file("p/more.txt"); // after the locked one: still removed
     ::chmod(QFile::encodeName(partly).constData(), 0444);
     list->SetCellTextAt(1, 1, other);
     list->SelectAll();
@@ -527,7 +528,9 @@ TEST_F(ItemOps, DeleteSafetyRules) {
     w->EltsSelSupp();
     EXPECT_TRUE(QFile::exists(partly));
     EXPECT_FALSE(QFile::exists(tree.abs("p/free.txt")));
+    EXPECT_FALSE(QFile::exists(tree.abs("p/more.txt")));
     EXPECT_EQ(list->RowCount(), 1);
+    EXPECT_EQ(responder.shown.last().message, L::Txt_CertainsEltSelPb());
 
     // No selection: one beep, no box.
     select({});
@@ -537,6 +540,56 @@ TEST_F(ItemOps, DeleteSafetyRules) {
     w->EltsSelCopy();
     EXPECT_TRUE(responder.shown.isEmpty());
     EXPECT_EQ(beeps() - b0, 2);
+}
+
+// A folder on the way moved off and replaced by a link to an outside folder
+// while the box is up: the selected rows' delete and the chosen item's delete
+// remove nothing, neither where the link leads nor in the folder moved off.
+TEST_F(ItemOps, AFolderSwappedForALinkWhileTheBoxIsUpRemovesNothing) {
+    testsupport::TempTree outside;
+    struct Case {
+        bool rows;       // the selected rows' delete, else the chosen item's
+        QString junk;    // the item deleted
+        QString swapped; // the folder on its way that is replaced
+    };
+    const Case cases[] = {{true, "a/junk", "a"}, {true, "a/b/junk", "a"}, {false, "a/junk", "a"}};
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.junk.toStdString() + (c.rows ? " rows" : " chosen"));
+        const QString top = QStringLiteral("case%1/").arg(++i);
+        const QString junk = tree.abs(top + c.junk);
+        tree.file(top + c.junk + "/inner.txt");
+        const QString away = outside.abs(top + "away");
+        const QString target = outside.abs(top + "target");
+        const QString precious = target + c.junk.mid(c.swapped.size()) + "/precious.txt";
+        outside.file(precious.mid(outside.path().size() + 1), "keep");
+        const QString swapped = tree.abs(top + c.swapped);
+        responder.WhileShown = [&](const DialogResponder::Shown& s) {
+            if (s.message != L::Txt_SurEffEltsSel() && s.message != L::Txt_SurEffElt()) return;
+            ASSERT_TRUE(QDir().rename(swapped, away));
+            ASSERT_TRUE(QFile::link(target, swapped));
+        };
+        const int b0 = beeps();
+        if (c.rows) {
+            w->PushButtDelList()->Press();
+            drop({junk});
+            list->SelectAll();
+            responder.PushButton(AlertDialog::Button::Action);
+            w->EltsSelSupp();
+            EXPECT_EQ(list->RowCount(), 1);
+            EXPECT_EQ(responder.shown.last().message, L::Txt_CertainsEltSelPb());
+        } else {
+            app.Event_MenuBarSelected();
+            responder.PushItem(FileItem::FromPath(junk));
+            responder.PushButton(AlertDialog::Button::Action);
+            EXPECT_TRUE(app._FichierEffDoss_Action());
+            EXPECT_EQ(responder.shown.last().message, L::Txt_SurEffElt());
+        }
+        responder.WhileShown = nullptr;
+        EXPECT_EQ(beeps() - b0, c.rows ? 1 : 2);
+        EXPECT_TRUE(QFile::exists(precious));
+        EXPECT_TRUE(QFile::exists(away + c.junk.mid(c.swapped.size()) + "/inner.txt"));
+    }
 }
 
 TEST_F(ItemOps, CopyNeverReplacesAndLeavesNothingOfAFailedFolder) {

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -256,6 +257,29 @@ TEST(FileItemSafety, AFailedFolderCopyRemovesWhatItMade) {
     EXPECT_EQ(dest.Count(), 0);
     ASSERT_TRUE(
         QFile::setPermissions(t.abs("src/ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+TEST(FileItemSafety, AFailedCopyTakesBackOnlyWhatItMade) {
+    // While the copy runs, the folder it made is moved off and replaced by a
+    // link to an outside folder that holds an item of the same name: taking
+    // the copy back leaves that folder, its item and its rights alone.
+    TempTree t;
+    t.file("src/d/big.bin", QByteArray(32 << 20, 'b'));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(t.abs("src/d/zpipe")).constData(), 0600), 0);
+    const QString precious = t.file("outside/big.bin", "keep");
+    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup;
+    ASSERT_TRUE(QFile::setPermissions(t.abs("outside"), readOnly));
+    const FileItem dest = FileItem::FromPath(t.dir("dest"));
+    bool swapped = false;
+    QTimer::singleShot(0, [&] {
+        swapped =
+            QDir().rename(t.abs("dest/d"), t.abs("away")) && QFile::link(t.abs("outside"), t.abs("dest/d"));
+    });
+    EXPECT_EQ(ErrorOf([&] { FileItem::FromPath(t.abs("src/d")).CopyTo(dest); }), ENOTSUP);
+    ASSERT_TRUE(swapped);
+    EXPECT_TRUE(QFile::exists(precious));
+    EXPECT_EQ(QFileInfo(t.abs("outside")).permissions() & 0x7077, readOnly);
+    EXPECT_TRUE(QFileInfo(t.abs("dest/d")).isSymLink());
 }
 
 TEST(FileItemSafety, AFolderMetTwiceInACopyIsAnError) {

@@ -489,38 +489,49 @@ bool WinClDoss::WalkEnds() const {
 void WinClDoss::NettoiDoss(const FileItem& top) {
     // Depth first, in the order the folders read, on a stack of its own: a
     // deep tree costs no worker stack. Each level holds the folders still to
-    // clean, the next one last.
-    std::vector<std::vector<FileItem>> pending{{top}};
+    // clean, the next one last. Every folder below the top is reached from
+    // its parent's handle, and only while it is still the folder listed.
+    using Handle = std::shared_ptr<const platform::FolderHandle>;
+    std::vector<std::vector<Handle>> pending{{platform::FolderHandle::Open(top)}};
     while (!pending.empty() && !WalkEnds()) {
         if (pending.back().empty()) {
             pending.pop_back();
             continue;
         }
-        const FileItem folder = std::move(pending.back().back());
+        const Handle folder = std::move(pending.back().back());
         pending.back().pop_back();
-        std::vector<FileItem> subfolders = CleanOneFolder(folder);
+        std::vector<Handle> subfolders = CleanOneFolder(folder);
+        folder->Release();
         std::reverse(subfolders.begin(), subfolders.end());
         pending.push_back(std::move(subfolders));
         platform::YieldPoint();
     }
 }
 
-std::vector<FileItem> WinClDoss::CleanOneFolder(const FileItem& folder) {
-    std::vector<FileItem> toDelete;
-    std::vector<FileItem> subfolders;
-    const int n = folder.Count();
-    for (int i = 0; i < n; ++i) {
+std::vector<std::shared_ptr<const platform::FolderHandle>>
+WinClDoss::CleanOneFolder(const std::shared_ptr<const platform::FolderHandle>& folder) {
+    using platform::ItemIdentity;
+    struct Listed {
+        QByteArray name;
+        ItemIdentity identity;
+    };
+    std::vector<Listed> toDelete;
+    std::vector<std::shared_ptr<const platform::FolderHandle>> subfolders;
+    const std::vector<QByteArray> names = folder->Names();
+    for (const QByteArray& name : names) {
         if (WalkEnds()) break;
         // Children are read as themselves: a link is matched by its own name
-        // and never entered.
+        // and never entered. One gone meanwhile is passed over.
+        ItemIdentity identity;
         FileItem child;
         try {
-            child = folder.ChildAt(i, false);
+            identity = folder->Look(name).identity;
+            child = folder->Item().NativeChild(name);
         } catch (const std::exception&) {
             DrapErr = true;
             break;
         }
-        if (!child.IsNull()) {
+        if (!identity.IsNull()) {
             if (cleaning::NameListed(TabNomsAeff, child.Name())) {
                 if (runConfirms_) {
                     ThrConf = Fncts::AbsPath_f(child, true);
@@ -531,19 +542,21 @@ std::vector<FileItem> WinClDoss::CleanOneFolder(const FileItem& folder) {
                     ThrConf = QStringLiteral("Supp");
                 }
                 if (SameText(ThrConf, QStringLiteral("Supp")))
-                    toDelete.push_back(child);
+                    toDelete.push_back({name, identity});
                 else if (SameText(ThrConf, QStringLiteral("Arreter")))
                     Fncts::ArretUrg = true;
-            } else if (Fncts::DossPasPack_f(child)) {
-                subfolders.push_back(child);
+            } else if (identity.kind == ItemIdentity::Kind::Folder) {
+                subfolders.push_back(folder->Sub(name, identity));
             }
         }
         platform::YieldPoint();
     }
     // A user's stop keeps what is left without a failure; a removal that
-    // leaves something is one, and nothing more is removed after it.
-    for (const FileItem& item : toDelete) {
-        if (!WalkEnds()) DrapErr = Fncts::RemoveFileOrFolder(item, true);
+    // leaves something is one, and nothing more is removed after it. Only
+    // the item listed goes, and only while the folders on its way are still
+    // those listed.
+    for (const Listed& item : toDelete) {
+        if (!WalkEnds()) DrapErr = Fncts::RemoveFileOrFolder(folder, item.name, item.identity, true);
         platform::YieldPoint();
     }
     return subfolders;

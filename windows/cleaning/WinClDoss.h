@@ -5,6 +5,7 @@
 // main window; its state goes back into the application object at each close.
 #include "platform/AppWindow.h"
 #include "platform/FileItem.h"
+#include "platform/FolderHandle.h"
 #include "util/LabBlockUISet.h"
 #include "windows/cleaning/CleanRules.h"
 
@@ -109,7 +110,8 @@ private:
     void FaireTabList(bool fill);
     void NettoiDoss(const platform::FileItem& top);
     // Cleans one folder's own children; gives its subfolders to walk, in order.
-    std::vector<platform::FileItem> CleanOneFolder(const platform::FileItem& folder);
+    std::vector<std::shared_ptr<const platform::FolderHandle>>
+    CleanOneFolder(const std::shared_ptr<const platform::FolderHandle>& folder);
     void L_ThreadNettoi();
     // A run ends its work: once stopped or failed it deletes and asks nothing more.
     bool WalkEnds() const;

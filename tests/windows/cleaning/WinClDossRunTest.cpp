@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using platform::AlertDialog;
 using platform::DialogResponder;
@@ -204,6 +205,46 @@ TEST_F(CleaningRun, ALockedMatchWithoutConfirmationFailsTheRun) {
     EXPECT_EQ(ProblemBoxes(), 1);
 }
 
+// A folder on the way moved off and replaced by a link to an outside folder
+// while a deletion is being confirmed: nothing is removed, neither where the
+// link leads nor in the folder moved off, and the run fails.
+TEST_F(CleaningRun, AFolderSwappedForALinkWhileTheBoxIsUpRemovesNothing) {
+    testsupport::TempTree outside;
+    struct Case {
+        QString junk;    // the match, under the folder to clean
+        QString swapped; // the folder on its way that is replaced
+    };
+    const Case cases[] = {{"a/junk", "a"}, {"a/b/junk", "a"}};
+    int i = 0;
+    for (const Case& c : cases) {
+        const QString top = QStringLiteral("case%1").arg(++i);
+        tree.file(top + "/" + c.junk + "/inner.txt");
+        const QString away = outside.abs(top + "/away");
+        const QString target = outside.abs(top + "/target");
+        const QString precious = target + c.junk.mid(c.swapped.size()) + "/precious.txt";
+        outside.file(precious.mid(outside.path().size() + 1), "keep");
+        outside.dir(top);
+        app.DossAnett = FileItem::FromPath(tree.abs(top));
+        WinClDoss* w = Open({"junk"}, true);
+        app.DossAnett = FileItem::FromPath(tree.abs(top));
+        responder.shown.clear();
+        responder.DefaultAnswer = {AlertDialog::Button::Action, FileItem()};
+        responder.WhileShown = [&](const DialogResponder::Shown& s) {
+            if (s.message != Localisation::Txt_SurEffElt()) return;
+            const QString swapped = tree.abs(top + "/" + c.swapped);
+            ASSERT_TRUE(QDir().rename(swapped, away));
+            ASSERT_TRUE(QFile::link(target, swapped));
+        };
+        Run(w);
+        responder.WhileShown = nullptr;
+        EXPECT_EQ(Asked(), QStringList{top + "/" + c.junk + "/"}) << c.junk.toStdString();
+        EXPECT_TRUE(QFile::exists(precious)) << c.junk.toStdString();
+        EXPECT_TRUE(QFile::exists(away + c.junk.mid(c.swapped.size()) + "/inner.txt"))
+            << c.junk.toStdString();
+        EXPECT_EQ(ProblemBoxes(), 1) << c.junk.toStdString();
+    }
+}
+
 TEST_F(CleaningRun, TheChosenFolderRemovedAfterThePressEndsTheRun) {
     tree.file("sub/deep/a.junk");
     const QString chosen = tree.dir("chosen");
@@ -268,7 +309,8 @@ TEST_F(CleaningRun, EscapeInTheFolderViewWindowStopsARun) {
     EXPECT_TRUE(w->ListboxNoms()->Enabled());
 }
 
-// The walk goes as deep as absolute paths can: nearly 2,000 levels.
+// The walk goes as deep as absolute paths can: nearly 2,000 levels, and a
+// match as deep goes whole, within a small allowance of open files.
 TEST_F(CleaningRun, AVeryDeepTreeIsWalkedToTheBottom) {
     QString rel = QStringLiteral("d");
     while (tree.path().size() + rel.size() + 16 < 4000)
@@ -276,10 +318,18 @@ TEST_F(CleaningRun, AVeryDeepTreeIsWalkedToTheBottom) {
     ASSERT_TRUE(QDir().mkpath(tree.abs(rel)));
     tree.file(rel + "/a.junk");
     tree.file(rel + "/b.txt");
-    WinClDoss* w = Open({"a.junk"}, false);
+    tree.file("x.junk/" + rel.left(1199) + "c.txt");
+    WinClDoss* w = Open({"a.junk", "x.junk"}, false);
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 256;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &small), 0);
     Run(w);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
     EXPECT_FALSE(Has(rel + "/a.junk"));
     EXPECT_TRUE(Has(rel + "/b.txt"));
+    EXPECT_FALSE(Has("x.junk"));
     EXPECT_EQ(ProblemBoxes(), 0);
 }
 
