@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <algorithm>
 
 namespace platform {
 
@@ -41,28 +42,43 @@ QString Shown(QString text) {
     return text;
 }
 
-// A message taller than half the screen scrolls, so that the buttons stay
-// on the screen however long a report is.
-void ScrollLongMessage(QMessageBox& box) {
-    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!label || !grid || !screen) return;
-    const int room = screen->availableGeometry().height() / 2;
-    if (label->sizeHint().height() <= room) return;
-    const int index = grid->indexOf(label);
+// Puts a label of the box in a scroll area of that height, in its place.
+void ScrollLabel(QMessageBox& box, QGridLayout& grid, QLabel* label, int height, const char* name) {
+    const int index = grid.indexOf(label);
     if (index < 0) return;
     int row = 0, column = 0, rows = 0, columns = 0;
-    grid->getItemPosition(index, &row, &column, &rows, &columns);
-    grid->removeWidget(label);
+    grid.getItemPosition(index, &row, &column, &rows, &columns);
+    grid.removeWidget(label);
     auto* area = new QScrollArea(&box);
-    area->setObjectName(QStringLiteral("rb_msgbox_scroll"));
+    area->setObjectName(QString::fromLatin1(name));
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setWidget(label);
-    area->setFixedHeight(room);
+    area->setFixedHeight(height);
     area->setMinimumWidth(label->sizeHint().width() + area->verticalScrollBar()->sizeHint().width());
-    grid->addWidget(area, row, column, rows, columns);
+    grid.addWidget(area, row, column, rows, columns);
+}
+
+// A message and its explanation taller together than half the screen
+// scroll, each in its share, so that the buttons stay on the screen however
+// long a report or a text from elsewhere is.
+void ScrollLongMessage(QMessageBox& box) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* info = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!label || !grid || !screen) return;
+    if (info && info->text().isEmpty()) info = nullptr;
+    const int room = screen->availableGeometry().height() / 2;
+    const int labelHeight = label->sizeHint().height();
+    const int infoHeight = info ? info->sizeHint().height() : 0;
+    if (labelHeight + infoHeight <= room) return;
+    // The message keeps what it needs up to half the room; the explanation
+    // takes the rest.
+    const int labelShare = info ? std::min(labelHeight, std::max(room / 2, room - infoHeight)) : room;
+    if (labelHeight > labelShare) ScrollLabel(box, *grid, label, labelShare, "rb_msgbox_scroll");
+    if (info && infoHeight > room - labelShare)
+        ScrollLabel(box, *grid, info, room - labelShare, "rb_msgbox_info_scroll");
 }
 
 // "&" shows as itself: the toolkit would take it for an access key.

@@ -101,6 +101,15 @@ void HttpsClient::Send(const QString& method, const QString& url, int timeoutSec
     const QByteArray verb = method.trimmed().toUpper().toLatin1();
     reply_ = verb == "GET" ? manager_->get(request) : manager_->sendCustomRequest(request, verb);
     connect(reply_, &QNetworkReply::finished, this, &HttpsClient::Finished);
+    // A reply that says or shows that it is longer than the limit ends
+    // there, before it fills the memory.
+    tooLong_ = false;
+    QNetworkReply* r = reply_;
+    connect(reply_, &QNetworkReply::downloadProgress, this, [this, r](qint64 received, qint64 total) {
+        if (r != reply_ || tooLong_ || (received <= MaxContentBytes && total <= MaxContentBytes)) return;
+        tooLong_ = true;
+        r->abort();
+    });
     if (timeoutSeconds > 0) timer_->start(std::min(timeoutSeconds, 2000000) * 1000);
 }
 
@@ -115,6 +124,8 @@ void HttpsClient::Finished() {
     const int status = statusAttr.isValid() ? statusAttr.toInt() : 0;
     if (timedOut_) {
         Fail(TimeoutError, QStringLiteral("The request timed out"));
+    } else if (tooLong_ || r->bytesAvailable() > MaxContentBytes) {
+        Fail(TooLongError, QStringLiteral("The reply is longer than %1 bytes").arg(MaxContentBytes));
     } else if (statusAttr.isValid() && (status < 200 || status >= 300)) {
         QString reason =
             QString::fromUtf8(r->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());

@@ -19,13 +19,17 @@ namespace platform {
 // - ContentReceived: a reply with a 2xx status;
 // - Error: anything else; a reply with another status gives the status as
 //   the number and its reason as the message ("404" and "Not Found"); a
-//   failure gives a negative number (the time-out: TimeoutError) and a message.
+//   failure gives a negative number (the time-out: TimeoutError, a reply
+//   longer than MaxContentBytes: TooLongError) and a message.
 class HttpsClient : public QObject {
     Q_OBJECT
 public:
     // Error numbers of failures that carry no HTTP status.
     static constexpr int TimeoutError = -4;
     static constexpr int NotHttpsError = -301;
+    static constexpr int TooLongError = -302;
+    // A reply is read up to this size; a longer one fails.
+    static constexpr qint64 MaxContentBytes = 64 * 1024;
 
     explicit HttpsClient(QObject* parent = nullptr);
     ~HttpsClient() override;
@@ -51,6 +55,7 @@ private:
     QTimer* timer_;
     QNetworkReply* reply_ = nullptr;
     bool timedOut_ = false;
+    bool tooLong_ = false;
     quint64 requests_ = 0; // the number of the latest request
     QList<QSslCertificate> extraCas_;
 };

@@ -49,6 +49,18 @@ void OpenHttps(const QString& adresse) {
     if (IsHttpsAddress(adresse)) platform::UrlLauncher::Open(adresse);
 }
 
+// The server's texts are shown within bounds: notes past this length are cut.
+constexpr qsizetype kMaxNotes = 4000;
+
+// A control character from the server (an escape sequence, a bell) is shown
+// as the replacement mark, never raw; line ends and tabs stay.
+QString Printable(QString text) {
+    for (QChar& c : text)
+        if (c.category() == QChar::Other_Control && c != QLatin1Char('\n') && c != QLatin1Char('\t'))
+            c = QChar::ReplacementCharacter;
+    return text;
+}
+
 } // namespace
 
 UpdateReply AnalyseVerMaJ(const QString& reponse, const QString& version) {
@@ -59,7 +71,7 @@ UpdateReply AnalyseVerMaJ(const QString& reponse, const QString& version) {
     const qsizetype firstLf = texte.indexOf(QLatin1Char('\n'));
     if (firstLf < 0) {
         r.kind = UpdateReply::RequestFailed;
-        r.failure = texte;
+        r.failure = Printable(texte);
         return r;
     }
     r.requestAddress = texte.left(firstLf);
@@ -88,9 +100,14 @@ UpdateReply AnalyseVerMaJ(const QString& reponse, const QString& version) {
     const qsizetype dash = notes.indexOf(QStringLiteral("-- "));
     if (dash >= 0) notes.replace(dash, 3, QStringLiteral("\u2022 "));
 
-    r.versionLine = lines[2];
+    if (notes.size() > kMaxNotes) {
+        notes.truncate(kMaxNotes);
+        if (notes.back().isHighSurrogate()) notes.chop(1);
+        notes += QChar(0x2026);
+    }
+    r.versionLine = Printable(lines[2]);
     r.download = lines[1];
-    r.notes = notes;
+    r.notes = Printable(notes);
     r.history = r.requestAddress.size() > 6
                     ? r.requestAddress.left(r.requestAddress.size() - 6) + QStringLiteral("_AffV.html")
                     : QString();

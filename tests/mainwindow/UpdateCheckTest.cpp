@@ -10,6 +10,7 @@
 #include "support/ProgramSandbox.h"
 #include "util/Fncts.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using platform::AlertDialog;
@@ -145,6 +146,20 @@ TEST_F(UpdateCheck, FailuresReachTheParserOnOneLine) {
     ASSERT_TRUE(testsupport::PumpUntil([&] { return handedOver(); }, 15000));
     EXPECT_EQ(platform::SystemBeep::Count() - beeps, 1);
     EXPECT_EQ(sandbox.responder.shown[0].explanation, "Server Error 404 Not Found");
+}
+
+// Five megabytes of notes are not read: the menu check reports a failure
+// within moments.
+TEST_F(UpdateCheck, AReplyPast64KiBIsAFailure) {
+    server.set(kPath, {"200 OK", kNewer + QByteArray(5 * 1024 * 1024, 'n'), {}, false, 0});
+    QElapsedTimer t;
+    t.start();
+    ASSERT_TRUE(win->EnvoiVerMaJ(true));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return handedOver(); }, 15000));
+    EXPECT_LT(t.elapsed(), 5000);
+    ASSERT_EQ(sandbox.responder.shown.size(), 1);
+    EXPECT_EQ(sandbox.responder.shown[0].explanation,
+              "Server Error -302 The reply is longer than 65536 bytes");
 }
 
 TEST_F(UpdateCheck, WithoutAHostNothingIsSentAndTheMenuSaysItCannotCheck) {

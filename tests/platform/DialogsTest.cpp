@@ -5,9 +5,11 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -119,6 +121,50 @@ TEST(AlertDialog, RealBoxReturnsTheButtonPressedOrNone) {
                 if (b->text() == c.press) b->click();
         });
         EXPECT_EQ(Box("Non", "Plus tard").ShowModal(), c.expected) << c.press.toStdString();
+    }
+}
+
+// However long the message or its explanation, and even a line that cannot
+// be wrapped, the box fits on the screen with its buttons.
+TEST(AlertDialog, LongTextsScrollAndTheButtonsStayOnTheScreen) {
+    ASSERT_EQ(DialogResponder::Active(), nullptr);
+    QStringList many;
+    for (int i = 0; i < 600; ++i)
+        many << QString("\u2022 note %1 of a long release history").arg(i);
+    const QString lines = many.join('\n');
+    const QString unbroken(60000, QChar('n'));
+    struct Case {
+        const char* what;
+        QString message, explanation;
+    };
+    const Case cases[] = {
+        {"long explanation", "Une nouvelle mise à jour est disponible.", lines},
+        {"both long", lines, lines},
+        {"unbroken line", "Une nouvelle mise à jour est disponible.", "v.9.0\n" + unbroken},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AlertDialog box;
+        box.Message = c.message;
+        box.Explanation = c.explanation;
+        box.ActionCaption = "Site Web";
+        box.CancelCaption = "Fermer";
+        bool checked = false;
+        WhenModal<QMessageBox>([&](QMessageBox* shown) {
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            EXPECT_LE(shown->height(), screen.height());
+            EXPECT_LE(shown->width(), screen.width());
+            for (QAbstractButton* b : shown->buttons()) {
+                const QRect r(b->mapTo(shown, QPoint(0, 0)), b->size());
+                EXPECT_TRUE(shown->rect().contains(r)) << b->text().toStdString();
+                EXPECT_TRUE(b->isVisible());
+            }
+            checked = true;
+            for (QAbstractButton* b : shown->buttons())
+                if (b->text() == "Fermer") b->click();
+        });
+        EXPECT_EQ(box.ShowModal(), Button::Cancel);
+        EXPECT_TRUE(checked);
     }
 }
 

@@ -97,6 +97,43 @@ TEST_F(HttpsClientTest, SilentServerTimesOut) {
     EXPECT_EQ(outcome.errors + outcome.contents, 1);
 }
 
+// A reply is read up to 64 KiB: one longer, announced or endless, fails
+// at once, long before the time-out, without being kept.
+TEST_F(HttpsClientTest, AReplyLongerThan64KiBFails) {
+    struct Case {
+        const char* path;
+        qsizetype size;
+        bool endless;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"/at-limit", 64 * 1024, false, true},
+        {"/over-limit", 64 * 1024 + 1, false, false},
+        {"/five-mb", 5 * 1024 * 1024, false, false},
+        {"/endless", 1024 * 1024, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        testsupport::LoopbackHttps::Reply r;
+        r.body = QByteArray(c.size, 'n');
+        r.endless = c.endless;
+        server.set(c.path, r);
+        outcome = Outcome();
+        outcome.Watch(trusting);
+        QElapsedTimer t;
+        t.start();
+        trusting.Send(u"Get"_qs, server.url(u"localhost"_qs, QString::fromLatin1(c.path)), 30);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return outcome.done(); }, 40000));
+        EXPECT_LT(t.elapsed(), 10000);
+        if (c.taken) {
+            EXPECT_EQ(outcome.content.size(), c.size);
+        } else {
+            EXPECT_EQ(outcome.contents, 0);
+            EXPECT_EQ(outcome.errorNumber, HttpsClient::TooLongError);
+        }
+    }
+}
+
 TEST_F(HttpsClientTest, UntrustedCertificateIsRefused) {
     HttpsClient plain; // knows only the system's authorities
     Outcome o;

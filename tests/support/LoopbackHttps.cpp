@@ -121,6 +121,19 @@ void LoopbackHttps::Serve(QTcpSocket* s) {
 void LoopbackHttps::Answer(QTcpSocket* s, const Reply& r) {
     QByteArray head = "HTTP/1.1 " + r.status + "\r\nContent-Type: text/plain; charset=utf-8\r\n";
     if (!r.location.isEmpty()) head += "Location: " + r.location + "\r\n";
+    if (r.endless) {
+        // The body ends only when the client closes the connection.
+        s->write(head + "Connection: close\r\n\r\n" + r.body);
+        auto* tls = qobject_cast<QSslSocket*>(s);
+        auto* pump = new QTimer(s);
+        QObject::connect(pump, &QTimer::timeout, s, [s, tls, body = r.body] {
+            const qint64 queued =
+                tls ? tls->encryptedBytesToWrite() + tls->bytesToWrite() : s->bytesToWrite();
+            if (s->state() == QAbstractSocket::ConnectedState && queued < body.size()) s->write(body);
+        });
+        pump->start(1);
+        return;
+    }
     s->write(head + "Content-Length: " + QByteArray::number(r.body.size()) + "\r\nConnection: close\r\n\r\n" +
              r.body);
     s->flush();

@@ -35,9 +35,10 @@ public:
     struct Reply {
         QByteArray status = "200 OK";
         QByteArray body;
-        QByteArray location; // a redirect's target path, sent as a Location header
-        bool silent = false; // keeps the connection open without a word
-        int delayMs = 0;     // waits that long before answering
+        QByteArray location;  // a redirect's target path, sent as a Location header
+        bool silent = false;  // keeps the connection open without a word
+        int delayMs = 0;      // waits that long before answering
+        bool endless = false; // sends the body again and again, with no length
     };
 
     LoopbackHttps();

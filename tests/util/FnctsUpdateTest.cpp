@@ -128,6 +128,27 @@ TEST_F(FnctsUpdate, ReleaseNotesLayout) {
     EXPECT_EQ(none.shown[0].explanation, "v.1.9.0\n");
 }
 
+// The server's texts are shown within bounds: a long history of notes is cut,
+// and control characters (an escape sequence, a bell) never reach the box.
+TEST_F(FnctsUpdate, NotesAreBoundedAndControlCharactersNotShown) {
+    const QString longNotes = QString("-- ") + QString(200000, QChar('n')) + "\r\n";
+    const Outcome big = Check(Reply("v.1.8.0", kDownload, longNotes), true, AlertDialog::Button::None);
+    ASSERT_EQ(big.shown.size(), 1);
+    EXPECT_LE(big.shown[0].explanation.size(), 4200);
+    EXPECT_TRUE(big.shown[0].explanation.startsWith("v.1.8.0\n\u2022 nnn"));
+    EXPECT_TRUE(big.shown[0].explanation.endsWith(QChar(0x2026)));
+
+    const QString raw = QString("-- Rouge \x1b[31m\x07 ici\x7f\u0085\tfin\r\n");
+    const Outcome ctl = Check(Reply("v.1.8.0\x0b", kDownload, raw), true, AlertDialog::Button::None);
+    ASSERT_EQ(ctl.shown.size(), 1);
+    EXPECT_EQ(ctl.shown[0].explanation,
+              QString("v.1.8.0\uFFFD\n\u2022 Rouge \uFFFD[31m\uFFFD ici\uFFFD\uFFFD\tfin"));
+
+    const Outcome failed = Check("502 Bad\x1b]0;title\x07 Gateway", true);
+    ASSERT_EQ(failed.shown.size(), 1);
+    EXPECT_EQ(failed.shown[0].explanation, "Server Error 502 Bad\uFFFD]0;title\uFFFD Gateway");
+}
+
 TEST_F(FnctsUpdate, TextsThatAreNotValid) {
     const struct {
         QString reply;
