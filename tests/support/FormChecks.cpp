@@ -58,6 +58,10 @@ QStringList DeclaredHandlers(const QString& headerPath) {
     QStringList names;
     for (auto it = decl.globalMatch(text); it.hasNext();)
         names << it.next().captured(1);
+    // A tool window also has the handlers its skeleton declares.
+    const qsizetype windows = headerPath.lastIndexOf(QStringLiteral("/windows/"));
+    if (text.contains(QStringLiteral("public ToolWindow")) && windows >= 0)
+        names << DeclaredHandlers(headerPath.left(windows) + QStringLiteral("/util/ToolWindow.h"));
     return names;
 }
 

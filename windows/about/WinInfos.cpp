@@ -13,10 +13,8 @@
 #include "platform/TextLabel.h"
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
-#include "util/MovableModal.h"
 #include "windows/about/AboutRules.h"
 #include "windows/about/Neighbours.h"
-#include "windows/extensions/WinExt.h"
 
 #include <stdexcept>
 
@@ -70,20 +68,12 @@ const platform::FormRow kWinInfosForm[] = {
 
 } // namespace
 
-WinInfos::WinInfos() : platform::AppWindow(platform::WindowKind::MovableModal), labBlockUI_(this) {}
+WinInfos::WinInfos() : ToolWindow(platform::WindowKind::MovableModal) {}
 
 WinInfos::~WinInfos() = default;
 
 WinInfos* WinInfos::Instance() {
     return platform::Instance<WinInfos>();
-}
-
-void WinInfos::BuildForm() {
-    Layout();
-    CreateControls();
-    BindHandlers();
-    platform::ApplyTabOrder(this);
-    labBlockUI_.RaiseOpenings();
 }
 
 void WinInfos::Layout() {
@@ -97,8 +87,7 @@ void WinInfos::Layout() {
 }
 
 void WinInfos::CreateControls() {
-    form_ = platform::Form::Build(this, kWinInfosForm, Localisation::FormText);
-    const platform::Form& f = *form_;
+    const platform::Form& f = BuildRows(kWinInfosForm);
     auto label = [&f](const char* name) { return f.Get<platform::TextLabel>(QString::fromLatin1(name)); };
     auto button = [&f](const char* name) { return f.Get<platform::IconButton>(QString::fromLatin1(name)); };
     auto canvas = [&f](const char* name) {
@@ -122,11 +111,11 @@ void WinInfos::CreateControls() {
     web1_->SetText(nb::WebAddress2());
     email2_->SetText(nb::MailAddress());
     email1_->SetText(nb::MailAddress2());
-    labBlockUI_.Build(13, [this](platform::TextLabel& l) { LabBlockUI_Opening(l); });
+    BuildCoverLabels(13);
 }
 
 void WinInfos::BindHandlers() {
-    platform::Form& f = *form_;
+    platform::Form& f = form();
     RB_BIND(f, PushButton, BoutonOk, Pressed);
     RB_BIND(f, TextLabel, Web2, MouseExit);
     RB_BIND(f, TextLabel, Web2, MouseEnter);
@@ -154,19 +143,13 @@ void WinInfos::BindHandlers() {
     RB_BIND(f, DrawingCanvas, CanvDevLogo, MouseExit);
     RB_BIND(f, DrawingCanvas, CanvDevLogo, MouseUp);
     RB_BIND(f, DrawingCanvas, CanvIcon, Paint);
-    f.NoteBound(QStringLiteral("LabBlockUI_Opening"));
-}
-
-const platform::Form& WinInfos::FormBuilt() const {
-    if (!form_) throw std::logic_error("WinInfos: the form is not built");
-    return *form_;
 }
 
 // ---- Opening, closing, activation ----
 
 void WinInfos::Event_Opening() {
     Fncts::DecPosCtrl(this);
-    movablemodal::Lock(DrapMovableModal, DrapMenuTemp);
+    LockMovableModal();
     texteInfo_->SetText(about::InfoText(Localisation::Infos_Texte()));
     staticTextVersion_->SetText(about::VersionText(nb::ShortVersion()));
     stTextCopRight_->SetText(about::RightsLine(nb::LongVersion(), Localisation::Infos_StTextCopRight()));
@@ -188,20 +171,11 @@ void WinInfos::GiveFace(platform::IconButton* button) {
 
 bool WinInfos::Event_CancelClosing(bool appQuitting) {
     (void)appQuitting; // a quit is refused like any other close from outside
-    return movablemodal::RefuseClose(this, DrapMovableModal, DrapMenuTemp);
-}
-
-void WinInfos::Event_Activated() {
-    WinExt::Event_Activated(this);
-}
-
-void WinInfos::LabBlockUI_Opening(platform::TextLabel& label) {
-    labBlockUI_.Opening(label);
+    return CloseRefused() || AllowClose();
 }
 
 void WinInfos::FermeFentr() {
-    DrapMovableModal = false;
-    Close();
+    CloseByOwnButton();
 }
 
 void WinInfos::DonationReminder() {

@@ -2,8 +2,7 @@
 // The About window: the program's icon, name, version and rights, the help
 // text, the web and mail links, the two donation buttons and the toolkit's
 // logo. Always shown modally, closed only by its own buttons.
-#include "platform/AppWindow.h"
-#include "util/LabBlockUISet.h"
+#include "util/ToolWindow.h"
 
 #include <QRect>
 #include <cstdint>
@@ -22,7 +21,7 @@ class PushButton;
 class TextLabel;
 } // namespace platform
 
-class WinInfos : public platform::AppWindow {
+class WinInfos : public ToolWindow {
 public:
     WinInfos();
     ~WinInfos() override;
@@ -35,11 +34,6 @@ public:
     bool OnEmail1 = false;
     bool OnEmail2 = false;
     bool OnWeb2 = false;
-    // From the opening until one of its own buttons closes it: every close
-    // request is refused meanwhile.
-    bool DrapMovableModal = false;
-    // Saved at opening, put back when the window closes.
-    bool DrapMenuTemp = false;
     bool OnDevLogo = false;
 
     // Controls.
@@ -56,10 +50,6 @@ public:
     platform::IconButton* BevButtDejDon() const { return bevButtDejDon_; }
     platform::DrawingCanvas* CanvDevLogo() const { return canvDevLogo_; }
     platform::DrawingCanvas* CanvIcon() const { return canvIcon_; }
-    platform::TextLabel* LabBlockUI(int64_t index) const { return labBlockUI_(index); }
-
-    // The rows the controls were built from and the handlers bound to them.
-    const platform::Form& FormBuilt() const;
 
     // The donation reminder: the text becomes the invitation under its bold
     // heading, and the "already given" button shows.
@@ -95,20 +85,15 @@ public:
     void CanvDevLogo_MouseUp(platform::DrawingCanvas& canvas, int64_t x, int64_t y);
     void CanvIcon_Paint(platform::DrawingCanvas& canvas, platform::Graphics& g,
                         const std::vector<QRect>& areas);
-    void LabBlockUI_Opening(platform::TextLabel& label);
 
     // Window events.
     void Event_Opening() override;
     bool Event_CancelClosing(bool appQuitting) override;
-    void Event_Activated() override;
-
-protected:
-    void BuildForm() override;
 
 private:
-    void Layout();
-    void CreateControls();
-    void BindHandlers();
+    void Layout() override;
+    void CreateControls() override;
+    void BindHandlers() override;
     void FermeFentr();
     // The one pointer routine of the links, the logo and the donation button.
     void PointerOver(platform::Control& c, bool entering);
@@ -132,6 +117,4 @@ private:
     platform::IconButton* bevButtDejDon_ = nullptr;
     platform::DrawingCanvas* canvDevLogo_ = nullptr;
     platform::DrawingCanvas* canvIcon_ = nullptr;
-    std::unique_ptr<platform::Form> form_;
-    LabBlockUISet labBlockUI_;
 };

@@ -72,7 +72,7 @@ bool SameText(const QString& a, const QString& b) {
 
 } // namespace
 
-WinClDoss::WinClDoss() : labBlockUI_(this) {
+WinClDoss::WinClDoss() {
     SetVisibleWhenBuilt(false);
 }
 
@@ -85,14 +85,8 @@ WinClDoss* WinClDoss::Instance() {
     return platform::Instance<WinClDoss>();
 }
 
-void WinClDoss::BuildForm() {
-    Layout();
-    CreateControls();
-    BindHandlers();
-    platform::ApplyTabOrder(this);
-    // The controls open with the window, before its own opening.
+void WinClDoss::OpenControls() {
     listboxNoms_->RaiseOpening();
-    labBlockUI_.RaiseOpenings();
 }
 
 void WinClDoss::Layout() {
@@ -107,20 +101,20 @@ void WinClDoss::Layout() {
 }
 
 void WinClDoss::CreateControls() {
-    form_ = platform::Form::Build(this, kWinClDossForm, Localisation::FormText);
-    listboxNoms_ = form_->Get<MultiColumnList>(QStringLiteral("ListboxNoms"));
-    groupBoxClDoss_ = form_->Get<platform::GroupBox>(QStringLiteral("GroupBoxClDoss"));
-    pushButtClDoss_ = form_->Get<platform::PushButton>(QStringLiteral("PushButtClDoss"));
-    stTextDossClDoss_ = form_->Get<platform::TextLabel>(QStringLiteral("StTextDossClDoss"));
-    canvDrag_ = form_->Get<platform::DrawingCanvas>(QStringLiteral("CanvDrag"));
-    pushButtNettoyer_ = form_->Get<platform::PushButton>(QStringLiteral("PushButtNettoyer"));
-    labelNettFichs_ = form_->Get<platform::TextLabel>(QStringLiteral("LabelNettFichs"));
-    pushButtAdd_ = form_->Get<platform::PushButton>(QStringLiteral("PushButtAdd"));
-    pushButtSupp_ = form_->Get<platform::PushButton>(QStringLiteral("PushButtSupp"));
-    canvFocus_ = form_->Get<platform::DrawingCanvas>(QStringLiteral("CanvFocus"));
-    progWheelNett_ = form_->Get<platform::BusyWheel>(QStringLiteral("ProgWheelNett"));
-    checkBoxConfSupp_ = form_->Get<platform::CheckBox>(QStringLiteral("CheckBoxConfSupp"));
-    labBlockUI_.Build(0, [this](platform::TextLabel& l) { LabBlockUI_Opening(l); });
+    BuildRows(kWinClDossForm);
+    listboxNoms_ = form().Get<MultiColumnList>(QStringLiteral("ListboxNoms"));
+    groupBoxClDoss_ = form().Get<platform::GroupBox>(QStringLiteral("GroupBoxClDoss"));
+    pushButtClDoss_ = form().Get<platform::PushButton>(QStringLiteral("PushButtClDoss"));
+    stTextDossClDoss_ = form().Get<platform::TextLabel>(QStringLiteral("StTextDossClDoss"));
+    canvDrag_ = form().Get<platform::DrawingCanvas>(QStringLiteral("CanvDrag"));
+    pushButtNettoyer_ = form().Get<platform::PushButton>(QStringLiteral("PushButtNettoyer"));
+    labelNettFichs_ = form().Get<platform::TextLabel>(QStringLiteral("LabelNettFichs"));
+    pushButtAdd_ = form().Get<platform::PushButton>(QStringLiteral("PushButtAdd"));
+    pushButtSupp_ = form().Get<platform::PushButton>(QStringLiteral("PushButtSupp"));
+    canvFocus_ = form().Get<platform::DrawingCanvas>(QStringLiteral("CanvFocus"));
+    progWheelNett_ = form().Get<platform::BusyWheel>(QStringLiteral("ProgWheelNett"));
+    checkBoxConfSupp_ = form().Get<platform::CheckBox>(QStringLiteral("CheckBoxConfSupp"));
+    BuildCoverLabels(0);
 
     stTextDossClDoss_->SetMultiline(true);
     stTextDossClDoss_->SetSelectable(true);
@@ -136,7 +130,7 @@ void WinClDoss::CreateControls() {
 }
 
 void WinClDoss::BindHandlers() {
-    platform::Form& f = *form_;
+    platform::Form& f = form();
     RB_BIND(f, MultiColumnList, ListboxNoms, PaintCellBackground);
     RB_BIND(f, MultiColumnList, ListboxNoms, Opening);
     RB_BIND(f, MultiColumnList, ListboxNoms, CellAction);
@@ -148,7 +142,6 @@ void WinClDoss::BindHandlers() {
     RB_BIND(f, PushButton, PushButtNettoyer, Pressed);
     RB_BIND(f, PushButton, PushButtAdd, Pressed);
     RB_BIND(f, PushButton, PushButtSupp, Pressed);
-    f.NoteBound(QStringLiteral("LabBlockUI_Opening"));
 
     threadNettoi_->SetBody([this] { ThreadNettoi_Run(); });
     // The end signal, however the body ended.
@@ -158,11 +151,6 @@ void WinClDoss::BindHandlers() {
     f.NoteBound(QStringLiteral("TimerFinNettoi_Action"));
     timerConfSupp_->SetAction([this] { TimerConfSupp_Action(); });
     f.NoteBound(QStringLiteral("TimerConfSupp_Action"));
-}
-
-const platform::Form& WinClDoss::FormBuilt() const {
-    if (!form_) throw std::logic_error("WinClDoss: the form is not built");
-    return *form_;
 }
 
 // ---- Opening, closing, keys, activation ----
@@ -246,10 +234,6 @@ bool WinClDoss::Event_KeyDown(const QString& key) {
 
 void WinClDoss::Event_Activated() {
     if (Fncts::CmLabBlockUI(2, this, nullptr, nullptr)) nb::SetFrontWindow(this);
-}
-
-void WinClDoss::LabBlockUI_Opening(platform::TextLabel& label) {
-    labBlockUI_.Opening(label);
 }
 
 // ---- The names list ----

@@ -3,10 +3,9 @@
 // its subfolders, every item whose name is active on its names list, on a
 // worker, with an optional confirmation of each deletion. Stands beside the
 // main window; its state goes back into the application object at each close.
-#include "platform/AppWindow.h"
 #include "platform/FileItem.h"
 #include "platform/FolderHandle.h"
-#include "util/LabBlockUISet.h"
+#include "util/ToolWindow.h"
 #include "windows/cleaning/CleanRules.h"
 
 #include <QRect>
@@ -32,7 +31,7 @@ class TextLabel;
 class WorkerThread;
 } // namespace platform
 
-class WinClDoss : public platform::AppWindow {
+class WinClDoss : public ToolWindow {
 public:
     WinClDoss();
     ~WinClDoss() override;
@@ -44,7 +43,6 @@ public:
     bool NettoiEnCours = false;
 
     // Controls.
-    platform::TextLabel* LabBlockUI(int64_t index) const { return labBlockUI_(index); }
     platform::MultiColumnList* ListboxNoms() const { return listboxNoms_; }
     platform::GroupBox* GroupBoxClDoss() const { return groupBoxClDoss_; }
     platform::PushButton* PushButtClDoss() const { return pushButtClDoss_; }
@@ -61,11 +59,7 @@ public:
     platform::EventTimer* TimerConfSupp() const { return timerConfSupp_.get(); }
     platform::CheckBox* CheckBoxConfSupp() const { return checkBoxConfSupp_; }
 
-    // The rows the controls were built from and the handlers bound to them.
-    const platform::Form& FormBuilt() const;
-
     // Handlers.
-    void LabBlockUI_Opening(platform::TextLabel& label);
     bool ListboxNoms_PaintCellBackground(platform::MultiColumnList& list, platform::Graphics& g, int64_t row,
                                          int64_t column);
     void ListboxNoms_Opening(platform::MultiColumnList& list);
@@ -93,13 +87,11 @@ public:
     // the start button reads "Traiter" when idle, "Arrêter" when busy.
     void CommandState(bool idle);
 
-protected:
-    void BuildForm() override;
-
 private:
-    void Layout();
-    void CreateControls();
-    void BindHandlers();
+    void Layout() override;
+    void CreateControls() override;
+    void BindHandlers() override;
+    void OpenControls() override;
 
     void AffCanvDrag(int32_t left, int32_t top, int32_t width, int32_t height);
     void ActButtDossCl(const platform::FileItem& folder);
@@ -131,8 +123,6 @@ private:
     std::unique_ptr<platform::WorkerThread> threadNettoi_;
     std::unique_ptr<platform::EventTimer> timerFinNettoi_;
     std::unique_ptr<platform::EventTimer> timerConfSupp_;
-    std::unique_ptr<platform::Form> form_;
-    LabBlockUISet labBlockUI_;
 
     // Run state: the names this run deletes, a failure met, the hand-over of
     // one confirmation (the item's path, then "Supp", "NePasSupp" or "Arreter"),

@@ -8,7 +8,6 @@
 #include "platform/WorkerThread.h"
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
-#include "windows/extensions/WinExt.h"
 
 #include <stdexcept>
 
@@ -29,7 +28,7 @@ const platform::FormRow kWinRafrForm[] = {
 
 } // namespace
 
-WinRafr::WinRafr() : platform::AppWindow(platform::WindowKind::MovableModal), labBlockUI_(this) {}
+WinRafr::WinRafr() : ToolWindow(platform::WindowKind::MovableModal) {}
 
 WinRafr::~WinRafr() {
     thread_.reset();
@@ -39,7 +38,7 @@ WinRafr* WinRafr::Instance() {
     return platform::Instance<WinRafr>();
 }
 
-void WinRafr::BuildForm() {
+void WinRafr::Layout() {
     SetTitle(QStringLiteral("Rebaptor"));
     SetMinimumSize(64, 64);
     SetMaximumSize(32000, 32000);
@@ -47,24 +46,21 @@ void WinRafr::BuildForm() {
     SetHasCloseBox(false);
     SetHasMinMaxBoxes(false);
     SetBounds(Left(), Top(), 440, 64);
+}
 
-    form_ = platform::Form::Build(this, kWinRafrForm, Localisation::FormText);
-    staticTextRF_ = form_->Get<platform::TextLabel>(QStringLiteral("StaticTextRF"));
-    progWheelRF_ = form_->Get<platform::BusyWheel>(QStringLiteral("ProgWheelRF"));
+void WinRafr::CreateControls() {
+    const platform::Form& f = BuildRows(kWinRafrForm);
+    staticTextRF_ = f.Get<platform::TextLabel>(QStringLiteral("StaticTextRF"));
+    progWheelRF_ = f.Get<platform::BusyWheel>(QStringLiteral("ProgWheelRF"));
     thread_ = std::make_unique<platform::WorkerThread>([this] { ThreadRafraichFinder_Run(); });
     thread_->SetPriority(2);
     timer_ = std::make_unique<EventTimer>([this] { TimerFinRafraich_Action(); }, 100, EventTimer::Mode::Off);
-    labBlockUI_.Build(2, [this](platform::TextLabel& l) { LabBlockUI_Opening(l); });
-    form_->NoteBound(QStringLiteral("ThreadRafraichFinder_Run"));
-    form_->NoteBound(QStringLiteral("TimerFinRafraich_Action"));
-    form_->NoteBound(QStringLiteral("LabBlockUI_Opening"));
-    platform::ApplyTabOrder(this);
-    labBlockUI_.RaiseOpenings();
+    BuildCoverLabels(2);
 }
 
-const platform::Form& WinRafr::FormBuilt() const {
-    if (!form_) throw std::logic_error("WinRafr: the form is not built");
-    return *form_;
+void WinRafr::BindHandlers() {
+    form().NoteBound(QStringLiteral("ThreadRafraichFinder_Run"));
+    form().NoteBound(QStringLiteral("TimerFinRafraich_Action"));
 }
 
 void WinRafr::Event_Opening() {
@@ -92,12 +88,4 @@ void WinRafr::TimerFinRafraich_Action() {
 bool WinRafr::Event_CancelClosing(bool) {
     Fncts::WAcrashWinClose(this);
     return false;
-}
-
-void WinRafr::Event_Activated() {
-    WinExt::Event_Activated(this);
-}
-
-void WinRafr::LabBlockUI_Opening(platform::TextLabel& label) {
-    labBlockUI_.Opening(label);
 }

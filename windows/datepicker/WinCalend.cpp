@@ -8,7 +8,6 @@
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
 #include "windows/datepicker/PickerRules.h"
-#include "windows/extensions/WinExt.h"
 
 #include <stdexcept>
 
@@ -64,21 +63,14 @@ QString ErrorText(const char* second) {
 } // namespace
 
 WinCalend::WinCalend()
-    : platform::AppWindow(platform::WindowKind::MovableModal), labBlockUI_(this, LabBlockDesign::UI()),
-      labBlockHI_(this, LabBlockDesign::HI()) {
+    : ToolWindow(platform::WindowKind::MovableModal), labBlockHI_(this, LabBlockDesign::HI()) {
     // GetDate places the window before it shows it.
     SetVisibleWhenBuilt(false);
 }
 
 WinCalend::~WinCalend() = default;
 
-void WinCalend::BuildForm() {
-    Layout();
-    CreateControls();
-    BindHandlers();
-    platform::ApplyTabOrder(this);
-    // The controls open with the window, before its own opening.
-    labBlockUI_.RaiseOpenings();
+void WinCalend::OpenControls() {
     labBlockHI_.RaiseOpenings();
 }
 
@@ -97,8 +89,7 @@ void WinCalend::CreateControls() {
 }
 
 void WinCalend::_CreateControls0() {
-    form_ = platform::Form::Build(this, kWinCalendForm, Localisation::FormText);
-    const platform::Form& f = *form_;
+    const platform::Form& f = BuildRows(kWinCalendForm);
     popupMonth_ = f.Get<platform::PopupList>(QStringLiteral("PopupMonth"));
     popupYear_ = f.Get<platform::PopupList>(QStringLiteral("PopupYear"));
     pushBtnDateDef_ = f.Get<platform::PushButton>(QStringLiteral("PushBtnDateDef"));
@@ -112,12 +103,12 @@ void WinCalend::_CreateControls0() {
     timerHeurCourante_ =
         std::make_unique<platform::EventTimer>(nullptr, 1000, platform::EventTimer::Mode::Off);
     // The cover labels are the secondary windows' shared sets, built by them.
-    labBlockUI_.Build(10, [this](platform::TextLabel& l) { LabBlockUI_Opening(l); });
+    BuildCoverLabels(10);
     labBlockHI_.Build(13, [this](platform::TextLabel& l) { LabBlockHI_Opening(l); });
 }
 
 void WinCalend::BindHandlers() {
-    platform::Form& f = *form_;
+    platform::Form& f = form();
     RB_BIND(f, PopupList, PopupMonth, SelectionChanged);
     RB_BIND(f, PopupList, PopupYear, SelectionChanged);
     RB_BIND(f, PushButton, PushBtnDateDef, Pressed);
@@ -130,23 +121,15 @@ void WinCalend::BindHandlers() {
     RB_BIND(f, PushButton, PushBtnValid, Pressed);
     RB_BIND(f, CalendarPicker, DateTimePickT, DateChanged);
     timerHeurCourante_->SetAction([this] { TimerHeurCourante_Action(*timerHeurCourante_); });
-    f.NoteBound(QStringLiteral("LabBlockUI_Opening"));
     f.NoteBound(QStringLiteral("TimerHeurCourante_Action"));
     f.NoteBound(QStringLiteral("LabBlockHI_Opening"));
-}
-
-const platform::Form& WinCalend::FormBuilt() const {
-    if (!form_) throw std::logic_error("WinCalend: the form is not built");
-    return *form_;
 }
 
 // ---- Entry and life cycle ----
 
 void WinCalend::Event_Opening() {
     Fncts::DecPosCtrl(this);
-    DrapMovableModal = true;
-    DrapMenuTemp = Fncts::DrapMenu;
-    Fncts::DrapMenu = false;
+    LockMovableModal();
     // Quiet until GetDate's first refresh.
     ActualEnCours = true;
     dateTimePickT_->SetMinimumDate(datepicker::FirstDate());
@@ -218,34 +201,19 @@ void WinCalend::PushBtnDateDef_Pressed(platform::PushButton&) {
 void WinCalend::FermeFentr() {
     if (timerHeurCourante_->RunMode() != platform::EventTimer::Mode::Off)
         timerHeurCourante_->SetRunMode(platform::EventTimer::Mode::Off);
-    DrapMovableModal = false;
     if (answer_) *answer_ = DateRet;
-    Close();
+    CloseByOwnButton();
 }
 
 bool WinCalend::Event_CancelClosing(bool) {
     // Only the window's own buttons close it.
-    if (DrapMovableModal) {
-        platform::SystemBeep::Beep();
-        return true;
-    }
-    Fncts::DrapMenu = DrapMenuTemp;
-    Fncts::WAcrashWinClose(this);
-    return false;
+    return CloseRefused() || AllowClose();
 }
 
 bool WinCalend::Event_KeyDown(const QString&) {
     // Return, Enter and Escape have pressed the default and cancel buttons
     // already; nothing is consumed.
     return false;
-}
-
-void WinCalend::Event_Activated() {
-    WinExt::Event_Activated(this);
-}
-
-void WinCalend::LabBlockUI_Opening(platform::TextLabel& label) {
-    labBlockUI_.Opening(label);
 }
 
 void WinCalend::LabBlockHI_Opening(platform::TextLabel& label) {

@@ -4,7 +4,6 @@
 // which the main window's date option gets a new modification date. Dates are
 // held within 1904-01-01 00:00:00 and 2039-12-31 23:59:59. Each use is a
 // fresh window: its own buttons close it, and closing destroys it.
-#include "platform/AppWindow.h"
 #include "platform/CalendarPicker.h"
 #include "platform/ControlSet.h"
 #include "platform/DateTimeStamp.h"
@@ -15,12 +14,12 @@
 #include "platform/SpinArrows.h"
 #include "platform/TextEntryField.h"
 #include "platform/TextLabel.h"
-#include "util/LabBlockUISet.h"
+#include "util/ToolWindow.h"
 
 #include <cstdint>
 #include <memory>
 
-class WinCalend : public platform::AppWindow {
+class WinCalend : public ToolWindow {
 public:
     WinCalend();
     ~WinCalend() override;
@@ -40,7 +39,6 @@ public:
     platform::SpinArrows* UpDwnArrHrMnSc() const { return upDwnArrHrMnSc_; }
     platform::TextEntryField* TextFieldHrMnSc(int64_t index) const { return (*textFieldHrMnSc_)(index); }
     platform::PushButton* PushBtnValid() const { return pushBtnValid_; }
-    platform::TextLabel* LabBlockUI(int64_t index) const { return labBlockUI_(index); }
     platform::CalendarPicker* DateTimePickT() const { return dateTimePickT_; }
     platform::EventTimer* TimerHeurCourante() const { return timerHeurCourante_.get(); }
     platform::TextLabel* LabelDateChoisie() const { return labelDateChoisie_; }
@@ -49,8 +47,6 @@ public:
     // The time fields' set (for its clone constructor).
     platform::ControlSet<platform::TextEntryField>& TextFieldSet() { return *textFieldHrMnSc_; }
     // The form as built, with the handlers bound to it.
-    const platform::Form& FormBuilt() const;
-
     // Handlers.
     void PopupMonth_SelectionChanged(platform::PopupList& popup, int64_t row);
     void PopupYear_SelectionChanged(platform::PopupList& popup, int64_t row);
@@ -62,7 +58,6 @@ public:
     void TextFieldHrMnSc_FocusReceived(platform::TextEntryField& field);
     void TextFieldHrMnSc_TextChanged(platform::TextEntryField& field);
     void PushBtnValid_Pressed(platform::PushButton& button);
-    void LabBlockUI_Opening(platform::TextLabel& label);
     void DateTimePickT_DateChanged(platform::CalendarPicker& picker, const platform::DateTimeStamp& date);
     void TimerHeurCourante_Action(platform::EventTimer& timer);
     void LabBlockHI_Opening(platform::TextLabel& label);
@@ -71,21 +66,18 @@ public:
     void Event_Opening() override;
     bool Event_CancelClosing(bool appQuitting) override;
     bool Event_KeyDown(const QString& key) override;
-    void Event_Activated() override;
 
     // State, for the tests' eyes.
     int16_t DisplayMode() const { return DisplMod; }
     int16_t FocusedPart() const { return HrMnScFocus; }
     bool Refreshing() const { return ActualEnCours; }
 
-protected:
-    void BuildForm() override;
-
 private:
-    void Layout();
-    void CreateControls();
+    void Layout() override;
+    void CreateControls() override;
     void _CreateControls0();
-    void BindHandlers();
+    void BindHandlers() override;
+    void OpenControls() override;
 
     void UpDwnHrMnSc(bool up, bool shift);
     void FermeFentr();
@@ -97,8 +89,6 @@ private:
     platform::DateTimeStamp DateRet;
     int16_t HrMnScFocus = 0;
     bool FermeQdClicDate = false;
-    bool DrapMenuTemp = false;
-    bool DrapMovableModal = false;
     int16_t DisplMod = 0;
 
     platform::PopupList* popupMonth_ = nullptr;
@@ -111,9 +101,7 @@ private:
     platform::CalendarPicker* dateTimePickT_ = nullptr;
     platform::TextLabel* labelDateChoisie_ = nullptr;
     platform::ControlSet<platform::TextEntryField>* textFieldHrMnSc_ = nullptr;
-    LabBlockUISet labBlockUI_;
     LabBlockUISet labBlockHI_;
-    std::unique_ptr<platform::Form> form_;
     std::unique_ptr<platform::EventTimer> timerHeurCourante_;
     std::shared_ptr<platform::DateTimeStamp> answer_; // GetDate's result, kept beyond the window
 };

@@ -57,7 +57,7 @@ void Beep() {
 
 } // namespace
 
-WinExt::WinExt() : platform::AppWindow(platform::WindowKind::MovableModal), labBlockUI_(this) {}
+WinExt::WinExt() : ToolWindow(platform::WindowKind::MovableModal) {}
 
 WinExt::~WinExt() = default;
 
@@ -65,14 +65,8 @@ WinExt* WinExt::Instance() {
     return platform::Instance<WinExt>();
 }
 
-void WinExt::BuildForm() {
-    Layout();
-    CreateControls();
-    BindHandlers();
-    platform::ApplyTabOrder(this);
-    // The controls open with the window, before its own opening.
+void WinExt::OpenControls() {
     listBoxTabExt_->RaiseOpening();
-    labBlockUI_.RaiseOpenings();
 }
 
 void WinExt::Layout() {
@@ -86,19 +80,19 @@ void WinExt::Layout() {
 }
 
 void WinExt::CreateControls() {
-    form_ = platform::Form::Build(this, kWinExtForm, Localisation::FormText);
-    listBoxTabExt_ = form_->Get<MultiColumnList>(QStringLiteral("ListBoxTabExt"));
-    pushButtValFerme_ = form_->Get<platform::PushButton>(QStringLiteral("PushButtValFerme"));
-    pushButtAnnuler_ = form_->Get<platform::PushButton>(QStringLiteral("PushButtAnnuler"));
-    canvDrag_ = form_->Get<platform::DrawingCanvas>(QStringLiteral("CanvDrag"));
-    pushButtAddExt_ = form_->Get<platform::PushButton>(QStringLiteral("PushButtAddExt"));
-    pushButtDelExt_ = form_->Get<platform::PushButton>(QStringLiteral("PushButtDelExt"));
-    pushButtDefTab_ = form_->Get<platform::PushButton>(QStringLiteral("PushButtDefTab"));
-    labBlockUI_.Build(4, [this](platform::TextLabel& l) { LabBlockUI_Opening(l); });
+    BuildRows(kWinExtForm);
+    listBoxTabExt_ = form().Get<MultiColumnList>(QStringLiteral("ListBoxTabExt"));
+    pushButtValFerme_ = form().Get<platform::PushButton>(QStringLiteral("PushButtValFerme"));
+    pushButtAnnuler_ = form().Get<platform::PushButton>(QStringLiteral("PushButtAnnuler"));
+    canvDrag_ = form().Get<platform::DrawingCanvas>(QStringLiteral("CanvDrag"));
+    pushButtAddExt_ = form().Get<platform::PushButton>(QStringLiteral("PushButtAddExt"));
+    pushButtDelExt_ = form().Get<platform::PushButton>(QStringLiteral("PushButtDelExt"));
+    pushButtDefTab_ = form().Get<platform::PushButton>(QStringLiteral("PushButtDefTab"));
+    BuildCoverLabels(4);
 }
 
 void WinExt::BindHandlers() {
-    platform::Form& f = *form_;
+    platform::Form& f = form();
     RB_BIND(f, MultiColumnList, ListBoxTabExt, Opening);
     RB_BIND(f, MultiColumnList, ListBoxTabExt, DropObject);
     RB_BIND(f, MultiColumnList, ListBoxTabExt, PaintCellBackground);
@@ -110,21 +104,13 @@ void WinExt::BindHandlers() {
     RB_BIND(f, PushButton, PushButtAddExt, Pressed);
     RB_BIND(f, PushButton, PushButtDelExt, Pressed);
     RB_BIND(f, PushButton, PushButtDefTab, Pressed);
-    f.NoteBound(QStringLiteral("LabBlockUI_Opening"));
-}
-
-const platform::Form& WinExt::FormBuilt() const {
-    if (!form_) throw std::logic_error("WinExt: the form is not built");
-    return *form_;
 }
 
 // ---- Opening, closing, activation ----
 
 void WinExt::Event_Opening() {
     Fncts::DecPosCtrl(this);
-    DrapMovableModal = true;
-    DrapMenuTemp = Fncts::DrapMenu;
-    Fncts::DrapMenu = false;
+    LockMovableModal();
 
     const QSize screen = nb::ScreenSize();
     const WindowRect saved = nb::SavedBounds();
@@ -148,10 +134,7 @@ void WinExt::Event_Opening() {
 
 bool WinExt::Event_CancelClosing(bool appQuitting) {
     (void)appQuitting; // a quit is refused like any other close from outside
-    if (DrapMovableModal) {
-        Beep();
-        return true;
-    }
+    if (CloseRefused()) return true;
     MultiColumnList* list = listBoxTabExt_;
     const int16_t column = extensions::SortColumn(list->HeadingIndex(), list->ColumnCount());
     nb::SetSavedSortColumn(column);
@@ -159,26 +142,11 @@ bool WinExt::Event_CancelClosing(bool appQuitting) {
     nb::SetSavedWidths(list->ColumnWidths());
     nb::SetSavedBounds(WindowRect::Stored(Left(), Top(), Width(), Height()));
     nb::SetTableSegment(false);
-    Fncts::DrapMenu = DrapMenuTemp;
-    Fncts::WAcrashWinClose(this);
-    return false;
-}
-
-void WinExt::Event_Activated() {
-    Event_Activated(this);
-}
-
-void WinExt::Event_Activated(platform::AppWindow* window) {
-    Fncts::CmLabBlockUI(2, window, nullptr, nullptr);
+    return AllowClose();
 }
 
 void WinExt::PushButtAnnuler_Pressed(platform::PushButton&) {
-    DrapMovableModal = false;
-    Close();
-}
-
-void WinExt::LabBlockUI_Opening(platform::TextLabel& label) {
-    labBlockUI_.Opening(label);
+    CloseByOwnButton();
 }
 
 // ---- The list ----
@@ -428,6 +396,5 @@ void WinExt::PushButtValFerme_Pressed(platform::PushButton&) {
     }
 
     ReCreerTabExt();
-    DrapMovableModal = false;
-    Close();
+    CloseByOwnButton();
 }

@@ -3,9 +3,8 @@
 // creator codes, edited in a list that is a working copy; Ok checks every
 // row and every conflicting pair before the list becomes the table. Always
 // shown modally, closed only by its own buttons.
-#include "platform/AppWindow.h"
 #include "platform/FileItem.h"
-#include "util/LabBlockUISet.h"
+#include "util/ToolWindow.h"
 #include "windows/extensions/ExtRules.h"
 
 #include <QRect>
@@ -25,7 +24,7 @@ class PushButton;
 class TextLabel;
 } // namespace platform
 
-class WinExt : public platform::AppWindow {
+class WinExt : public ToolWindow {
 public:
     WinExt();
     ~WinExt() override;
@@ -33,11 +32,6 @@ public:
     // The window's one instance, made (built, opened, shown) on first use.
     static WinExt* Instance();
 
-    // Saved while the window is open, put back when it closes.
-    bool DrapMenuTemp = false;
-    // From the opening until one of its own buttons closes it: every close
-    // request is refused meanwhile.
-    bool DrapMovableModal = false;
     // The list's column widths as designed.
     QString DefLargeColListTabExt;
 
@@ -46,13 +40,9 @@ public:
     platform::PushButton* PushButtValFerme() const { return pushButtValFerme_; }
     platform::PushButton* PushButtAnnuler() const { return pushButtAnnuler_; }
     platform::DrawingCanvas* CanvDrag() const { return canvDrag_; }
-    platform::TextLabel* LabBlockUI(int64_t index) const { return labBlockUI_(index); }
     platform::PushButton* PushButtAddExt() const { return pushButtAddExt_; }
     platform::PushButton* PushButtDelExt() const { return pushButtDelExt_; }
     platform::PushButton* PushButtDefTab() const { return pushButtDefTab_; }
-
-    // The rows the controls were built from and the handlers bound to them.
-    const platform::Form& FormBuilt() const;
 
     // Handlers.
     void ListBoxTabExt_Opening(platform::MultiColumnList& list);
@@ -68,7 +58,6 @@ public:
     void PushButtAnnuler_Pressed(platform::PushButton& button);
     void CanvDrag_Paint(platform::DrawingCanvas& canvas, platform::Graphics& g,
                         const std::vector<QRect>& areas);
-    void LabBlockUI_Opening(platform::TextLabel& label);
     void PushButtAddExt_Pressed(platform::PushButton& button);
     void PushButtDelExt_Pressed(platform::PushButton& button);
     void PushButtDefTab_Pressed(platform::PushButton& button);
@@ -76,10 +65,6 @@ public:
     // Window events.
     void Event_Opening() override;
     bool Event_CancelClosing(bool appQuitting) override;
-    void Event_Activated() override;
-    // The activation body that the About, preferences, refresh and date
-    // picker windows share with this one.
-    static void Event_Activated(platform::AppWindow* window);
 
     // Fills the list from three columns (as many rows as the shortest) and
     // applies the saved sort.
@@ -97,13 +82,11 @@ public:
     static bool Proposition(const QString& ext1, const QString& type1, const QString& creat1,
                             const QString& ext2, const QString& type2, const QString& creat2);
 
-protected:
-    void BuildForm() override;
-
 private:
-    void Layout();
-    void CreateControls();
-    void BindHandlers();
+    void Layout() override;
+    void CreateControls() override;
+    void BindHandlers() override;
+    void OpenControls() override;
     extensions::ExtRow RowAt(int32_t row) const;
     // The rows as they stand, for the conflict search; made again after a removal.
     void Snapshot();
@@ -116,8 +99,6 @@ private:
     platform::PushButton* pushButtAddExt_ = nullptr;
     platform::PushButton* pushButtDelExt_ = nullptr;
     platform::PushButton* pushButtDefTab_ = nullptr;
-    std::unique_ptr<platform::Form> form_;
-    LabBlockUISet labBlockUI_;
 
     // During the Ok run: the rows and their conflict index.
     std::vector<extensions::ExtRow> rows_;

@@ -79,20 +79,11 @@ const platform::FormRow kWinIcDossForm[] = {
 
 } // namespace
 
-WinIcDoss::WinIcDoss() : labBlockUI_(this) {
+WinIcDoss::WinIcDoss() {
     SetVisibleWhenBuilt(false);
 }
 
 WinIcDoss::~WinIcDoss() = default;
-
-void WinIcDoss::BuildForm() {
-    Layout();
-    CreateControls();
-    BindHandlers();
-    platform::ApplyTabOrder(this);
-    // The controls open with the window, before its own opening.
-    labBlockUI_.RaiseOpenings();
-}
 
 void WinIcDoss::Layout() {
     SetTitle(Localisation::Btn_WinIc());
@@ -105,47 +96,41 @@ void WinIcDoss::Layout() {
 }
 
 void WinIcDoss::CreateControls() {
-    form_ = platform::Form::Build(this, kWinIcDossForm, Localisation::FormText);
-    groupBoxWinTB_ = form_->Get<platform::GroupBox>(QStringLiteral("GroupBoxWinTB"));
-    groupBoxTaillicon_ = form_->Get<platform::GroupBox>(QStringLiteral("GroupBoxTaillicon"));
-    groupBoxPosTxt_ = form_->Get<platform::GroupBox>(QStringLiteral("GroupBoxPosTxt"));
-    groupBoxTaillTxt_ = form_->Get<platform::GroupBox>(QStringLiteral("GroupBoxTaillTxt"));
-    groupBoxRang_ = form_->Get<platform::GroupBox>(QStringLiteral("GroupBoxRang"));
-    groupBoxAffInfoF_ = form_->Get<platform::GroupBox>(QStringLiteral("GroupBoxAffInfoF"));
-    groupBoxApIcon_ = form_->Get<platform::GroupBox>(QStringLiteral("GroupBoxApIcon"));
-    sliderTaillicon_ = form_->Get<platform::Slider>(QStringLiteral("SliderTaillicon"));
-    checkBoxTicIgQDoss_ = form_->Get<platform::CheckBox>(QStringLiteral("CheckBoxTicIgQDoss"));
-    popupTaillTxt_ = form_->Get<platform::PopupList>(QStringLiteral("PopupTaillTxt"));
-    popupRang_ = form_->Get<platform::PopupList>(QStringLiteral("PopupRang"));
-    radioButtBarOutilsF_ = &form_->Set<RadioButton>(QStringLiteral("RadioButtBarOutilsF"));
-    radioButtTaillicon_ = &form_->Set<RadioButton>(QStringLiteral("RadioButtTaillicon"));
-    radioButtPosTxt_ = &form_->Set<RadioButton>(QStringLiteral("RadioButtPosTxt"));
-    radioButtTaillTxt_ = &form_->Set<RadioButton>(QStringLiteral("RadioButtTaillTxt"));
-    radioButtRang_ = &form_->Set<RadioButton>(QStringLiteral("RadioButtRang"));
-    radioButtAffInfoF_ = &form_->Set<RadioButton>(QStringLiteral("RadioButtAffInfoF"));
-    radioButtApIcon_ = &form_->Set<RadioButton>(QStringLiteral("RadioButtApIcon"));
+    BuildRows(kWinIcDossForm);
+    groupBoxWinTB_ = form().Get<platform::GroupBox>(QStringLiteral("GroupBoxWinTB"));
+    groupBoxTaillicon_ = form().Get<platform::GroupBox>(QStringLiteral("GroupBoxTaillicon"));
+    groupBoxPosTxt_ = form().Get<platform::GroupBox>(QStringLiteral("GroupBoxPosTxt"));
+    groupBoxTaillTxt_ = form().Get<platform::GroupBox>(QStringLiteral("GroupBoxTaillTxt"));
+    groupBoxRang_ = form().Get<platform::GroupBox>(QStringLiteral("GroupBoxRang"));
+    groupBoxAffInfoF_ = form().Get<platform::GroupBox>(QStringLiteral("GroupBoxAffInfoF"));
+    groupBoxApIcon_ = form().Get<platform::GroupBox>(QStringLiteral("GroupBoxApIcon"));
+    sliderTaillicon_ = form().Get<platform::Slider>(QStringLiteral("SliderTaillicon"));
+    checkBoxTicIgQDoss_ = form().Get<platform::CheckBox>(QStringLiteral("CheckBoxTicIgQDoss"));
+    popupTaillTxt_ = form().Get<platform::PopupList>(QStringLiteral("PopupTaillTxt"));
+    popupRang_ = form().Get<platform::PopupList>(QStringLiteral("PopupRang"));
+    radioButtBarOutilsF_ = &form().Set<RadioButton>(QStringLiteral("RadioButtBarOutilsF"));
+    radioButtTaillicon_ = &form().Set<RadioButton>(QStringLiteral("RadioButtTaillicon"));
+    radioButtPosTxt_ = &form().Set<RadioButton>(QStringLiteral("RadioButtPosTxt"));
+    radioButtTaillTxt_ = &form().Set<RadioButton>(QStringLiteral("RadioButtTaillTxt"));
+    radioButtRang_ = &form().Set<RadioButton>(QStringLiteral("RadioButtRang"));
+    radioButtAffInfoF_ = &form().Set<RadioButton>(QStringLiteral("RadioButtAffInfoF"));
+    radioButtApIcon_ = &form().Set<RadioButton>(QStringLiteral("RadioButtApIcon"));
     // The blocking labels are the secondary windows' shared set, built by it.
-    labBlockUI_.Build(10, [this](platform::TextLabel& l) { LabBlockUI_Opening(l); });
+    BuildCoverLabels(10);
 }
 
 void WinIcDoss::BindHandlers() {
-    platform::Form& f = *form_;
+    platform::Form& f = form();
     RB_BIND(f, RadioButton, RadioButtTaillicon, ValueChanged);
     RB_BIND(f, Slider, SliderTaillicon, ValueChanged);
     RB_BIND(f, RadioButton, RadioButtTaillTxt, ValueChanged);
     RB_BIND(f, RadioButton, RadioButtRang, ValueChanged);
-    f.NoteBound(QStringLiteral("LabBlockUI_Opening"));
 
     // Companions start in step with the element that is on, whatever event
     // the settings load raises or not.
     RadioButtTaillicon_ValueChanged(*RadioButtTaillicon(0));
     RadioButtTaillTxt_ValueChanged(*RadioButtTaillTxt(0));
     RadioButtRang_ValueChanged(*RadioButtRang(0));
-}
-
-const platform::Form& WinIcDoss::FormBuilt() const {
-    if (!form_) throw std::logic_error("WinIcDoss: the form is not built");
-    return *form_;
 }
 
 // ---- Stored choices ----
@@ -249,10 +234,6 @@ void WinIcDoss::RadioButtTaillTxt_ValueChanged(RadioButton& button) {
 
 void WinIcDoss::RadioButtRang_ValueChanged(RadioButton& button) {
     popupRang_->SetEnabled(button.Index() == 1);
-}
-
-void WinIcDoss::LabBlockUI_Opening(platform::TextLabel& label) {
-    labBlockUI_.Opening(label);
 }
 
 // ---- Window events ----

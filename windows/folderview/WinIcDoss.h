@@ -2,7 +2,6 @@
 // The folder view settings window: seven choices of how a processed folder's
 // window shows its icons, held by the window's controls. Built hidden at its
 // first access and kept until the quit; its close box only hides it.
-#include "platform/AppWindow.h"
 #include "platform/CheckBox.h"
 #include "platform/ControlSet.h"
 #include "platform/Form.h"
@@ -11,14 +10,14 @@
 #include "platform/RadioButton.h"
 #include "platform/Slider.h"
 #include "platform/TextLabel.h"
-#include "util/LabBlockUISet.h"
+#include "util/ToolWindow.h"
 #include "windows/folderview/Placement.h"
 
 #include <QString>
 #include <cstdint>
 #include <memory>
 
-class WinIcDoss : public platform::AppWindow {
+class WinIcDoss : public ToolWindow {
 public:
     WinIcDoss();
     ~WinIcDoss() override;
@@ -67,21 +66,16 @@ public:
     platform::RadioButton* RadioButtAffInfoF(int64_t index) const { return (*radioButtAffInfoF_)(index); }
     platform::GroupBox* GroupBoxApIcon() const { return groupBoxApIcon_; }
     platform::RadioButton* RadioButtApIcon(int64_t index) const { return (*radioButtApIcon_)(index); }
-    platform::TextLabel* LabBlockUI(int64_t index) const { return labBlockUI_(index); }
 
     // The radio sets themselves (for the clone constructors).
     platform::ControlSet<platform::RadioButton>& RadioSet(Choice c);
     LabBlockUISet& LabBlockUISetOf() { return labBlockUI_; }
-
-    // The rows the controls were built from and the handlers bound to them.
-    const platform::Form& FormBuilt() const;
 
     // Handlers.
     void RadioButtTaillicon_ValueChanged(platform::RadioButton& button);
     void SliderTaillicon_ValueChanged(platform::Slider& slider);
     void RadioButtTaillTxt_ValueChanged(platform::RadioButton& button);
     void RadioButtRang_ValueChanged(platform::RadioButton& button);
-    void LabBlockUI_Opening(platform::TextLabel& label);
 
     // Window events.
     bool Event_CancelClosing(bool appQuitting) override;
@@ -97,13 +91,10 @@ public:
     void RePosFenetr(bool followMain, bool snap);
     const folderview::PlacementMemory& PlacementKept() const { return placeMem_; }
 
-protected:
-    void BuildForm() override;
-
 private:
-    void Layout();
-    void CreateControls();
-    void BindHandlers();
+    void Layout() override;
+    void CreateControls() override;
+    void BindHandlers() override;
 
     platform::GroupBox* groupBoxWinTB_ = nullptr;
     platform::GroupBox* groupBoxTaillicon_ = nullptr;
@@ -123,8 +114,6 @@ private:
     platform::ControlSet<platform::RadioButton>* radioButtRang_ = nullptr;
     platform::ControlSet<platform::RadioButton>* radioButtAffInfoF_ = nullptr;
     platform::ControlSet<platform::RadioButton>* radioButtApIcon_ = nullptr;
-    std::unique_ptr<platform::Form> form_;
-    LabBlockUISet labBlockUI_;
 
     folderview::PlacementMemory placeMem_;
     bool placing_ = false; // our own move is under way

@@ -5,16 +5,11 @@
 #include "platform/GroupBox.h"
 #include "platform/MultiLineText.h"
 #include "platform/PushButton.h"
-#include "platform/TabOrder.h"
 #include "platform/TextLabel.h"
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
-#include "util/MovableModal.h"
-#include "windows/extensions/WinExt.h"
 #include "windows/prefs/Neighbours.h"
 #include "windows/prefs/PrefsRules.h"
-
-#include <stdexcept>
 
 namespace nb = prefs::neighbours;
 
@@ -62,20 +57,12 @@ const platform::FormRow kWinPrefsForm[] = {
 
 } // namespace
 
-WinPrefs::WinPrefs() : platform::AppWindow(platform::WindowKind::MovableModal), labBlockUI_(this) {}
+WinPrefs::WinPrefs() : ToolWindow(platform::WindowKind::MovableModal) {}
 
 WinPrefs::~WinPrefs() = default;
 
 WinPrefs* WinPrefs::Instance() {
     return platform::Instance<WinPrefs>();
-}
-
-void WinPrefs::BuildForm() {
-    Layout();
-    CreateControls();
-    BindHandlers();
-    platform::ApplyTabOrder(this);
-    labBlockUI_.RaiseOpenings();
 }
 
 void WinPrefs::Layout() {
@@ -89,8 +76,7 @@ void WinPrefs::Layout() {
 }
 
 void WinPrefs::CreateControls() {
-    form_ = platform::Form::Build(this, kWinPrefsForm, Localisation::FormText);
-    const platform::Form& f = *form_;
+    const platform::Form& f = BuildRows(kWinPrefsForm);
     pushButtOk_ = f.Get<platform::PushButton>(QStringLiteral("PushButtOk"));
     pushButtAnnuler_ = f.Get<platform::PushButton>(QStringLiteral("PushButtAnnuler"));
     pushButtReglDef_ = f.Get<platform::PushButton>(QStringLiteral("PushButtReglDef"));
@@ -105,20 +91,14 @@ void WinPrefs::CreateControls() {
     edFieldCaractWeb_ = f.Get<platform::MultiLineText>(QStringLiteral("EdFieldCaractWeb"));
     for (platform::MultiLineText* area : {edFieldFind_, edFieldRepl_, edFieldCaractWeb_})
         area->SetScrollBars(false, false);
-    labBlockUI_.Build(6, [this](platform::TextLabel& l) { LabBlockUI_Opening(l); });
+    BuildCoverLabels(6);
 }
 
 void WinPrefs::BindHandlers() {
-    platform::Form& f = *form_;
+    platform::Form& f = form();
     RB_BIND(f, PushButton, PushButtOk, Pressed);
     RB_BIND(f, PushButton, PushButtAnnuler, Pressed);
     RB_BIND(f, PushButton, PushButtReglDef, Pressed);
-    f.NoteBound(QStringLiteral("LabBlockUI_Opening"));
-}
-
-const platform::Form& WinPrefs::FormBuilt() const {
-    if (!form_) throw std::logic_error("WinPrefs: the form is not built");
-    return *form_;
 }
 
 void WinPrefs::SetAreaText(platform::MultiLineText* area, const QString& text) {
@@ -136,7 +116,7 @@ void WinPrefs::Event_Opening() {
                                                screen.width(), screen.height());
     SetBounds(p.left, p.top, Width(), Height());
 
-    movablemodal::Lock(DrapMovableModal, DrapMenuTemp);
+    LockMovableModal();
 
     const nb::Settings s = nb::Current();
     SetAreaText(edFieldFind_, prefs::JoinItems(s.find));
@@ -148,15 +128,7 @@ void WinPrefs::Event_Opening() {
 
 bool WinPrefs::Event_CancelClosing(bool appQuitting) {
     (void)appQuitting; // a quit is refused like any other close from outside
-    return movablemodal::RefuseClose(this, DrapMovableModal, DrapMenuTemp);
-}
-
-void WinPrefs::Event_Activated() {
-    WinExt::Event_Activated(this);
-}
-
-void WinPrefs::LabBlockUI_Opening(platform::TextLabel& label) {
-    labBlockUI_.Opening(label);
+    return CloseRefused() || AllowClose();
 }
 
 // ---- Buttons ----
@@ -171,8 +143,7 @@ void WinPrefs::PushButtOk_Pressed(platform::PushButton&) {
 
     if (!r.changed) {
         nb::Store({r.find, r.repl, allowed, checkBoxFermCalClic_->Value(), checkBoxAutoUpdt_->Value()});
-        DrapMovableModal = false;
-        Close();
+        CloseByOwnButton();
         return;
     }
     SetAreaText(edFieldFind_, prefs::JoinItems(r.find));
@@ -185,8 +156,7 @@ void WinPrefs::PushButtOk_Pressed(platform::PushButton&) {
 }
 
 void WinPrefs::PushButtAnnuler_Pressed(platform::PushButton&) {
-    DrapMovableModal = false;
-    Close();
+    CloseByOwnButton();
 }
 
 void WinPrefs::PushButtReglDef_Pressed(platform::PushButton&) {

@@ -4,8 +4,7 @@
 // the automatic update check. Only Ok takes the controls over into the
 // settings, once the two lists pair item for item. Always shown modally,
 // closed only by its own buttons.
-#include "platform/AppWindow.h"
-#include "util/LabBlockUISet.h"
+#include "util/ToolWindow.h"
 
 #include <QString>
 #include <cstdint>
@@ -20,19 +19,13 @@ class PushButton;
 class TextLabel;
 } // namespace platform
 
-class WinPrefs : public platform::AppWindow {
+class WinPrefs : public ToolWindow {
 public:
     WinPrefs();
     ~WinPrefs() override;
 
     // The open window, or a new one (built and opened).
     static WinPrefs* Instance();
-
-    // From the opening until Ok or Annuler closes it: every close request
-    // is refused meanwhile.
-    bool DrapMovableModal = false;
-    // Saved at opening, put back when the window closes.
-    bool DrapMenuTemp = false;
 
     // Controls.
     platform::PushButton* PushButtOk() const { return pushButtOk_; }
@@ -47,29 +40,20 @@ public:
     platform::MultiLineText* EdFieldRepl() const { return edFieldRepl_; }
     platform::TextLabel* StTextRepl() const { return stTextRepl_; }
     platform::MultiLineText* EdFieldCaractWeb() const { return edFieldCaractWeb_; }
-    platform::TextLabel* LabBlockUI(int64_t index) const { return labBlockUI_(index); }
-
-    // The rows the controls were built from and the handlers bound to them.
-    const platform::Form& FormBuilt() const;
 
     // Handlers.
     void PushButtOk_Pressed(platform::PushButton& button);
     void PushButtAnnuler_Pressed(platform::PushButton& button);
     void PushButtReglDef_Pressed(platform::PushButton& button);
-    void LabBlockUI_Opening(platform::TextLabel& label);
 
     // Window events.
     void Event_Opening() override;
     bool Event_CancelClosing(bool appQuitting) override;
-    void Event_Activated() override;
-
-protected:
-    void BuildForm() override;
 
 private:
-    void Layout();
-    void CreateControls();
-    void BindHandlers();
+    void Layout() override;
+    void CreateControls() override;
+    void BindHandlers() override;
     // An area's text, its insertion point at its end.
     static void SetAreaText(platform::MultiLineText* area, const QString& text);
 
@@ -85,6 +69,4 @@ private:
     platform::MultiLineText* edFieldRepl_ = nullptr;
     platform::TextLabel* stTextRepl_ = nullptr;
     platform::MultiLineText* edFieldCaractWeb_ = nullptr;
-    std::unique_ptr<platform::Form> form_;
-    LabBlockUISet labBlockUI_;
 };

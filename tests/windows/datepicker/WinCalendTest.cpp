@@ -388,11 +388,13 @@ TEST_F(Picker, TheFormAsBuilt) {
     EXPECT_EQ(w->TimerHeurCourante()->RunMode(), EventTimer::Mode::Off);
     EXPECT_TRUE(w->Refreshing()); // until GetDate's first refresh
     // Both cover-label sets paired at the opening, hidden.
-    for (auto set : {&WinCalend::LabBlockUI, &WinCalend::LabBlockHI}) {
-        ASSERT_NE((w->*set)(1), nullptr);
-        EXPECT_FALSE((w->*set)(0)->Visible());
-        EXPECT_FALSE((w->*set)(1)->Visible());
-        EXPECT_EQ((w->*set)(2), nullptr);
+    const std::function<platform::TextLabel*(int64_t)> sets[] = {[w](int64_t i) { return w->LabBlockUI(i); },
+                                                                 [w](int64_t i) { return w->LabBlockHI(i); }};
+    for (const auto& set : sets) {
+        ASSERT_NE(set(1), nullptr);
+        EXPECT_FALSE(set(0)->Visible());
+        EXPECT_FALSE(set(1)->Visible());
+        EXPECT_EQ(set(2), nullptr);
     }
     EXPECT_EQ(w->LabBlockHI(1)->Name(), "LabBlockHI1");
     EXPECT_EQ(w->LabBlockHI(1)->Bounds(), QRect(288, 0, 16, 16));

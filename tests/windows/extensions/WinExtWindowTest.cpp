@@ -270,7 +270,6 @@ TEST_F(ExtTableWindow, EscapePressesCancel) {
 TEST_F(ExtTableWindow, ActivationChangesNothingVisible) {
     WinExt* w = Open();
     w->Event_Activated();
-    WinExt::Event_Activated(w);
     EXPECT_EQ(SystemBeep::Count(), 0);
     EXPECT_TRUE(responder.shown.isEmpty());
 }
