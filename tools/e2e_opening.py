@@ -4,12 +4,14 @@ items with it as a desktop does: 50 named on its command line, then second
 launches with 1, 10 and 2,000 items while it is idle. Every item must reach the
 list, in the order given: the rename options number each name with its row.
 A second launch while a box of the program is open is refused: it must say so
-and fail.
+and fail. Last, without a runtime folder, an ordinary user's program must start
+although another user holds a socket at the hand-over's name.
 
     xvfb-run -a -s '-screen 0 1920x1080x24' python3 tools/e2e_opening.py build/bin/Rebaptor
 """
 import os
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -102,8 +104,58 @@ def main():
             fail("the program ended with %d" % rc)
         print("e2e: 50 items at launch and second launches of 1, 10 and 2,000 all listed in order; "
               "a launch while busy refused and failed")
+        squatted_start(program, env)
     finally:
         shutil.rmtree(work, ignore_errors=True)
+
+
+def squatted_start(program, env):
+    """Without a runtime folder, another user's socket at the hand-over's name
+    in the shared temporary folder must not stop the program of an ordinary
+    user from starting."""
+    if os.geteuid() != 0:
+        print("e2e: another user's socket not tried: needs root to act as two other users")
+        return
+    squatter, user = 65534, 65533
+    shared = tempfile.mkdtemp(prefix="rebaptor-e2e-shared-")
+    os.chmod(shared, 0o1777)
+    home = os.path.join(shared, "home")
+    os.makedirs(home)
+    os.chown(home, user, user)
+    env = dict(env, TMPDIR=shared, HOME=home, XDG_DATA_HOME=os.path.join(home, "data"),
+               XDG_CONFIG_HOME=os.path.join(home, "config"))
+    env.pop("XDG_RUNTIME_DIR", None)
+    if env.get("XAUTHORITY"):
+        # The display's cookie, readable by the program's user.
+        cookie = os.path.join(home, "Xauthority")
+        shutil.copy(env["XAUTHORITY"], cookie)
+        os.chown(cookie, user, user)
+        env["XAUTHORITY"] = cookie
+    held = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    os.seteuid(squatter)  # the listener's owner is taken when it binds and listens
+    try:
+        held.bind(os.path.join(shared, "fr.Vesmark.Rebaptor-%d" % user))
+        held.listen(4)
+    finally:
+        os.seteuid(0)
+    proc = subprocess.Popen(["setpriv", "--reuid=%d" % user, "--regid=%d" % user, "--clear-groups", program],
+                            env=env, stderr=subprocess.PIPE, text=True, cwd=home)
+    try:
+        found = None
+        end = time.time() + 30
+        while time.time() < end and proc.poll() is None and not found:
+            found = main_window()
+            time.sleep(0.1)
+        if not found:
+            fail("with another user's socket at the hand-over's name the program did not start: %r" %
+                 (proc.stderr.read() if proc.poll() is not None else "no window"))
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+        held.close()
+        shutil.rmtree(shared, ignore_errors=True)
+    print("e2e: another user's socket at the hand-over's name leaves the start alone")
 
 
 if __name__ == "__main__":
