@@ -163,6 +163,7 @@ void PlainAlert::Show(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QString(), Shown(text), QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText);
+    ScrollLongMessage(box);
     box.exec();
 }
 

@@ -124,6 +124,20 @@ TEST(AlertDialog, RealBoxReturnsTheButtonPressedOrNone) {
     }
 }
 
+namespace {
+// The box is within the screen, and so is each of its buttons.
+void ExpectOnScreen(QMessageBox* shown) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(shown->height(), screen.height());
+    EXPECT_LE(shown->width(), screen.width());
+    for (QAbstractButton* b : shown->buttons()) {
+        const QRect r(b->mapTo(shown, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(shown->rect().contains(r)) << b->text().toStdString();
+        EXPECT_TRUE(b->isVisible());
+    }
+}
+} // namespace
+
 // However long the message or its explanation, and even a line that cannot
 // be wrapped, the box fits on the screen with its buttons.
 TEST(AlertDialog, LongTextsScrollAndTheButtonsStayOnTheScreen) {
@@ -151,14 +165,7 @@ TEST(AlertDialog, LongTextsScrollAndTheButtonsStayOnTheScreen) {
         box.CancelCaption = "Fermer";
         bool checked = false;
         WhenModal<QMessageBox>([&](QMessageBox* shown) {
-            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-            EXPECT_LE(shown->height(), screen.height());
-            EXPECT_LE(shown->width(), screen.width());
-            for (QAbstractButton* b : shown->buttons()) {
-                const QRect r(b->mapTo(shown, QPoint(0, 0)), b->size());
-                EXPECT_TRUE(shown->rect().contains(r)) << b->text().toStdString();
-                EXPECT_TRUE(b->isVisible());
-            }
+            ExpectOnScreen(shown);
             checked = true;
             for (QAbstractButton* b : shown->buttons())
                 if (b->text() == "Fermer") b->click();
@@ -166,6 +173,15 @@ TEST(AlertDialog, LongTextsScrollAndTheButtonsStayOnTheScreen) {
         EXPECT_EQ(box.ShowModal(), Button::Cancel);
         EXPECT_TRUE(checked);
     }
+    // The plain box of a report.
+    bool checked = false;
+    WhenModal<QMessageBox>([&](QMessageBox* shown) {
+        ExpectOnScreen(shown);
+        checked = true;
+        shown->buttons().first()->click();
+    });
+    PlainAlert::Show(lines);
+    EXPECT_TRUE(checked);
 }
 
 TEST(FileChooser, RealDialogOpensOnTheStartFolderAndGivesTheChosenFile) {
