@@ -3,6 +3,9 @@
 #include "texts/Localisation.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <numeric>
+#include <string>
 
 namespace listrules {
 
@@ -12,7 +15,13 @@ const QString kAliasMark = QStringLiteral("»");
 const QString kParagraph = QStringLiteral("\n \n");
 } // namespace
 
-int64_t RowOrder(bool idle, bool ascending, int64_t column, const RowKey& a, const RowKey& b) {
+namespace {
+
+// The order of two rows, their texts compared by textOrder() when the column
+// needs them.
+template <class TextOrder>
+int64_t OrderOf(bool idle, bool ascending, int64_t column, const RowKey& a, const RowKey& b,
+                const TextOrder& textOrder) {
     const int64_t byNumber = a.number > b.number ? 1 : -1;
     if (!idle) return ascending ? byNumber : -byNumber;
     if (column == 0) return byNumber;
@@ -20,9 +29,54 @@ int64_t RowOrder(bool idle, bool ascending, int64_t column, const RowKey& a, con
         if (a.seconds != b.seconds) return a.seconds > b.seconds ? 1 : -1;
         return byNumber;
     }
-    const int c = QString::compare(a.text, b.text, Qt::CaseInsensitive);
+    const int c = textOrder();
     if (c != 0) return c > 0 ? 1 : -1;
     return byNumber;
+}
+
+// A text as QString::compare(..., Qt::CaseInsensitive) sees it, made once:
+// each UTF-16 unit folded, a low surrogate after a high one as its whole
+// character folded. Two such keys compared as plain sequences order as that
+// comparison orders their texts.
+std::u32string CaseKey(const QString& text) {
+    std::u32string key(size_t(text.size()), U'\0');
+    char32_t last = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char32_t unit = text.at(i).unicode();
+        char32_t c = unit;
+        if (QChar::isLowSurrogate(c) && QChar::isHighSurrogate(last))
+            c = QChar::surrogateToUcs4(char16_t(last), char16_t(c));
+        last = unit;
+        if (c < 0x80)
+            key[size_t(i)] = c >= U'A' && c <= U'Z' ? c + 32 : c;
+        else
+            key[size_t(i)] = QChar::toCaseFolded(c);
+    }
+    return key;
+}
+
+} // namespace
+
+int64_t RowOrder(bool idle, bool ascending, int64_t column, const RowKey& a, const RowKey& b) {
+    return OrderOf(idle, ascending, column, a, b,
+                   [&] { return QString::compare(a.text, b.text, Qt::CaseInsensitive); });
+}
+
+std::vector<int> SortedRows(bool idle, bool ascending, int64_t column, const std::vector<RowKey>& keys) {
+    std::vector<std::u32string> texts(keys.size());
+    if (idle && column != 0 && column != 5)
+        for (size_t r = 0; r < keys.size(); ++r)
+            texts[r] = CaseKey(keys[r].text);
+    std::vector<int> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    auto before = [&](int a, int b) {
+        const int64_t r = OrderOf(idle, ascending, column, keys[size_t(a)], keys[size_t(b)],
+                                  [&] { return texts[size_t(a)].compare(texts[size_t(b)]); });
+        return (ascending ? r : -r) < 0;
+    };
+    if (!std::is_sorted(order.begin(), order.end(), before))
+        std::stable_sort(order.begin(), order.end(), before);
+    return order;
 }
 
 int16_t ExportMode(bool alt, bool control, bool shift, bool contextual) {

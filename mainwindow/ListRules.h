@@ -3,6 +3,7 @@
 // export mode chosen by the keys, and the texts a row gives to an export.
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 namespace listrules {
 
@@ -17,6 +18,10 @@ struct RowKey {
 // list reverses the result for a descending sort; while busy the result
 // cancels that reversal, so the rows stay in number order.
 int64_t RowOrder(bool idle, bool ascending, int64_t column, const RowKey& a, const RowKey& b);
+
+// The rows of a sort by the column, each row's key made once: place k takes
+// row result[k], in RowOrder's order reversed for a descending sort.
+std::vector<int> SortedRows(bool idle, bool ascending, int64_t column, const std::vector<RowKey>& keys);
 
 // The export mode: 0 path texts, 1 shell paths, 2 native paths, 3 new names,
 // 4 new names with their extensions, 5 extensions alone.

@@ -284,6 +284,7 @@ void WinMain::BindHandlers() {
     RB_BIND(f, MultiColumnList, ListBoxFich, DragExit);
     RB_BIND(f, MultiColumnList, ListBoxFich, CellPressed);
     RB_BIND(f, MultiColumnList, ListBoxFich, RowComparison);
+    RB_BIND(f, MultiColumnList, ListBoxFich, SortOrder);
     RB_BIND(f, MultiColumnList, ListBoxFich, Opening);
     RB_BIND(f, CheckBox, CheckBoxEpureNom, ValueChanged);
     RB_BIND(f, RadioButton, RadioButtCasseNom, ValueChanged);

@@ -205,6 +205,7 @@ public:
                                  int64_t y);
     bool ListBoxFich_RowComparison(platform::MultiColumnList& list, int64_t row1, int64_t row2,
                                    int64_t column, int64_t& result);
+    bool ListBoxFich_SortOrder(platform::MultiColumnList& list, int64_t column, std::vector<int>& order);
     void ListBoxFich_Opening(platform::MultiColumnList& list);
     void CheckBoxEpureNom_ValueChanged(platform::CheckBox& box);
     void RadioButtCasseNom_ValueChanged(platform::RadioButton& element);

@@ -180,21 +180,35 @@ bool WinMain::ListBoxFich_PaintCellBackground(MultiColumnList&, platform::Graphi
     return listpainting::PaintRowBackground(g, row);
 }
 
+namespace {
+// What the order of rows reads of a row, for a sort by the column.
+listrules::RowKey KeyOfRow(const MultiColumnList& list, int64_t row, int64_t column, bool idle) {
+    listrules::RowKey k;
+    k.number = CellNumber(list, row, 0);
+    if (idle && column == 5)
+        k.seconds = CellNumber(list, row, 8);
+    else if (idle && column != 0)
+        k.text = list.CellTextAt(row, column);
+    return k;
+}
+} // namespace
+
 bool WinMain::ListBoxFich_RowComparison(MultiColumnList& list, int64_t row1, int64_t row2, int64_t column,
                                         int64_t& result) {
-    listrules::RowKey a, b;
-    a.number = CellNumber(list, row1, 0);
-    b.number = CellNumber(list, row2, 0);
     const bool idle = Fncts::DrapMenu;
-    if (idle && column == 5) {
-        a.seconds = CellNumber(list, row1, 8);
-        b.seconds = CellNumber(list, row2, 8);
-    } else if (idle && column != 0) {
-        a.text = list.CellTextAt(row1, column);
-        b.text = list.CellTextAt(row2, column);
-    }
     const bool ascending = list.ColumnSortDirectionAt(column) != MultiColumnList::SortDescending;
-    result = listrules::RowOrder(idle, ascending, column, a, b);
+    result = listrules::RowOrder(idle, ascending, column, KeyOfRow(list, row1, column, idle),
+                                 KeyOfRow(list, row2, column, idle));
+    return true;
+}
+
+bool WinMain::ListBoxFich_SortOrder(MultiColumnList& list, int64_t column, std::vector<int>& order) {
+    const bool idle = Fncts::DrapMenu;
+    const bool ascending = list.ColumnSortDirectionAt(column) != MultiColumnList::SortDescending;
+    std::vector<listrules::RowKey> keys(size_t(list.RowCount()));
+    for (size_t r = 0; r < keys.size(); ++r)
+        keys[r] = KeyOfRow(list, int64_t(r), column, idle);
+    order = listrules::SortedRows(idle, ascending, column, keys);
     return true;
 }
 

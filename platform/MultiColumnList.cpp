@@ -843,6 +843,18 @@ void MultiColumnList::DeselectAll() {
 
 // --- Sorting -----------------------------------------------------------------
 
+namespace {
+bool IsPermutation(const std::vector<int>& order, int n) {
+    if (int64_t(order.size()) != n) return false;
+    std::vector<char> seen(size_t(n), 0);
+    for (int r : order) {
+        if (r < 0 || r >= n || seen[size_t(r)]) return false;
+        seen[size_t(r)] = 1;
+    }
+    return true;
+}
+} // namespace
+
 void MultiColumnList::SetSortingColumn(int64_t col) {
     sortColumn_ = (col >= 0 && col < ColumnCount()) ? col : -1;
     updateSortIndicator();
@@ -886,8 +898,23 @@ void MultiColumnList::Sort() {
     if (col < 0 || n < 2) return;
     const SortDirection dir = ColumnSortDirectionAt(col);
     if (dir == SortNone) return;
-    std::vector<int> order(static_cast<size_t>(n));
-    std::iota(order.begin(), order.end(), 0);
+    std::vector<int> order;
+    if (RaiseOr(false, "SortOrder", SortOrder, *this, col, order) && IsPermutation(order, n)) {
+        bool same = true;
+        for (int k = 0; k < n && same; ++k)
+            same = order[size_t(k)] == k;
+        if (same) return;
+    } else {
+        order.resize(size_t(n));
+        std::iota(order.begin(), order.end(), 0);
+        if (!sortedByComparisons(col, dir, order)) return;
+    }
+    applyOrder(order);
+}
+
+// Sorts order by the comparison event (or the cells' texts); false when the
+// rows were in order already.
+bool MultiColumnList::sortedByComparisons(int64_t col, SortDirection dir, std::vector<int>& order) {
     auto& rows = model_->rows_;
     auto cmp = [&](int a, int b) {
         int64_t result = 0;
@@ -904,10 +931,13 @@ void MultiColumnList::Sort() {
         return result < 0;
     };
     // Rows already in order stay as they are: one look at each pair.
-    if (std::is_sorted(order.begin(), order.end(), cmp)) return;
+    if (std::is_sorted(order.begin(), order.end(), cmp)) return false;
     // Stable, and safe with a comparison that is not a strict order.
     std::stable_sort(order.begin(), order.end(), cmp);
+    return true;
+}
 
+void MultiColumnList::applyOrder(const std::vector<int>& order) {
     // The selection follows its rows; kept as flags so that a large selection
     // costs one pass.
     QItemSelectionModel* sm = view_->selectionModel();

@@ -127,6 +127,11 @@ public:
     std::function<void(MultiColumnList&, int64_t row, int64_t col)> CellAction;
     std::function<bool(MultiColumnList&, int64_t row1, int64_t row2, int64_t col, int64_t& result)>
         RowComparison;
+    // The whole order at once, before any comparison is asked: order[k] is
+    // the row that goes to place k, the column's direction already applied.
+    // True when the handler gave it; an order that is not one of the rows
+    // leaves the sort to the comparisons.
+    std::function<bool(MultiColumnList&, int64_t col, std::vector<int>& order)> SortOrder;
     // True cancels the sort that the press would do.
     std::function<bool(MultiColumnList&, int64_t col)> HeaderPressed;
     std::function<void(MultiColumnList&)> SelectionChanged;
@@ -163,6 +168,9 @@ private:
     void selectionMoved(const QItemSelection& on, const QItemSelection& off);
     void checkCell(int64_t row, int64_t col, const char* what) const;
     void updateSortIndicator();
+    bool sortedByComparisons(int64_t col, SortDirection dir, std::vector<int>& order);
+    // Puts the rows in that order, their selection with them.
+    void applyOrder(const std::vector<int>& order);
     // Adds the rows for which on(row) holds to the selection, silently.
     void selectRows(const std::function<bool(int)>& on);
 

@@ -33,6 +33,7 @@
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTest>
 #include <QUrl>
@@ -458,6 +459,37 @@ TEST_F(FileList, SortByColumnsWithTiesByNumberAndNumberOrderWhileBusy) {
     EXPECT_EQ(sortBy(3, MultiColumnList::SortDescending), QStringList({"1", "2", "3"}));
     EXPECT_EQ(sortBy(5, MultiColumnList::SortAscending), QStringList({"1", "2", "3"}));
     Fncts::DrapMenu = true;
+}
+
+// A press on a heading of 100,000 rows costs about what sorting their texts
+// alone costs: each row's key is read once, not at every comparison.
+TEST_F(FileList, AHeadingPressOnALargeListCostsAboutASortOfItsTexts) {
+    const int n = 100000;
+    std::vector<QString> names;
+    for (int i = 0; i < n; ++i) {
+        names.push_back(QString("Nom_%1").arg((i * 7919) % n, 6, 10, QChar('0')));
+        list->AddRow({QString::number(i + 1), "/p", "", names.back(), "", "", "", "", QString::number(i)});
+    }
+    QElapsedTimer t;
+    t.start();
+    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    const qint64 texts = std::max<qint64>(t.elapsed(), 10);
+    auto* header = static_cast<QTableView*>(list->Widget())->horizontalHeader();
+    for (int col : {3, 5}) {
+        t.restart();
+        emit header->sectionClicked(col);
+        const qint64 sorted = t.elapsed();
+        EXPECT_LT(sorted, 3 * texts) << "column " << col << ": " << sorted << " ms, texts alone " << texts
+                                     << " ms";
+    }
+    EXPECT_EQ(list->CellTextAt(0, 8), QString::number(0)); // by the date's seconds
+    t.restart();
+    emit header->sectionClicked(3);
+    EXPECT_EQ(list->CellTextAt(0, 3), "Nom_000000");
+    EXPECT_EQ(list->CellTextAt(n - 1, 3), QString("Nom_%1").arg(n - 1, 6, 10, QChar('0')));
+    list->RemoveAllRows();
 }
 
 TEST_F(FileList, TextSizeKeepsTheTopRowInProportion) {

@@ -7,7 +7,9 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <numeric>
 
 using listrules::RowKey;
 
@@ -34,6 +36,33 @@ TEST(ListRules, RowOrderByColumnWithTiesByNumber) {
     for (const auto& c : cases)
         EXPECT_EQ(listrules::RowOrder(c.idle, c.ascending, c.column, c.a, c.b), c.result)
             << c.idle << c.ascending << c.column << " " << c.a.number << "/" << c.b.number;
+}
+
+// The order of a whole sort, made from each row's key once, is the order the
+// rows take when compared pair by pair: texts of every kind of case, accents,
+// characters beyond 16 bits, prefixes and equal texts.
+TEST(ListRules, SortedRowsFollowTheOrderOfTwoRows) {
+    const QStringList texts = {"abc",        "ABC",     "abd",    "Abc",         "ab",          "",
+                               "é",          "É",       "e",      "ß",           "SS",          "ss",
+                               "Σ",          "σ",       "ς",      "\U0001D400x", "\U0001D41Ax", "\U00010400",
+                               "\U00010428", "\uFFFDa", "\uE000", "İ",           "i",           "ǅ",
+                               "ǆ",          "Ǆ",       "10",     "9",           "a b",         "a\tb"};
+    std::vector<RowKey> keys;
+    for (int i = 0; i < texts.size(); ++i)
+        keys.push_back(RowKey{int64_t((i * 7) % texts.size()) + 1, texts[i], int64_t(i % 4)});
+    for (bool idle : {true, false})
+        for (bool ascending : {true, false})
+            for (int64_t column : {0, 3, 5}) {
+                std::vector<int> expected(keys.size());
+                std::iota(expected.begin(), expected.end(), 0);
+                std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+                    const int64_t r =
+                        listrules::RowOrder(idle, ascending, column, keys[size_t(a)], keys[size_t(b)]);
+                    return (ascending ? r : -r) < 0;
+                });
+                EXPECT_EQ(listrules::SortedRows(idle, ascending, column, keys), expected)
+                    << idle << ascending << column;
+            }
 }
 
 TEST(ListRules, ExportModeByKeys) {

@@ -98,7 +98,7 @@ TEST_F(WinMainForm, TabIndexesAreUniqueWithinEachParent) {
 TEST_F(WinMainForm, EveryDeclaredHandlerIsBound) {
     QStringList declared = testsupport::DeclaredHandlers(RB_SOURCE_DIR "/mainwindow/WinMain.h");
     QStringList bound = win()->FormBuilt().Bound();
-    EXPECT_EQ(declared.size(), 65);
+    EXPECT_EQ(declared.size(), 66);
     EXPECT_EQ(bound.removeDuplicates(), 0);
     declared.sort();
     bound.sort();

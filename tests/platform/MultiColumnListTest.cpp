@@ -179,6 +179,34 @@ TEST_F(ListFixture, SortUsesTheComparisonEventAndKeepsTheSelectionOnItsRows) {
     EXPECT_EQ(list->SelectedRowIndex(), 2);
 }
 
+// A handler may give the whole order at once; one that is not an order of
+// the rows leaves the sort to the comparisons.
+TEST_F(ListFixture, SortTakesAWholeOrderFromItsEvent) {
+    fill({"b", "A", "c", "a", "B"});
+    list->SetRowSelectedAt(2, true); // "c"
+    std::vector<int> given = {4, 3, 2, 1, 0};
+    int asked = 0;
+    list->SortOrder = [&](MultiColumnList&, int64_t col, std::vector<int>& order) {
+        ++asked;
+        EXPECT_EQ(col, 3);
+        order = given;
+        return true;
+    };
+    list->SetSortingColumn(3);
+    list->Sort();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(column(3), QStringList({"B", "a", "c", "A", "b"}));
+    EXPECT_EQ(list->SelectedRowIndex(), 2);
+    for (const std::vector<int>& wrong :
+         std::vector<std::vector<int>>{{0, 1, 2, 3}, {0, 0, 1, 2, 3}, {0, 1, 2, 3, 5}}) {
+        list->RemoveAllRows();
+        fill({"b", "A", "c", "a", "B"});
+        given = wrong;
+        list->Sort();
+        EXPECT_EQ(column(3), QStringList({"A", "a", "b", "B", "c"}));
+    }
+}
+
 TEST_F(ListFixture, HeaderPressSortsAndTogglesDirection) {
     fill({"b", "c", "a"});
     bool cancel = false;
