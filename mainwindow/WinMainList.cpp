@@ -136,6 +136,7 @@ void WinMain::MarqueEltManquant(int64_t row) {
 }
 
 void WinMain::EntrerEtatOccupe() {
+    ListBoxFich()->SetPaintsPaced(true);
     Fncts::DrapMenu = false;
     EnableMenuBoutons();
     ProgWheelTt()->SetVisible(true);
@@ -146,6 +147,7 @@ void WinMain::QuitterEtatOccupe() {
     SetTraitEnCours(false);
     Fncts::DrapMenu = true;
     ListBoxFich()->Sort();
+    ListBoxFich()->SetPaintsPaced(false);
     EnableMenuBoutons();
 }
 

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
 #include <limits>
 #include <numeric>
@@ -1026,6 +1027,26 @@ void MultiColumnList::SetScrollPosition(int64_t row) {
     view_->layoutNow();
     QScrollBar* sb = view_->verticalScrollBar();
     sb->setValue(int(std::clamp<int64_t>(row, sb->minimum(), sb->maximum())));
+}
+
+// Updates are held back while paced; each tick paints the list once, as it
+// is then.
+void MultiColumnList::SetPaintsPaced(bool on) {
+    if (on == PaintsPaced()) return;
+    if (!on) {
+        pacer_.reset();
+        view_->setUpdatesEnabled(true); // asks for a whole paint
+        return;
+    }
+    pacer_ = std::make_unique<QTimer>();
+    pacer_->setInterval(100);
+    QObject::connect(pacer_.get(), &QTimer::timeout, view_, [this] {
+        view_->setUpdatesEnabled(true);
+        view_->repaint();
+        view_->setUpdatesEnabled(false);
+    });
+    view_->setUpdatesEnabled(false);
+    pacer_->start();
 }
 
 void MultiColumnList::SetAcceptFileDrop(bool on) {

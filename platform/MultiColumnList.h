@@ -11,6 +11,7 @@
 #include <vector>
 
 class QItemSelection;
+class QTimer;
 
 namespace platform {
 
@@ -115,6 +116,11 @@ public:
     void SetScrollBarsAutomatic(bool on);
     bool ScrollBarsAutomatic() const;
 
+    // While on, the list is painted at most ten times a second, however many
+    // rows a run adds or changes meanwhile; off, it is painted again at once.
+    void SetPaintsPaced(bool on);
+    bool PaintsPaced() const { return pacer_ != nullptr; }
+
     // Drops of file-system items.
     void SetAcceptFileDrop(bool on);
     bool AcceptFileDrop() const;
@@ -188,6 +194,7 @@ private:
     mutable int64_t selCount_ = 0;
     mutable bool selValid_ = false;
     bool opened_ = false;
+    std::unique_ptr<QTimer> pacer_;
 };
 
 } // namespace platform

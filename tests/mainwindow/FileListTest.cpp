@@ -57,6 +57,14 @@ public slots:
     void open(const QUrl& url) { urls.append(url); }
 };
 
+struct PaintCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
+
 class FileList : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -97,6 +105,15 @@ protected:
         return r;
     }
     QString dir(const QString& rel) { return tree.dir(rel) + "/"; }
+    // A folder of n empty files.
+    QString manyFiles(int n) {
+        const QString folder = tree.dir("many");
+        for (int i = 0; i < n; ++i) {
+            QFile f(QString("%1/f%2").arg(folder).arg(i, 5, 10, QChar('0')));
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        return folder;
+    }
     QStringList sounds() const { return SoundClip::PlayLog(); }
 
     // The main window opens through its start-up, as at a later run.
@@ -331,15 +348,31 @@ TEST_F(FileList, RemoveRenumberAndAddAgain) {
     EXPECT_EQ(column(0), QStringList({"1"}));
 }
 
+// While an adding run fills the list, the list is painted about ten times a
+// second, however many rows arrive; at its end, at once with every row.
+TEST_F(FileList, AnAddingRunPaintsTheListAboutTenTimesASecond) {
+    const QString folder = manyFiles(20000);
+    options(true, 1);
+    QWidget* viewport = static_cast<QTableView*>(list->Widget())->viewport();
+    PaintCounter paints;
+    viewport->installEventFilter(&paints);
+    QElapsedTimer t;
+    t.start();
+    drop({folder});
+    const qint64 ms = t.elapsed();
+    EXPECT_LE(paints.count, 3 + ms / 80) << paints.count << " paints in " << ms << " ms";
+    EXPECT_EQ(list->RowCount(), 20001);
+    paints.count = 0;
+    list->SetScrollPosition(list->RowCount());
+    ASSERT_TRUE(PumpUntil([&] { return paints.count > 0; }));
+    viewport->removeEventFilter(&paints);
+}
+
 // Removing a large selection costs one pass over the rows, whatever their
 // number: 49,950 of 50,001 rows go at once, the others keep their order,
 // their items and their numbers.
 TEST_F(FileList, RemovingMostOfALargeListAtOnce) {
-    const QString folder = tree.dir("many");
-    for (int i = 0; i < 50000; ++i) {
-        QFile f(QString("%1/f%2").arg(folder).arg(i, 5, 10, QChar('0')));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    const QString folder = manyFiles(50000);
     options(true, 1);
     drop({folder});
     ASSERT_EQ(list->RowCount(), 50001);
