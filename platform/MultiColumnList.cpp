@@ -153,6 +153,8 @@ public:
     void removeRow(int at) { removeRange(at, 1); }
     void removeRange(int at, int count) {
         beginRemoveRows(QModelIndex(), at, at + count - 1);
+        for (int k = at; k < at + count; ++k)
+            bury(std::move(rows_[size_t(k)]));
         rows_.erase(rows_.begin() + at, rows_.begin() + at + count);
         endRemoveRows();
     }
@@ -162,15 +164,33 @@ public:
         beginResetModel();
         size_t to = 0;
         for (size_t from = 0; from < rows_.size(); ++from)
-            if (!gone[from]) rows_[to++] = std::move(rows_[from]);
+            if (!gone[from])
+                rows_[to++] = std::move(rows_[from]);
+            else
+                bury(std::move(rows_[from]));
         rows_.resize(to);
         endResetModel();
     }
     void clear() {
         beginResetModel();
+        for (auto& r : rows_)
+            bury(std::move(r));
         rows_.clear();
         endResetModel();
     }
+
+    // Removed rows are freed a slice at a time once the event loop turns, so
+    // that removing many rows costs the press only their unlinking.
+    void bury(std::unique_ptr<ListRow> row) {
+        if (dead_.empty()) QTimer::singleShot(0, this, [this] { freeSome(); });
+        dead_.push_back(std::move(row));
+    }
+    void freeSome() {
+        const size_t keep = dead_.size() > 20000 ? dead_.size() - 20000 : 0;
+        dead_.resize(keep);
+        if (!dead_.empty()) QTimer::singleShot(0, this, [this] { freeSome(); });
+    }
+    std::vector<std::unique_ptr<ListRow>> dead_;
     void cellChanged(int row, int col) {
         const QModelIndex i = index(row, col);
         emit dataChanged(i, i);
