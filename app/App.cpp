@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/AppServices.h"
+#include "platform/EventTimer.h"
 
 namespace {
 

@@ -46,6 +46,14 @@ public:
     // A menu is about to open, or a shortcut to be dispatched: the command
     // items follow the shared flags.
     void Event_MenuBarSelected() override;
+    // The system's SIGTERM or SIGHUP, or the end of the session: no question
+    // can be asked. A pass, an adding run or a cleaning run is stopped as
+    // "Arrêter" stops it, with no box; then the program quits as its quit item
+    // does, or, when a box or a handler is still under way, saves the
+    // settings and ends at once.
+    void Event_EndSignal() override;
+    // An end signal came: the runs end without their boxes.
+    bool EndRequested() const { return endRequested_; }
 
     // Menu commands, bound to their items by name. Each does nothing while its
     // item is disabled, and answers true (handled) in every case.
@@ -168,6 +176,13 @@ private:
     bool SetMenuItemsState();
     // The check marks of the Window menu.
     void CheckWinMenu();
+
+    // The end signal's steps, until the program can end.
+    void EndWhenReady();
+    [[noreturn]] void SaveAndEnd();
+    bool endRequested_ = false;
+    int64_t endSince_ = 0;
+    std::unique_ptr<platform::EventTimer> endTimer_;
 
     std::unique_ptr<SettingsWindows> windows_ = std::make_unique<SettingsStore>();
     DocumentWindow* docWindow_ = nullptr;

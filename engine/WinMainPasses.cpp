@@ -258,15 +258,17 @@ void WinMain::FinTimerTrait() {
     passRunning_ = false;
 
     const bool stopped = Fncts::ArretUrg;
+    // At the end of the session no box waits for an answer.
+    const bool boxes = DrapTraitFich && !(app && app->EndRequested());
     bool reset = false;
     if (stopped) {
         platform::SystemBeep::Beep();
-        if (DrapTraitFich)
+        if (boxes)
             reset = Fncts::MyDialogBox(Localisation::Txt_Process_annule(), QString(), Localisation::Btn_Ok(),
                                        Localisation::Btn_ResetReg_HT(), QString(), 0, this) == 2;
     } else if (DrapThrAlerte) {
         platform::SystemBeep::Beep();
-        if (DrapTraitFich)
+        if (boxes)
             Fncts::MyDialogBox(Localisation::Txt_CertainsFichPasTraites(), QString(), Localisation::Btn_Ok(),
                                QString(), QString(), 0, this);
     } else {

@@ -327,6 +327,9 @@ public:
     void Event_Resized() override;
     void Event_Opening() override;
     bool Event_CancelClosing(bool appQuitting) override;
+    // The settings saved as the quit saves them, once (start-up done and no
+    // save yet); the cleaning window open is closed first when asked.
+    void SauverReglagesQuit(bool closeCleaning);
     void Event_Activated() override;
 
     // --- Methods -----------------------------------------------------------------

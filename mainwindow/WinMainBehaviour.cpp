@@ -204,13 +204,7 @@ bool WinMain::Event_CancelClosing(bool appQuitting) {
         platform::SystemBeep::Beep();
         return true;
     }
-    if (Fncts::AinitProg) {
-        const bool nettoyageOuvert = runstate::CleaningWindowOpen();
-        if (nettoyageOuvert) reach::CloseCleaningWindow();
-        Fncts::AinitProg = false;
-        if (MemButResReg > 0) ResetReglages();
-        app->PrefsSauver(nettoyageOuvert);
-    }
+    SauverReglagesQuit(true);
     app->DrapOkQuit = true;
     Fncts::DrapMenu = false;
     // From the decision on no window is made: a window that closes after
@@ -218,6 +212,16 @@ bool WinMain::Event_CancelClosing(bool appQuitting) {
     platform::AppWindow::StopMakingWindows();
     TimerQuit()->SetRunMode(platform::EventTimer::Mode::Single);
     return true;
+}
+
+void WinMain::SauverReglagesQuit(bool closeCleaning) {
+    App* app = App::instance();
+    if (!app || !Fncts::AinitProg) return;
+    const bool nettoyageOuvert = runstate::CleaningWindowOpen();
+    if (nettoyageOuvert && closeCleaning) reach::CloseCleaningWindow();
+    Fncts::AinitProg = false;
+    if (MemButResReg > 0) ResetReglages();
+    app->PrefsSauver(nettoyageOuvert);
 }
 
 void WinMain::TimerQuit_Action(platform::EventTimer&) {

@@ -560,7 +560,9 @@ void WinMain::FinDropElts(platform::EventTimer& timer) {
     }
     QuitterEtatOccupe();
     const QString summary = listrules::AddingSummary(ThErrDbl, ThErrAlias, ThErrGen);
-    if (summary.isEmpty()) return;
+    // At the end of the session no box waits for an answer.
+    const App* app = App::instance();
+    if (summary.isEmpty() || (app && app->EndRequested())) return;
     Beep();
     Fncts::MyDialogBox(summary, QString(), Localisation::Btn_Ok(), QString(), QString(), 0, this);
 }

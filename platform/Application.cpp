@@ -2,6 +2,7 @@
 #include "platform/AppWindow.h"
 #include "platform/Guarded.h"
 #include "platform/MenuEntry.h"
+#include "platform/YieldPoint.h"
 
 #include <QApplication>
 #include <QDataStream>
@@ -14,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QUrl>
 #include <algorithm>
 #include <cerrno>
@@ -33,6 +35,9 @@ constexpr qint64 kMaxHandOverBytes = 16 * 1024 * 1024;
 int g_endSignalFd = -1; // written by the signal handler, read by the event loop
 
 void OnEndSignal(int) {
+    // The next signal ends the process at once, whatever the program does.
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGHUP, SIG_DFL);
     const char c = 1;
     const ssize_t n = ::write(g_endSignalFd, &c, 1);
     (void)n;
@@ -339,7 +344,7 @@ void ApplicationObject::WatchSessionEnd() {
         char buf[64];
         while (::read(d_->endSignalFds[0], buf, sizeof buf) > 0) {
         }
-        if (!quitting_) Quit();
+        EndSignalled();
     });
     g_endSignalFd = d_->endSignalFds[1];
     struct sigaction sa {};
@@ -349,9 +354,31 @@ void ApplicationObject::WatchSessionEnd() {
     ::sigaction(SIGTERM, &sa, nullptr);
     ::sigaction(SIGHUP, &sa, nullptr);
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        QObject::connect(gui, &QGuiApplication::commitDataRequest, &d_->context, [this](QSessionManager&) {
-            if (!quitting_) Quit();
-        });
+        QObject::connect(gui, &QGuiApplication::commitDataRequest, &d_->context,
+                         [this](QSessionManager&) { EndSignalled(); });
+}
+
+void ApplicationObject::EndSignalled() {
+    if (endSignalled_) return;
+    endSignalled_ = true;
+    Guarded("Application.EndSignal", [this] { Event_EndSignal(); });
+}
+
+void ApplicationObject::Event_EndSignal() {
+    if (!quitting_ && AtEventLoopTop()) Quit();
+}
+
+bool ApplicationObject::AtEventLoopTop() {
+    return !detail::InMainYield() && QThread::currentThread()->loopLevel() <= 1;
+}
+
+bool ApplicationObject::InYield() {
+    return detail::InMainYield();
+}
+
+void ApplicationObject::EndNow(int code) {
+    std::fflush(nullptr);
+    ::_exit(code);
 }
 
 void ApplicationObject::OpenDocuments(const QList<QByteArray>& paths) {

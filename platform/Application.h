@@ -35,6 +35,20 @@ public:
     // Runs before any menu of a menu bar opens and before one of its
     // shortcuts is dispatched.
     virtual void Event_MenuBarSelected() {}
+    // The system's SIGTERM or SIGHUP, or the end of the desktop session: the
+    // first of them only (a second signal ends the process at once). It may
+    // come at a yield point or inside a box. By default a quit, from the event
+    // loop only.
+    virtual void Event_EndSignal();
+
+    // True when called from the event loop itself: no handler runs beneath
+    // (no yield point, no box or other nested loop).
+    static bool AtEventLoopTop();
+    // True inside a main-thread yield point, a handler running beneath.
+    static bool InYield();
+    // Ends the process now with the code, unwinding nothing: no window is
+    // destroyed under a handler still running.
+    [[noreturn]] static void EndNow(int code);
 
     // Before the QApplication exists: asks Qt for X11 when both a Wayland and
     // an X display exist, so that windows can be placed.
@@ -96,11 +110,14 @@ private:
     // From the start on, the end of the desktop session and the system's
     // SIGTERM and SIGHUP ask to quit like the quit item.
     void WatchSessionEnd();
+    // The first end signal raises the event; later ones are not raised.
+    void EndSignalled();
     std::unique_ptr<Impl> d_;
     QString version_;
     QList<QByteArray> pending_;
     bool startupDone_ = false;
     bool quitting_ = false;
+    bool endSignalled_ = false;
     int exitCode_ = 0;
 };
 
