@@ -37,8 +37,9 @@ bool Selected(platform::RadioButton* r) {
 
 // The arrows beside a number field: its value stepped by 1, or 10 with Alt;
 // the field's own handler checks and keeps the result.
-void Step(platform::TextEntryField* field, int sign) {
-    if (!Fncts::DrapMenu) return;
+void Step(const WinMain& w, platform::TextEntryField* field, int sign) {
+    // Usable while idle, and while a preview pass runs, as the field is.
+    if (!Fncts::DrapMenu && !w.PreviewPassRunning()) return;
     const qint64 step = platform::KeyboardState::AltKey() ? 10 : 1;
     const qint64 v = NumberFormatPattern::ValInt64(field->Text());
     field->SetText(NumberFormatPattern::Format(v + sign * step, kWhole));
@@ -155,10 +156,10 @@ void WinMain::TextFieldPSfix_TextChanged(platform::TextEntryField& field) {
 }
 
 void WinMain::UpDwnArrPSfix_DownPressed(platform::SpinArrows&) {
-    Step(TextFieldPSfix(), -1);
+    Step(*this, TextFieldPSfix(), -1);
 }
 void WinMain::UpDwnArrPSfix_UpPressed(platform::SpinArrows&) {
-    Step(TextFieldPSfix(), +1);
+    Step(*this, TextFieldPSfix(), +1);
 }
 
 // --- Extension table button ----------------------------------------------------
@@ -205,10 +206,10 @@ void WinMain::TextFieldSec_TextChanged(platform::TextEntryField& field) {
 }
 
 void WinMain::UpDwnArrSec_DownPressed(platform::SpinArrows&) {
-    Step(TextFieldSec(), -1);
+    Step(*this, TextFieldSec(), -1);
 }
 void WinMain::UpDwnArrSec_UpPressed(platform::SpinArrows&) {
-    Step(TextFieldSec(), +1);
+    Step(*this, TextFieldSec(), +1);
 }
 
 void WinMain::RadioButtModifDate_ValueChanged(platform::RadioButton& element) {

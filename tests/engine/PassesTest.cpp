@@ -12,6 +12,7 @@
 #include "platform/PushButton.h"
 #include "platform/RadioButton.h"
 #include "platform/SoundClip.h"
+#include "platform/SpinArrows.h"
 #include "platform/TextEntryField.h"
 #include "support/ProgramSandbox.h"
 #include "support/TestSupport.h"
@@ -526,6 +527,25 @@ TEST_F(Passes, KeysTypedWhileAPreviewRunsReachTheFieldAndStartItOver) {
     EXPECT_TRUE(responder.shown.isEmpty());
     EXPECT_TRUE(Fncts::DrapMenu);
     EXPECT_TRUE(w->PushButtAddFich()->Enabled());
+}
+
+TEST_F(Passes, TheArrowsStepTheirNumberWhileAPreviewRuns) {
+    for (int i = 0; i < 2; ++i)
+        Add(tree.file(QStringLiteral("a/%1.txt").arg(i)));
+    Quietly([&] {
+        w->MemPrefix(QStringLiteral("n::_"), -1);
+        w->CheckBoxPrefix()->SetValue(true);
+    });
+    int64_t now = 0;
+    Fncts::detail::SetTickSource([&now] { return now += 10; });
+    w->ChangeReglage();
+    Slice();
+    ASSERT_TRUE(w->PreviewPassRunning());
+    w->UpDwnArrPSfix()->PressUp();
+    EXPECT_EQ(w->TextFieldPSfix()->Text(), QStringLiteral("1"));
+    RunUntilIdle();
+    EXPECT_EQ(w->AjPSfix, 1);
+    EXPECT_EQ(Cell(0, 7), QStringLiteral("n02_0.txt"));
 }
 
 TEST_F(Passes, AnAddingRunAfterAPreviewDisablesTheOptions) {
