@@ -465,6 +465,8 @@ void WinMain::SuivreRenommage(const FileItem& item, int32_t listRow, int32_t tab
     if (tableIndex >= 0 && size_t(tableIndex) < TabElts.size()) {
         TabElts[size_t(tableIndex)] = item;
         if (tableIndex < TabUpathElts.size()) TabUpathElts.Set(tableIndex, item.URLPath());
+        // The row is now the item renamed, whatever it was made for.
+        RecordIdentity(tableIndex, item);
     }
     // Rows of items inside a renamed folder move with it, before the next
     // row of the pass, a slice at a time.

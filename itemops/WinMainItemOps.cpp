@@ -368,11 +368,6 @@ void WinMain::EltsSelSupp() {
         Beep();
         return;
     }
-    // The selected rows' items as they are before the box: only those go.
-    std::vector<platform::ItemIdentity> listed(size_t(list->RowCount()));
-    for (int64_t i = 0; i < list->RowCount(); ++i) {
-        if (list->RowSelectedAt(i)) listed[size_t(i)] = platform::ItemIdentity::Of(StoredItem(*this, i));
-    }
     if (Fncts::MyDialogBox(L::Txt_SurEffEltsSel(), QString(), L::Btn_Supp(), L::Btn_NePasSupp(), QString(), 0,
                            this) != 1)
         return;
@@ -405,8 +400,8 @@ void WinMain::EltsSelSupp() {
                 } else if (Fncts::AbsPath_f(item, true) == cell1) {
                     // Only the item the row shows goes; a link goes as itself.
                     if (item.IsFolder()) goneFolders << cell1;
-                    gone = i < int64_t(listed.size()) &&
-                           !Fncts::RemoveFileOrFolder(item, listed[size_t(i)], false);
+                    // Only the item the row was made for.
+                    gone = !Fncts::RemoveFileOrFolder(item, IdentityOfSlot(k), false);
                 }
                 if (!gone) {
                     failed = true;
@@ -414,6 +409,7 @@ void WinMain::EltsSelSupp() {
                 }
                 TabElts[size_t(k)] = FileItem();
                 if (k < TabUpathElts.size()) TabUpathElts.Set(qsizetype(k), QString());
+                RecordIdentity(k, FileItem());
                 removed.push_back(int32_t(i));
             } catch (...) {
                 failed = true;

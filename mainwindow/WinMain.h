@@ -6,6 +6,7 @@
 #include "platform/ControlSet.h"
 #include "platform/DateTimeStamp.h"
 #include "platform/FileItem.h"
+#include "platform/ItemIdentity.h"
 
 #include <QHash>
 #include <QRect>
@@ -77,6 +78,7 @@ public:
 
 private:
     UpathTable TabUpathElts;
+    std::vector<platform::ItemIdentity> slotIdentity_; // by item-table slot
 
 public:
     int16_t MemButResReg = 0;
@@ -337,6 +339,11 @@ public:
     // row still designates it: it exists and its path text is exactly cell 1.
     // None otherwise, or for a row out of range.
     platform::FileItem EltLigneValide(int64_t row);
+    // What a slot's item was when its row was made or the program last
+    // renamed it; none for a slot without one. A delete acts on a row only
+    // while its item is still that one.
+    platform::ItemIdentity IdentityOfSlot(int64_t slot) const;
+    void RecordIdentity(int64_t slot, const platform::FileItem& item);
     // The same, and cell 1's text also leads back to that item.
     platform::FileItem EltLigneRetrouvee(int64_t row);
     // A row whose item is gone: cell 1 italic, cells 2 to 8 the no-value marks.

@@ -114,6 +114,17 @@ FileItem WinMain::EltLigneValide(int64_t row) {
     }
 }
 
+platform::ItemIdentity WinMain::IdentityOfSlot(int64_t slot) const {
+    return slot >= 0 && size_t(slot) < slotIdentity_.size() ? slotIdentity_[size_t(slot)]
+                                                            : platform::ItemIdentity();
+}
+
+void WinMain::RecordIdentity(int64_t slot, const FileItem& item) {
+    if (slot < 0) return;
+    if (size_t(slot) >= slotIdentity_.size()) slotIdentity_.resize(size_t(slot) + 1);
+    slotIdentity_[size_t(slot)] = platform::ItemIdentity::Of(item);
+}
+
 FileItem WinMain::EltLigneRetrouvee(int64_t row) {
     const FileItem item = EltLigneValide(row);
     if (item.IsNull()) return {};
@@ -156,6 +167,7 @@ void WinMain::ResetListe(bool removeRows) {
     NoElt = 0;
     TabElts.clear();
     TabUpathElts.Clear();
+    slotIdentity_.clear();
     if (!removeRows) return;
     MultiColumnList* list = ListBoxFich();
     list->RemoveAllRows();
@@ -585,6 +597,7 @@ void WinMain::AddElt(const FileItem& item, bool folderRow, bool aliasRow) {
     }
     ++NoElt;
     TabElts.push_back(item);
+    RecordIdentity(int64_t(TabElts.size()) - 1, item);
     MultiColumnList* list = ListBoxFich();
     // Cells 2 to 8, which the preview fills, are made empty at once, so the
     // row's cells are laid out once.
@@ -715,6 +728,7 @@ void WinMain::PushButtReordNoList_Pressed(platform::PushButton&) {
     // them are emptied (the table keeps its size, so later rows keep their
     // numbering), so the duplicate test never refuses an item no row shows.
     const int64_t n = list->RowCount();
+    std::vector<platform::ItemIdentity> identities(TabElts.size());
     for (size_t k = 0; k < TabElts.size(); ++k) {
         TabElts[k] = FileItem();
         if (qsizetype(k) < TabUpathElts.size()) TabUpathElts.Set(qsizetype(k), QString());
@@ -724,10 +738,12 @@ void WinMain::PushButtReordNoList_Pressed(platform::PushButton&) {
         if (k >= 0 && k < int64_t(items.size()) && i < int64_t(TabElts.size())) {
             TabElts[size_t(i)] = Fncts::GetItemMoT_f(items[size_t(k)], false);
             if (i < TabUpathElts.size()) TabUpathElts.Set(qsizetype(i), paths.at(qsizetype(k)));
+            identities[size_t(i)] = IdentityOfSlot(k);
         }
         list->SetCellTextAt(i, 0, NumberText(i + 1));
         platform::YieldPoint();
     }
+    slotIdentity_ = std::move(identities);
     list->SetHeadingIndex(0);
     list->SetColumnSortDirectionAt(0, MultiColumnList::SortAscending);
     list->SetSortingColumn(0);

@@ -2,6 +2,7 @@
 // boxes, checksum files, and the copy and deletion of the selected rows.
 #include "app/App.h"
 #include "mainwindow/WinMain.h"
+#include "platform/CheckBox.h"
 #include "platform/ClipboardText.h"
 #include "platform/DialogResponder.h"
 #include "platform/DropItems.h"
@@ -590,6 +591,65 @@ TEST_F(ItemOps, AFolderSwappedForALinkWhileTheBoxIsUpRemovesNothing) {
         EXPECT_TRUE(QFile::exists(precious));
         EXPECT_TRUE(QFile::exists(away + c.junk.mid(c.swapped.size()) + "/inner.txt"));
     }
+}
+
+// A row's item replaced behind the program's back: the delete leaves both the
+// new item and the one moved off, and the row fails.
+TEST_F(ItemOps, ARowDeletesOnlyTheItemItWasMadeFor) {
+    const QString b = tree.file("b.txt", "listed");
+    const QString c = tree.file("c.txt");
+    drop({b, c});
+    ASSERT_TRUE(QFile::rename(b, tree.abs("b-moved.txt")));
+    tree.file("b.txt", "new");
+    list->SelectAll();
+    responder.PushButton(AlertDialog::Button::Action);
+    w->EltsSelSupp();
+    EXPECT_TRUE(QFile::exists(b));
+    EXPECT_TRUE(QFile::exists(tree.abs("b-moved.txt")));
+    EXPECT_FALSE(QFile::exists(c));
+    EXPECT_EQ(column(1), QStringList({b}));
+    EXPECT_EQ(responder.shown.last().message, L::Txt_CertainsEltSelPb());
+    EXPECT_EQ(beeps(), 1);
+
+    // Renamed by the program, a row is the item renamed: the one that stood
+    // at its path then.
+    w->PushButtDelList()->Press();
+    const QString d = tree.file("d.txt", "listed");
+    drop({d});
+    ASSERT_TRUE(QFile::rename(d, tree.abs("d-moved.txt")));
+    tree.file("d.txt", "new");
+    w->MemButDelList = 0; // the list stays after the pass
+    w->MemButResReg = 0;
+    Fncts::AinitProg = false;
+    w->MemPrefix(QStringLiteral("n_"), -1);
+    w->CheckBoxPrefix()->SetValue(true);
+    Fncts::AinitProg = true;
+    w->ChangeReglage();
+    ASSERT_TRUE(PumpUntil([&] { return !app.TraitEnCours; }, 20000));
+    w->ActButtTraiter();
+    ASSERT_TRUE(PumpUntil([&] { return !app.TraitEnCours; }, 20000));
+    ASSERT_TRUE(QFile::exists(tree.abs("n_d.txt")));
+    ASSERT_EQ(column(1), QStringList({tree.abs("n_d.txt")}));
+    list->SelectAll();
+    responder.PushButton(AlertDialog::Button::Action);
+    w->EltsSelSupp();
+    EXPECT_FALSE(QFile::exists(tree.abs("n_d.txt")));
+    EXPECT_TRUE(QFile::exists(tree.abs("d-moved.txt")));
+    EXPECT_EQ(list->RowCount(), 0);
+
+    // Renumbered rows keep their items.
+    const QString p = tree.file("p.txt"), q = tree.file("q.txt"), r = tree.file("r.txt");
+    drop({p, q, r});
+    select({1});
+    w->PushButtDelElt()->Press();
+    w->PushButtReordNoList()->Press();
+    list->SelectAll();
+    responder.PushButton(AlertDialog::Button::Action);
+    w->EltsSelSupp();
+    EXPECT_FALSE(QFile::exists(p));
+    EXPECT_TRUE(QFile::exists(q));
+    EXPECT_FALSE(QFile::exists(r));
+    EXPECT_EQ(list->RowCount(), 0);
 }
 
 TEST_F(ItemOps, CopyNeverReplacesAndLeavesNothingOfAFailedFolder) {
