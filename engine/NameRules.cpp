@@ -27,8 +27,10 @@ QString WithCase(const QString& text, Case c) {
     return text;
 }
 
-char32_t Folded(char32_t c) {
-    return QChar::toCaseFolded(c);
+// One character's simple case folding; a lone surrogate stays itself.
+char32_t Folded(const QString& c) {
+    const char32_t u = c.size() == 2 ? QChar::surrogateToUcs4(c.at(0), c.at(1)) : c.at(0).unicode();
+    return QChar::toCaseFolded(u);
 }
 
 } // namespace
@@ -38,7 +40,7 @@ QString TitleCase(const QString& text) {
     for (qsizetype p = t.indexOf(QLatin1Char('(')); p >= 0 && p + 1 < t.size();
          p = t.indexOf(QLatin1Char('('), p + 1)) {
         const qsizetype len = t.at(p + 1).isHighSurrogate() && p + 2 < t.size() ? 2 : 1;
-        t.replace(p + 1, len, t.mid(p + 1, len).toUpper());
+        t.replace(p + 1, len, TextOps::Uppercase(t.mid(p + 1, len)));
     }
     return t;
 }
@@ -51,15 +53,17 @@ QString WebReplace(const QString& name, const QStringList& find, const QStringLi
 }
 
 QString WebClean(const QString& name, const QString& allowed) {
+    // Character by character, a lone surrogate (a carried byte) as one: the
+    // toolkit's code point lists would make it U+FFFD.
     QSet<char32_t> keep;
-    for (char32_t c : allowed.toUcs4())
+    for (const QString& c : TextOps::Split(allowed, QString()))
         keep.insert(Folded(c));
     QString t = name;
     t.replace(QLatin1Char(' '), QLatin1Char('_'));
-    QList<uint> kept;
-    for (char32_t c : t.toUcs4())
-        if (keep.contains(Folded(c))) kept.append(c);
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(kept.constData()), kept.size());
+    QString kept;
+    for (const QString& c : TextOps::Split(t, QString()))
+        if (keep.contains(Folded(c))) kept += c;
+    return kept;
 }
 
 NewName ComputeName(const QString& base, const QString& ext, bool folderOrAlias, int64_t row,

@@ -1,5 +1,6 @@
 #include "itemops/ItemRules.h"
 
+#include "platform/NameBytes.h"
 #include "platform/NumberFormatPattern.h"
 
 #include <QStringList>
@@ -88,7 +89,8 @@ bool BaseAccepted(const QString& base) {
     for (QChar c : {QChar(u'/'), QChar(u'\0'), QChar(u'\r'), QChar(u'\n')}) {
         if (base.contains(c)) return false;
     }
-    return ChecksumFileName(base).toUtf8().size() <= 255;
+    const std::optional<QByteArray> bytes = platform::NameBytes::Bytes(ChecksumFileName(base));
+    return bytes && bytes->size() <= 255;
 }
 
 ChecksumVerdict JudgeChecksumFile(const QString& text, const QString& base, const QString& checksum) {

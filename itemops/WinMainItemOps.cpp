@@ -8,6 +8,7 @@
 #include "platform/ClipboardText.h"
 #include "platform/KeyboardState.h"
 #include "platform/MultiColumnList.h"
+#include "platform/NameBytes.h"
 #include "platform/PointerShape.h"
 #include "platform/SoundClip.h"
 #include "platform/TextFileReader.h"
@@ -301,7 +302,9 @@ void WinMain::CreerFichTxtSha() {
         QString text;
         try {
             platform::TextFileReader reader = platform::TextFileReader::Open(csFile, Fncts::DefAppEncod);
-            text = reader.ReadAll();
+            // The bytes of a name that is not UTF-8 read back as the base carries them.
+            text = Fncts::DefAppEncod.IsUTF8() ? platform::NameBytes::Text(reader.ReadAllBytes())
+                                               : reader.ReadAll();
             reader.Close();
         } catch (...) {
             entries.push_back(itemrules::code::FileUnreadable + fileName);
@@ -319,7 +322,11 @@ void WinMain::CreerFichTxtSha() {
                 // Atomic: a failed rewrite leaves the old file whole.
                 platform::TextFileWriter writer =
                     platform::TextFileWriter::Create(csFile, Fncts::DefAppEncod);
-                writer.Write(itemrules::ChecksumContent(base, sum));
+                const QString content = itemrules::ChecksumContent(base, sum);
+                if (Fncts::DefAppEncod.IsUTF8())
+                    writer.WriteBytes(platform::NameBytes::Bytes(content).value());
+                else
+                    writer.Write(content);
                 writer.Close();
                 entries.push_back(itemrules::code::Rewritten + fileName);
             } catch (...) {

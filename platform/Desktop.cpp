@@ -2,6 +2,7 @@
 #include "platform/ClipboardText.h"
 #include "platform/Control.h"
 #include "platform/KeyboardState.h"
+#include "platform/NameBytes.h"
 #include "platform/PointerShape.h"
 #include "platform/ScreenSize.h"
 #include "platform/ThemeColour.h"
@@ -134,11 +135,22 @@ bool ClipboardText::HasText() {
     const QMimeData* m = QGuiApplication::clipboard()->mimeData();
     return m && m->hasText();
 }
+// A text that carries the bytes of a name that is not UTF-8 goes out as
+// those bytes, and comes back as the same text.
 QString ClipboardText::Text() {
-    return QGuiApplication::clipboard()->text();
+    const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+    const QByteArray bytes = m ? m->data(QStringLiteral("text/plain")) : QByteArray();
+    return bytes.isEmpty() ? QGuiApplication::clipboard()->text() : NameBytes::Text(bytes);
 }
 void ClipboardText::SetText(const QString& text) {
-    QGuiApplication::clipboard()->setText(text);
+    const std::optional<QByteArray> bytes = NameBytes::Bytes(text);
+    if (!bytes || !NameBytes::CarriesBytes(text)) {
+        QGuiApplication::clipboard()->setText(NameBytes::Shown(text));
+        return;
+    }
+    auto* m = new QMimeData;
+    m->setData(QStringLiteral("text/plain"), *bytes);
+    QGuiApplication::clipboard()->setMimeData(m);
 }
 
 bool ThemeColour::IsDarkMode() {

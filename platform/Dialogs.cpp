@@ -1,8 +1,8 @@
 #include "platform/AlertDialog.h"
 #include "platform/DialogResponder.h"
 #include "platform/FileChooser.h"
+#include "platform/NameBytes.h"
 
-#include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -35,8 +35,10 @@ QMessageBox::Icon QtIcon(AlertDialog::Icon i) {
     return QMessageBox::NoIcon;
 }
 
-// CR line ends of stored texts show as line ends.
-QString Shown(QString text) {
+// CR line ends of stored texts show as line ends; bytes of names that are
+// not UTF-8 as U+FFFD.
+QString Shown(const QString& message) {
+    QString text = NameBytes::Shown(message);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     return text;
@@ -90,9 +92,18 @@ QString StartPath(const FileItem& folder) {
     return folder.IsNull() ? QString() : folder.NativePath();
 }
 
+// The toolkit's dialog cannot open a folder whose path is not UTF-8: it
+// starts on the nearest one above that it can.
+QString ToolkitStart(const FileItem& folder) {
+    FileItem f = folder;
+    while (!f.IsNull() && NameBytes::CarriesBytes(f.NativePath()))
+        f = f.Parent();
+    return StartPath(f);
+}
+
 FileItem ChosenItem(const QFileDialog& d) {
     const QStringList files = d.selectedFiles();
-    return files.isEmpty() ? FileItem() : FileItem::FromNativePath(QFile::encodeName(files.first()));
+    return files.isEmpty() ? FileItem() : FileItem::FromShownPath(files.first());
 }
 } // namespace
 
@@ -178,7 +189,7 @@ FileItem FileChooser::ShowModal() {
         return r->Respond(s).item;
     }
     const QString patterns = Filter.trimmed().isEmpty() ? QStringLiteral("*") : Filter.trimmed();
-    QFileDialog d(nullptr, Title, StartPath(StartFolder), patterns);
+    QFileDialog d(nullptr, Title, ToolkitStart(StartFolder), patterns);
     d.setWindowModality(Qt::ApplicationModal);
     d.setFileMode(QFileDialog::ExistingFile);
     if (!Prompt.isEmpty()) d.setLabelText(QFileDialog::Accept, Prompt);
@@ -194,7 +205,7 @@ FileItem FolderChooser::ShowModal() {
         s.startFolder = StartPath(StartFolder);
         return r->Respond(s).item;
     }
-    QFileDialog d(nullptr, Title, StartPath(StartFolder));
+    QFileDialog d(nullptr, Title, ToolkitStart(StartFolder));
     d.setWindowModality(Qt::ApplicationModal);
     d.setFileMode(QFileDialog::Directory);
     d.setOption(QFileDialog::ShowDirsOnly, true);

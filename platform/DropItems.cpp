@@ -1,9 +1,9 @@
 #include "platform/DropItems.h"
+#include "platform/NameBytes.h"
 
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
@@ -36,7 +36,7 @@ DropItems DropItems::FromMime(const QMimeData* mime) {
 QStringList DropItems::Paths() const {
     QStringList r;
     for (const QByteArray& p : native_)
-        r << QFile::decodeName(p);
+        r << NameBytes::Text(p);
     return r;
 }
 

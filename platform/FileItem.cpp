@@ -1,5 +1,6 @@
 #include "platform/FileItem.h"
 #include "platform/FolderHandle.h"
+#include "platform/NameBytes.h"
 #include "platform/YieldPoint.h"
 
 #include <QDesktopServices>
@@ -34,7 +35,7 @@ constexpr int kMaxNameBytes = 255;
 constexpr int kMaxLinkHops = 40;
 
 QString Shown(const QByteArray& path) {
-    return QFile::decodeName(path);
+    return NameBytes::Shown(NameBytes::Text(path));
 }
 
 [[noreturn]] void Fail(int err, const QString& what, const QByteArray& path) {
@@ -71,23 +72,15 @@ QByteArray JoinPath(const QByteArray& folder, const QByteArray& name) {
     return folder == "/" ? '/' + name : folder + '/' + name;
 }
 
-// A text has no lone surrogate: such a text stands for no name, and encoding
-// it would put U+FFFD in its place in silence.
-bool WholeText(const QString& text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        else if (c.isSurrogate())
-            return false;
-    }
-    return true;
-}
-
+// A lone surrogate that carries no byte stands for no name: encoding it
+// would put another character in its place in silence.
 QByteArray EncodedName(const QString& name) {
-    if (!WholeText(name))
-        throw FileError(EILSEQ, QStringLiteral("Nom invalide (caractère incomplet) : \"%1\"").arg(name));
-    return QFile::encodeName(name);
+    const std::optional<QByteArray> bytes = NameBytes::Bytes(name);
+    if (!bytes)
+        throw FileError(
+            EILSEQ,
+            QStringLiteral("Nom invalide (caractère incomplet) : \"%1\"").arg(NameBytes::Shown(name)));
+    return *bytes;
 }
 
 // A name that may stand in a folder: refusals raise.
@@ -294,8 +287,8 @@ FileItem::Listing::~Listing() {
 }
 
 FileItem FileItem::FromPath(const QString& path, bool followLinks) {
-    if (!WholeText(path)) return FileItem();
-    return FromNativePath(QFile::encodeName(path), followLinks);
+    const std::optional<QByteArray> bytes = NameBytes::Bytes(path);
+    return bytes ? FromNativePath(*bytes, followLinks) : FileItem();
 }
 
 FileItem FileItem::FromNativePath(const QByteArray& path, bool followLinks) {
@@ -313,6 +306,33 @@ FileItem FileItem::FromNativePath(const QByteArray& path, bool followLinks) {
         if (!resolved.isEmpty()) clean = resolved;
     }
     return FileItem(clean);
+}
+
+FileItem FileItem::FromShownPath(const QString& path) {
+    if (!path.contains(QChar::ReplacementCharacter)) return FromPath(path);
+    if (!path.startsWith(QLatin1Char('/'))) return FileItem();
+    QByteArray folder = "/";
+    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        QByteArray name;
+        if (!part.contains(QChar::ReplacementCharacter)) {
+            const std::optional<QByteArray> bytes = NameBytes::Bytes(part);
+            if (!bytes) return FileItem();
+            name = *bytes;
+        } else {
+            DIR* d = ::opendir(folder.constData());
+            if (d == nullptr) return FileItem();
+            int found = 0;
+            while (const dirent* e = ::readdir(d)) {
+                const QByteArray entry(e->d_name);
+                if (QFile::decodeName(entry) == part && ++found == 1) name = entry;
+            }
+            ::closedir(d);
+            // Two names that show alike: taking either could act on the other.
+            if (found != 1) return FileItem();
+        }
+        folder = JoinPath(folder, name);
+    }
+    return FromNativePath(folder);
 }
 
 FileItem FileItem::FromUrlPath(const QString& url, bool followLinks) {
@@ -369,7 +389,7 @@ QByteArray FileItem::NativeName() const {
 }
 
 QString FileItem::Name() const {
-    return Shown(NativeName());
+    return NameBytes::Text(NativeName());
 }
 
 bool FileItem::SameItem(const FileItem& other) const {
@@ -380,7 +400,7 @@ bool FileItem::SameItem(const FileItem& other) const {
 
 bool FileItem::NameAccepted(const QString& name) {
     try {
-        CheckName(QFile::encodeName(name));
+        CheckName(EncodedName(name));
         return true;
     } catch (const FileError&) {
         return false;
@@ -431,8 +451,8 @@ void FileItem::RenameTo(const QByteArray& newPath) {
         // item in another case: go through a temporary name. (Two hard links
         // of one file under different names are not that case.)
         struct stat a, b;
-        const QString oldName = Shown(path_.mid(path_.lastIndexOf('/') + 1));
-        const QString newName = Shown(newPath.mid(newPath.lastIndexOf('/') + 1));
+        const QString oldName = NameBytes::Text(path_.mid(path_.lastIndexOf('/') + 1));
+        const QString newName = NameBytes::Text(newPath.mid(newPath.lastIndexOf('/') + 1));
         const bool sameItem = LStat(path_, a) && LStat(newPath, b) && a.st_dev == b.st_dev &&
                               a.st_ino == b.st_ino && ParentPath(path_) == ParentPath(newPath) &&
                               oldName.compare(newName, Qt::CaseInsensitive) == 0;
@@ -641,7 +661,7 @@ int FileItem::Permissions() const {
 
 QString FileItem::NativePath() const {
     RequireItem();
-    return Shown(path_);
+    return NameBytes::Text(path_);
 }
 
 QString FileItem::ShellPath() const {
@@ -656,6 +676,20 @@ QString FileItem::ShellPath() const {
         }
     }
     if (plain) return p;
+    if (NameBytes::CarriesBytes(p)) {
+        // Bytes that are not UTF-8 cannot stand in a text: the shell's
+        // $'...' quoting spells them, so the word still names this item.
+        QString word = QStringLiteral("$'");
+        for (const char ch : path_) {
+            const auto b = static_cast<uchar>(ch);
+            if (b == '\\' || b == '\'') word += QLatin1Char('\\');
+            if (b < 0x20 || b >= 0x7F)
+                word += QStringLiteral("\\%1").arg(b, 3, 8, QLatin1Char('0'));
+            else
+                word += QLatin1Char(ch);
+        }
+        return word + QLatin1Char('\'');
+    }
     QString quoted = p;
     quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');

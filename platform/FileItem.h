@@ -37,6 +37,10 @@ public:
     // "." and ".." parts and repeated separators are folded away.
     static FileItem FromPath(const QString& path, bool followLinks = false);
     static FileItem FromNativePath(const QByteArray& path, bool followLinks = false);
+    // A path as the toolkit's dialogs give it, where each byte that is not
+    // UTF-8 shows as U+FFFD: such a name is found back among its folder's
+    // children. None when it matches no child, or several.
+    static FileItem FromShownPath(const QString& path);
     // A "file://" URL (percent-encoded bytes); any other URL gives none.
     static FileItem FromUrlPath(const QString& url, bool followLinks = false);
 

@@ -3,6 +3,7 @@
 #include "platform/ContextualMenu.h"
 
 #include "platform/Graphics.h"
+#include "platform/NameBytes.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -52,7 +53,9 @@ public:
         case Qt::EditRole:
             if (list_->ColumnTypeAt(c) == MultiColumnList::TypeCheckBox && role == Qt::DisplayRole)
                 return QVariant();
-            return c < r.cells.size() ? r.cells[c] : QString();
+            if (c >= r.cells.size()) return QString();
+            // The cell keeps the bytes of a name that is not UTF-8; it shows U+FFFD.
+            return role == Qt::DisplayRole ? NameBytes::Shown(r.cells[c]) : r.cells[c];
         case Qt::FontRole:
             if (r.italic & bit(c)) {
                 QFont f = list_->View() ? fontOf() : QFont();

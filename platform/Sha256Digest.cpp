@@ -1,6 +1,6 @@
 #include "platform/Sha256Digest.h"
+#include "platform/NameBytes.h"
 
-#include <QFile>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -78,7 +78,9 @@ std::optional<QByteArray> Sha256Digest::OfFile(const QByteArray& nativePath,
 
 std::optional<QByteArray> Sha256Digest::OfFile(const QString& path,
                                                const std::function<void()>& afterEachPiece) {
-    return OfFile(QFile::encodeName(path), afterEachPiece);
+    const std::optional<QByteArray> bytes = NameBytes::Bytes(path);
+    if (!bytes) return std::nullopt;
+    return OfFile(*bytes, afterEachPiece);
 }
 
 QString HexText::Encode(const QByteArray& bytes) {

@@ -1,4 +1,5 @@
 #include "platform/TextLabel.h"
+#include "platform/NameBytes.h"
 
 #include "platform/FittedFont.h"
 #include "platform/TextAlignment.h"
@@ -70,7 +71,7 @@ TextLabel::TextLabel(AppWindow* window, Control* parent)
 
 void TextLabel::SetText(const QString& text) {
     text_ = text;
-    QString shown = text;
+    QString shown = NameBytes::Shown(text);
     // Texts stored with CR are shown with line feeds.
     shown.replace("\r\n", "\n").replace('\r', '\n');
     label(this)->setText(shown);

@@ -31,6 +31,22 @@ bool IsBlank(char32_t c) {
     return QChar::isSpace(c);
 }
 
+// The toolkit's case mapping turns a lone surrogate (the carried byte of a
+// name that is not UTF-8) into U+FFFD: the stretches between them are mapped
+// on their own, and they stay.
+template <typename Map> QString ByStretches(const QString& text, Map map) {
+    QString out;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); i += UnitsAt(text, i)) {
+        if (!text.at(i).isSurrogate() || UnitsAt(text, i) == 2) continue;
+        if (start == 0) out.reserve(text.size());
+        out += map(text.mid(start, i - start));
+        out += text.at(i);
+        start = i + 1;
+    }
+    return start == 0 ? map(text) : out + map(text.mid(start));
+}
+
 } // namespace
 
 qsizetype TextOps::UnitOffset(const QString& text, qint64 charIndex) {
@@ -157,15 +173,15 @@ QString TextOps::ReplaceLineEndings(const QString& text, const QString& lineEnd)
 }
 
 QString TextOps::Uppercase(const QString& text) {
-    return text.toUpper();
+    return ByStretches(text, [](const QString& t) { return t.toUpper(); });
 }
 
 QString TextOps::Lowercase(const QString& text) {
-    return text.toLower();
+    return ByStretches(text, [](const QString& t) { return t.toLower(); });
 }
 
 QString TextOps::Titlecase(const QString& text) {
-    const QString lower = text.toLower();
+    const QString lower = Lowercase(text);
     QString out;
     out.reserve(lower.size());
     char32_t prev = 0;

@@ -3,12 +3,12 @@
 #include "util/Fncts.h"
 
 #include "platform/FileManagerReveal.h"
+#include "platform/NameBytes.h"
 #include "platform/SpecialFolders.h"
 #include "platform/YieldPoint.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QStringList>
 #include <cerrno>
 #include <climits>
@@ -34,7 +34,8 @@ void RequireItem(const platform::FileItem& item) {
 // the folder's children by the name they show.
 // A name longer than a file system allows names nothing (none).
 platform::FileItem ChildByShownName(const platform::FileItem& dossier, const QString& nom, bool suivre) {
-    const bool tient = QFile::encodeName(nom).size() <= NAME_MAX;
+    const std::optional<QByteArray> octets = platform::NameBytes::Bytes(nom);
+    const bool tient = octets && octets->size() <= NAME_MAX;
     const platform::FileItem direct = tient ? dossier.Child(nom, suivre) : platform::FileItem();
     if (!nom.contains(QChar(0xFFFD)) || direct.Exists()) return direct;
     // Several names that are not UTF-8 can show alike: only a single match is

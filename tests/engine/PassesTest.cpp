@@ -5,6 +5,7 @@
 #include "mainwindow/WinMain.h"
 #include "platform/AlertDialog.h"
 #include "platform/CheckBox.h"
+#include "platform/ClipboardText.h"
 #include "platform/DialogResponder.h"
 #include "platform/EventTimer.h"
 #include "platform/KeyboardState.h"
@@ -18,12 +19,20 @@
 #include "support/TestSupport.h"
 #include "util/Fncts.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QClipboard>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QProcess>
+#include <QTableView>
 #include <QTest>
 #include <QWidget>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using platform::FileItem;
 using testsupport::TempTree;
@@ -67,6 +76,36 @@ protected:
         const int row = static_cast<int>(list->LastAddedRowIndex());
         if (!kind.isEmpty()) list->SetCellTextAt(row, 4, kind);
         return row;
+    }
+    // A file of a name given as bytes, its own path as content.
+    static QByteArray RawFile(const QByteArray& path) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        EXPECT_GE(fd, 0) << path.toStdString();
+        if (fd >= 0) {
+            EXPECT_EQ(::write(fd, path.constData(), size_t(path.size())), path.size());
+            ::close(fd);
+        }
+        return path;
+    }
+    static QByteArray RawContent(const QByteArray& path) {
+        const int fd = ::open(path.constData(), O_RDONLY);
+        if (fd < 0) return "<none>";
+        QByteArray b(4096, '\0');
+        const ssize_t n = ::read(fd, b.data(), size_t(b.size()));
+        ::close(fd);
+        return b.left(n < 0 ? 0 : n);
+    }
+    int AddItem(const FileItem& item) {
+        w->TabElts.push_back(item);
+        ++w->NoElt;
+        list->AddRow({QString::number(w->NoElt), Fncts::AbsPath_f(item, true)});
+        return static_cast<int>(list->LastAddedRowIndex());
+    }
+    QString Shown(int row, int col) const {
+        auto* view = qobject_cast<QTableView*>(list->Widget());
+        if (!view) view = list->Widget()->findChild<QTableView*>();
+        const QAbstractItemModel* m = view->model();
+        return m->data(m->index(row, col), Qt::DisplayRole).toString();
     }
     // Options are set the way the program sets its own: quietly.
     void Quietly(const std::function<void()>& f) {
@@ -574,3 +613,50 @@ TEST_F(Passes, TraiterWithAnEmptyListOnlyBeeps) {
 }
 
 } // namespace
+
+// Names that are not UTF-8: what no option changes keeps its bytes and two
+// such names never meet; the list shows U+FFFD; the exports name the item.
+TEST_F(Passes, NamesThatAreNotUtf8KeepTheirBytes) {
+    const QByteArray folder = QFile::encodeName(tree.dir(QStringLiteral("n")));
+    const QByteArray e9 = RawFile(folder + "/caf\xE9"
+                                           "b.txt");
+    const QByteArray e8 = RawFile(folder + "/caf\xE8"
+                                           "b.txt");
+    const int r9 = AddItem(FileItem::FromNativePath(e9));
+    const int r8 = AddItem(FileItem::FromNativePath(e8));
+    EXPECT_EQ(Shown(r9, 1), QString::fromUtf8(folder) + QStringLiteral("/caf\uFFFDb.txt"));
+    Quietly([&] { w->RadioButtCasseExt(2)->SetValue(true); });
+    Preview();
+    EXPECT_EQ(Cell(r9, 6), QStringLiteral("•"));
+    EXPECT_EQ(Cell(r8, 6), QStringLiteral("•"));
+    EXPECT_EQ(Shown(r9, 7), QStringLiteral("caf\uFFFDb.TXT"));
+    EXPECT_NE(Cell(r9, 7), Cell(r8, 7));
+    Apply();
+    EXPECT_TRUE(responder.shown.isEmpty());
+    const QByteArray n9 = folder + "/caf\xE9"
+                                   "b.TXT";
+    const QByteArray n8 = folder + "/caf\xE8"
+                                   "b.TXT";
+    EXPECT_EQ(RawContent(n9), e9);
+    EXPECT_EQ(RawContent(n8), e8);
+    EXPECT_EQ(Cell(r9, 6), QStringLiteral("•"));
+    EXPECT_EQ(Cell(r8, 6), QStringLiteral("•"));
+    ASSERT_EQ(w->TabElts.size(), 2u);
+    EXPECT_EQ(w->TabElts[0].NativePathBytes(), n9);
+
+    // The native path on the clipboard is the item's bytes; the shell path
+    // is a word a shell reads back as them.
+    list->SetSelectedRowIndex(r9);
+    platform::KeyboardState::Override(true, false, true);
+    w->PushButtPressPapList_Pressed(*w->PushButtPressPapList());
+    const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->data(QStringLiteral("text/plain")), n9);
+    platform::KeyboardState::Override(true, false, false);
+    w->PushButtPressPapList_Pressed(*w->PushButtPressPapList());
+    QProcess sh;
+    sh.start(QStringLiteral("bash"),
+             {QStringLiteral("-c"), QStringLiteral("printf %s ") + platform::ClipboardText::Text()});
+    ASSERT_TRUE(sh.waitForFinished(10000));
+    EXPECT_EQ(sh.readAllStandardOutput(), n9);
+}

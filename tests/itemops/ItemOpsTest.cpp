@@ -433,6 +433,36 @@ TEST_F(ItemOps, ChecksumFileOnAFullDiskIsReportedUnwrittenAndStaysWhole) {
     EXPECT_EQ(QDir(cs).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "photo-cs.txt"}));
 }
 
+// A name that is not UTF-8 finds the checksum file of its own bytes.
+TEST_F(ItemOps, ChecksumFileOfANameThatIsNotUtf8) {
+    const QByteArray sumAbc = "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD";
+    const auto write = [](const QByteArray& path, const QByteArray& content) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, content.constData(), size_t(content.size())), content.size());
+        ::close(fd);
+    };
+    const QByteArray item = QFile::encodeName(tree.dir("u")) + "/caf\xE9"
+                                                               "b.jpg";
+    write(item, "abc");
+    const QString cs = tree.dir("cs");
+    write(QFile::encodeName(cs) + "/caf\xE9"
+                                  "b-cs.txt",
+          "SHA-256_Checksum caf\xE9"
+          "b\n\n" +
+              sumAbc);
+    list->DropObject(*list, DropItems(QList<QByteArray>{item}), DropActionCopy);
+    ASSERT_TRUE(PumpUntil([&] { return testsupport::MainListIdle(*w); }, 60000));
+    ASSERT_EQ(list->RowCount(), 1);
+    list->SelectAll();
+    responder.PushItem(FileItem::FromPath(cs));
+    responder.PushButton(AlertDialog::Button::Cancel);
+    pressShas(true, true);
+    ASSERT_EQ(responder.shown.size(), 2);
+    EXPECT_EQ(responder.shown[1].message, L::Txt_TerminRapp() + QStringLiteral("\n ◊= caf") +
+                                              QChar(char16_t(0xDCE9)) + QStringLiteral("b.jpg"));
+}
+
 TEST_F(ItemOps, ChecksumFilesNothingDoneAndCancelledChooser) {
     const QString d = tree.dir("d");
     drop({d});

@@ -11,7 +11,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform;
 using Button = AlertDialog::Button;
@@ -205,4 +208,33 @@ TEST(FileChooser, RealDialogOpensOnTheStartFolderAndGivesTheChosenFile) {
     dc.StartFolder = FileItem::FromPath(t.abs("start"));
     WhenModal<QFileDialog>([](QFileDialog* d) { d->reject(); });
     EXPECT_TRUE(dc.ShowModal().IsNull());
+}
+
+// The dialog shows a byte that is not UTF-8 as U+FFFD: the chosen text is
+// found back among the folder's names, and refused when two names show alike.
+TEST(FileChooser, ANameThatIsNotUtf8IsFoundBackAndAnAmbiguousOneRefused) {
+    testsupport::TempTree t;
+    const QByteArray plain = QFile::encodeName(t.dir("c"));
+    const QByteArray folder = plain + "/d\xE9";
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    for (const QByteArray& p : {folder + "/x\xE9.txt", plain + "/x\xE9.txt", plain + "/x\xEF\xBF\xBD.txt"}) {
+        const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    const QString shownFolder = t.abs("c") + QStringLiteral("/d\uFFFD");
+    EXPECT_EQ(FileItem::FromShownPath(shownFolder + QStringLiteral("/x\uFFFD.txt")).NativePathBytes(),
+              folder + "/x\xE9.txt");
+    EXPECT_TRUE(FileItem::FromShownPath(shownFolder + QStringLiteral("/y\uFFFD.txt")).IsNull());
+
+    // Beside x\xE9.txt, another file whose name, in UTF-8, is what it shows.
+    FileChooser fc;
+    fc.StartFolder = FileItem::FromNativePath(plain);
+    WhenModal<QFileDialog>([&](QFileDialog* d) {
+        auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setText(QStringLiteral("x\uFFFD.txt"));
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    EXPECT_TRUE(fc.ShowModal().IsNull());
 }

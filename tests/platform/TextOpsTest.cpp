@@ -114,3 +114,15 @@ TEST(TextOps, TrimsAndComparisons) {
     EXPECT_EQ(TextOps::IndexOf({u"Icon\r"_qs, u".DS_Store"_qs}, u".ds_store"_qs), 1);
     EXPECT_EQ(TextOps::IndexOf({u"a"_qs}, u"A"_qs, Qt::CaseSensitive), -1);
 }
+
+// A byte of a name that is not UTF-8 is carried as a lone surrogate: case
+// changes keep it as it is, and it counts as one character.
+TEST(TextOps, CarriedBytesSurviveCaseChanges) {
+    const QChar e9(char16_t(0xDCE9)), c3(char16_t(0xDCC3));
+    const QString t = u"ab"_qs + e9 + u"cd"_qs + c3;
+    EXPECT_EQ(TextOps::Len(t), 6);
+    EXPECT_EQ(TextOps::Mid(t, 3, 1), QString(e9));
+    EXPECT_EQ(TextOps::Uppercase(t), u"AB"_qs + e9 + u"CD"_qs + c3);
+    EXPECT_EQ(TextOps::Lowercase(u"AB"_qs + e9 + u"CD"_qs + c3), t);
+    EXPECT_EQ(TextOps::Titlecase(u"AB"_qs + e9 + u"CD"_qs), u"Ab"_qs + e9 + u"Cd"_qs);
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace platform {
+
+// Names and paths between their bytes and the program's text. A byte that is
+// not part of valid UTF-8 is carried in the text as a code point of its own,
+// U+DC80 + byte, so that the text gives back the very bytes it came from and
+// two such names never read alike.
+class NameBytes {
+public:
+    static QString Text(const QByteArray& bytes);
+    // The bytes a text stands for; none when it holds a lone surrogate that
+    // carries no byte.
+    static std::optional<QByteArray> Bytes(const QString& text);
+    // The text as it shows: each carried byte, and any other lone surrogate,
+    // as U+FFFD.
+    static QString Shown(const QString& text);
+    // Whether the text holds a carried byte.
+    static bool CarriesBytes(const QString& text);
+};
+
+} // namespace platform
