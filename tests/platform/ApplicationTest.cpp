@@ -2,6 +2,7 @@
 #include "platform/AppWindow.h"
 #include "platform/EventTimer.h"
 #include "platform/MenuEntry.h"
+#include "platform/NameBytes.h"
 #include "platform/YieldPoint.h"
 #include "support/EnvGuard.h"
 #include "support/GlobalState.h"
@@ -341,7 +342,7 @@ TEST(ApplicationObject, SecondLaunchHandsEveryPathToABusyRunningProgram) {
         running.StartupDone();
         ASSERT_TRUE(PumpUntil([&] { return running.docs.size() == 20001; }));
         EXPECT_EQ(running.docs[0], "/first/item");
-        EXPECT_EQ(running.docs[8], QFile::decodeName(paths[7]));
+        EXPECT_EQ(running.docs[8], NameBytes::Text(paths[7])); // the stray byte kept
         EXPECT_EQ(running.docs[20000], "/second/item 19999");
     }
     ApplicationObject::SetInstanceKey(QString());

@@ -298,7 +298,7 @@ TEST(FnctsPathText, NameThatIsNotUtf8) {
     EXPECT_FALSE(item.Exists());
 }
 
-TEST(FnctsPathText, NamesThatShowAlikeNameNoItem) {
+TEST(FnctsPathText, NamesThatShowAlikeNameEachItsOwnItem) {
     TempTree t;
     const QByteArray dir = QFile::encodeName(t.path());
     for (const char* name : {"/caf\xe9.txt", "/caf\xe8.txt"}) {
@@ -308,12 +308,13 @@ TEST(FnctsPathText, NamesThatShowAlikeNameNoItem) {
     }
     const FileItem second = FileItem::FromNativePath(dir + "/caf\xe8.txt");
     const QString text = Fncts::AbsPath_f(second, true);
-    // Both show as the same text: it must not name the first one.
+    // Both show as the same text, but the path text keeps the bytes: it
+    // names the second one, never the first.
     const FileItem back = Fncts::GetFitemAbsPath(text, false);
-    EXPECT_FALSE(back.Exists());
+    EXPECT_EQ(back.NativePathBytes(), second.NativePathBytes());
     Fncts::RemoveFileOrFolder(back, false);
     EXPECT_TRUE(FileItem::FromNativePath(dir + "/caf\xe9.txt").Exists());
-    EXPECT_TRUE(second.Exists());
+    EXPECT_FALSE(second.Exists());
 }
 
 TEST_F(FnctsDataFolder, NoUsableFolderGivesFalseWithoutABox) {
