@@ -1,4 +1,5 @@
 #include "app/PrefsFormat.h"
+#include "platform/NameBytes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,74 +96,20 @@ int keyOf(const QString& name) {
     return -1;
 }
 
-namespace {
-bool IsRawByte(QChar c) {
-    return c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF;
-}
-bool IsContinuation(uchar b) {
-    return (b & 0xC0) == 0x80;
-}
-} // namespace
-
 QString decodeKeepingBytes(const QByteArray& bytes) {
-    QString text;
-    text.reserve(bytes.size());
-    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n;) {
-        const uchar b = p[i];
-        char32_t cp = 0;
-        int len = 0;
-        // The shortest form only: no overlong form, no surrogate, nothing
-        // beyond U+10FFFF.
-        if (b < 0x80) {
-            cp = b, len = 1;
-        } else if (b >= 0xC2 && b <= 0xDF && i + 1 < n && IsContinuation(p[i + 1])) {
-            cp = char32_t(b & 0x1F) << 6 | (p[i + 1] & 0x3F), len = 2;
-        } else if (b >= 0xE0 && b <= 0xEF && i + 2 < n && IsContinuation(p[i + 1]) &&
-                   IsContinuation(p[i + 2])) {
-            cp = char32_t(b & 0x0F) << 12 | char32_t(p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F), len = 3;
-            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) len = 0;
-        } else if (b >= 0xF0 && b <= 0xF4 && i + 3 < n && IsContinuation(p[i + 1]) &&
-                   IsContinuation(p[i + 2]) && IsContinuation(p[i + 3])) {
-            cp = char32_t(b & 0x07) << 18 | char32_t(p[i + 1] & 0x3F) << 12 | char32_t(p[i + 2] & 0x3F) << 6 |
-                 (p[i + 3] & 0x3F),
-            len = 4;
-            if (cp < 0x10000 || cp > 0x10FFFF) len = 0;
-        }
-        if (len == 0) {
-            text += QChar(char16_t(0xDC00 + b));
-            ++i;
-            continue;
-        }
-        text += QString::fromUcs4(&cp, 1);
-        i += len;
-    }
-    return text;
+    return platform::NameBytes::Text(bytes);
 }
 
 QByteArray encodeKeepingBytes(const QString& text) {
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !IsRawByte(text.at(i))) continue;
-        bytes += QStringView(text).mid(start, i - start).toUtf8();
-        if (i < text.size()) bytes += char(text.at(i).unicode() - 0xDC00);
-        start = i + 1;
-    }
-    return bytes;
+    return platform::NameBytes::BytesOrReplaced(text);
 }
 
 bool holdsRawBytes(const QString& text) {
-    return std::any_of(text.cbegin(), text.cend(), IsRawByte);
+    return platform::NameBytes::CarriesBytes(text);
 }
 
 QString withoutRawBytes(const QString& text) {
-    QString t = text;
-    for (QChar& c : t)
-        if (IsRawByte(c)) c = QChar::ReplacementCharacter;
-    return t;
+    return platform::NameBytes::Shown(text);
 }
 
 bool isPathKey(int key) {

@@ -53,7 +53,11 @@ QString NameBytes::Text(const QByteArray& bytes) {
     return out;
 }
 
-std::optional<QByteArray> NameBytes::Bytes(const QString& text) {
+namespace {
+
+// The bytes of a text; a lone surrogate that carries no byte is U+FFFD's, or
+// makes none when refused.
+std::optional<QByteArray> Encoded(const QString& text, bool refuseLone) {
     QByteArray out;
     out.reserve(text.size());
     const qsizetype n = text.size();
@@ -72,8 +76,10 @@ std::optional<QByteArray> NameBytes::Bytes(const QString& text) {
             out += char(0x80 | (c & 0x3F));
         } else if (IsCarried(u)) {
             out += char(0x80 + (u - kCarried));
-        } else if (QChar::isSurrogate(u)) {
+        } else if (QChar::isSurrogate(u) && refuseLone) {
             return std::nullopt;
+        } else if (QChar::isSurrogate(u)) {
+            out += "\xEF\xBF\xBD";
         } else {
             out += char(0xE0 | (u >> 12));
             out += char(0x80 | ((u >> 6) & 0x3F));
@@ -81,6 +87,16 @@ std::optional<QByteArray> NameBytes::Bytes(const QString& text) {
         }
     }
     return out;
+}
+
+} // namespace
+
+std::optional<QByteArray> NameBytes::Bytes(const QString& text) {
+    return Encoded(text, true);
+}
+
+QByteArray NameBytes::BytesOrReplaced(const QString& text) {
+    return *Encoded(text, false);
 }
 
 QString NameBytes::Shown(const QString& text) {

@@ -15,6 +15,8 @@ public:
     // The bytes a text stands for; none when it holds a lone surrogate that
     // carries no byte.
     static std::optional<QByteArray> Bytes(const QString& text);
+    // The same, with such a surrogate written as U+FFFD.
+    static QByteArray BytesOrReplaced(const QString& text);
     // The text as it shows: each carried byte, and any other lone surrogate,
     // as U+FFFD.
     static QString Shown(const QString& text);
