@@ -464,7 +464,7 @@ void WinMain::SuivreRenommage(const FileItem& item, int32_t listRow, int32_t tab
     list->SetCellTextAt(listRow, ColPath, newPath);
     if (tableIndex >= 0 && size_t(tableIndex) < TabElts.size()) {
         TabElts[size_t(tableIndex)] = item;
-        if (tableIndex < TabUpathElts.size()) TabUpathElts.Set(tableIndex, item.URLPath());
+        if (tableIndex < TabUpathElts.size()) TabUpathElts.Set(tableIndex, item.NativePathBytes());
         // The row is now the item renamed, whatever it was made for.
         RecordIdentity(tableIndex, item);
     }
@@ -489,7 +489,7 @@ bool WinMain::SuivreDossierRenomme(int64_t deadline) {
             const int64_t k = SlotOf(*list, r);
             if (k >= 0 && size_t(k) < TabElts.size()) {
                 TabElts[size_t(k)] = FileItem::FromPath(moved);
-                if (k < TabUpathElts.size()) TabUpathElts.Set(k, TabElts[size_t(k)].URLPath());
+                if (k < TabUpathElts.size()) TabUpathElts.Set(k, TabElts[size_t(k)].NativePathBytes());
             }
         }
         if ((r & 255) == 255) {

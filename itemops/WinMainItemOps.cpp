@@ -415,7 +415,7 @@ void WinMain::EltsSelSupp() {
                     continue;
                 }
                 TabElts[size_t(k)] = FileItem();
-                if (k < TabUpathElts.size()) TabUpathElts.Set(qsizetype(k), QString());
+                if (k < TabUpathElts.size()) TabUpathElts.Set(qsizetype(k), QByteArray());
                 RecordIdentity(k, FileItem());
                 removed.push_back(int32_t(i));
             } catch (...) {

@@ -1,26 +1,27 @@
 #pragma once
-// The URL paths of the item table, slot by slot, with an exact index of the
-// paths held: the duplicate test costs the same whatever the number of rows,
-// and every writer goes through Set, so the index never falls out of step.
+// The items' paths (their bytes, as the file system has them) of the item
+// table, slot by slot, with an exact index of the paths held: the duplicate
+// test costs the same whatever the number of rows, and every writer goes
+// through Set, so the index never falls out of step.
+#include <QByteArray>
 #include <QHash>
-#include <QString>
-#include <QStringList>
+#include <QList>
 #include <cstdint>
 
 class UpathTable {
 public:
     qsizetype size() const { return slots_.size(); }
     int64_t LastIndex() const { return int64_t(slots_.size()) - 1; }
-    const QString& at(qsizetype k) const { return slots_.at(k); }
-    const QString& operator[](qsizetype k) const { return slots_.at(k); }
+    const QByteArray& at(qsizetype k) const { return slots_.at(k); }
+    const QByteArray& operator[](qsizetype k) const { return slots_.at(k); }
 
-    void Append(const QString& path) {
+    void Append(const QByteArray& path) {
         slots_.append(path);
         count(path, +1);
     }
     // Appends a path not held yet, with one look into the index; false (and
     // nothing appended) when it is held.
-    bool AppendNew(const QString& path) {
+    bool AppendNew(const QByteArray& path) {
         if (path.isEmpty()) {
             slots_.append(path);
             return true;
@@ -31,7 +32,7 @@ public:
         slots_.append(path);
         return true;
     }
-    void Set(qsizetype k, const QString& path) {
+    void Set(qsizetype k, const QByteArray& path) {
         count(slots_.at(k), -1);
         slots_[k] = path;
         count(path, +1);
@@ -43,7 +44,7 @@ public:
             slots_.removeLast();
         }
         while (slots_.size() < n)
-            slots_.append(QString());
+            slots_.append(QByteArray());
     }
     void Reserve(qsizetype n) {
         slots_.reserve(n);
@@ -54,16 +55,16 @@ public:
         held_.clear();
     }
     // Exact comparison; an empty text (a removed row's slot) is never held.
-    bool Contains(const QString& path) const { return !path.isEmpty() && held_.contains(path); }
+    bool Contains(const QByteArray& path) const { return !path.isEmpty() && held_.contains(path); }
 
 private:
-    void count(const QString& path, int step) {
+    void count(const QByteArray& path, int step) {
         if (path.isEmpty()) return;
         int& n = held_[path];
         n += step;
         if (n <= 0) held_.remove(path);
     }
 
-    QStringList slots_;
-    QHash<QString, int> held_;
+    QList<QByteArray> slots_;
+    QHash<QByteArray, int> held_;
 };

@@ -580,7 +580,7 @@ void WinMain::FinDropElts(platform::EventTimer& timer) {
 }
 
 void WinMain::AddElt(const FileItem& item, bool folderRow, bool aliasRow) {
-    const QString upath = item.URLPath();
+    const QByteArray upath = item.NativePathBytes();
     // The folder mark follows the row's kind, as the walk found it. The item
     // handed in is already taken at its path without following links.
     QString path = Fncts::AbsPath_f(item, false);
@@ -717,11 +717,11 @@ void WinMain::PushButtReordNoList_Pressed(platform::PushButton&) {
                 .arg(TabUpathElts.LastIndex()));
     }
     std::vector<FileItem> items;
-    QStringList paths;
+    QList<QByteArray> paths;
     items.reserve(TabElts.size());
     for (size_t k = 0; k < TabElts.size(); ++k) {
         items.push_back(Fncts::GetItemMoT_f(TabElts[k], false));
-        paths.append(qsizetype(k) < TabUpathElts.size() ? TabUpathElts.at(qsizetype(k)) : QString());
+        paths.append(qsizetype(k) < TabUpathElts.size() ? TabUpathElts.at(qsizetype(k)) : QByteArray());
         platform::YieldPoint();
     }
     // The rows take the first slots in their displayed order; the slots after
@@ -731,7 +731,7 @@ void WinMain::PushButtReordNoList_Pressed(platform::PushButton&) {
     std::vector<platform::ItemIdentity> identities(TabElts.size());
     for (size_t k = 0; k < TabElts.size(); ++k) {
         TabElts[k] = FileItem();
-        if (qsizetype(k) < TabUpathElts.size()) TabUpathElts.Set(qsizetype(k), QString());
+        if (qsizetype(k) < TabUpathElts.size()) TabUpathElts.Set(qsizetype(k), QByteArray());
     }
     for (int64_t i = 0; i < n; ++i) {
         const int64_t k = SlotOfRow(*list, i);
@@ -766,7 +766,7 @@ void WinMain::PushButtDelElt_Pressed(platform::PushButton&) {
         if (!list->RowSelectedAt(r)) continue;
         const int64_t k = SlotOfRow(*list, r);
         if (k >= 0 && k < int64_t(TabElts.size())) TabElts[size_t(k)] = FileItem();
-        if (k >= 0 && k < TabUpathElts.size()) TabUpathElts.Set(qsizetype(k), QString());
+        if (k >= 0 && k < TabUpathElts.size()) TabUpathElts.Set(qsizetype(k), QByteArray());
         gone.push_back(r);
     }
     if (gone.empty()) {
