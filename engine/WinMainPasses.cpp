@@ -10,7 +10,6 @@
 #include "platform/BusyWheel.h"
 #include "platform/CheckBox.h"
 #include "platform/EventTimer.h"
-#include "platform/Guarded.h"
 #include "platform/KeyboardState.h"
 #include "platform/MultiColumnList.h"
 #include "platform/NumberFormatPattern.h"
@@ -198,9 +197,6 @@ void WinMain::TimerTrait_Action(platform::EventTimer& timer) {
             try {
                 TraiterRangee(r);
             } catch (const platform::FileError&) {
-                MarquerEchec(r);
-            } catch (...) {
-                platform::ReportCurrentException("TimerTrait_Action");
                 MarquerEchec(r);
             }
             ++ThrPn1;

@@ -71,7 +71,7 @@ QString App::FichPkgInfo_Sha(const FileItem& item, bool firstLine) {
         const auto digest =
             platform::Sha256Digest::OfFileAside(item.NativePathBytes(), [] { platform::YieldPoint(); });
         return digest ? platform::HexText::Encode(*digest) : QString();
-    } catch (...) {
+    } catch (const platform::FileError&) {
         return {};
     }
 }
@@ -97,7 +97,7 @@ void App::CopyFichDoss(const FileItem& item) {
         // made when it fails.
         item.CopyTo(destination);
         done = true;
-    } catch (...) {
+    } catch (const platform::FileError&) {
     }
     EndOfCommand(done, item);
 }
@@ -144,7 +144,7 @@ void App::CreerAlias(const FileItem& item, bool isAlias) {
             else
                 done = Fncts::MakeSymbLk(item, destination, name) == 0;
         }
-    } catch (...) {
+    } catch (const platform::FileError&) {
     }
     EndOfCommand(done, item);
 }

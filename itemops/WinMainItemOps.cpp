@@ -306,7 +306,7 @@ void WinMain::CreerFichTxtSha() {
             text = Fncts::DefAppEncod.IsUTF8() ? platform::NameBytes::Text(reader.ReadAllBytes())
                                                : reader.ReadAll();
             reader.Close();
-        } catch (...) {
+        } catch (const platform::FileError&) {
             entries.push_back(itemrules::code::FileUnreadable + fileName);
             continue;
         }
@@ -329,7 +329,7 @@ void WinMain::CreerFichTxtSha() {
                     writer.Write(content);
                 writer.Close();
                 entries.push_back(itemrules::code::Rewritten + fileName);
-            } catch (...) {
+            } catch (const platform::FileError&) {
                 entries.push_back(itemrules::code::WriteFailed + fileName);
             }
             break;
@@ -361,7 +361,7 @@ void WinMain::EltsSelCopy() {
                 // what it made when it fails half-way.
                 if (item.IsNull()) throw platform::FileError(ENOENT, QStringLiteral("Élément absent"));
                 item.CopyTo(destination);
-            } catch (...) {
+            } catch (const platform::FileError&) {
                 failed = true;
             }
         }
@@ -418,7 +418,7 @@ void WinMain::EltsSelSupp() {
                 if (k < TabUpathElts.size()) TabUpathElts.Set(qsizetype(k), QByteArray());
                 RecordIdentity(k, FileItem());
                 removed.push_back(int32_t(i));
-            } catch (...) {
+            } catch (const platform::FileError&) {
                 failed = true;
             }
         }
@@ -452,7 +452,7 @@ void WinMain::EltsSelAlias(bool aliases) {
             } else if (Fncts::MakeSymbLk(item, destination, item.Name()) != 0) {
                 failed = true;
             }
-        } catch (...) {
+        } catch (const platform::FileError&) {
             failed = true;
         }
     }

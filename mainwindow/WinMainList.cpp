@@ -382,37 +382,36 @@ void WinMain::L_ThreadDropElts() {
 // The adding run: the worker.
 
 void WinMain::ThreadDropElts_Run(platform::WorkerThread&) {
-    try {
-        for (size_t i = 0; i < EltsDrop.size(); ++i) {
-            platform::YieldPoint();
-            if (Fncts::ArretUrg) break;
-            try {
-                if (EltsDrop[i].IsNull()) {
-                    Beep();
-                    ThErrGen = true;
-                    continue;
-                }
-                FileItem x = Fncts::GetItemMoT_f(EltsDrop[i], false);
-                // Every door hands links as they are: followed here when asked.
-                if (!ThrPd1 && x.IsAlias()) x = Fncts::GetItemMoT_f(x, true);
-                if (App* app = App::instance()) app->DerEltSelect = x;
-                const bool folder = Fncts::DossPasPack_f(x);
-                ThTabFichs.push_back(x);
-                ThTabFalias.push_back(x.IsAlias());
-                ThTabFdoss.push_back(folder);
-                if (folder && ThrPd2) ContentDoss(x, ThrPn2);
-            } catch (...) {
+    // The end signal is always given, so the run always reaches its end, even
+    // when a fault leaves it for the worker's report.
+    const Fncts::ScopeExit endSignal([this] {
+        EltsDrop.clear();
+        ThrPn1 = -1;
+        TimerDropElts()->SetRunMode(platform::EventTimer::Mode::Single);
+    });
+    for (size_t i = 0; i < EltsDrop.size(); ++i) {
+        platform::YieldPoint();
+        if (Fncts::ArretUrg) break;
+        try {
+            if (EltsDrop[i].IsNull()) {
                 Beep();
                 ThErrGen = true;
+                continue;
             }
+            FileItem x = Fncts::GetItemMoT_f(EltsDrop[i], false);
+            // Every door hands links as they are: followed here when asked.
+            if (!ThrPd1 && x.IsAlias()) x = Fncts::GetItemMoT_f(x, true);
+            if (App* app = App::instance()) app->DerEltSelect = x;
+            const bool folder = Fncts::DossPasPack_f(x);
+            ThTabFichs.push_back(x);
+            ThTabFalias.push_back(x.IsAlias());
+            ThTabFdoss.push_back(folder);
+            if (folder && ThrPd2) ContentDoss(x, ThrPn2);
+        } catch (const platform::FileError&) {
+            Beep();
+            ThErrGen = true;
         }
-    } catch (...) {
-        ThErrGen = true;
     }
-    // The end signal is always given, so the run always reaches its end.
-    EltsDrop.clear();
-    ThrPn1 = -1;
-    TimerDropElts()->SetRunMode(platform::EventTimer::Mode::Single);
 }
 
 void WinMain::ContentDoss(const FileItem& top, int16_t level) {
@@ -487,7 +486,7 @@ void WinMain::ContentDoss(const FileItem& top, int16_t level) {
                     ThErrGen = true;
                 }
             }
-        } catch (...) {
+        } catch (const platform::FileError&) {
             // The walk of this folder ends; its parent's goes on.
             Beep();
             ThErrGen = true;
@@ -539,7 +538,7 @@ void WinMain::TimerDropElts_Action(platform::EventTimer& timer) {
                                                Localisation::Btn_Ok(), QString(), QString(), 0, this);
                         }
                     }
-                } catch (...) {
+                } catch (const platform::FileError&) {
                     // One entry that fails costs that entry, never the run.
                     ThErrGen = true;
                 }

@@ -367,7 +367,19 @@ WorkerThread* WorkerThread::Current() {
     return Scheduler::Get().current;
 }
 
+namespace {
+std::function<void()>& YieldProbe() {
+    static std::function<void()> probe;
+    return probe;
+}
+} // namespace
+
+void SetYieldProbeForTests(std::function<void()> probe) {
+    YieldProbe() = std::move(probe);
+}
+
 void YieldPoint() {
+    if (const auto& probe = YieldProbe()) probe();
     Scheduler& s = Scheduler::Get();
     if (WorkerThread* w = s.current) {
         if (w->stopping_ || NowMs() >= w->sliceEndMs_) w->SwitchOut();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 namespace platform {
 
@@ -8,6 +9,10 @@ namespace platform {
 // timer, network and paint events, but no user input. Otherwise it returns at
 // once.
 void YieldPoint();
+
+// Tests only: called at every yield point before anything else, so that a
+// test can throw from inside a long run. Empty: nothing is called.
+void SetYieldProbeForTests(std::function<void()> probe);
 
 namespace detail {
 // True while a main-thread yield point delivers events: user requests wait.

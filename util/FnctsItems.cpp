@@ -192,7 +192,7 @@ bool RemoveListed(const Handle& dossier, const QByteArray& nom, const ItemIdenti
             }
             levels.push_back(std::move(l));
             return std::nullopt;
-        } catch (...) {
+        } catch (const platform::FileError&) {
             return failed();
         }
     };
@@ -213,7 +213,7 @@ bool RemoveListed(const Handle& dossier, const QByteArray& nom, const ItemIdenti
         bool reste = l.reste;
         try {
             l.parent->RemoveEntry(l.nom, l.listed);
-        } catch (...) {
+        } catch (const platform::FileError&) {
             reste = failed();
         }
         levels.pop_back();
@@ -239,7 +239,7 @@ bool RemoveFileOrFolder(const platform::FileItem& item, const ItemIdentity& list
         RequireItem(item);
         if (listed.IsNull()) throw platform::FileError(ENOENT, QStringLiteral("Élément absent"));
         dossier = FolderHandle::OpenParentOf(item);
-    } catch (...) {
+    } catch (const platform::FileError&) {
         if (arretable) ArretUrg = true;
         return true;
     }
@@ -252,7 +252,7 @@ bool RemoveFileOrFolder(const Handle& dossier, const QByteArray& nom, const Item
     try {
         // The folders on the way are still those listed.
         dossier->CheckPlace();
-    } catch (...) {
+    } catch (const platform::FileError&) {
         if (arretable) ArretUrg = true;
         return true;
     }
@@ -313,7 +313,7 @@ bool DefDossAppDataPref() {
         }
         // A file standing under the folder's name is no data folder.
         return PasNil_Existe_Alias(DossierPref, true) && DossierPref.IsFolder();
-    } catch (...) {
+    } catch (const platform::FileError&) {
         BeepNbT(3);
         ConsistencyMessage(QStringLiteral("Error ! Please contact the authors.\nDefDossAppDataPref, problem "
                                           "while creating Preferences folder!"));

@@ -55,26 +55,22 @@ void PlayT(platform::SoundClip* son, bool attendreFin) {
     ++s.count;
     // A sound that failed to load still counts as a play.
     if (!son) return;
-    try {
-        DropEndedCopies();
-        if (!son->IsPlaying()) {
-            son->Play();
-            // Bounded: never longer than the clip's length plus one second.
-            if (attendreFin) son->WaitForEnd();
-            return;
-        }
-        // Already playing: a copy joins it instead of cutting it off.
-        std::shared_ptr<platform::SoundClip> copie(son->Copy());
-        if (!copie) {
-            s.lastPlay += kFailurePenalty;
-            return;
-        }
-        copie->Play();
-        Copies().push_back(copie);
-        if (attendreFin) copie->WaitForEnd();
-    } catch (...) {
-        s.lastPlay += kFailurePenalty;
+    DropEndedCopies();
+    if (!son->IsPlaying()) {
+        son->Play();
+        // Bounded: never longer than the clip's length plus one second.
+        if (attendreFin) son->WaitForEnd();
+        return;
     }
+    // Already playing: a copy joins it instead of cutting it off.
+    std::shared_ptr<platform::SoundClip> copie(son->Copy());
+    if (!copie) {
+        s.lastPlay += kFailurePenalty;
+        return;
+    }
+    copie->Play();
+    Copies().push_back(copie);
+    if (attendreFin) copie->WaitForEnd();
 }
 
 namespace detail {

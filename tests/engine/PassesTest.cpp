@@ -233,6 +233,24 @@ TEST_F(Passes, PreviewMarksEachRow) {
     EXPECT_EQ(Cell(locked, 6), QStringLiteral(" "));
 }
 
+// A fault in a pass's own code is no row that failed: it reaches the
+// timer's guarded dispatch.
+TEST_F(Passes, AFaultInAPassIsReported) {
+    Add(tree.file(QStringLiteral("f/a.txt")));
+    testsupport::RecordedFailures failures;
+    // Once, in the pass's first slice: the start itself runs in the test.
+    bool armed = false;
+    const testsupport::InjectedFault fault([&] {
+        if (!armed || !app.TraitEnCours) return false;
+        armed = false;
+        return true;
+    });
+    w->ChangeReglage();
+    armed = true;
+    EXPECT_TRUE(
+        testsupport::PumpUntil([&] { return testsupport::InjectedFault::Reported(failures); }, 10000));
+}
+
 TEST_F(Passes, PreviewRefusesNamesThatCannotBeGiven) {
     tree.file(QStringLiteral("c/A.txt"));
     const int lower = Add(tree.file(QStringLiteral("c/a.txt")));

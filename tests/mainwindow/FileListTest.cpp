@@ -161,6 +161,20 @@ TEST_F(FileList, ContentsDepthSubFoldersAndInvisibleItems) {
     EXPECT_EQ(column(1), QStringList({d + "/", d + "/.h"}));
 }
 
+// A fault in the adding run's own code is no entry that failed: it reaches
+// the worker's report, and the run still comes to its end.
+TEST_F(FileList, AFaultInTheAddingRunIsReportedAndTheRunEnds) {
+    tree.file("d/a.txt");
+    options(true, 0);
+    testsupport::RecordedFailures failures;
+    {
+        const testsupport::InjectedFault fault([] { return WorkerThread::Current() != nullptr; });
+        drop({tree.abs("d")});
+    }
+    EXPECT_TRUE(testsupport::InjectedFault::Reported(failures));
+    EXPECT_TRUE(idle());
+}
+
 // A folder that its user cannot read costs its own walk only: a beep and the
 // general line, and its neighbours are still listed. The super-user reads
 // every folder, so the run goes on as an ordinary user in a child process.

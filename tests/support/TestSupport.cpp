@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "platform/YieldPoint.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -8,6 +10,7 @@
 #include <QTimer>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +24,22 @@ RecordedFailures::RecordedFailures() {
 
 RecordedFailures::~RecordedFailures() {
     platform::SetFailureHook(std::move(previous_));
+}
+
+InjectedFault::InjectedFault(std::function<bool()> when) {
+    platform::SetYieldProbeForTests([when = std::move(when)] {
+        if (when()) throw std::logic_error(kText);
+    });
+}
+
+InjectedFault::~InjectedFault() {
+    platform::SetYieldProbeForTests({});
+}
+
+bool InjectedFault::Reported(const RecordedFailures& failures) {
+    for (const auto& f : failures.list())
+        if (f.what.contains(QLatin1String(kText))) return true;
+    return false;
 }
 
 void FailTestOnReportedFailure(const char* where, const QString& what) {

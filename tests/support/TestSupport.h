@@ -39,6 +39,19 @@ private:
     platform::FailureHook previous_;
 };
 
+// While one lives, a yield point throws a logic error (kText) whenever when()
+// says so: a fault in a long run's own code, not a failure it expects.
+class InjectedFault {
+public:
+    static constexpr const char* kText = "injected fault";
+    explicit InjectedFault(std::function<bool()> when);
+    ~InjectedFault();
+    InjectedFault(const InjectedFault&) = delete;
+    InjectedFault& operator=(const InjectedFault&) = delete;
+    // Whether a recorded failure is the injected one.
+    static bool Reported(const RecordedFailures& failures);
+};
+
 // The hook every test program installs: it fails the running test.
 void FailTestOnReportedFailure(const char* where, const QString& what);
 

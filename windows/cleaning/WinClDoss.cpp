@@ -460,7 +460,7 @@ void WinClDoss::ThreadNettoi_Run() {
         runConfirms_ = nb::ConfirmEach();
         runFolder_ = nb::FolderToClean();
         NettoiDoss(runFolder_);
-    } catch (const std::exception&) {
+    } catch (const platform::FileError&) {
         DrapErr = true;
     }
     threadNettoi_->Sleep(100);
@@ -511,7 +511,7 @@ WinClDoss::CleanOneFolder(const std::shared_ptr<const platform::FolderHandle>& f
         try {
             identity = folder->Look(name).identity;
             child = folder->Item().NativeChild(name);
-        } catch (const std::exception&) {
+        } catch (const platform::FileError&) {
             DrapErr = true;
             break;
         }

@@ -14,6 +14,7 @@
 #include "platform/ScreenSize.h"
 #include "platform/SegmentBar.h"
 #include "platform/SoundClip.h"
+#include "platform/WorkerThread.h"
 #include "support/ProgramSandbox.h"
 #include "support/TestSupport.h"
 #include "texts/Localisation.h"
@@ -116,6 +117,19 @@ TEST_F(CleaningRun, DeletesExactlyTheActiveNamesFilesAndWholeFolders) {
     EXPECT_TRUE(QFileInfo(tree.path()).isDir()); // never the chosen folder itself
     EXPECT_TRUE(responder.shown.isEmpty());
     EXPECT_FALSE(w->CheckBoxConfSupp()->Value());
+}
+
+// A fault in the run's own code is no removal that failed: it reaches the
+// worker's report, and the run still comes to its end.
+TEST_F(CleaningRun, AFaultInTheRunIsReportedAndTheRunEnds) {
+    tree.file("a/Thumbs.db");
+    WinClDoss* w = Open({"Thumbs.db"}, false);
+    testsupport::RecordedFailures failures;
+    {
+        const testsupport::InjectedFault fault([] { return platform::WorkerThread::Current() != nullptr; });
+        Run(w);
+    }
+    EXPECT_TRUE(testsupport::InjectedFault::Reported(failures));
 }
 
 TEST_F(CleaningRun, LinksAreMatchedByTheirOwnNameAndNeverEntered) {
