@@ -180,7 +180,7 @@ const FormRow kWinMainForm[] = {
     // The shipped form holds no folder path of its own.
     {K::TextEntryField,  "TextFieldTest",        -1, "",                  262, 176, 339, 22,  "LRB",  38, "",
      {.hidden = true, RB_FIELD}},
-    // Both buttons get tooltips of their own (the design gave them the add-file one).
+    // Both buttons get tooltips of their own: the add-file one would mislead.
     {K::PushButton,      "PushButtDelList",      -1, "",                  774, 177, 26,  20,  "RB",   39, "",
      {.text = "Ø", .tooltip = "Btn_ResetList"}},
     {K::PushButton,      "PushButtResetReg",     -1, "",                  646, 543, 26,  20,  "RB",   42, "",
@@ -271,7 +271,7 @@ void WinMain::CreateControls() {
     objThreadDropElts_ = std::make_unique<WorkerThread>(nullptr);
     objThreadDropElts_->SetPriority(9);
     objThreadDropElts_->SetStackSize(1048576);
-    // Certificates are always validated (the design turned validation off).
+    // Certificates are always validated: the update text must come from its host.
     objURLCnctVerMaJ_ = std::make_unique<HttpsClient>();
 }
 
@@ -393,7 +393,7 @@ void WinMain::Event_Resized() {
 }
 
 // --- Control accessors -------------------------------------------------------
-// Accessors of the single controls: each is found by its design name.
+// Accessors of the single controls: each is found by its name in the form.
 #define RB_CONTROL_ACCESSOR(Kind, Name)                                                                      \
     platform::Kind* WinMain::Name() const {                                                                  \
         return find<platform::Kind>(QStringLiteral(#Name));                                                  \

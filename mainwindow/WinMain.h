@@ -88,6 +88,10 @@ public:
 private:
     int32_t ThrPn1 = 0;
     std::vector<platform::FileItem> ThTabFichs;
+    // The adding run's copies of the options, taken before it starts so that
+    // the worker never reads a control: ThrPd1 keep links as they are, ThrPd2
+    // list folder contents, ThrPd3 list sub-folders, ThrPd4 list invisible
+    // items, ThrPn2 the sub-folder depth.
     bool ThrPd1 = false;
     bool ThErrGen = false;
     bool ThErrDbl = false;

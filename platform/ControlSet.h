@@ -82,7 +82,7 @@ public:
         c->SetName(name_);
         c->SetIndex(int(index));
         if (design0_) design0_(*c);
-        c->SetIndex(int(index)); // the design names index 0; the copy keeps its own
+        c->SetIndex(int(index)); // the form names index 0; the copy keeps its own
         if (bind_) bind_(*c);
         made_[index] = c;
         return c;

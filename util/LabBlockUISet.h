@@ -40,8 +40,8 @@ class LabBlockUISet {
 public:
     explicit LabBlockUISet(platform::AppWindow* window, LabBlockDesign design = LabBlockDesign::UI());
 
-    // Builds the designed element 0 (hidden, 16 x 16, centred, as the design
-    // says: "UI" red at 0, 0 by default) with the window's tab index for it,
+    // Builds the designed element 0 (hidden, 16 x 16, centred; "UI" red at
+    // 0, 0 by default) with the window's tab index for it,
     // and binds the opening handler to it and to every later copy.
     platform::TextLabel* Build(int tabIndex, std::function<void(platform::TextLabel&)> opening);
 

@@ -49,7 +49,7 @@ WinMain* win() {
     return w;
 }
 
-// Every control stands inside its parent group or the window at the design
+// Every control stands inside its parent group or the window at the built
 // size; widened and at the minimum size, every shown one does (the hidden drag
 // canvas is placed when it is shown).
 TEST_F(WinMainForm, EveryControlStandsInsideItsParent) {
@@ -87,7 +87,7 @@ TEST_F(WinMainForm, TheWindowHoldsTheControlsOfItsForm) {
 }
 
 // Two controls of one parent that take the focus share a tab index only where
-// the design has them share it (Tab then follows the build order).
+// the form has them share it (Tab then follows the build order).
 TEST_F(WinMainForm, TabIndexesAreUniqueWithinEachParent) {
     EXPECT_EQ(testsupport::SharedTabIndexes(win()->FormBuilt()),
               "GroupBoxNom 0: RadioButtCasseNom(0), EditFieldRechTxt\n"
@@ -184,7 +184,7 @@ TEST_F(WinMainForm, CaptionsAndDesignValuesOfAFirstRun) {
     for (int c : {7, 8, 9})
         EXPECT_EQ(list->ColumnWidthActual(c), 0);
 
-    // Design values.
+    // Values as built.
     EXPECT_EQ(w->EditFieldAjoutExt()->Text(), ".txt");
     EXPECT_EQ(w->EditFieldNivSsDoss()->Text(), "10");
     EXPECT_EQ(w->TextFieldSec()->Text(), "0"); // the start-up shows the loaded offset

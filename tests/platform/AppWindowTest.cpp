@@ -139,7 +139,7 @@ TEST(AppWindow, LockedEdgesKeepDistancesOnResize) {
         EXPECT_EQ(w->a->Bounds(), c.after);
         EXPECT_EQ(w->a->Widget()->geometry(), c.after);
         EXPECT_TRUE(TestWin::log.events.contains("resized"));
-        // Shrinking back restores the design, even past a negative width.
+        // Shrinking back restores the built places, even past a negative width.
         w->SetBounds(100, 100, 150, 200);
         w->SetBounds(100, 100, 300, 200);
         EXPECT_EQ(w->a->Bounds(), QRect(10, 10, 100, 20));

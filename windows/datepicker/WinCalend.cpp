@@ -17,10 +17,10 @@ namespace {
 
 using K = platform::FormKind;
 constexpr QRgb kBlack = 0xFF000000, kWhite = 0xFFFFFFFF;
-// "Geneva" of the design is the system font at 10 points.
+// The small face of the time fields: the system font at 10 points.
 constexpr double kGeneva = 10;
 
-// The three time fields share every design value but their place.
+// The three time fields share every form value but their place.
 const platform::FormMore kTimeField{.text = "00",
                                     .align = platform::FormAlign::Right,
                                     .fontSize = kGeneva,

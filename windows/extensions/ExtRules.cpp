@@ -38,8 +38,8 @@ QString CodesKey(const ExtRow& r) {
 
 } // namespace
 
-QString OpeningWidths(const QString& saved, const QString& design, int64_t columns) {
-    if (saved.isEmpty() || saved.split(u',').size() != columns) return design;
+QString OpeningWidths(const QString& saved, const QString& built, int64_t columns) {
+    if (saved.isEmpty() || saved.split(u',').size() != columns) return built;
     return saved;
 }
 

@@ -11,8 +11,8 @@
 namespace extensions {
 
 // The column widths the list takes at opening: the saved text when it gives
-// one entry per column, else the design's.
-QString OpeningWidths(const QString& saved, const QString& design, int64_t columns);
+// one entry per column, else the widths the list was built with.
+QString OpeningWidths(const QString& saved, const QString& built, int64_t columns);
 
 // A sort column brought into 0 .. columns - 1.
 int16_t SortColumn(int64_t column, int64_t columns);

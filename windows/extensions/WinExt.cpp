@@ -25,7 +25,7 @@ namespace {
 using K = platform::FormKind;
 
 constexpr int kColumns = 4;
-constexpr char kDesignWidths[] = "*,60,60,0";
+constexpr char kBuiltWidths[] = "*,60,60,0";
 // Where the window opens when no saved rectangle fits the screen.
 constexpr WindowRect kDefaultBounds{500, 60, 280, 500};
 
@@ -35,7 +35,7 @@ constexpr WindowRect kDefaultBounds{500, 60, 280, 500};
 const platform::FormRow kWinExtForm[] = {
     // kind, name, set index, parent, left, top, width, height, locks, tab index, caption key; options
     {K::MultiColumnList, "ListBoxTabExt",    -1, "", 20,  14,  220, 410, "LTRB", 0, "ListBoxExtTitre",
-     {.columns = kColumns, .columnWidths = kDesignWidths, .header = true, .multipleSelection = true}},
+     {.columns = kColumns, .columnWidths = kBuiltWidths, .header = true, .multipleSelection = true}},
     {K::PushButton,      "PushButtValFerme", -1, "", 140, 460, 100, 20,  "RB",   1, "Btn_Ok",
      {.tooltip = "Btn_OkWinExt_HT", .role = platform::FormRole::Default}},
     {K::PushButton,      "PushButtAnnuler",  -1, "", 28,  460, 100, 20,  "RB",   2, "Btn_Annuler",
@@ -125,7 +125,7 @@ void WinExt::Event_Opening() {
 
     MultiColumnList* list = listBoxTabExt_;
     DefLargeColListTabExt = list->ColumnWidths();
-    // A saved text that does not give the four columns is the design's.
+    // A saved text that does not give the four columns gives way to the built widths.
     const QString widths = extensions::OpeningWidths(nb::SavedWidths(), DefLargeColListTabExt, kColumns);
     list->SetColumnWidths(widths);
     nb::SetSavedWidths(widths);

@@ -9,7 +9,7 @@ using extensions::ExtRow;
 
 namespace {
 
-// The design's scan: the first earlier row that conflicts.
+// The plain scan the index must answer as: the first earlier row that conflicts.
 int32_t ScanFirst(const std::vector<ExtRow>& rows, const ExtRow& row, int32_t before) {
     for (int32_t k = 0; k < before; ++k)
         if (extensions::Conflicts(rows[size_t(k)], row)) return k;
@@ -19,7 +19,7 @@ int32_t ScanFirst(const std::vector<ExtRow>& rows, const ExtRow& row, int32_t be
 } // namespace
 
 TEST(ExtRules, WidthsTakenAtOpening) {
-    const QString design = "*,60,60,0";
+    const QString built = "*,60,60,0";
     const struct {
         const char* saved;
         const char* taken;
@@ -29,7 +29,7 @@ TEST(ExtRules, WidthsTakenAtOpening) {
         {"*,60,60", "*,60,60,0"},   {"2*,10%,40,0", "2*,10%,40,0"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(extensions::OpeningWidths(c.saved, design, 4), c.taken) << c.saved;
+        EXPECT_EQ(extensions::OpeningWidths(c.saved, built, 4), c.taken) << c.saved;
 }
 
 TEST(ExtRules, SortColumnIsBroughtIntoTheColumns) {
