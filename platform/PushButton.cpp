@@ -4,6 +4,7 @@
 #include "platform/MenuEntry.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QPushButton>
 
 namespace platform {
@@ -17,6 +18,17 @@ public:
     }
 
 protected:
+    // Return presses the button that has the focus, as on every desktop; the
+    // window's default button takes it only when no push button has the focus.
+    void keyPressEvent(QKeyEvent* e) override {
+        const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        if (enter && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!e->isAutoRepeat()) click();
+            e->accept();
+            return;
+        }
+        QPushButton::keyPressEvent(e);
+    }
     void contextMenuEvent(QContextMenuEvent* e) override {
         if (owner_->ContextualClick(e->pos().x(), e->pos().y()))
             e->accept();

@@ -18,7 +18,8 @@ public:
 
     QString Caption() const { return caption_; }
     void SetCaption(const QString& text);
-    // Return presses the default button, Escape the cancel button.
+    // Return presses the default button when no push button has the focus (a
+    // focused one takes Return itself); Escape presses the cancel button.
     bool Default() const { return default_; }
     void SetDefault(bool on);
     bool Cancel() const { return cancel_; }

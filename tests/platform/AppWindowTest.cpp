@@ -233,9 +233,21 @@ TEST(AppWindow, ReturnAndEscapePressTheDefaultAndCancelButtonsBeforeTheKeyHandle
     EXPECT_EQ(cancels, 1);
     EXPECT_TRUE(TestWin::log.events.filter("key:").isEmpty());
 
+    // A push button with the focus takes Return and Enter itself: the user
+    // who tabbed to Cancel cancels.
+    cancel->SetFocus();
+    QTest::keyClick(cancel->Widget(), Qt::Key_Return);
+    QTest::keyClick(cancel->Widget(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(oks, 2);
+    EXPECT_EQ(cancels, 3);
+    ok->SetFocus();
+    QTest::keyClick(ok->Widget(), Qt::Key_Return);
+    EXPECT_EQ(oks, 3);
+    w->f->SetFocus();
+
     ok->SetEnabled(false); // a disabled default button leaves the key to the window
     w->DeliverKey("\r");
-    EXPECT_EQ(oks, 2);
+    EXPECT_EQ(oks, 3);
     EXPECT_EQ(TestWin::log.events.filter("key:"), QStringList({"key:\r"}));
     w->Close();
     Reap();

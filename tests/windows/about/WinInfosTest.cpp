@@ -256,8 +256,11 @@ TEST_F(About, ReachShowsItModallyAndAsTheDonationReminder) {
         alreadyShown = w->BevButtDejDon()->Visible();
         if (alreadyShown)
             w->BevButtDejDon()->Press();
-        else
-            w->DeliverKey("\r"); // Return presses Ok
+        else {
+            // Return in the text, the keyboard's first stop, presses Ok.
+            w->TexteInfo()->SetFocus();
+            QTest::keyClick(w->Widget()->focusWidget(), Qt::Key_Return);
+        }
     };
     QTimer::singleShot(0, poll);
     reach::ShowAbout(false);

@@ -12,6 +12,7 @@
 #include "support/TestSupport.h"
 #include "util/Fncts.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -155,6 +156,21 @@ TEST_F(Picker, ValidateCancelAndTheKeysPressEachButtonOnce) {
     });
     EXPECT_EQ(presses, 1);
     EXPECT_EQ(got, At(2021, 4, 5, 6, 7, 8));
+
+    // Return on the focused X cancels, even after a change; on the focused
+    // "now" button it shows today and the picker stays.
+    EXPECT_TRUE(Run(fine, [](WinCalend& w) {
+                    w.UpDwnArrHrMnSc()->PressUp();
+                    w.PushBtnAnnul()->SetFocus();
+                    QTest::keyClick(w.Widget()->focusWidget(), Qt::Key_Return);
+                }).IsNone());
+    const DateTimeStamp now = Run(At(2001, 2, 3, 4, 5, 6), [](WinCalend& w) {
+        w.PushBtnDateCour()->SetFocus();
+        QTest::keyClick(w.Widget()->focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(w.Visible());
+        w.PushBtnValid()->Press();
+    });
+    EXPECT_GE(now.Year(), 2026);
 }
 
 TEST_F(Picker, AltShiftEscapeSwitchesTheLiveClockAndTheCloseBoxIsRefused) {

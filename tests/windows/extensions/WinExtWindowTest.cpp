@@ -15,6 +15,8 @@
 #include "support/TestSupport.h"
 #include "util/Fncts.h"
 
+#include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -272,4 +274,31 @@ TEST_F(ExtTableWindow, ActivationChangesNothingVisible) {
     w->Event_Activated();
     EXPECT_EQ(SystemBeep::Count(), 0);
     EXPECT_TRUE(responder.shown.isEmpty());
+}
+
+// Return goes to the button that has the focus: on Annuler it cancels; on
+// the defaults button it fills the default table and the window stays; with
+// the focus in the list, Ok takes it.
+TEST_F(ExtTableWindow, ReturnPressesTheFocusedButton) {
+    WinExt* w = Open();
+    w->Show();
+    w->ListBoxTabExt()->RemoveAllRows();
+    w->PushButtAnnuler()->SetFocus();
+    QTest::keyClick(w->Widget()->focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(platform::ExistingInstance<WinExt>(), nullptr);
+    EXPECT_EQ(app.TabExt, (QStringList{".txt", ".pdf", ".jpg"}));
+
+    w = Open();
+    w->Show();
+    w->PushButtDelExt()->SetFocus();
+    w->ListBoxTabExt()->SetSelectedRowIndex(0);
+    const int64_t rows = w->ListBoxTabExt()->RowCount();
+    QTest::keyClick(w->Widget()->focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(platform::ExistingInstance<WinExt>(), w);
+    EXPECT_EQ(w->ListBoxTabExt()->RowCount(), rows - 1);
+
+    w->ListBoxTabExt()->SetFocus();
+    QTest::keyClick(w->Widget()->focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(platform::ExistingInstance<WinExt>(), nullptr);
+    EXPECT_EQ(app.TabExt.size(), rows - 1);
 }

@@ -19,6 +19,8 @@
 #include "support/TestSupport.h"
 #include "util/Fncts.h"
 
+#include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -261,4 +263,36 @@ TEST_F(Prefs, ReachShowsItModallyUntilItCloses) {
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(Closed());
     EXPECT_TRUE(Fncts::DrapMenu);
+}
+
+// Return goes to the button that has the focus: on Annuler nothing is
+// stored; from a check box it is Ok's; on the defaults button the window
+// stays with the defaults shown.
+TEST_F(Prefs, ReturnPressesTheFocusedButton) {
+    WinPrefs* w = Open();
+    w->Show();
+    w->CheckBoxAutoUpdt()->SetValue(false);
+    w->PushButtAnnuler()->SetFocus();
+    QTest::keyClick(w->Widget()->focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(Closed());
+    EXPECT_TRUE(app.AutoCheckUpdt);
+
+    w = Open();
+    w->Show();
+    w->CheckBoxAutoUpdt()->SetValue(false);
+    w->CheckBoxAutoUpdt()->SetFocus();
+    QTest::keyClick(w->Widget()->focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(Closed());
+    EXPECT_FALSE(app.AutoCheckUpdt);
+
+    app.AutoCheckUpdt = true;
+    w = Open();
+    w->Show();
+    w->PushButtReglDef()->SetFocus();
+    QTest::keyClick(w->Widget()->focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(Closed());
+    EXPECT_FALSE(w->CheckBoxAutoUpdt()->Value());
+    EXPECT_TRUE(app.AutoCheckUpdt);
+    w->PushButtAnnuler()->Press();
+    EXPECT_TRUE(Closed());
 }
