@@ -24,8 +24,11 @@ std::optional<Qt::KeyboardModifiers> g_keys;
 std::optional<QSize> g_screen;
 std::optional<bool> g_dark;
 
+// The keys that the input event being handled carried (Qt keeps them from
+// each mouse and key event), not the keyboard's state now: under load a quick
+// Ctrl-click is handled after Ctrl is up.
 Qt::KeyboardModifiers Keys() {
-    return g_keys ? *g_keys : QGuiApplication::queryKeyboardModifiers();
+    return g_keys ? *g_keys : QGuiApplication::keyboardModifiers();
 }
 
 QCursor CursorOf(PointerShape::Shape s) {

@@ -2,7 +2,8 @@
 
 namespace platform {
 
-// The modifier keys at the moment of the call. Tests may fix them.
+// The modifier keys of the input event being handled (the last one taken
+// from the queue). Tests may fix them.
 class KeyboardState {
 public:
     static bool AltKey();

@@ -2,6 +2,7 @@
 // without a menu tell it through ContextualMenu.
 #include "platform/AppWindow.h"
 #include "platform/ContextualMenu.h"
+#include "platform/KeyboardState.h"
 #include "platform/MultiColumnList.h"
 #include "platform/PushButton.h"
 #include "support/GlobalState.h"
@@ -10,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QTableView>
 #include <QTest>
+#include <array>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -69,4 +71,37 @@ TEST_F(ContextualClick, AButtonWithoutMenuTakesItAsAPressOnlyWhenItSaysSo) {
     b->SetEnabled(false);
     rightClick();
     EXPECT_EQ(presses.size(), 2u);
+}
+
+// The modifier keys a handler reads are those its click carried, not the
+// keyboard's state when the handler runs. Also run under a real X server,
+// where the keyboard's state is the server's.
+TEST_F(ContextualClick, AHandlerReadsTheModifierKeysOfItsClick) {
+    KeyboardState::ClearOverride();
+    auto* list = shown<MultiColumnList>(400, 200);
+    list->SetColumnCount(2);
+    list->AddRow({"1", "a"});
+    auto keys = [] {
+        return std::array<bool, 3>{KeyboardState::AltKey(), KeyboardState::ControlKey(),
+                                   KeyboardState::ShiftKey()};
+    };
+    std::vector<std::array<bool, 3>> seen;
+    list->CellPressed = [&](MultiColumnList&, int64_t, int64_t, int64_t, int64_t) {
+        seen.push_back(keys());
+        return false;
+    };
+    auto* view = static_cast<QTableView*>(list->Widget());
+    const QPoint at = view->visualRect(view->model()->index(0, 1)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::AltModifier | Qt::ShiftModifier, at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    using K = std::array<bool, 3>;
+    EXPECT_EQ(seen, (std::vector<K>{{false, true, false}, {true, false, true}, {false, false, false}}));
+
+    auto* b = win.Make<PushButton>();
+    b->SetBounds(0, 0, 80, 22);
+    b->Pressed = [&](PushButton&) { seen.push_back(keys()); };
+    seen.clear();
+    QTest::mouseClick(b->Widget(), Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(seen, (std::vector<K>{{false, true, false}}));
 }
