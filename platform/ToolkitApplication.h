@@ -20,6 +20,11 @@ public:
     // Runs the event loop until the program quits; its exit code.
     int RunEventLoop();
 
+    // Qt's own dialogs (file choosers, standard buttons) speak French, as the
+    // program does, whatever the session's language. False when Qt's French
+    // translations are not installed.
+    static bool SpeakFrench();
+
 private:
     std::unique_ptr<QApplication> app_;
 };

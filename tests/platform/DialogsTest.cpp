@@ -1,11 +1,14 @@
 #include "platform/AlertDialog.h"
 #include "platform/DialogResponder.h"
 #include "platform/FileChooser.h"
+#include "platform/ToolkitApplication.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -237,4 +240,26 @@ TEST(FileChooser, ANameThatIsNotUtf8IsFoundBackAndAnAmbiguousOneRefused) {
         QMetaObject::invokeMethod(d, "accept");
     });
     EXPECT_TRUE(fc.ShowModal().IsNull());
+}
+
+// Qt's own dialogs speak the program's language: the file chooser's labels
+// and buttons are French whatever the session's language.
+TEST(FileChooser, QtsOwnTextsAreFrench) {
+    ASSERT_TRUE(ToolkitApplication::SpeakFrench());
+    testsupport::TempTree t;
+    t.file("start/a.txt");
+    QStringList texts;
+    WhenModal<QFileDialog>([&](QFileDialog* d) {
+        for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+            if (auto* l = d->findChild<QLabel*>(name)) texts << l->text();
+        if (auto* box = d->findChild<QDialogButtonBox*>("buttonBox"))
+            for (QAbstractButton* b : box->buttons())
+                texts << b->text();
+        d->reject();
+    });
+    FileChooser fc;
+    fc.StartFolder = FileItem::FromPath(t.abs("start"));
+    EXPECT_TRUE(fc.ShowModal().IsNull());
+    EXPECT_EQ(texts,
+              QStringList({"Voir dans :", "&Nom de fichier :", "Fichiers de type :", "&Ouvrir", "Annuler"}));
 }
