@@ -1,8 +1,11 @@
 #include "platform/ToolkitApplication.h"
 
 #include "platform/Application.h"
+#include "platform/ResourceFolder.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -12,12 +15,27 @@ ToolkitApplication::ToolkitApplication(int& argc, char** argv) {
     ApplicationObject::PreferX11();
     app_ = std::make_unique<QApplication>(argc, argv);
     SpeakFrench();
+    NameWindows();
 }
 
 ToolkitApplication::~ToolkitApplication() = default;
 
 int ToolkitApplication::RunEventLoop() {
     return QApplication::exec();
+}
+
+void ToolkitApplication::NameWindows() {
+    // The X11 window class is the application's name, whatever the name the
+    // program was started by.
+    QCoreApplication::setApplicationName(QString::fromLatin1(WindowClass()));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopEntryName()));
+    // The installed theme icon; the program's own pictures where the theme has none.
+    QIcon own;
+    for (const char* file : {"IconApp_128.png", "IconApp_128@2x.png", "IconApp_128@3x.png"}) {
+        const QString path = ResourceFile(QString::fromLatin1(file));
+        if (QFileInfo(path).isFile()) own.addFile(path);
+    }
+    QApplication::setWindowIcon(QIcon::fromTheme(QString::fromLatin1(DesktopEntryName()), own));
 }
 
 bool ToolkitApplication::SpeakFrench() {

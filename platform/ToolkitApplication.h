@@ -25,6 +25,13 @@ public:
     // translations are not installed.
     static bool SpeakFrench();
 
+    // Every window shows the program's icon, and the desktop groups the
+    // windows under the launcher: the window class and the desktop file name
+    // are the desktop entry's.
+    static void NameWindows();
+    static const char* DesktopEntryName() { return "fr.vesmark.rebaptor"; }
+    static const char* WindowClass() { return "Rebaptor"; }
+
 private:
     std::unique_ptr<QApplication> app_;
 };

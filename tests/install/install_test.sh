@@ -57,6 +57,10 @@ for _ in $(seq 1 100); do
 done
 sleep 1
 xwininfo -root -tree >"$stage/windows"
+# The main window's class and icon, as a dock reads them.
+main=$(xdotool search --name '^Rebaptor$' 2>/dev/null | head -1)
+xprop -id "$main" WM_CLASS >"$stage/class" 2>&1
+xprop -id "$main" _NET_WM_ICON 2>&1 | head -c 300 >"$stage/icon"
 kill -TERM "$pid" 2>/dev/null
 sleep 2
 kill -KILL "$pid" 2>/dev/null
@@ -68,6 +72,10 @@ env -i PATH=/usr/bin:/bin HOME="$stage/home" XDG_DATA_HOME="$stage/home/data" \
   timeout 120 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$stage/session.sh" "$stage" "$doc"
 
 grep -q "\"Rebaptor\": (\"Rebaptor\" \"Rebaptor\")  860x" "$stage/windows" || fail "no main window: $(cat "$stage/windows")"
+wmclass=$(sed -n 's/^StartupWMClass=//p' "$share/applications/fr.vesmark.rebaptor.desktop")
+[ -n "$wmclass" ] && grep -q "^WM_CLASS(STRING) = \"[^\"]*\", \"$wmclass\"$" "$stage/class" ||
+  fail "the window class is not the desktop entry's: $(cat "$stage/class")"
+grep -q "^_NET_WM_ICON(CARDINAL) = " "$stage/icon" || fail "the main window has no icon: $(cat "$stage/icon")"
 grep -qE "openat\(AT_FDCWD, \"$share/rebaptor/Beep.wav\", [^)]*\) = [0-9]" "$stage/trace" ||
   fail "the sound was not read from the installed data folder"
 if grep -E '\.wav", [^)]*\) = [0-9]' "$stage/trace" | grep -v "\"$share/rebaptor/"; then

@@ -1,12 +1,17 @@
+#include "platform/AppWindow.h"
 #include "platform/BitmapImage.h"
 #include "platform/ResourceFolder.h"
 #include "platform/SoundClip.h"
+#include "platform/ToolkitApplication.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
+#include <QWidget>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -104,4 +109,26 @@ TEST(ResourceFiles, FoundBesideTheProgramNeverInTheWorkingFolder) {
     EXPECT_EQ(sound, bin + "/OnlyHere.wav");
     EXPECT_TRUE(picture);
     EXPECT_EQ(clip, nullptr);
+}
+
+// Every window shows the program's icon, and the desktop entry names the
+// window class and icon that the program gives its windows, so that docks
+// group them under the launcher.
+TEST(ResourceFiles, WindowsCarryTheIconAndClassOfTheDesktopEntry) {
+    platform::ToolkitApplication::NameWindows();
+    QFile entry(RB_SOURCE_DIR "/resources/" +
+                QString::fromLatin1(platform::ToolkitApplication::DesktopEntryName()) + ".desktop");
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(entry.readAll()).split('\n');
+    EXPECT_TRUE(
+        lines.contains("StartupWMClass=" + QString::fromLatin1(platform::ToolkitApplication::WindowClass())));
+    EXPECT_TRUE(
+        lines.contains("Icon=" + QString::fromLatin1(platform::ToolkitApplication::DesktopEntryName())));
+    EXPECT_EQ(QCoreApplication::applicationName(), platform::ToolkitApplication::WindowClass());
+    EXPECT_EQ(QGuiApplication::desktopFileName(), platform::ToolkitApplication::DesktopEntryName());
+
+    platform::AppWindow w(platform::WindowKind::MovableModal);
+    const QIcon icon = w.Widget()->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_GE(icon.actualSize(QSize(256, 256)).width(), 128);
 }
