@@ -2,6 +2,7 @@
 #include "platform/Control.h"
 #include "platform/Guarded.h"
 #include "platform/PushButton.h"
+#include "platform/ScreenSize.h"
 #include "platform/YieldPoint.h"
 
 #include <QCloseEvent>
@@ -318,8 +319,26 @@ void AppWindow::SetTitle(const QString& title) {
 
 void AppWindow::Show() {
     if (closed_) return;
+    if (!everShown_ && placement_ == WindowPlacement::OverParent && !widget_->testAttribute(Qt::WA_Moved))
+        PlaceOverParent();
+    everShown_ = true;
     widget_->show();
     ContentResized();
+}
+
+void AppWindow::PlaceOverParent() {
+    const QRect screen(0, 0, ScreenSize::Width(), ScreenSize::Height());
+    QRect over = screen;
+    for (AppWindow* w : OpenList())
+        if (w != this && w->Visible()) {
+            over = w->Bounds();
+            break;
+        }
+    const int left = over.left() + (over.width() - Width()) / 2;
+    const int top = over.top() + (over.height() - Height()) / 2;
+    SetBounds(std::clamp(left, screen.left(), std::max(screen.left(), screen.right() + 1 - Width())),
+              std::clamp(top, screen.top(), std::max(screen.top(), screen.bottom() + 1 - Height())), Width(),
+              Height());
 }
 
 void AppWindow::Hide() {

@@ -21,6 +21,11 @@ enum class WindowKind {
     Floating,     // tool window kept over the document windows
 };
 
+// Where a window opens when the program does not place it: where the desktop
+// puts it, or centred over its parent (the program's front window, else the
+// screen), kept on the screen.
+enum class WindowPlacement { Desktop, OverParent };
+
 // A window of the program. Derived classes lay out and build their controls in
 // BuildForm() and handle the Event_ operations they need. A window class has one
 // implicit instance reached through Instance<W>(): made on first access,
@@ -86,6 +91,8 @@ public:
     void SetMaximumSize(int width, int height);
     bool Resizable() const { return resizable_; }
     void SetResizable(bool on);
+    WindowPlacement Placement() const { return placement_; }
+    void SetPlacement(WindowPlacement p) { placement_ = p; }
     bool HasCloseBox() const { return closeBox_; }
     void SetHasCloseBox(bool on);
     // The minimise and maximise buttons of the title bar.
@@ -146,6 +153,7 @@ private:
     void FinishClose();
     void ApplyFlags();
     void ApplyLimits(int width, int height);
+    void PlaceOverParent();
     // The close request through the guarded dispatch: one that fails refuses.
     bool AskCancelClosing(bool appQuitting);
     // Names an event of this window for a failure report.
@@ -162,6 +170,8 @@ private:
     int contentW_ = 400, contentH_ = 300;
     int minW_ = 0, minH_ = 0, maxW_ = 32000, maxH_ = 32000;
     bool resizable_ = true, closeBox_ = true, minMaxBoxes_ = true;
+    WindowPlacement placement_ = WindowPlacement::Desktop;
+    bool everShown_ = false;
     bool opened_ = false, closed_ = false, showWhenBuilt_ = true;
     QEventLoop* modalLoop_ = nullptr;
     QPoint lastPos_; // where the last move event left the window

@@ -1,6 +1,8 @@
 #include "platform/AppWindow.h"
 #include "platform/Control.h"
 #include "platform/PushButton.h"
+#include "platform/ScreenSize.h"
+#include "support/GlobalState.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -251,6 +253,50 @@ TEST(AppWindow, ReturnAndEscapePressTheDefaultAndCancelButtonsBeforeTheKeyHandle
     EXPECT_EQ(TestWin::log.events.filter("key:"), QStringList({"key:\r"}));
     w->Close();
     Reap();
+}
+
+// A window placed over its parent opens centred over the program's front
+// window, or the screen when none is shown, and always on the screen; the
+// program's own place wins.
+namespace {
+class FrontWin : public AppWindow {};
+class OverWin : public AppWindow {
+public:
+    static inline QPoint at{-1, -1};
+    OverWin() : AppWindow(WindowKind::MovableModal) { SetPlacement(WindowPlacement::OverParent); }
+
+protected:
+    void BuildForm() override {
+        if (at.x() >= 0)
+            SetBounds(at.x(), at.y(), 300, 200);
+        else
+            SetBounds(Left(), Top(), 300, 200);
+    }
+};
+} // namespace
+
+TEST(AppWindow, PlacementOverTheParentCentresOnTheFrontWindowOnTheScreen) {
+    testsupport::GlobalStateGuard guard;
+    ScreenSize::Override(1920, 1080);
+    struct Case {
+        QRect front; // empty: no other window shown
+        QPoint at;   // placed by the program, when not (-1, -1)
+        QRect want;
+    } cases[] = {
+        {QRect(100, 100, 600, 400), {-1, -1}, QRect(250, 200, 300, 200)},
+        {QRect(), {-1, -1}, QRect(810, 440, 300, 200)},
+        {QRect(1700, 1000, 200, 80), {-1, -1}, QRect(1620, 880, 300, 200)},
+        {QRect(100, 100, 600, 400), {40, 50}, QRect(40, 50, 300, 200)},
+    };
+    for (const Case& c : cases) {
+        if (!c.front.isEmpty()) Instance<FrontWin>()->SetBounds(c.front);
+        OverWin::at = c.at;
+        EXPECT_EQ(Instance<OverWin>()->Bounds(), c.want) << c.front.x() << " " << c.at.x();
+        for (AppWindow* w : {static_cast<AppWindow*>(ExistingInstance<OverWin>()),
+                             static_cast<AppWindow*>(ExistingInstance<FrontWin>())})
+            if (w) w->Close();
+        Reap();
+    }
 }
 
 TEST(AppWindow, MenuBarSitsAboveTheContentWhoseBoundsStay) {

@@ -83,6 +83,7 @@ void WinInfos::Layout() {
     SetResizable(false);
     SetHasCloseBox(false);
     SetHasMinMaxBoxes(false);
+    SetPlacement(platform::WindowPlacement::OverParent);
     SetBounds(Left(), Top(), 430, 480);
 }
 

@@ -45,6 +45,7 @@ void WinRafr::Layout() {
     SetResizable(false);
     SetHasCloseBox(false);
     SetHasMinMaxBoxes(false);
+    SetPlacement(platform::WindowPlacement::OverParent);
     SetBounds(Left(), Top(), 440, 64);
 }
 

@@ -334,3 +334,17 @@ TEST(AboutAtStartUp, TheDonationReminderShowsItsTextAndSecondButton) {
     EXPECT_FALSE(sandbox.app->DejaDonne); // Ok leaves it: the reminder comes back
     EXPECT_TRUE(Fncts::DrapMenu);
 }
+
+// Over the main window it opens centred on it, as the desktop's parent-window
+// placement does; with no window shown, centred on the screen.
+TEST(AboutPlacement, OpensCentredOverTheMainWindow) {
+    testsupport::ProgramSandbox sandbox(testsupport::ProgramSandbox::LaterRun);
+    platform::ScreenSize::Override(1920, 1080);
+    WinMain* main = WinMain::Instance();
+    ASSERT_NE(main, nullptr);
+    main->SetBounds(20, 60, 860, 640);
+    main->BringToFront();
+    WinInfos* w = WinInfos::Instance();
+    EXPECT_EQ(w->Bounds(), QRect(235, 140, 430, 480));
+    w->BoutonOk()->Press();
+}
