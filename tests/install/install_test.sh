@@ -42,10 +42,10 @@ pid=$!
 # The first run shows the About window, whose Ok is the default button, then
 # its warning over the main window; Return answers each.
 for _ in $(seq 1 150); do
-  xdotool search --name '^À propos de Rebaptor' >/dev/null 2>&1 && break
+  xdotool search --name 'propos de Rebaptor$' >/dev/null 2>&1 && break
   sleep 0.2
 done
-xdotool search --name '^À propos de Rebaptor' windowfocus --sync key Return 2>/dev/null || xdotool key Return
+xdotool search --name 'propos de Rebaptor$' windowfocus --sync key Return 2>/dev/null || xdotool key Return
 for _ in $(seq 1 150); do
   xdotool search --name '^ATTENTION' >/dev/null 2>&1 && break
   sleep 0.2
