@@ -26,7 +26,7 @@ public:
     virtual bool DropThreadRunning() = 0;
     virtual std::vector<platform::FileItem>& EltsDrop() = 0;
     // The busy state as every door that adds items enters it.
-    virtual void EntrerEtatOccupe() = 0;
+    virtual void EnterBusyState() = 0;
 };
 
 class App : public platform::ApplicationObject {

@@ -55,7 +55,7 @@ bool App::Event_DocumentOpened(const platform::FileItem& item) {
     collectionStarting_ = true;
     const Fncts::ScopeExit started([this] { collectionStarting_ = false; });
     w->EltsDrop().push_back(Fncts::GetItemMoT_f(item, false));
-    w->EntrerEtatOccupe();
+    w->EnterBusyState();
     if (timerOn) {
         Beep();
         Report(QStringLiteral("TimerOpenDoc should be Off = 0 !"));

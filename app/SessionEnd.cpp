@@ -48,6 +48,6 @@ void App::EndWhenReady() {
 
 void App::SaveAndEnd() {
     // Nothing is closed: a handler still runs beneath.
-    if (WinMain* w = platform::ExistingInstance<WinMain>()) w->SauverReglagesQuit(false);
+    if (WinMain* w = platform::ExistingInstance<WinMain>()) w->SaveSettingsAtQuit(false);
     EndNow(0);
 }

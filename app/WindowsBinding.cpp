@@ -193,8 +193,8 @@ std::vector<platform::FileItem>& WindowsBinding::EltsDrop() {
     return WinMain::Instance()->EltsDrop;
 }
 
-void WindowsBinding::EntrerEtatOccupe() {
-    WinMain::Instance()->EntrerEtatOccupe();
+void WindowsBinding::EnterBusyState() {
+    WinMain::Instance()->EnterBusyState();
 }
 
 platform::AppWindow* WindowsBinding::MainWindow() {

@@ -9,7 +9,7 @@ public:
     platform::EventTimer& TimerOpenDoc() override;
     bool DropThreadRunning() override;
     std::vector<platform::FileItem>& EltsDrop() override;
-    void EntrerEtatOccupe() override;
+    void EnterBusyState() override;
 
     WindowSettings Read() override;
     void Apply(const WindowSettings& s, bool snapBeside) override;

@@ -107,7 +107,7 @@ bool WinMain::VerifNivSsDoss(const QString& depthText) {
     return engine::DepthAccepted(depthText);
 }
 
-engine::PassOptions WinMain::OptionsPasse() const {
+engine::PassOptions WinMain::CurrentPassOptions() const {
     engine::PassOptions p;
     engine::NameOptions& o = p.names;
     o.extMode = static_cast<engine::ExtMode>(SelectedChoice(this, &WinMain::RadioButtAjoutExt, 3));
@@ -148,7 +148,7 @@ engine::PassOptions WinMain::OptionsPasse() const {
 
 QStringList WinMain::TraiterNom(const QString& name, const QString& extension, bool folderOrAlias,
                                 const QString& typeCode, const QString& creatorCode, int32_t row) {
-    engine::NameOptions o = optionsRun_ ? optionsRun_->names : OptionsPasse().names;
+    engine::NameOptions o = optionsRun_ ? optionsRun_->names : CurrentPassOptions().names;
     // Four characters of code 0 stand for no code; items here have none.
     const QString nul(4, QChar(0));
     const QString type = typeCode == nul ? QString() : typeCode;

@@ -146,7 +146,7 @@ void WinMain::L_TimerTrait() {
         Fncts::ArretUrg = false;
     }
     passRunning_ = true;
-    if (Fncts::DrapMenu) EntrerEtatOccupe();
+    if (Fncts::DrapMenu) EnterBusyState();
     DrapThrAlerte = false;
     folderViewStepDone_ = false;
     ThrPn1 = 0;
@@ -171,7 +171,7 @@ void WinMain::TimerTrait_Action(platform::EventTimer& timer) {
     }
 
     if (Fncts::ArretUrg) {
-        if (rebaseRow_ >= 0) SuivreDossierRenomme(std::numeric_limits<int64_t>::max());
+        if (rebaseRow_ >= 0) FollowRenamedFolder(std::numeric_limits<int64_t>::max());
         if (!DrapTraitFich) {
             for (; ThrPn1 < passRows; ++ThrPn1) {
                 if (ThrPn1 < list->RowCount()) {
@@ -184,20 +184,20 @@ void WinMain::TimerTrait_Action(platform::EventTimer& timer) {
         ThrPn1 = passRows;
     } else {
         const int64_t start = Fncts::detail::Ticks();
-        optionsRun_ = std::make_shared<const engine::PassOptions>(OptionsPasse());
+        optionsRun_ = std::make_shared<const engine::PassOptions>(CurrentPassOptions());
         const Fncts::ScopeExit forget([this] { optionsRun_.reset(); });
         while (ThrPn1 < passRows || rebaseRow_ >= 0) {
             // The rows of a folder just renamed follow it before the next row.
             if (rebaseRow_ >= 0) {
-                if (!SuivreDossierRenomme(start + kSliceTicks)) break;
+                if (!FollowRenamedFolder(start + kSliceTicks)) break;
                 continue;
             }
             const int32_t r = ThrPn1;
             // A row that fails is marked and counted; the pass goes on.
             try {
-                TraiterRangee(r);
+                ProcessRow(r);
             } catch (const platform::FileError&) {
-                MarquerEchec(r);
+                MarkRowFailed(r);
             }
             ++ThrPn1;
             if (Fncts::detail::Ticks() > start + kSliceTicks) break;
@@ -211,14 +211,14 @@ void WinMain::TimerTrait_Action(platform::EventTimer& timer) {
     FinTimerTrait();
 }
 
-void WinMain::MarquerEchec(int32_t row) {
+void WinMain::MarkRowFailed(int32_t row) {
     DrapThrAlerte = true;
     platform::Guarded("TimerTrait_Action", [&] {
         if (row < ListBoxFich()->RowCount()) ListBoxFich()->SetCellTextAt(row, ColMark, kProblem);
     });
 }
 
-void WinMain::TraiterRangee(int32_t r) {
+void WinMain::ProcessRow(int32_t r) {
     MultiColumnList* list = ListBoxFich();
     if (r >= list->RowCount()) return;
     FileItem item = EltLigneValide(r);
@@ -284,7 +284,7 @@ void WinMain::FinTimerTrait() {
     }
 
     if (stopped || EltsDrop.empty()) {
-        QuitterEtatOccupe();
+        LeaveBusyState();
         if (stopped) {
             Fncts::ArretUrg = false;
             EltsDrop.clear();
@@ -344,7 +344,7 @@ bool WinMain::TraiterLigne(const FileItem& item, const QString& name, bool folde
     // The new date.
     bool problem = false;
     engine::PassOptions fresh;
-    const engine::PassOptions& opt = optionsRun_ ? *optionsRun_ : (fresh = OptionsPasse());
+    const engine::PassOptions& opt = optionsRun_ ? *optionsRun_ : (fresh = CurrentPassOptions());
     const bool keepLocked = locked && opt.lockMode != 1;
     const int dateMode = opt.dateMode;
     platform::DateTimeStamp date;
@@ -405,7 +405,7 @@ bool WinMain::TraiterFich(FileItem& item, bool isFolder, bool isLocked, int32_t 
     const QString current = item.Name();
     const bool renaming = full != current;
     engine::PassOptions fresh;
-    const engine::PassOptions& opt = optionsRun_ ? *optionsRun_ : (fresh = OptionsPasse());
+    const engine::PassOptions& opt = optionsRun_ ? *optionsRun_ : (fresh = CurrentPassOptions());
     const bool unlock = opt.lockMode == 1;
     const bool lock = opt.lockMode == 2;
     const int dateMode = opt.dateMode == 1 || opt.dateMode == 2 ? opt.dateMode : 0;
@@ -424,7 +424,7 @@ bool WinMain::TraiterFich(FileItem& item, bool isFolder, bool isLocked, int32_t 
                 const QString oldPath = list->CellTextAt(listRow, ColPath);
                 item.SetName(full);
                 // The row follows the item at once, whatever fails after.
-                SuivreRenommage(item, listRow, tableIndex, oldPath);
+                FollowRename(item, listRow, tableIndex, oldPath);
             }
             if (isFolder && SegButtWinIcDoss()->SegmentSelectedAt(0) && !folderViewStepDone_) {
                 // Once per pass: it can only say that it cannot be done here.
@@ -453,8 +453,8 @@ bool WinMain::TraiterFich(FileItem& item, bool isFolder, bool isLocked, int32_t 
     return failed;
 }
 
-void WinMain::SuivreRenommage(const FileItem& item, int32_t listRow, int32_t tableIndex,
-                              const QString& oldPath) {
+void WinMain::FollowRename(const FileItem& item, int32_t listRow, int32_t tableIndex,
+                           const QString& oldPath) {
     MultiColumnList* list = ListBoxFich();
     const QString newPath = Fncts::AbsPath_f(item, true);
     list->SetCellTextAt(listRow, ColPath, newPath);
@@ -473,7 +473,7 @@ void WinMain::SuivreRenommage(const FileItem& item, int32_t listRow, int32_t tab
     }
 }
 
-bool WinMain::SuivreDossierRenomme(int64_t deadline) {
+bool WinMain::FollowRenamedFolder(int64_t deadline) {
     MultiColumnList* list = ListBoxFich();
     const int64_t rows = list->RowCount();
     while (rebaseRow_ < rows) {

@@ -335,7 +335,7 @@ public:
     bool Event_CancelClosing(bool appQuitting) override;
     // The settings saved as the quit saves them, once (start-up done and no
     // save yet); the cleaning window open is closed first when asked.
-    void SauverReglagesQuit(bool closeCleaning);
+    void SaveSettingsAtQuit(bool closeCleaning);
     void Event_Activated() override;
 
     // --- Methods -----------------------------------------------------------------
@@ -355,8 +355,8 @@ public:
     // Busy state: the idle flag off, the settings and buttons disabled, the
     // busy wheel shown. Leaving it: the wheel hidden, no pass or run going,
     // the idle flag on, the list sorted, the settings and buttons enabled.
-    void EntrerEtatOccupe();
-    void QuitterEtatOccupe();
+    void EnterBusyState();
+    void LeaveBusyState();
 
     void ChangeReglage();
     // A preview pass is under way: the options that start passes stay usable.
@@ -382,7 +382,7 @@ private:
     QStringList TraiterNom(const QString& name, const QString& extension, bool folderOrAlias,
                            const QString& typeCode, const QString& creatorCode, int32_t row);
     // The options of the name computation and of the passes, from the controls.
-    engine::PassOptions OptionsPasse() const;
+    engine::PassOptions CurrentPassOptions() const;
 
 public:
     QString EpureNom(const QString& name, const QString& allowed);
@@ -421,18 +421,18 @@ private:
     bool TraiterLigne(const platform::FileItem& item, const QString& name, bool folderRow, bool aliasRow,
                       bool locked, bool invisible, int32_t row);
     // One row of the running pass: previewed or applied, or marked missing.
-    void TraiterRangee(int32_t row);
+    void ProcessRow(int32_t row);
     // A row that failed with an error: "∆", counted as a failure.
-    void MarquerEchec(int32_t row);
+    void MarkRowFailed(int32_t row);
     // The end of a pass: sound, summary, emptying, reset, idle again.
     void FinTimerTrait();
     // After a rename: the row, its slot and the rows inside a renamed folder
     // designate the items at their new paths.
-    void SuivreRenommage(const platform::FileItem& item, int32_t listRow, int32_t tableIndex,
-                         const QString& oldPath);
+    void FollowRename(const platform::FileItem& item, int32_t listRow, int32_t tableIndex,
+                      const QString& oldPath);
     // Moves the rows inside the folder last renamed onto its new path; false
     // when the slice's time (deadline, in ticks) ran out first.
-    bool SuivreDossierRenomme(int64_t deadline);
+    bool FollowRenamedFolder(int64_t deadline);
     void AffCanvDrag(int16_t left, int16_t top, int16_t width, int16_t height);
     // The common end of the three doors that add items.
     void FinAjoutElts();

@@ -204,7 +204,7 @@ bool WinMain::Event_CancelClosing(bool appQuitting) {
         platform::SystemBeep::Beep();
         return true;
     }
-    SauverReglagesQuit(true);
+    SaveSettingsAtQuit(true);
     app->DrapOkQuit = true;
     Fncts::DrapMenu = false;
     // From the decision on no window is made: a window that closes after
@@ -214,7 +214,7 @@ bool WinMain::Event_CancelClosing(bool appQuitting) {
     return true;
 }
 
-void WinMain::SauverReglagesQuit(bool closeCleaning) {
+void WinMain::SaveSettingsAtQuit(bool closeCleaning) {
     App* app = App::instance();
     if (!app || !Fncts::AinitProg) return;
     const bool nettoyageOuvert = runstate::CleaningWindowOpen();

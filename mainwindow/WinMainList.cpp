@@ -146,14 +146,14 @@ void WinMain::MarqueEltManquant(int64_t row) {
         list->SetCellTextAt(row, c, QString::fromUtf8(kMarks[c - 2]));
 }
 
-void WinMain::EntrerEtatOccupe() {
+void WinMain::EnterBusyState() {
     ListBoxFich()->SetPaintsPaced(true);
     Fncts::DrapMenu = false;
     EnableMenuBoutons();
     ProgWheelTt()->SetVisible(true);
 }
 
-void WinMain::QuitterEtatOccupe() {
+void WinMain::LeaveBusyState() {
     ProgWheelTt()->SetVisible(false);
     SetTraitEnCours(false);
     Fncts::DrapMenu = true;
@@ -280,7 +280,7 @@ void WinMain::ListBoxFich_DropObject(MultiColumnList&, const platform::DropItems
         Consistency(QStringLiteral("DropObj, EltsDrop.LastRowIndex should be -1 !"));
         EltsDrop.clear();
     }
-    EntrerEtatOccupe();
+    EnterBusyState();
     bool skipped = false;
     // Links are resolved, when asked, by the worker, as for every door.
     for (const FileItem& item : items.Items()) {
@@ -308,7 +308,7 @@ void WinMain::ActButtAddFich(const FileItem& given) {
                                    filter, this);
         if (item.IsNull()) return;
     }
-    EntrerEtatOccupe();
+    EnterBusyState();
     EltsDrop.push_back(Fncts::GetItemMoT_f(item, false));
     FinAjoutElts();
 }
@@ -321,7 +321,7 @@ void WinMain::ActButtAddDoss(const FileItem& given) {
                                      this);
         if (item.IsNull()) return;
     }
-    EntrerEtatOccupe();
+    EnterBusyState();
     EltsDrop.push_back(Fncts::GetItemMoT_f(item, false));
     FinAjoutElts();
 }
@@ -569,7 +569,7 @@ void WinMain::FinDropElts(platform::EventTimer& timer) {
         ResetListe(true);
         Fncts::ArretUrg = false;
     }
-    QuitterEtatOccupe();
+    LeaveBusyState();
     const QString summary = listrules::AddingSummary(ThErrDbl, ThErrAlias, ThErrGen);
     // At the end of the session no box waits for an answer.
     const App* app = App::instance();

@@ -30,7 +30,7 @@ public:
     platform::EventTimer& TimerOpenDoc() override { return timer; }
     bool DropThreadRunning() override { return threadRunning; }
     std::vector<platform::FileItem>& EltsDrop() override { return elts; }
-    void EntrerEtatOccupe() override {
+    void EnterBusyState() override {
         Fncts::DrapMenu = false;
         if (duringBusyStart) duringBusyStart(); // the state's yield delivers events
         wheel = true;
