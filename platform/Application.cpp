@@ -193,17 +193,7 @@ bool ApplicationObject::HandOver(const QList<QByteArray>& paths, bool* answered,
         return false;
     }
     if (answered) *answered = true;
-    QByteArray payload;
-    {
-        QDataStream out(&payload, QIODevice::WriteOnly);
-        out << paths;
-    }
-    QByteArray data;
-    {
-        QDataStream out(&data, QIODevice::WriteOnly);
-        out << quint64(payload.size());
-    }
-    data += payload;
+    const QByteArray data = HandOverFrameBytes(paths);
     QElapsedTimer waited;
     waited.start();
     auto left = [&] { return int(std::max<qint64>(0, kHandOverWaitMs - waited.elapsed())); };
@@ -225,6 +215,49 @@ bool ApplicationObject::HandOver(const QList<QByteArray>& paths, bool* answered,
     }
     socket.disconnectFromServer();
     return reply == kTaken;
+}
+
+QByteArray ApplicationObject::HandOverFrameBytes(const QList<QByteArray>& paths) {
+    QByteArray payload;
+    {
+        QDataStream out(&payload, QIODevice::WriteOnly);
+        out << paths;
+    }
+    QByteArray data;
+    {
+        QDataStream out(&data, QIODevice::WriteOnly);
+        out << quint64(payload.size());
+    }
+    return data + payload;
+}
+
+ApplicationObject::HandOverFrame ApplicationObject::ReadHandOverFrame(const QByteArray& received) {
+    HandOverFrame frame;
+    if (received.size() < qsizetype(sizeof(quint64))) return frame;
+    quint64 size = 0;
+    QDataStream head(received);
+    head >> size;
+    if (size > quint64(kMaxHandOverBytes)) {
+        frame.state = HandOverFrame::State::Refused;
+        return frame;
+    }
+    if (quint64(received.size()) < sizeof(quint64) + size) return frame;
+    // Read path by path: the stream's own list reading reserves room for the
+    // count it is given, which a few bytes could make gigabytes. Each path
+    // takes four bytes at least.
+    QDataStream in(received.mid(sizeof(quint64), qsizetype(size)));
+    quint32 count = 0;
+    in >> count;
+    bool whole = in.status() == QDataStream::Ok && count <= size / 4;
+    for (quint32 i = 0; whole && i < count; ++i) {
+        QByteArray path;
+        in >> path;
+        whole = in.status() == QDataStream::Ok;
+        if (whole) frame.paths << path;
+    }
+    frame.state = whole ? HandOverFrame::State::Whole : HandOverFrame::State::Refused;
+    if (!whole) frame.paths.clear();
+    return frame;
 }
 
 bool ApplicationObject::Listen() {
@@ -253,24 +286,14 @@ bool ApplicationObject::Listen() {
             QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
             QObject::connect(s, &QLocalSocket::readyRead, &d_->context, [this, s, buffer] {
                 buffer->append(s->readAll());
-                if (buffer->size() < qsizetype(sizeof(quint64))) return;
-                quint64 size = 0;
-                QDataStream head(*buffer);
-                head >> size;
-                if (size > quint64(kMaxHandOverBytes)) {
-                    s->abort();
-                    return;
-                }
-                if (quint64(buffer->size()) < sizeof(quint64) + size) return;
-                QList<QByteArray> paths;
-                const QByteArray payload = buffer->mid(sizeof(quint64), qsizetype(size));
+                HandOverFrame frame = ReadHandOverFrame(*buffer);
+                if (frame.state == HandOverFrame::State::Incomplete) return;
                 buffer->clear();
-                QDataStream in(payload);
-                in >> paths;
-                if (in.status() != QDataStream::Ok) {
+                if (frame.state == HandOverFrame::State::Refused) {
                     s->abort();
                     return;
                 }
+                const QList<QByteArray> paths = std::move(frame.paths);
                 QList<QByteArray> absolute;
                 for (const QByteArray& p : paths)
                     if (p.startsWith('/') && !p.contains('\0')) absolute << p;

@@ -81,6 +81,15 @@ public:
     // answered tells whether a running instance was there at all, refused
     // how many it refused because it was busy.
     static bool HandOver(const QList<QByteArray>& paths, bool* answered = nullptr, qint64* refused = nullptr);
+    // One hand-over as received so far: its payload's byte count (64 bits)
+    // then the paths as a data stream. Incomplete until it is all there;
+    // refused when too long or not a list of byte strings.
+    struct HandOverFrame {
+        enum class State { Incomplete, Refused, Whole } state = State::Incomplete;
+        QList<QByteArray> paths;
+    };
+    static QByteArray HandOverFrameBytes(const QList<QByteArray>& paths);
+    static HandOverFrame ReadHandOverFrame(const QByteArray& received);
     // Listens for later launches; false when another instance already does.
     bool Listen();
 

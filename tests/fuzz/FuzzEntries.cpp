@@ -3,10 +3,15 @@
 #include "app/App.h"
 #include "app/AppServices.h"
 #include "app/PrefsFormat.h"
+#include "engine/NameRules.h"
 #include "itemops/ItemRules.h"
+#include "platform/Application.h"
 #include "platform/DialogResponder.h"
+#include "platform/FileItem.h"
+#include "platform/NameBytes.h"
 #include "platform/SoundClip.h"
 #include "platform/TextFileReader.h"
+#include "platform/TextOps.h"
 #include "util/Fncts.h"
 
 #include <QDir>
@@ -146,17 +151,144 @@ void ChecksumFile(const QByteArray& bytes) {
     }
 }
 
+void HandOverFrame(const QByteArray& bytes) {
+    using Frame = platform::ApplicationObject::HandOverFrame;
+    const Frame frame = platform::ApplicationObject::ReadHandOverFrame(bytes);
+    if (frame.state == Frame::State::Whole) {
+        qsizetype total = 0;
+        for (const QByteArray& p : frame.paths)
+            total += p.size();
+        Require(total <= bytes.size(), "paths longer than the frame");
+        const Frame again = platform::ApplicationObject::ReadHandOverFrame(
+            platform::ApplicationObject::HandOverFrameBytes(frame.paths));
+        Require(again.state == Frame::State::Whole && again.paths == frame.paths,
+                "a frame does not read back");
+    } else {
+        Require(frame.paths.isEmpty(), "paths from a frame not taken");
+    }
+    // Whatever a launch sends arrives as it was sent, in one piece or two.
+    const QList<QByteArray> sent = bytes.split('\n');
+    const QByteArray wire = platform::ApplicationObject::HandOverFrameBytes(sent);
+    const Frame got = platform::ApplicationObject::ReadHandOverFrame(wire);
+    Require(got.state == Frame::State::Whole && got.paths == sent, "sent paths read otherwise");
+    const qsizetype cut = bytes.isEmpty() ? 0 : static_cast<quint8>(bytes.at(0)) % wire.size();
+    Require(platform::ApplicationObject::ReadHandOverFrame(wire.left(cut)).state == Frame::State::Incomplete,
+            "part of a frame taken");
+}
+
+namespace {
+
+// Reads the fuzz input's option part: bytes, then short texts.
+class OptionReader {
+public:
+    explicit OptionReader(const QByteArray& b) : b_(b) {}
+    quint8 Byte() { return pos_ < b_.size() ? static_cast<quint8>(b_.at(pos_++)) : 0; }
+    QString Text() {
+        const qsizetype n = std::min<qsizetype>(Byte() % 16, b_.size() - pos_);
+        const QByteArray t = b_.mid(pos_, n);
+        pos_ += n;
+        return platform::NameBytes::Text(t);
+    }
+    QByteArray Rest() const { return b_.mid(pos_); }
+
+private:
+    const QByteArray& b_;
+    qsizetype pos_ = 0;
+};
+
+bool NameTheSystemTakes(const QByteArray& n) {
+    return !n.isEmpty() && n != "." && n != ".." && !n.contains('/') && !n.contains('\0') && n.size() <= 255;
+}
+
+} // namespace
+
+void NameComputation(const QByteArray& bytes) {
+    OptionReader in(bytes);
+    const quint8 flags = in.Byte();
+    const quint8 more = in.Byte();
+    const quint8 row = in.Byte();
+    engine::NameOptions o;
+    o.extMode = static_cast<engine::ExtMode>(flags & 3);
+    o.replaceOn = flags & 4;
+    o.matchCase = flags & 8;
+    o.prefixOn = flags & 16;
+    o.suffixOn = flags & 32;
+    o.webClean = flags & 64;
+    const bool folderOrAlias = flags & 128;
+    o.nameCase = static_cast<engine::Case>(more & 3);
+    o.extCase = static_cast<engine::Case>((more >> 2) & 3);
+    o.extToAdd = in.Text();
+    if (more & 64) o.autoExt = in.Text();
+    o.search = in.Text();
+    o.replacement = in.Text();
+    if (const auto t = engine::NameTemplate::Parse(in.Text())) o.prefix = *t;
+    if (const auto t = engine::NameTemplate::Parse(in.Text())) o.suffix = *t;
+    o.offset = static_cast<qint8>(in.Byte());
+    o.webFind = {in.Text(), in.Text()};
+    o.webRepl = {in.Text()};
+    o.webAllowed = in.Text();
+    // A name as a folder lists it.
+    QByteArray name = in.Rest().left(255);
+    name.replace('/', '_').replace('\0', '_');
+    if (!NameTheSystemTakes(name)) return;
+
+    const QString nom = platform::NameBytes::Text(name);
+    const QString ext = folderOrAlias ? QString() : Fncts::ExtensionOfName(nom);
+    const QString base =
+        platform::TextOps::Left(nom, platform::TextOps::Len(nom) - platform::TextOps::Len(ext));
+    const auto compute = [&](const engine::NameOptions& opts) {
+        engine::NewName n = engine::ComputeName(base, ext, folderOrAlias, row, opts);
+        Require(!n.base.isEmpty(), "an empty base name");
+        if (n.ext == engine::kNoValue) n.ext.clear();
+        return n;
+    };
+    const engine::NewName got = compute(o);
+    const QString full = got.base + got.ext;
+    const std::optional<QByteArray> fullBytes = platform::NameBytes::Bytes(full);
+    Require(platform::FileItem::NameAccepted(full) == (fullBytes && NameTheSystemTakes(*fullBytes)),
+            "a name refused or taken wrongly");
+
+    // What no option changes keeps its bytes.
+    engine::NameOptions none;
+    switch ((more >> 4) & 3) {
+    case 1:
+        none.extCase = o.extCase;
+        break;
+    case 2:
+        none.nameCase = o.nameCase;
+        break;
+    case 3:
+        // A replacement by the same text, case counting.
+        none.replaceOn = true;
+        none.search = o.search == QLatin1String(":") ? QString() : o.search;
+        none.replacement = none.search.startsWith(QLatin1Char(':')) ? none.search.mid(1) : none.search;
+        break;
+    default:
+        break;
+    }
+    const engine::NewName kept = compute(none);
+    const auto bytesOf = [](const QString& t) { return platform::NameBytes::Bytes(t); };
+    if (none.extCase == engine::Case::Leave)
+        Require(bytesOf(kept.ext) == bytesOf(ext), "the extension changed");
+    if (none.nameCase == engine::Case::Leave)
+        Require(bytesOf(kept.base) == bytesOf(base), "the base changed");
+    Require(bytesOf(base) && bytesOf(ext) && *bytesOf(base) + *bytesOf(ext) == name,
+            "a name split otherwise");
+}
+
 Entry EntryOf(const QString& target) {
     if (target == QLatin1String("prefs")) return PrefsFile;
     if (target == QLatin1String("update")) return UpdateText;
     if (target == QLatin1String("textreader")) return TextReader;
     if (target == QLatin1String("checksum")) return ChecksumFile;
+    if (target == QLatin1String("handover")) return HandOverFrame;
+    if (target == QLatin1String("names")) return NameComputation;
     return nullptr;
 }
 
 QStringList Targets() {
-    return {QStringLiteral("prefs"), QStringLiteral("update"), QStringLiteral("textreader"),
-            QStringLiteral("checksum")};
+    return {QStringLiteral("prefs"),    QStringLiteral("update"),   QStringLiteral("textreader"),
+            QStringLiteral("checksum"), QStringLiteral("handover"), QStringLiteral("names")};
 }
 
 } // namespace fuzzentry

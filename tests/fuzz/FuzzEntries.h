@@ -19,6 +19,13 @@ void TextReader(const QByteArray& bytes);
 // A checksum file as the program reads it back: its header and content
 // judged for an item.
 void ChecksumFile(const QByteArray& bytes);
+// A second launch's hand-over frame as the running program reads it: the
+// paths it takes go back into a frame that reads the same.
+void HandOverFrame(const QByteArray& bytes);
+// A name as bytes and options from the first bytes through the name
+// computation: a name the program would give is one the file system takes,
+// and options that change nothing give the name back byte for byte.
+void NameComputation(const QByteArray& bytes);
 
 // Target name -> entry, for the replay test and the fuzz programs.
 using Entry = void (*)(const QByteArray&);

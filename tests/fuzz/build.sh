@@ -7,4 +7,4 @@ here=$(cd "$(dirname "$0")/../.." && pwd)
 build=${FUZZ_DIR:-$here/build-fuzz}
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DREBAPTOR_TESTS=OFF -DREBAPTOR_SANITIZE=ON -DREBAPTOR_FUZZ=ON -DREBAPTOR_WERROR=OFF >/dev/null
-cmake --build "$build" --parallel "${RB_JOBS:-$(nproc)}" --target fuzz_prefs fuzz_update fuzz_textreader fuzz_checksum
+cmake --build "$build" --parallel "${RB_JOBS:-$(nproc)}" --target fuzz_prefs fuzz_update fuzz_textreader fuzz_checksum fuzz_handover fuzz_names

@@ -489,3 +489,41 @@ TEST(ApplicationObject, CloseRequestWaitsWhileAMainYieldDeliversEvents) {
     EXPECT_EQ(g_log, QStringList({"0:0"}));
     Reap();
 }
+
+// Twelve bytes that claim 268 million paths: the running program refuses
+// them without reserving gigabytes for them, and takes the next launch's paths.
+TEST(ApplicationObject, AFrameClaimingMorePathsThanItsBytesIsRefused) {
+    // The most address space the process ever held, in KiB.
+    const auto peak = [] {
+        QFile f(QStringLiteral("/proc/self/status"));
+        if (!f.open(QIODevice::ReadOnly)) return -1LL;
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith("VmPeak:")) return line.mid(7).trimmed().split(' ').value(0).toLongLong();
+        return -1LL;
+    };
+    testsupport::TempTree t;
+    ApplicationObject::SetInstanceKey(t.abs("instance.sock"));
+    {
+        TestApp running;
+        char prog[] = "Rebaptor";
+        char* argv[] = {prog};
+        ASSERT_TRUE(running.Start(1, argv, {}));
+        running.StartupDone();
+        const long long before = peak();
+        QLocalSocket sender;
+        sender.connectToServer(ApplicationObject::InstanceKey());
+        ASSERT_TRUE(sender.waitForConnected(1000));
+        sender.write(QByteArray("\0\0\0\0\0\0\0\4\x10\0\0\0", 12));
+        sender.flush();
+        EXPECT_TRUE(PumpUntil([&] { return sender.state() == QLocalSocket::UnconnectedState; }, 10000));
+        EXPECT_LT(peak() - before, 1024LL * 1024) << "KiB";
+        EXPECT_TRUE(running.docs.isEmpty());
+        QProcess child;
+        StartSecondLaunch(child, ApplicationObject::InstanceKey(), {"/after/refusal"}, t);
+        ASSERT_TRUE(PumpUntil([&] { return child.state() == QProcess::NotRunning; }, 30000));
+        EXPECT_EQ(child.exitCode(), 0);
+        ASSERT_TRUE(PumpUntil([&] { return running.docs.size() == 1; }));
+        EXPECT_EQ(running.docs[0], "/after/refusal");
+    }
+    ApplicationObject::SetInstanceKey(QString());
+}
