@@ -15,6 +15,8 @@
 #include <QPalette>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace platform {
@@ -162,6 +164,31 @@ bool ThemeColour::IsDarkMode() {
     const QColor text = QGuiApplication::palette().color(QPalette::WindowText);
     return window.lightness() < text.lightness();
 }
+double ThemeColour::Contrast(const QColor& a, const QColor& b) {
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor ThemeColour::ReadableOnWindow(const QColor& given) {
+    constexpr double kReadable = 4.5;
+    if (!IsDarkMode()) return given;
+    const QPalette pal = QGuiApplication::palette();
+    const QColor window = pal.color(QPalette::Window);
+    if (Contrast(given, window) >= kReadable) return given;
+    const QColor text = pal.color(QPalette::WindowText);
+    if (given.hslSaturation() < 40 && Contrast(text, window) >= kReadable) return text;
+    const QColor hsl = given.toHsl();
+    for (int l = hsl.lightness(); l <= 255; l += 5) {
+        const QColor lighter = QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), l, given.alpha());
+        if (Contrast(lighter, window) >= kReadable) return lighter;
+    }
+    return Contrast(text, window) >= Contrast(Qt::white, window) ? text : QColor(Qt::white);
+}
+
 void ThemeColour::OverrideDarkMode(bool dark) {
     g_dark = dark;
 }

@@ -3,6 +3,7 @@
 
 #include "platform/FittedFont.h"
 #include "platform/TextAlignment.h"
+#include "platform/ThemeColour.h"
 
 #include <QEnterEvent>
 #include <QLabel>
@@ -32,6 +33,11 @@ protected:
         p.setFont(f);
         style()->drawItemText(&p, area, int(alignment()) | Qt::TextSingleLine, palette(), isEnabled(), t,
                               foregroundRole());
+    }
+    void changeEvent(QEvent* e) override {
+        QLabel::changeEvent(e);
+        if (e->type() == QEvent::PaletteChange || e->type() == QEvent::ApplicationPaletteChange)
+            owner_->ShowTextColor();
     }
     void enterEvent(QEnterEvent* e) override {
         QLabel::enterEvent(e);
@@ -83,14 +89,24 @@ void TextLabel::SetTextAlignment(Alignment a) {
 }
 
 QColor TextLabel::TextColor() const {
-    return label(this)->palette().color(QPalette::WindowText);
+    return given_.isValid() ? given_ : label(this)->palette().color(QPalette::WindowText);
 }
 
 void TextLabel::SetTextColor(const QColor& c) {
+    given_ = c;
+    ShowTextColor();
+}
+
+void TextLabel::ShowTextColor() {
+    if (!given_.isValid() || showing_) return;
+    const QColor shown = ThemeColour::ReadableOnWindow(given_);
     QPalette p = label(this)->palette();
-    p.setColor(QPalette::WindowText, c);
-    p.setColor(QPalette::Text, c);
+    if (p.color(QPalette::WindowText) == shown && p.color(QPalette::Text) == shown) return;
+    showing_ = true; // setting the palette reports a palette change
+    p.setColor(QPalette::WindowText, shown);
+    p.setColor(QPalette::Text, shown);
     label(this)->setPalette(p);
+    showing_ = false;
 }
 
 bool TextLabel::Multiline() const {

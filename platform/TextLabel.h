@@ -19,6 +19,8 @@ public:
     void SetText(const QString& text);
     Alignment TextAlignment() const { return align_; }
     void SetTextAlignment(Alignment a);
+    // The colour given; a dark one is shown in the palette's text colour when
+    // the appearance is dark (ThemeColour::ReadableOnWindow).
     QColor TextColor() const;
     void SetTextColor(const QColor& c);
     bool Multiline() const;
@@ -35,10 +37,14 @@ public:
 
     // Runs the opening event (the window calls it when it opens).
     void RaiseOpening();
+    // For the widget: the palette changed, the shown colour follows.
+    void ShowTextColor();
 
 private:
     QString text_;
     Alignment align_ = AlignDefault;
+    QColor given_; // invalid: the palette's own
+    bool showing_ = false;
 };
 
 } // namespace platform

@@ -17,6 +17,15 @@ public:
     static void OverrideDarkMode(bool dark);
     static void ClearOverride();
 
+    // The contrast ratio of two colours (1 to 21), as the accessibility
+    // guidelines measure it.
+    static double Contrast(const QColor& a, const QColor& b);
+    // The colour that shows a text given in `given` on the windows'
+    // background: `given` itself, unless the appearance is dark and it could
+    // not be read there; then the palette's text colour for a black or a
+    // grey, a lighter shade of the same hue for a colour.
+    static QColor ReadableOnWindow(const QColor& given);
+
 private:
     QColor light_, dark_;
 };

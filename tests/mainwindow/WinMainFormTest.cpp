@@ -16,6 +16,7 @@
 #include "platform/TextEntryField.h"
 #include "platform/TextLabel.h"
 #include "platform/WorkerThread.h"
+#include "support/Appearance.h"
 #include "support/FormChecks.h"
 #include "support/ProgramSandbox.h"
 #include "support/TestSupport.h"
@@ -348,6 +349,18 @@ TEST_F(WinMainForm, ShownWindowDrawsEveryVisibleControl) {
         QDir().mkpath(QString::fromLocal8Bit(dir));
         EXPECT_TRUE(shot.save(QString::fromLocal8Bit(dir) + "/WinMain.png"));
     }
+    EXPECT_EQ(testsupport::UnreadableLabels(w), QStringList());
+    // Switched to a dark appearance while shown, "par", "±", "s" and the
+    // sub-folder label still read; the fields stay black on white.
+    const QPalette light = QApplication::palette();
+    QApplication::setPalette(testsupport::DarkPalette());
+    testsupport::PumpFor(50);
+    EXPECT_EQ(testsupport::UnreadableLabels(w), QStringList());
+    EXPECT_EQ(w->EditFieldPrefix()->TextColor(), QColor(Qt::black));
+    if (!dir.isEmpty()) {
+        EXPECT_TRUE(w->Content()->grab().save(QString::fromLocal8Bit(dir) + "/WinMain-dark.png"));
+    }
+    QApplication::setPalette(light);
 }
 
 TEST_F(WinMainForm, TheAccessorGivesTheOneOpenWindow) {

@@ -9,6 +9,7 @@
 #include "platform/SoundClip.h"
 #include "platform/TextLabel.h"
 #include "platform/ThemeColour.h"
+#include "support/Appearance.h"
 #include "support/GlobalState.h"
 #include "support/TestSupport.h"
 
@@ -19,20 +20,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-namespace {
-QPalette DarkPalette() {
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(40, 40, 44));
-    p.setColor(QPalette::WindowText, QColor(230, 230, 230));
-    p.setColor(QPalette::Base, QColor(30, 30, 32));
-    p.setColor(QPalette::Text, QColor(230, 230, 230));
-    p.setColor(QPalette::Button, QColor(60, 60, 64));
-    p.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-    return p;
-}
-} // namespace
-
-// Shows the window in the light and the dark appearance and grabs it; with
+// Shows the window in the light and the dark appearance and grabs it: every
+// label reads; with
 // REBAPTOR_SHOTS set, the pictures are kept there (WinInfos-light.png,
 // WinInfos-dark.png) for a look.
 TEST(AboutShot, BothAppearancesKeepTheTextAreaWhiteAndSwapTheLogo) {
@@ -46,7 +35,7 @@ TEST(AboutShot, BothAppearancesKeepTheTextAreaWhiteAndSwapTheLogo) {
     QImage logos[2];
     for (bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
-        QApplication::setPalette(dark ? DarkPalette() : light);
+        QApplication::setPalette(dark ? testsupport::DarkPalette() : light);
         EXPECT_EQ(platform::ThemeColour::IsDarkMode(), dark);
         WinInfos* w = WinInfos::Instance();
         ASSERT_NE(w, nullptr);
@@ -56,6 +45,8 @@ TEST(AboutShot, BothAppearancesKeepTheTextAreaWhiteAndSwapTheLogo) {
         testsupport::PumpFor(100);
         const QImage shot = w->Content()->grab().toImage();
         EXPECT_EQ(shot.size(), QSize(430, 480));
+        // Name, version, rights and links read in both appearances.
+        EXPECT_EQ(testsupport::UnreadableLabels(w), QStringList());
         // The text area keeps its white in both appearances.
         const QRect area = w->TexteInfo()->Bounds();
         EXPECT_EQ(QColor(shot.pixel(area.right() - 20, area.bottom() - 6)), QColor(Qt::white));

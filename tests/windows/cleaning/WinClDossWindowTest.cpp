@@ -22,12 +22,14 @@
 #include "platform/SoundClip.h"
 #include "platform/TextLabel.h"
 #include "platform/WorkerThread.h"
+#include "support/Appearance.h"
 #include "support/FormChecks.h"
 #include "support/ProgramSandbox.h"
 #include "support/TestSupport.h"
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -307,6 +309,16 @@ TEST_F(CleaningWindow, ShownWindowPicture) {
         QDir().mkpath(QString::fromLocal8Bit(dir));
         EXPECT_TRUE(shot.save(QString::fromLocal8Bit(dir) + "/WinClDoss.png"));
     }
+    EXPECT_EQ(testsupport::UnreadableLabels(w), QStringList());
+    // Switched to a dark appearance while shown, its labels still read.
+    const QPalette light = QApplication::palette();
+    QApplication::setPalette(testsupport::DarkPalette());
+    testsupport::PumpFor(50);
+    EXPECT_EQ(testsupport::UnreadableLabels(w), QStringList());
+    if (!dir.isEmpty()) {
+        EXPECT_TRUE(w->Content()->grab().save(QString::fromLocal8Bit(dir) + "/WinClDoss-dark.png"));
+    }
+    QApplication::setPalette(light);
 }
 
 TEST_F(CleaningWindow, RefreshWindowClosesItselfAndWaitsForADialog) {

@@ -3,9 +3,12 @@
 #include "platform/DialogResponder.h"
 #include "platform/ScreenSize.h"
 #include "platform/SoundClip.h"
+#include "platform/TextEntryField.h"
+#include "support/Appearance.h"
 #include "support/GlobalState.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
@@ -48,4 +51,29 @@ TEST(DatePickerShot, ShownWindowDrawsTheGridTheClockAndTheFields) {
         }
     }
     EXPECT_TRUE(responder.shown.isEmpty());
+}
+
+// In a dark appearance the chosen date, black on the window as designed,
+// reads; the white time fields keep their black text.
+TEST(DatePickerShot, TheDateReadsInTheDarkAppearance) {
+    testsupport::GlobalStateGuard guard;
+    platform::DialogResponder responder;
+    platform::ScreenSize::Override(1920, 1080);
+    platform::SoundClip::SetSilent(true);
+    const QPalette light = QApplication::palette();
+    QApplication::setPalette(testsupport::DarkPalette());
+    WinCalend* w = platform::Instance<WinCalend>();
+    ASSERT_NE(w, nullptr);
+    QStringList unreadable{"not shown"};
+    QColor fieldText;
+    QTimer::singleShot(0, [&] {
+        testsupport::PumpFor(100);
+        unreadable = testsupport::UnreadableLabels(w);
+        fieldText = w->TextFieldHrMnSc(0)->TextColor();
+        w->PushBtnAnnul()->Press();
+    });
+    w->GetDate(platform::DateTimeStamp::FromParts(2026, 3, 13, 19, 3, 2), false, 0, 400, 300);
+    QApplication::setPalette(light);
+    EXPECT_EQ(unreadable, QStringList());
+    EXPECT_EQ(fieldText, QColor(Qt::black));
 }

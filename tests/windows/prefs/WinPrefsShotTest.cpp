@@ -8,6 +8,7 @@
 #include "platform/ScreenSize.h"
 #include "platform/SoundClip.h"
 #include "platform/ThemeColour.h"
+#include "support/Appearance.h"
 #include "support/ProgramSandbox.h"
 #include "support/TestSupport.h"
 
@@ -25,13 +26,7 @@ TEST(PrefsShot, BothAppearancesKeepTheAreasWhite) {
     testsupport::ProgramSandbox sandbox(testsupport::ProgramSandbox::LaterRun);
     ASSERT_NE(WinMain::Instance(), nullptr);
     const QPalette light = QApplication::palette();
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(40, 40, 44));
-    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-    dark.setColor(QPalette::Base, QColor(30, 30, 32));
-    dark.setColor(QPalette::Text, QColor(230, 230, 230));
-    dark.setColor(QPalette::Button, QColor(60, 60, 64));
-    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    const QPalette dark = testsupport::DarkPalette();
     for (bool isDark : {false, true}) {
         SCOPED_TRACE(isDark ? "dark" : "light");
         QApplication::setPalette(isDark ? dark : light);
@@ -43,6 +38,7 @@ TEST(PrefsShot, BothAppearancesKeepTheAreasWhite) {
         testsupport::PumpFor(100);
         const QImage shot = w->Content()->grab().toImage();
         EXPECT_EQ(shot.size(), QSize(540, 487));
+        EXPECT_EQ(testsupport::UnreadableLabels(w), QStringList());
         for (platform::MultiLineText* a : {w->EdFieldFind(), w->EdFieldRepl(), w->EdFieldCaractWeb()}) {
             const QRect r = a->Bounds();
             EXPECT_EQ(QColor(shot.pixel(r.right() - 6, r.bottom() - 6)), QColor(Qt::white));
