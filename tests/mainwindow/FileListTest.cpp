@@ -523,13 +523,19 @@ TEST_F(FileList, AHeadingPressOnALargeListCostsAboutASortOfItsTexts) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     });
     const qint64 texts = std::max<qint64>(t.elapsed(), 10);
+    // Under the address sanitizer our key code is instrumented and Qt's compare is not.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int bound = 8;
+#else
+    constexpr int bound = 3;
+#endif
     auto* header = static_cast<QTableView*>(list->Widget())->horizontalHeader();
     for (int col : {3, 5}) {
         t.restart();
         emit header->sectionClicked(col);
         const qint64 sorted = t.elapsed();
-        EXPECT_LT(sorted, 3 * texts) << "column " << col << ": " << sorted << " ms, texts alone " << texts
-                                     << " ms";
+        EXPECT_LT(sorted, bound * texts)
+            << "column " << col << ": " << sorted << " ms, texts alone " << texts << " ms";
     }
     EXPECT_EQ(list->CellTextAt(0, 8), QString::number(0)); // by the date's seconds
     t.restart();
