@@ -190,7 +190,9 @@ int main(int argc, char** argv) {
         std::thread key([&keyAt, delayMs] {
             std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
             keyAt = Clock::now().time_since_epoch().count();
-            if (std::system("xdotool key Escape") != 0) std::printf("xdotool failed\n");
+            if (QProcess::execute(QStringLiteral("xdotool"),
+                                  {QStringLiteral("key"), QStringLiteral("Escape")}) != 0)
+                std::printf("xdotool failed\n");
         });
         Clock::time_point boxAt{};
         WaitFor([&] {

@@ -59,7 +59,9 @@ TEST(HeldInputChild, AKeyTypedDuringAYieldComesWhenTheHandlerReturns) {
     QElapsedTimer sinceReturn;
     QTimer::singleShot(0, &w, [&] {
         w.inHandler = true;
-        std::thread typist([] { std::system("xdotool key x"); });
+        std::thread typist([] {
+            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("x")});
+        });
         QElapsedTimer busy;
         busy.start();
         while (busy.elapsed() < 600)
