@@ -1,7 +1,7 @@
 #include "app/App.h"
 
 #include "app/AppServices.h"
-#include "platform/EventTimer.h"
+#include "platform/runtime/EventTimer.h"
 
 namespace {
 

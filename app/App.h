@@ -1,11 +1,11 @@
 #pragma once
 // The application object: the settings and state shared by every window.
 #include "app/SettingsWindows.h"
-#include "platform/AppWindow.h"
-#include "platform/Application.h"
-#include "platform/DateTimeStamp.h"
-#include "platform/FileItem.h"
-#include "platform/WindowRef.h"
+#include "platform/application/Application.h"
+#include "platform/controls/AppWindow.h"
+#include "platform/controls/WindowRef.h"
+#include "platform/files/FileItem.h"
+#include "platform/text/DateTimeStamp.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "app/AppServices.h"
 
-#include "platform/SoundClip.h"
-#include "platform/YieldPoint.h"
+#include "platform/media/SoundClip.h"
+#include "platform/runtime/YieldPoint.h"
 #include "util/Fncts.h"
 
 namespace appservices {

@@ -1,8 +1,8 @@
 #pragma once
 // The few services of the shared utilities and the platform that the
 // application object leans on, in one place.
-#include "platform/AppWindow.h"
-#include "platform/FileItem.h"
+#include "platform/controls/AppWindow.h"
+#include "platform/files/FileItem.h"
 
 #include <QString>
 

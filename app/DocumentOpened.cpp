@@ -1,7 +1,7 @@
 // Items opened with the program: collected for the main window's adding run.
 #include "app/App.h"
-#include "platform/EventTimer.h"
-#include "platform/SoundClip.h"
+#include "platform/media/SoundClip.h"
+#include "platform/runtime/EventTimer.h"
 #include "util/Fncts.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "app/AppServices.h"
 #include "app/PrefsFormat.h"
 #include "engine/NameRules.h"
-#include "platform/TextFileReader.h"
-#include "platform/TextFileWriter.h"
+#include "platform/files/TextFileReader.h"
+#include "platform/files/TextFileWriter.h"
 
 #include <cmath>
 #include <limits>

@@ -1,5 +1,5 @@
 #include "app/PrefsFormat.h"
-#include "platform/NameBytes.h"
+#include "platform/text/NameBytes.h"
 
 #include <algorithm>
 #include <cmath>

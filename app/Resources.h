@@ -1,9 +1,9 @@
 #pragma once
 // The program's sounds and pictures: files beside the executable or in the
-// installed data folder (platform/ResourceFolder.h), loaded by
+// installed data folder (platform/media/ResourceFolder.h), loaded by
 // name on first use and kept for the whole run.
-#include "platform/BitmapImage.h"
-#include "platform/SoundClip.h"
+#include "platform/media/BitmapImage.h"
+#include "platform/media/SoundClip.h"
 
 // A sound is tried once: a missing or unreadable file gives nullptr from then on.
 platform::SoundClip* Bop();

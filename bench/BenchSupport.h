@@ -1,7 +1,7 @@
 #pragma once
 // What the benchmarks over a tree of 100,000 files share: the tree, the
 // find baseline, processor time, peak memory and the event loop's holds.
-#include "platform/YieldPoint.h"
+#include "platform/runtime/YieldPoint.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,12 +2,12 @@
 // The files of a tree listed in the main window by its own adding run, the
 // folder rows it lists beside them removed.
 #include "mainwindow/WinMain.h"
-#include "platform/CheckBox.h"
-#include "platform/EventTimer.h"
-#include "platform/MultiColumnList.h"
-#include "platform/PushButton.h"
-#include "platform/TextEntryField.h"
-#include "platform/WorkerThread.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/MultiColumnList.h"
+#include "platform/controls/PushButton.h"
+#include "platform/controls/TextEntryField.h"
+#include "platform/runtime/EventTimer.h"
+#include "platform/runtime/WorkerThread.h"
 #include "util/Fncts.h"
 
 #include <functional>

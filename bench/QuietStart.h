@@ -7,11 +7,11 @@
 //
 // Made before the application object: QuietStart start; QApplication app(...).
 #include "app/App.h"
-#include "app/WindowsBinding.h"
 #include "mainwindow/UpdateCheck.h"
-#include "platform/DialogResponder.h"
-#include "platform/ScreenSize.h"
-#include "platform/SoundClip.h"
+#include "platform/controls/DialogResponder.h"
+#include "platform/controls/ScreenSize.h"
+#include "platform/media/SoundClip.h"
+#include "wiring/WindowsBinding.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,10 +8,10 @@
 // removed); it is copied twice, once for each run, so it stays whole.
 #include "QuietStart.h"
 #include "bench/BenchSupport.h"
-#include "platform/DialogResponder.h"
-#include "platform/FileItem.h"
-#include "platform/PushButton.h"
-#include "platform/SoundClip.h"
+#include "platform/controls/DialogResponder.h"
+#include "platform/controls/PushButton.h"
+#include "platform/files/FileItem.h"
+#include "platform/media/SoundClip.h"
 #include "util/Fncts.h"
 #include "windows/cleaning/WinClDoss.h"
 

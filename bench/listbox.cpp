@@ -4,7 +4,7 @@
 // steps done with Qt's stock item model and table view as the baseline.
 #include "QuietStart.h"
 #include "mainwindow/WinMain.h"
-#include "platform/MultiColumnList.h"
+#include "platform/controls/MultiColumnList.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,12 +4,12 @@
 // window asked to repaint every 16 ms meanwhile.
 #include "QuietStart.h"
 #include "mainwindow/WinMain.h"
-#include "platform/DropItems.h"
-#include "platform/EventTimer.h"
-#include "platform/MultiColumnList.h"
-#include "platform/PushButton.h"
-#include "platform/Sha256Digest.h"
-#include "platform/WorkerThread.h"
+#include "platform/controls/DropItems.h"
+#include "platform/controls/MultiColumnList.h"
+#include "platform/controls/PushButton.h"
+#include "platform/files/Sha256Digest.h"
+#include "platform/runtime/EventTimer.h"
+#include "platform/runtime/WorkerThread.h"
 #include "util/Fncts.h"
 
 #include <QApplication>

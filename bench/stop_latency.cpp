@@ -8,19 +8,19 @@
 // bench_stop_latency [FILES [RUNS [HOGS]]]: it starts a virtual X display of
 // its own (xvfb-run) and keeps its data and preferences in a temporary folder.
 #include "app/App.h"
-#include "app/WindowsBinding.h"
 #include "bench/ListFiles.h"
 #include "mainwindow/WinMain.h"
-#include "platform/CheckBox.h"
-#include "platform/DialogResponder.h"
-#include "platform/EventTimer.h"
-#include "platform/MultiColumnList.h"
-#include "platform/PushButton.h"
-#include "platform/ScreenSize.h"
-#include "platform/SoundClip.h"
-#include "platform/TextEntryField.h"
-#include "platform/WorkerThread.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/DialogResponder.h"
+#include "platform/controls/MultiColumnList.h"
+#include "platform/controls/PushButton.h"
+#include "platform/controls/ScreenSize.h"
+#include "platform/controls/TextEntryField.h"
+#include "platform/media/SoundClip.h"
+#include "platform/runtime/EventTimer.h"
+#include "platform/runtime/WorkerThread.h"
 #include "util/Fncts.h"
+#include "wiring/WindowsBinding.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "engine/ExtensionTable.h"
 
-#include "platform/TextOps.h"
-#include "platform/YieldPoint.h"
+#include "platform/runtime/YieldPoint.h"
+#include "platform/text/TextOps.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/NameRules.h"
 
-#include "platform/NumberFormatPattern.h"
-#include "platform/TextOps.h"
+#include "platform/text/NumberFormatPattern.h"
+#include "platform/text/TextOps.h"
 
 #include <QSet>
 #include <cmath>

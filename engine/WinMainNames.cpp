@@ -6,12 +6,12 @@
 #include "engine/NameTemplate.h"
 #include "engine/PassOptions.h"
 #include "mainwindow/WinMain.h"
-#include "platform/CheckBox.h"
-#include "platform/MultiColumnList.h"
-#include "platform/NumberFormatPattern.h"
-#include "platform/RadioButton.h"
-#include "platform/TextEntryField.h"
-#include "platform/TextOps.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/MultiColumnList.h"
+#include "platform/controls/RadioButton.h"
+#include "platform/controls/TextEntryField.h"
+#include "platform/text/NumberFormatPattern.h"
+#include "platform/text/TextOps.h"
 #include "util/Fncts.h"
 
 namespace {

@@ -2,21 +2,21 @@
 // last valid one (or puts it back with a beep) and starts a preview pass
 // when the change can alter what a pass computes.
 #include "app/App.h"
-#include "app/WindowReach.h"
 #include "engine/NameRules.h"
 #include "mainwindow/WinMain.h"
-#include "platform/AlertDialog.h"
-#include "platform/CheckBox.h"
-#include "platform/KeyboardState.h"
-#include "platform/NumberFormatPattern.h"
-#include "platform/RadioButton.h"
-#include "platform/SegmentBar.h"
-#include "platform/SoundClip.h"
-#include "platform/SpinArrows.h"
-#include "platform/TextEntryField.h"
-#include "platform/TextLabel.h"
+#include "platform/controls/AlertDialog.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/KeyboardState.h"
+#include "platform/controls/RadioButton.h"
+#include "platform/controls/SegmentBar.h"
+#include "platform/controls/SpinArrows.h"
+#include "platform/controls/TextEntryField.h"
+#include "platform/controls/TextLabel.h"
+#include "platform/media/SoundClip.h"
+#include "platform/text/NumberFormatPattern.h"
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
+#include "wiring/WindowReach.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "itemops/ItemRules.h"
 
-#include "platform/NameBytes.h"
-#include "platform/NumberFormatPattern.h"
+#include "platform/text/NameBytes.h"
+#include "platform/text/NumberFormatPattern.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "mainwindow/ListPainting.h"
 
-#include "platform/Graphics.h"
-#include "platform/ThemeColour.h"
+#include "platform/controls/ThemeColour.h"
+#include "platform/media/Graphics.h"
 
 #include <QColor>
 

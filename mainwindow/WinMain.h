@@ -2,11 +2,11 @@
 // The main window: its working state, its controls as designed, and the
 // handlers its controls are bound to.
 #include "mainwindow/UpathTable.h"
-#include "platform/AppWindow.h"
-#include "platform/ControlSet.h"
-#include "platform/DateTimeStamp.h"
-#include "platform/FileItem.h"
-#include "platform/ItemIdentity.h"
+#include "platform/controls/AppWindow.h"
+#include "platform/controls/ControlSet.h"
+#include "platform/files/FileItem.h"
+#include "platform/files/ItemIdentity.h"
+#include "platform/text/DateTimeStamp.h"
 
 #include <QHash>
 #include <QRect>

@@ -1,15 +1,15 @@
 // The menu commands of the application object and their binding to the items.
 #include "app/App.h"
-#include "app/Startup.h"
-#include "app/WindowReach.h"
 #include "mainwindow/WinMain.h"
 #include "menus/MakerPages.h"
 #include "menus/MenuBar1.h"
 #include "menus/MenuState.h"
-#include "platform/MenuEntry.h"
+#include "platform/controls/MenuEntry.h"
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
 #include "windows/folderview/WinIcDoss.h"
+#include "wiring/Startup.h"
+#include "wiring/WindowReach.h"
 
 #include <stdexcept>
 

@@ -2,8 +2,8 @@
 
 #include "app/App.h"
 #include "mainwindow/UpdateCheck.h"
-#include "platform/SoundClip.h"
-#include "platform/UrlLauncher.h"
+#include "platform/media/SoundClip.h"
+#include "platform/net/UrlLauncher.h"
 
 namespace menus {
 

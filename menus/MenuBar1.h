@@ -1,7 +1,7 @@
 #pragma once
 // The program's one menu bar: File, Edit, Window and Help. The application
 // object and every window that shows a menu bar hold this same instance.
-#include "platform/MenuEntry.h"
+#include "platform/controls/MenuEntry.h"
 
 class MenuBar1 : public platform::MenuEntry {
 public:

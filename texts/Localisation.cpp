@@ -1,6 +1,6 @@
 #include "texts/Localisation.h"
 
-#include "platform/LocalisedTextLookup.h"
+#include "platform/text/LocalisedTextLookup.h"
 
 #include <QHash>
 #include <iterator>

@@ -1,9 +1,9 @@
 #pragma once
 // The program's module of shared plain routines and its module-wide flags.
-#include "platform/DateTimeStamp.h"
-#include "platform/FileItem.h"
-#include "platform/FolderHandle.h"
-#include "platform/TextEncodingTag.h"
+#include "platform/files/FileItem.h"
+#include "platform/files/FolderHandle.h"
+#include "platform/text/DateTimeStamp.h"
+#include "platform/text/TextEncodingTag.h"
 
 #include <QList>
 #include <QString>

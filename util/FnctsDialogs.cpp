@@ -2,14 +2,14 @@
 // two timing routines.
 #include "util/Fncts.h"
 
-#include "platform/AlertDialog.h"
-#include "platform/AppWindow.h"
-#include "platform/FileChooser.h"
-#include "platform/PointerShape.h"
-#include "platform/SoundClip.h"
-#include "platform/SpecialFolders.h"
-#include "platform/TickCounter.h"
-#include "platform/YieldPoint.h"
+#include "platform/controls/AlertDialog.h"
+#include "platform/controls/AppWindow.h"
+#include "platform/controls/FileChooser.h"
+#include "platform/controls/PointerShape.h"
+#include "platform/files/SpecialFolders.h"
+#include "platform/media/SoundClip.h"
+#include "platform/runtime/TickCounter.h"
+#include "platform/runtime/YieldPoint.h"
 
 namespace Fncts {
 

@@ -2,10 +2,10 @@
 // and the data folder.
 #include "util/Fncts.h"
 
-#include "platform/FileManagerReveal.h"
-#include "platform/NameBytes.h"
-#include "platform/SpecialFolders.h"
-#include "platform/YieldPoint.h"
+#include "platform/files/FileManagerReveal.h"
+#include "platform/files/SpecialFolders.h"
+#include "platform/runtime/YieldPoint.h"
+#include "platform/text/NameBytes.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The module-wide flags and the tick source shared by the module's routines.
 #include "util/Fncts.h"
 
-#include "platform/TickCounter.h"
+#include "platform/runtime/TickCounter.h"
 
 namespace Fncts {
 

@@ -1,7 +1,7 @@
 // The sound limiter: the only way the program plays its sounds.
 #include "util/Fncts.h"
 
-#include "platform/SoundClip.h"
+#include "platform/media/SoundClip.h"
 
 #include <algorithm>
 #include <cmath>

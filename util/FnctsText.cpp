@@ -1,8 +1,8 @@
 // Text and value helpers of the shared module.
 #include "util/Fncts.h"
 
-#include "platform/ClipboardText.h"
-#include "platform/YieldPoint.h"
+#include "platform/controls/ClipboardText.h"
+#include "platform/runtime/YieldPoint.h"
 
 #include <QStringList>
 #include <QtGlobal>

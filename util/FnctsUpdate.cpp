@@ -1,8 +1,8 @@
 // Reading of the published update text and the boxes that report it.
 #include "util/Fncts.h"
 
-#include "platform/SoundClip.h"
-#include "platform/UrlLauncher.h"
+#include "platform/media/SoundClip.h"
+#include "platform/net/UrlLauncher.h"
 
 #include <QStringList>
 #include <QUrl>

@@ -1,11 +1,11 @@
 // Helpers every window calls around its life.
 #include "util/Fncts.h"
 
-#include "platform/AppWindow.h"
-#include "platform/Control.h"
-#include "platform/KeyboardState.h"
-#include "platform/TextLabel.h"
-#include "platform/YieldPoint.h"
+#include "platform/controls/AppWindow.h"
+#include "platform/controls/Control.h"
+#include "platform/controls/KeyboardState.h"
+#include "platform/controls/TextLabel.h"
+#include "platform/runtime/YieldPoint.h"
 
 namespace Fncts {
 

@@ -3,8 +3,8 @@
 // hold: one designed label, paired at the window's opening with a copy that
 // covers it, and handed to the window-blocking bookkeeping. The date picker
 // holds a second set, "HI".
-#include "platform/ControlSet.h"
-#include "platform/TextLabel.h"
+#include "platform/controls/ControlSet.h"
+#include "platform/controls/TextLabel.h"
 
 #include <QColor>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "util/ToolWindow.h"
 
-#include "platform/Form.h"
-#include "platform/SoundClip.h"
-#include "platform/TabOrder.h"
+#include "platform/controls/Form.h"
+#include "platform/controls/TabOrder.h"
+#include "platform/media/SoundClip.h"
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
 

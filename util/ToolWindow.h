@@ -3,7 +3,7 @@
 // window's table of rows, its handlers bound apart, its cover labels, the
 // activation they share and, for the movable-modal ones, the lock that
 // refuses every close but the one their own buttons ask for.
-#include "platform/AppWindow.h"
+#include "platform/controls/AppWindow.h"
 #include "util/LabBlockUISet.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Text rules of the application object: the check by kind, the default
 // extension table and the resizing of a text list.
 #include "app/App.h"
-#include "platform/DialogResponder.h"
+#include "platform/controls/DialogResponder.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

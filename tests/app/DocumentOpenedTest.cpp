@@ -1,9 +1,9 @@
 // Items opened with the program: ignored before start-up, refused while
 // busy, and a burst collected into one adding run.
 #include "app/App.h"
-#include "platform/DialogResponder.h"
-#include "platform/EventTimer.h"
-#include "platform/SoundClip.h"
+#include "platform/controls/DialogResponder.h"
+#include "platform/media/SoundClip.h"
+#include "platform/runtime/EventTimer.h"
 #include "support/GlobalState.h"
 #include "support/TestSupport.h"
 #include "util/Fncts.h"

@@ -1,17 +1,17 @@
 // The main window's name templates and option handlers, on the real window.
 #include "app/App.h"
-#include "app/WindowsBinding.h"
 #include "mainwindow/WinMain.h"
-#include "platform/CheckBox.h"
-#include "platform/DialogResponder.h"
-#include "platform/KeyboardState.h"
-#include "platform/RadioButton.h"
-#include "platform/SoundClip.h"
-#include "platform/SpinArrows.h"
-#include "platform/TextEntryField.h"
-#include "platform/TextLabel.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/DialogResponder.h"
+#include "platform/controls/KeyboardState.h"
+#include "platform/controls/RadioButton.h"
+#include "platform/controls/SpinArrows.h"
+#include "platform/controls/TextEntryField.h"
+#include "platform/controls/TextLabel.h"
+#include "platform/media/SoundClip.h"
 #include "support/ProgramSandbox.h"
 #include "util/Fncts.h"
+#include "wiring/WindowsBinding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The file list's rules that need no window.
 #include "mainwindow/ListRules.h"
 #include "mainwindow/ListPainting.h"
-#include "platform/Graphics.h"
-#include "platform/ThemeColour.h"
+#include "platform/controls/ThemeColour.h"
+#include "platform/media/Graphics.h"
 #include "texts/Localisation.h"
 
 #include <QImage>

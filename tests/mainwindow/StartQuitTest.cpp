@@ -2,23 +2,23 @@
 // folder, the boxes answered by the scripted responder, the update request
 // sent to an HTTPS server on loopback.
 #include "app/App.h"
-#include "app/Startup.h"
-#include "app/WindowReach.h"
 #include "mainwindow/UpdateCheck.h"
 #include "mainwindow/WinMain.h"
-#include "platform/EventTimer.h"
-#include "platform/HttpsClient.h"
-#include "platform/MenuEntry.h"
-#include "platform/RadioButton.h"
-#include "platform/ScreenSize.h"
-#include "platform/SegmentBar.h"
-#include "platform/SoundClip.h"
-#include "platform/TextEntryField.h"
+#include "platform/controls/MenuEntry.h"
+#include "platform/controls/RadioButton.h"
+#include "platform/controls/ScreenSize.h"
+#include "platform/controls/SegmentBar.h"
+#include "platform/controls/TextEntryField.h"
+#include "platform/media/SoundClip.h"
+#include "platform/net/HttpsClient.h"
+#include "platform/runtime/EventTimer.h"
 #include "support/FullDisk.h"
 #include "support/LoopbackHttps.h"
 #include "support/ProgramSandbox.h"
 #include "util/Fncts.h"
 #include "windows/folderview/WinIcDoss.h"
+#include "wiring/Startup.h"
+#include "wiring/WindowReach.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "mainwindow/WinMain.h"
 #include "menus/MenuBar1.h"
-#include "platform/MenuEntry.h"
+#include "platform/controls/MenuEntry.h"
 #include "support/ProgramSandbox.h"
 
 #include <QAction>

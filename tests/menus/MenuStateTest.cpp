@@ -2,19 +2,19 @@
 // shortcut is typed; the Window menu's check marks follow the front window.
 #include "menus/MenuState.h"
 #include "app/App.h"
-#include "app/Startup.h"
 #include "mainwindow/WinMain.h"
 #include "menus/MenuBar1.h"
-#include "platform/DialogResponder.h"
-#include "platform/MenuEntry.h"
-#include "platform/PushButton.h"
-#include "platform/SegmentBar.h"
-#include "platform/SoundClip.h"
+#include "platform/controls/DialogResponder.h"
+#include "platform/controls/MenuEntry.h"
+#include "platform/controls/PushButton.h"
+#include "platform/controls/SegmentBar.h"
+#include "platform/media/SoundClip.h"
 #include "support/ProgramSandbox.h"
 #include "support/TestSupport.h"
 #include "util/Fncts.h"
 #include "windows/cleaning/WinClDoss.h"
 #include "windows/folderview/WinIcDoss.h"
+#include "wiring/Startup.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "platform/AppWindow.h"
-#include "platform/Control.h"
-#include "platform/PushButton.h"
-#include "platform/ScreenSize.h"
+#include "platform/controls/AppWindow.h"
+#include "platform/controls/Control.h"
+#include "platform/controls/PushButton.h"
+#include "platform/controls/ScreenSize.h"
 #include "support/GlobalState.h"
 #include "support/TestSupport.h"
 

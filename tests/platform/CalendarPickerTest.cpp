@@ -1,7 +1,7 @@
-#include "platform/CalendarPicker.h"
-#include "platform/AppWindow.h"
-#include "platform/TabOrder.h"
-#include "platform/TextEntryField.h"
+#include "platform/controls/CalendarPicker.h"
+#include "platform/controls/AppWindow.h"
+#include "platform/controls/TabOrder.h"
+#include "platform/controls/TextEntryField.h"
 #include "support/GlobalState.h"
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
-#include "platform/AppWindow.h"
-#include "platform/CheckBox.h"
-#include "platform/RadioButton.h"
-#include "platform/TextLabel.h"
+#include "platform/controls/AppWindow.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/RadioButton.h"
+#include "platform/controls/TextLabel.h"
 #include "support/TestSupport.h"
 
 #include <QImage>

@@ -1,10 +1,10 @@
 // A contextual click is a right press: the list's cell press and a button
 // without a menu tell it through ContextualMenu.
-#include "platform/AppWindow.h"
-#include "platform/ContextualMenu.h"
-#include "platform/KeyboardState.h"
-#include "platform/MultiColumnList.h"
-#include "platform/PushButton.h"
+#include "platform/controls/AppWindow.h"
+#include "platform/controls/ContextualMenu.h"
+#include "platform/controls/KeyboardState.h"
+#include "platform/controls/MultiColumnList.h"
+#include "platform/controls/PushButton.h"
 #include "support/GlobalState.h"
 
 #include <QApplication>

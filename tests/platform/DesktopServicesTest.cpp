@@ -1,8 +1,8 @@
-#include "platform/FileManagerReveal.h"
-#include "platform/ShellCommand.h"
-#include "platform/SpecialFolders.h"
-#include "platform/UrlComponentEncoder.h"
-#include "platform/UrlLauncher.h"
+#include "platform/files/FileManagerReveal.h"
+#include "platform/files/SpecialFolders.h"
+#include "platform/net/UrlComponentEncoder.h"
+#include "platform/net/UrlLauncher.h"
+#include "platform/runtime/ShellCommand.h"
 
 #include "support/EnvGuard.h"
 #include "support/TestSupport.h"

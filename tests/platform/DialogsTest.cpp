@@ -1,7 +1,7 @@
-#include "platform/AlertDialog.h"
-#include "platform/DialogResponder.h"
-#include "platform/FileChooser.h"
-#include "platform/ToolkitApplication.h"
+#include "platform/application/ToolkitApplication.h"
+#include "platform/controls/AlertDialog.h"
+#include "platform/controls/DialogResponder.h"
+#include "platform/controls/FileChooser.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

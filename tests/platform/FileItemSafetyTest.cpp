@@ -1,6 +1,6 @@
 // Faults that would make a file item act on something the user did not name.
-#include "platform/FileItem.h"
-#include "platform/WorkerThread.h"
+#include "platform/files/FileItem.h"
+#include "platform/runtime/WorkerThread.h"
 
 #include "FileTestHelpers.h"
 #include "support/TestSupport.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers for the tests of file items and text files.
-#include "platform/FileItem.h"
+#include "platform/files/FileItem.h"
 
 #include <QFile>
 #include <functional>

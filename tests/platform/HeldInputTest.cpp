@@ -1,7 +1,7 @@
 // A key typed while a handler passes main-thread yield points waits until the
 // handler returns, and is delivered then, even when nothing else happens on
 // the display. On X11 (a virtual display of its own, in a child process).
-#include "platform/YieldPoint.h"
+#include "platform/runtime/YieldPoint.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "platform/HttpsClient.h"
+#include "platform/net/HttpsClient.h"
 
 #include "support/LoopbackHttps.h"
 #include "support/TestSupport.h"

@@ -1,4 +1,4 @@
-#include "platform/LocalisedTextLookup.h"
+#include "platform/text/LocalisedTextLookup.h"
 
 #include <gtest/gtest.h>
 

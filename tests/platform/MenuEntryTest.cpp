@@ -1,5 +1,5 @@
-#include "platform/MenuEntry.h"
-#include "platform/AppWindow.h"
+#include "platform/controls/MenuEntry.h"
+#include "platform/controls/AppWindow.h"
 #include "support/GlobalState.h"
 #include "support/TestSupport.h"
 

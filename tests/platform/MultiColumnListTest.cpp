@@ -1,6 +1,6 @@
-#include "platform/MultiColumnList.h"
-#include "platform/AppWindow.h"
-#include "platform/Graphics.h"
+#include "platform/controls/MultiColumnList.h"
+#include "platform/controls/AppWindow.h"
+#include "platform/media/Graphics.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "platform/NameBytes.h"
+#include "platform/text/NameBytes.h"
 
 #include <gtest/gtest.h>
 

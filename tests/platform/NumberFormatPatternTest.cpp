@@ -1,4 +1,4 @@
-#include "platform/NumberFormatPattern.h"
+#include "platform/text/NumberFormatPattern.h"
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,8 +1,8 @@
-#include "platform/AppWindow.h"
-#include "platform/BitmapImage.h"
-#include "platform/ResourceFolder.h"
-#include "platform/SoundClip.h"
-#include "platform/ToolkitApplication.h"
+#include "platform/application/ToolkitApplication.h"
+#include "platform/controls/AppWindow.h"
+#include "platform/media/BitmapImage.h"
+#include "platform/media/ResourceFolder.h"
+#include "platform/media/SoundClip.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "platform/Sha256Digest.h"
+#include "platform/files/Sha256Digest.h"
 
 #include "support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "platform/FileItem.h"
+#include "platform/files/FileItem.h"
 
 #include <gtest/gtest.h>
 

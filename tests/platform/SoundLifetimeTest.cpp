@@ -1,4 +1,4 @@
-#include "platform/SoundClip.h"
+#include "platform/media/SoundClip.h"
 #include "util/Fncts.h"
 
 #include <QCoreApplication>

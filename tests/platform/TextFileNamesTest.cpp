@@ -1,4 +1,4 @@
-#include "platform/TextFileWriter.h"
+#include "platform/files/TextFileWriter.h"
 
 #include "support/TestSupport.h"
 

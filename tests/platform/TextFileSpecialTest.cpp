@@ -1,4 +1,4 @@
-#include "platform/TextFileReader.h"
+#include "platform/files/TextFileReader.h"
 
 #include "FileTestHelpers.h"
 #include "support/TestSupport.h"

@@ -1,6 +1,6 @@
-#include "platform/TextEncodingTag.h"
-#include "platform/TextFileReader.h"
-#include "platform/TextFileWriter.h"
+#include "platform/files/TextFileReader.h"
+#include "platform/files/TextFileWriter.h"
+#include "platform/text/TextEncodingTag.h"
 
 #include "FileTestHelpers.h"
 #include "support/FullDisk.h"

@@ -1,4 +1,4 @@
-#include "platform/TextOps.h"
+#include "platform/text/TextOps.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/WorkerThread.h"
+#include "platform/runtime/WorkerThread.h"
 
 #include "support/TestSupport.h"
 

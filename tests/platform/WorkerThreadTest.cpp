@@ -1,6 +1,6 @@
-#include "platform/WorkerThread.h"
-#include "platform/EventTimer.h"
-#include "platform/TickCounter.h"
+#include "platform/runtime/WorkerThread.h"
+#include "platform/runtime/EventTimer.h"
+#include "platform/runtime/TickCounter.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>

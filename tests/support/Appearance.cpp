@@ -1,9 +1,9 @@
 #include "Appearance.h"
 
-#include "platform/AppWindow.h"
-#include "platform/Control.h"
-#include "platform/TextLabel.h"
-#include "platform/ThemeColour.h"
+#include "platform/controls/AppWindow.h"
+#include "platform/controls/Control.h"
+#include "platform/controls/TextLabel.h"
+#include "platform/controls/ThemeColour.h"
 
 #include <QImage>
 #include <QMap>

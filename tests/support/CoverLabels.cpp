@@ -1,6 +1,6 @@
 #include "CoverLabels.h"
 
-#include "platform/TextLabel.h"
+#include "platform/controls/TextLabel.h"
 
 #include <QColor>
 #include <gtest/gtest.h>

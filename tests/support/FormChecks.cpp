@@ -1,8 +1,8 @@
 #include "support/FormChecks.h"
 
-#include "platform/AppWindow.h"
-#include "platform/Control.h"
-#include "platform/Form.h"
+#include "platform/controls/AppWindow.h"
+#include "platform/controls/Control.h"
+#include "platform/controls/Form.h"
 
 #include <QFile>
 #include <QMap>

@@ -1,11 +1,11 @@
 #include "GlobalState.h"
 
 #include "menus/MenuBar1.h"
-#include "platform/AppWindow.h"
-#include "platform/ContextualMenu.h"
-#include "platform/DateTimeStamp.h"
-#include "platform/KeyboardState.h"
-#include "platform/ScreenSize.h"
+#include "platform/controls/AppWindow.h"
+#include "platform/controls/ContextualMenu.h"
+#include "platform/controls/KeyboardState.h"
+#include "platform/controls/ScreenSize.h"
+#include "platform/text/DateTimeStamp.h"
 #include "util/Fncts.h"
 
 #include <QCoreApplication>

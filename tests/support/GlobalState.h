@@ -1,8 +1,8 @@
 #pragma once
 // Puts back, when a test ends, the process-wide state that tests and the
 // program's code change, so that no test sees what an earlier one left.
-#include "platform/FileItem.h"
-#include "platform/TextEncodingTag.h"
+#include "platform/files/FileItem.h"
+#include "platform/text/TextEncodingTag.h"
 
 #include <QString>
 #include <utility>

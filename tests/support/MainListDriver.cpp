@@ -2,10 +2,10 @@
 
 #include "TestSupport.h"
 #include "mainwindow/WinMain.h"
-#include "platform/DropItems.h"
-#include "platform/EventTimer.h"
-#include "platform/MultiColumnList.h"
-#include "platform/WorkerThread.h"
+#include "platform/controls/DropItems.h"
+#include "platform/controls/MultiColumnList.h"
+#include "platform/runtime/EventTimer.h"
+#include "platform/runtime/WorkerThread.h"
 #include "util/Fncts.h"
 
 #include <QFile>

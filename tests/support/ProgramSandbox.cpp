@@ -1,13 +1,13 @@
 #include "ProgramSandbox.h"
 
 #include "app/App.h"
-#include "app/WindowsBinding.h"
 #include "mainwindow/UpdateCheck.h"
-#include "platform/AppWindow.h"
-#include "platform/PushButton.h"
-#include "platform/ScreenSize.h"
-#include "platform/SoundClip.h"
+#include "platform/controls/AppWindow.h"
+#include "platform/controls/PushButton.h"
+#include "platform/controls/ScreenSize.h"
+#include "platform/media/SoundClip.h"
 #include "windows/about/WinInfos.h"
+#include "wiring/WindowsBinding.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "EnvGuard.h"
 #include "GlobalState.h"
 #include "TestSupport.h"
-#include "platform/DialogResponder.h"
+#include "platform/controls/DialogResponder.h"
 
 #include <QByteArray>
 #include <QString>

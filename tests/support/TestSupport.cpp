@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "platform/YieldPoint.h"
+#include "platform/runtime/YieldPoint.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers shared by every test program.
-#include "platform/Guarded.h"
+#include "platform/runtime/Guarded.h"
 
 #include <QDateTime>
 #include <QFile>

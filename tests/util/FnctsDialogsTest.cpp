@@ -3,8 +3,8 @@
 #include "support/TestSupport.h"
 #include "util/Fncts.h"
 
-#include "platform/DialogResponder.h"
-#include "platform/SoundClip.h"
+#include "platform/controls/DialogResponder.h"
+#include "platform/media/SoundClip.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

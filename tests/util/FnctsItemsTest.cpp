@@ -3,7 +3,7 @@
 #include "support/TestSupport.h"
 #include "util/Fncts.h"
 
-#include "platform/DialogResponder.h"
+#include "platform/controls/DialogResponder.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // The sound limiter, on the program's own sounds with a tick source of the test's.
 #include "util/Fncts.h"
 
-#include "platform/SoundClip.h"
+#include "platform/media/SoundClip.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The update-text parser: every outcome, its box, its beep and the page opened.
 #include "util/Fncts.h"
 
-#include "platform/DialogResponder.h"
-#include "platform/SoundClip.h"
-#include "platform/UrlLauncher.h"
+#include "platform/controls/DialogResponder.h"
+#include "platform/media/SoundClip.h"
+#include "platform/net/UrlLauncher.h"
 #include "support/GlobalState.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 #include "support/TestSupport.h"
 #include "util/Fncts.h"
 
-#include "platform/AppWindow.h"
-#include "platform/DialogResponder.h"
-#include "platform/GroupBox.h"
-#include "platform/Slider.h"
-#include "platform/TextEntryField.h"
-#include "platform/TextLabel.h"
+#include "platform/controls/AppWindow.h"
+#include "platform/controls/DialogResponder.h"
+#include "platform/controls/GroupBox.h"
+#include "platform/controls/Slider.h"
+#include "platform/controls/TextEntryField.h"
+#include "platform/controls/TextLabel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "util/LabBlockUISet.h"
 
-#include "platform/DialogResponder.h"
+#include "platform/controls/DialogResponder.h"
 
 #include <gtest/gtest.h>
 

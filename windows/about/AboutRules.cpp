@@ -1,6 +1,6 @@
 #include "windows/about/AboutRules.h"
 
-#include "platform/UrlComponentEncoder.h"
+#include "platform/net/UrlComponentEncoder.h"
 
 namespace about {
 

@@ -3,9 +3,9 @@
 #include "app/App.h"
 #include "app/Resources.h"
 #include "menus/MakerPages.h"
-#include "platform/BitmapImage.h"
-#include "platform/ThemeColour.h"
-#include "platform/UrlLauncher.h"
+#include "platform/controls/ThemeColour.h"
+#include "platform/media/BitmapImage.h"
+#include "platform/net/UrlLauncher.h"
 #include "util/Fncts.h"
 
 namespace about::neighbours {

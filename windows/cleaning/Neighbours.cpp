@@ -4,10 +4,10 @@
 #include "app/Resources.h"
 #include "mainwindow/ListPainting.h"
 #include "mainwindow/WinMain.h"
-#include "platform/EventTimer.h"
-#include "platform/KeyboardState.h"
-#include "platform/ScreenSize.h"
-#include "platform/SegmentBar.h"
+#include "platform/controls/KeyboardState.h"
+#include "platform/controls/ScreenSize.h"
+#include "platform/controls/SegmentBar.h"
+#include "platform/runtime/EventTimer.h"
 #include "util/Fncts.h"
 
 #include <stdexcept>

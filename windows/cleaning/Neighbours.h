@@ -3,7 +3,7 @@
 // program: the application object's names list, folder, choices and flags,
 // the main window's toggle and quit timer, the shared list paintings, the
 // command state, keys, screen and sounds.
-#include "platform/FileItem.h"
+#include "platform/files/FileItem.h"
 #include "util/WindowRect.h"
 
 #include <QList>

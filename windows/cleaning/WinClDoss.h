@@ -3,8 +3,8 @@
 // its subfolders, every item whose name is active on its names list, on a
 // worker, with an optional confirmation of each deletion. Stands beside the
 // main window; its state goes back into the application object at each close.
-#include "platform/FileItem.h"
-#include "platform/FolderHandle.h"
+#include "platform/files/FileItem.h"
+#include "platform/files/FolderHandle.h"
 #include "util/ToolWindow.h"
 #include "windows/cleaning/CleanRules.h"
 

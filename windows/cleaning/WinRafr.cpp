@@ -1,11 +1,11 @@
 #include "windows/cleaning/WinRafr.h"
 
-#include "platform/BusyWheel.h"
-#include "platform/EventTimer.h"
-#include "platform/Form.h"
-#include "platform/TabOrder.h"
-#include "platform/TextLabel.h"
-#include "platform/WorkerThread.h"
+#include "platform/controls/BusyWheel.h"
+#include "platform/controls/Form.h"
+#include "platform/controls/TabOrder.h"
+#include "platform/controls/TextLabel.h"
+#include "platform/runtime/EventTimer.h"
+#include "platform/runtime/WorkerThread.h"
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
 

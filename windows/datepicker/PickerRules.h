@@ -2,7 +2,7 @@
 // The date picker's rules that need no window: where it stands on the screen,
 // how a typed hour, minute or second is read and applied, how the arrows
 // step, and how the live clock keeps its ticks on whole seconds.
-#include "platform/DateTimeStamp.h"
+#include "platform/text/DateTimeStamp.h"
 
 #include <QString>
 #include <cstdint>

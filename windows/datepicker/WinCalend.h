@@ -4,16 +4,16 @@
 // which the main window's date option gets a new modification date. Dates are
 // held within 1904-01-01 00:00:00 and 2039-12-31 23:59:59. Each use is a
 // fresh window: its own buttons close it, and closing destroys it.
-#include "platform/CalendarPicker.h"
-#include "platform/ControlSet.h"
-#include "platform/DateTimeStamp.h"
-#include "platform/EventTimer.h"
-#include "platform/Form.h"
-#include "platform/PopupList.h"
-#include "platform/PushButton.h"
-#include "platform/SpinArrows.h"
-#include "platform/TextEntryField.h"
-#include "platform/TextLabel.h"
+#include "platform/controls/CalendarPicker.h"
+#include "platform/controls/ControlSet.h"
+#include "platform/controls/Form.h"
+#include "platform/controls/PopupList.h"
+#include "platform/controls/PushButton.h"
+#include "platform/controls/SpinArrows.h"
+#include "platform/controls/TextEntryField.h"
+#include "platform/controls/TextLabel.h"
+#include "platform/runtime/EventTimer.h"
+#include "platform/text/DateTimeStamp.h"
 #include "util/ToolWindow.h"
 
 #include <cstdint>

@@ -4,9 +4,9 @@
 #include "app/Resources.h"
 #include "mainwindow/ListPainting.h"
 #include "mainwindow/WinMain.h"
-#include "platform/KeyboardState.h"
-#include "platform/ScreenSize.h"
-#include "platform/SegmentBar.h"
+#include "platform/controls/KeyboardState.h"
+#include "platform/controls/ScreenSize.h"
+#include "platform/controls/SegmentBar.h"
 #include "util/Fncts.h"
 
 namespace extensions::neighbours {

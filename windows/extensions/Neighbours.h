@@ -2,7 +2,7 @@
 // What the extension table window reads and sets in the rest of the program:
 // the application object's table and saved window state, the main window's
 // extension-table button, the shared list paintings, keys, screen and sounds.
-#include "platform/FileItem.h"
+#include "platform/files/FileItem.h"
 #include "util/WindowRect.h"
 #include "windows/extensions/ExtRules.h"
 

@@ -3,7 +3,7 @@
 // creator codes, edited in a list that is a working copy; Ok checks every
 // row and every conflicting pair before the list becomes the table. Always
 // shown modally, closed only by its own buttons.
-#include "platform/FileItem.h"
+#include "platform/files/FileItem.h"
 #include "util/ToolWindow.h"
 #include "windows/extensions/ExtRules.h"
 

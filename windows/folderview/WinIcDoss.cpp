@@ -1,7 +1,7 @@
 #include "windows/folderview/WinIcDoss.h"
 
-#include "platform/Form.h"
-#include "platform/TabOrder.h"
+#include "platform/controls/Form.h"
+#include "platform/controls/TabOrder.h"
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
 #include "windows/folderview/Neighbours.h"

@@ -2,14 +2,14 @@
 // The folder view settings window: seven choices of how a processed folder's
 // window shows its icons, held by the window's controls. Built hidden at its
 // first access and kept until the quit; its close box only hides it.
-#include "platform/CheckBox.h"
-#include "platform/ControlSet.h"
-#include "platform/Form.h"
-#include "platform/GroupBox.h"
-#include "platform/PopupList.h"
-#include "platform/RadioButton.h"
-#include "platform/Slider.h"
-#include "platform/TextLabel.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ControlSet.h"
+#include "platform/controls/Form.h"
+#include "platform/controls/GroupBox.h"
+#include "platform/controls/PopupList.h"
+#include "platform/controls/RadioButton.h"
+#include "platform/controls/Slider.h"
+#include "platform/controls/TextLabel.h"
 #include "util/ToolWindow.h"
 #include "windows/folderview/Placement.h"
 

@@ -1,7 +1,7 @@
 #include "windows/prefs/PrefsRules.h"
 
 #include "app/PrefsFormat.h"
-#include "platform/YieldPoint.h"
+#include "platform/runtime/YieldPoint.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,18 +2,18 @@
 // the date to set, shown in the date field.
 #include "WhenShown.h"
 #include "app/App.h"
-#include "app/WindowsBinding.h"
 #include "mainwindow/WinMain.h"
-#include "platform/DialogResponder.h"
-#include "platform/KeyboardState.h"
-#include "platform/RadioButton.h"
-#include "platform/ScreenSize.h"
-#include "platform/SegmentBar.h"
-#include "platform/SoundClip.h"
-#include "platform/TextEntryField.h"
+#include "platform/controls/DialogResponder.h"
+#include "platform/controls/KeyboardState.h"
+#include "platform/controls/RadioButton.h"
+#include "platform/controls/ScreenSize.h"
+#include "platform/controls/SegmentBar.h"
+#include "platform/controls/TextEntryField.h"
+#include "platform/media/SoundClip.h"
 #include "support/ProgramSandbox.h"
 #include "util/Fncts.h"
 #include "windows/datepicker/WinCalend.h"
+#include "wiring/WindowsBinding.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>

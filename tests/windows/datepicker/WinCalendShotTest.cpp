@@ -1,9 +1,9 @@
 #include "windows/datepicker/WinCalend.h"
 
-#include "platform/DialogResponder.h"
-#include "platform/ScreenSize.h"
-#include "platform/SoundClip.h"
-#include "platform/TextEntryField.h"
+#include "platform/controls/DialogResponder.h"
+#include "platform/controls/ScreenSize.h"
+#include "platform/controls/TextEntryField.h"
+#include "platform/media/SoundClip.h"
 #include "support/Appearance.h"
 #include "support/GlobalState.h"
 #include "support/TestSupport.h"

@@ -1,16 +1,16 @@
 #include "windows/datepicker/WinCalend.h"
 #include "WhenShown.h"
 
-#include "app/WindowReach.h"
-#include "platform/DialogResponder.h"
-#include "platform/KeyboardState.h"
-#include "platform/ScreenSize.h"
-#include "platform/SoundClip.h"
-#include "platform/TabOrder.h"
+#include "platform/controls/DialogResponder.h"
+#include "platform/controls/KeyboardState.h"
+#include "platform/controls/ScreenSize.h"
+#include "platform/controls/TabOrder.h"
+#include "platform/media/SoundClip.h"
 #include "support/FormChecks.h"
 #include "support/GlobalState.h"
 #include "support/TestSupport.h"
 #include "util/Fncts.h"
+#include "wiring/WindowReach.h"
 
 #include <QApplication>
 #include <QTest>

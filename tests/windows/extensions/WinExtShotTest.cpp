@@ -1,9 +1,9 @@
 #include "windows/extensions/WinExt.h"
 
 #include "app/App.h"
-#include "platform/DropItems.h"
-#include "platform/MultiColumnList.h"
-#include "platform/ScreenSize.h"
+#include "platform/controls/DropItems.h"
+#include "platform/controls/MultiColumnList.h"
+#include "platform/controls/ScreenSize.h"
 #include "support/GlobalState.h"
 #include "support/TestSupport.h"
 

@@ -5,9 +5,9 @@
 
 #include "app/App.h"
 #include "mainwindow/WinMain.h"
-#include "platform/MultiColumnList.h"
-#include "platform/PushButton.h"
-#include "platform/SegmentBar.h"
+#include "platform/controls/MultiColumnList.h"
+#include "platform/controls/PushButton.h"
+#include "platform/controls/SegmentBar.h"
 #include "support/ProgramSandbox.h"
 #include "util/Fncts.h"
 

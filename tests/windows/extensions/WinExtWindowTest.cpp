@@ -3,17 +3,17 @@
 #include "windows/extensions/WinExt.h"
 
 #include "app/App.h"
-#include "app/WindowReach.h"
 #include "mainwindow/WinMain.h"
-#include "platform/DialogResponder.h"
-#include "platform/MultiColumnList.h"
-#include "platform/PushButton.h"
-#include "platform/ScreenSize.h"
-#include "platform/SegmentBar.h"
-#include "platform/SoundClip.h"
+#include "platform/controls/DialogResponder.h"
+#include "platform/controls/MultiColumnList.h"
+#include "platform/controls/PushButton.h"
+#include "platform/controls/ScreenSize.h"
+#include "platform/controls/SegmentBar.h"
+#include "platform/media/SoundClip.h"
 #include "support/ProgramSandbox.h"
 #include "support/TestSupport.h"
 #include "util/Fncts.h"
+#include "wiring/WindowReach.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "windows/folderview/WinIcDoss.h"
 
 #include "app/App.h"
-#include "platform/TabOrder.h"
+#include "platform/controls/TabOrder.h"
 #include "support/CoverLabels.h"
 #include "support/FormChecks.h"
 #include "util/Fncts.h"

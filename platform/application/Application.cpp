@@ -1,0 +1,482 @@
+#include "platform/application/Application.h"
+#include "platform/controls/AppWindow.h"
+#include "platform/controls/MenuEntry.h"
+#include "platform/runtime/Guarded.h"
+#include "platform/runtime/YieldPoint.h"
+
+#include <QApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QUrl>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+ApplicationObject* g_app = nullptr;
+QString g_key;
+constexpr qint64 kMaxHandOverBytes = 16 * 1024 * 1024;
+int g_endSignalFd = -1; // written by the signal handler, read by the event loop
+
+void OnEndSignal(int) {
+    // The next signal ends the process at once, whatever the program does.
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGHUP, SIG_DFL);
+    const char c = 1;
+    const ssize_t n = ::write(g_endSignalFd, &c, 1);
+    (void)n;
+}
+
+} // namespace
+
+// Any other request to quit (the desktop's, the toolkit's own) goes through
+// the windows' close requests like the program's quit.
+class QuitRequests : public QObject {
+public:
+    explicit QuitRequests(ApplicationObject* app) : app_(app) {}
+    bool eventFilter(QObject* obj, QEvent* e) override {
+        if (obj != QCoreApplication::instance() || e->type() != QEvent::Quit) return false;
+        if (!app_->IsQuitting()) app_->Quit();
+        return true;
+    }
+
+private:
+    ApplicationObject* app_;
+};
+
+struct ApplicationObject::Impl {
+    QObject context; // queued deliveries die with the object
+    std::unique_ptr<QLocalServer> server;
+    std::unique_ptr<QuitRequests> quitRequests;
+    int endSignalFds[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> endSignals;
+};
+
+ApplicationObject::ApplicationObject() : d_(std::make_unique<Impl>()) {
+    g_app = this;
+    // The menus run the state pass before a menu opens or a shortcut is
+    // dispatched, and their quit item asks this object to quit.
+    MenuEntry::SetBeforeMenuOpens(
+        [this] { Guarded("Application.MenuBarSelected", [this] { Event_MenuBarSelected(); }); });
+    MenuEntry::SetQuitRequest([this] { Quit(); });
+    d_->quitRequests = std::make_unique<QuitRequests>(this);
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(d_->quitRequests.get());
+}
+
+ApplicationObject::~ApplicationObject() {
+    if (d_->endSignals) {
+        std::signal(SIGTERM, SIG_DFL);
+        std::signal(SIGHUP, SIG_DFL);
+        d_->endSignals.reset();
+        g_endSignalFd = -1;
+        ::close(d_->endSignalFds[0]);
+        ::close(d_->endSignalFds[1]);
+    }
+    if (g_app != this) return;
+    g_app = nullptr;
+    MenuEntry::SetBeforeMenuOpens({});
+    MenuEntry::SetQuitRequest({});
+}
+
+ApplicationObject* ApplicationObject::Instance() {
+    return g_app;
+}
+
+void ApplicationObject::PreferX11() {
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return;
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+QList<QByteArray> ApplicationObject::DocumentPaths(int argc, char** argv) {
+    QList<QByteArray> out;
+    QByteArray cwd;
+    if (char* c = getcwd(nullptr, 0)) { // the folder's own bytes
+        cwd = c;
+        free(c);
+    }
+    for (int i = 1; i < argc; ++i) {
+        QByteArray a(argv[i]);
+        if (a.isEmpty() || a.startsWith('-')) continue;
+        if (a.startsWith("file://")) {
+            QUrl url(QString::fromLatin1(a), QUrl::StrictMode);
+            if (!url.isValid() || !url.isLocalFile()) continue;
+            // The path's bytes as percent-encoded, so any name survives.
+            a = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        } else if (QRegularExpression(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"))
+                       .match(QString::fromLatin1(a))
+                       .hasMatch()) {
+            continue; // another kind of URL names no item
+        }
+        if (!a.startsWith('/')) a = cwd + (cwd.endsWith('/') ? "" : "/") + a;
+        out << a;
+    }
+    return out;
+}
+
+namespace {
+// Only a program of this same user may take or give paths: outside the user's
+// runtime folder another user could hold the socket's name.
+bool PeerIsThisUser(qintptr fd) {
+    struct ucred cred {};
+    socklen_t len = sizeof cred;
+    return fd >= 0 && ::getsockopt(int(fd), SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 &&
+           cred.uid == ::geteuid();
+}
+} // namespace
+
+namespace {
+// This user's own folder in the shared temporary folder, made 0700 when
+// missing; empty when that name is anything else (another user's item, a
+// link, a file), which then holds no socket of ours.
+QString PrivateFolder() {
+    const QByteArray dir =
+        QFile::encodeName(QDir::tempPath()) + "/fr.Vesmark.Rebaptor-" + QByteArray::number(::geteuid());
+    if (::mkdir(dir.constData(), 0700) != 0 && errno != EEXIST) return {};
+    struct stat st {};
+    if (::lstat(dir.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return {};
+    if ((st.st_mode & 077) != 0 && ::chmod(dir.constData(), 0700) != 0) return {};
+    return QFile::decodeName(dir);
+}
+} // namespace
+
+QString ApplicationObject::InstanceKey() {
+    if (!g_key.isEmpty()) return g_key;
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir(runtime).exists())
+        return runtime + QStringLiteral("/fr.Vesmark.Rebaptor.sock");
+    const QString own = PrivateFolder();
+    return own.isEmpty() ? QString() : own + QStringLiteral("/instance.sock");
+}
+
+void ApplicationObject::SetInstanceKey(const QString& key) {
+    g_key = key;
+}
+
+namespace {
+// The hand-over: the byte count, the paths, and an answer once the running
+// program has been handed them: one byte when it took them all, or another
+// followed by the count it refused (it was busy). The second launch waits
+// that long for it, so a program that does not yield still gets every path.
+constexpr char kTaken = '\x06';
+constexpr char kRefused = '\x15';
+constexpr int kHandOverWaitMs = 15000;
+} // namespace
+
+bool ApplicationObject::HandOver(const QList<QByteArray>& paths, bool* answered, qint64* refused) {
+    if (answered) *answered = false;
+    if (refused) *refused = 0;
+    const QString key = InstanceKey();
+    if (key.isEmpty()) return false;
+    QLocalSocket socket;
+    socket.connectToServer(key);
+    if (!socket.waitForConnected(1000)) return false;
+    if (!PeerIsThisUser(socket.socketDescriptor())) {
+        socket.abort();
+        return false;
+    }
+    if (answered) *answered = true;
+    const QByteArray data = HandOverFrameBytes(paths);
+    QElapsedTimer waited;
+    waited.start();
+    auto left = [&] { return int(std::max<qint64>(0, kHandOverWaitMs - waited.elapsed())); };
+    socket.write(data);
+    while (socket.bytesToWrite() > 0)
+        if (!socket.waitForBytesWritten(left())) return false;
+    while (socket.bytesAvailable() < 1)
+        if (!socket.waitForReadyRead(left())) return false;
+    char reply = 0;
+    if (!socket.getChar(&reply)) return false;
+    if (reply == kRefused) {
+        while (socket.bytesAvailable() < qint64(sizeof(quint64)))
+            if (!socket.waitForReadyRead(left())) return false;
+        QDataStream in(&socket);
+        quint64 count = 0;
+        in >> count;
+        if (refused) *refused = qint64(std::min<quint64>(count, quint64(paths.size())));
+        return false;
+    }
+    socket.disconnectFromServer();
+    return reply == kTaken;
+}
+
+QByteArray ApplicationObject::HandOverFrameBytes(const QList<QByteArray>& paths) {
+    QByteArray payload;
+    {
+        QDataStream out(&payload, QIODevice::WriteOnly);
+        out << paths;
+    }
+    QByteArray data;
+    {
+        QDataStream out(&data, QIODevice::WriteOnly);
+        out << quint64(payload.size());
+    }
+    return data + payload;
+}
+
+ApplicationObject::HandOverFrame ApplicationObject::ReadHandOverFrame(const QByteArray& received) {
+    HandOverFrame frame;
+    if (received.size() < qsizetype(sizeof(quint64))) return frame;
+    quint64 size = 0;
+    QDataStream head(received);
+    head >> size;
+    if (size > quint64(kMaxHandOverBytes)) {
+        frame.state = HandOverFrame::State::Refused;
+        return frame;
+    }
+    if (quint64(received.size()) < sizeof(quint64) + size) return frame;
+    // Read path by path: the stream's own list reading reserves room for the
+    // count it is given, which a few bytes could make gigabytes. Each path
+    // takes four bytes at least.
+    QDataStream in(received.mid(sizeof(quint64), qsizetype(size)));
+    quint32 count = 0;
+    in >> count;
+    bool whole = in.status() == QDataStream::Ok && count <= size / 4;
+    for (quint32 i = 0; whole && i < count; ++i) {
+        QByteArray path;
+        in >> path;
+        whole = in.status() == QDataStream::Ok;
+        if (whole) frame.paths << path;
+    }
+    frame.state = whole ? HandOverFrame::State::Whole : HandOverFrame::State::Refused;
+    if (!whole) frame.paths.clear();
+    return frame;
+}
+
+bool ApplicationObject::Listen() {
+    auto server = std::make_unique<QLocalServer>();
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    const QString key = InstanceKey();
+    // No place of this user's own: the program runs without the hand-over.
+    if (key.isEmpty()) return true;
+    if (!server->listen(key)) {
+        // A socket left by a program that ended is stale; a live one answers.
+        QLocalSocket probe;
+        probe.connectToServer(key);
+        if (probe.waitForConnected(500)) return false;
+        QLocalServer::removeServer(key);
+        if (!server->listen(key)) return false;
+    }
+    QObject::connect(server.get(), &QLocalServer::newConnection, &d_->context, [this] {
+        while (QLocalSocket* s = d_->server->nextPendingConnection()) {
+            if (!PeerIsThisUser(s->socketDescriptor())) {
+                s->abort();
+                s->deleteLater();
+                continue;
+            }
+            // Read as it comes; taken once whole, then acknowledged.
+            auto buffer = std::make_shared<QByteArray>();
+            QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+            QObject::connect(s, &QLocalSocket::readyRead, &d_->context, [this, s, buffer] {
+                buffer->append(s->readAll());
+                HandOverFrame frame = ReadHandOverFrame(*buffer);
+                if (frame.state == HandOverFrame::State::Incomplete) return;
+                buffer->clear();
+                if (frame.state == HandOverFrame::State::Refused) {
+                    s->abort();
+                    return;
+                }
+                const QList<QByteArray> paths = std::move(frame.paths);
+                QList<QByteArray> absolute;
+                for (const QByteArray& p : paths)
+                    if (p.startsWith('/') && !p.contains('\0')) absolute << p;
+                // Answered once the items have been offered to the program;
+                // held until the start-up ends, they are taken then.
+                QPointer<QLocalSocket> peer(s);
+                auto answer = [peer](qint64 refused) {
+                    if (!peer) return;
+                    if (refused == 0) {
+                        peer->putChar(kTaken);
+                    } else {
+                        QByteArray a(1, kRefused);
+                        QDataStream out(&a, QIODevice::Append);
+                        out << quint64(refused);
+                        peer->write(a);
+                    }
+                    peer->flush();
+                };
+                if (startupDone_) {
+                    Offer(absolute, answer);
+                } else {
+                    pending_ << absolute;
+                    answer(0);
+                }
+                if (AppWindow* front = Window(0)) front->BringToFront();
+            });
+        }
+    });
+    d_->server = std::move(server);
+    return true;
+}
+
+bool ApplicationObject::Start(int argc, char** argv, const std::function<void()>& lateStart) {
+    QList<QByteArray> docs = DocumentPaths(argc, argv);
+    bool answered = false;
+    qint64 refused = 0;
+    if (HandOver(docs, &answered, &refused)) return false;
+    if (answered || !Listen()) {
+        // A running program is there: it takes the paths or this launch
+        // says it could not give them, or that it was busy, and ends as
+        // failed.
+        if (!answered && HandOver(docs, nullptr, &refused)) return false;
+        if (refused > 0)
+            std::fprintf(stderr,
+                         "Rebaptor : %lld élément(s) refusé(s) par le programme déjà ouvert, qui est "
+                         "occupé.\n",
+                         static_cast<long long>(refused));
+        else
+            std::fprintf(stderr,
+                         "Rebaptor : %lld élément(s) n'ont pas pu être transmis au programme déjà "
+                         "ouvert.\n",
+                         static_cast<long long>(docs.size()));
+        exitCode_ = 1;
+        return false;
+    }
+    OpenDocuments(docs);
+    WatchSessionEnd();
+    Guarded("Application.Opening", [this] { Event_Opening(); });
+    if (lateStart) Guarded("Application.LateStart", lateStart);
+    return true;
+}
+
+void ApplicationObject::WatchSessionEnd() {
+    if (d_->endSignals) return;
+    // The desktop's logout, or the system's SIGTERM or SIGHUP, asks to quit as
+    // the user does, so that the program's own quit (its save) runs; the
+    // signals reach the event loop through a socket.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, d_->endSignalFds) != 0) return;
+    d_->endSignals = std::make_unique<QSocketNotifier>(d_->endSignalFds[0], QSocketNotifier::Read);
+    QObject::connect(d_->endSignals.get(), &QSocketNotifier::activated, &d_->context, [this] {
+        char buf[64];
+        while (::read(d_->endSignalFds[0], buf, sizeof buf) > 0) {
+        }
+        EndSignalled();
+    });
+    g_endSignalFd = d_->endSignalFds[1];
+    struct sigaction sa {};
+    sa.sa_handler = OnEndSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGHUP, &sa, nullptr);
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QObject::connect(gui, &QGuiApplication::commitDataRequest, &d_->context,
+                         [this](QSessionManager&) { EndSignalled(); });
+}
+
+void ApplicationObject::EndSignalled() {
+    if (endSignalled_) return;
+    endSignalled_ = true;
+    Guarded("Application.EndSignal", [this] { Event_EndSignal(); });
+}
+
+void ApplicationObject::Event_EndSignal() {
+    if (!quitting_ && AtEventLoopTop()) Quit();
+}
+
+bool ApplicationObject::AtEventLoopTop() {
+    return !detail::InMainYield() && QThread::currentThread()->loopLevel() <= 1;
+}
+
+bool ApplicationObject::InYield() {
+    return detail::InMainYield();
+}
+
+void ApplicationObject::EndNow(int code) {
+    std::fflush(nullptr);
+    ::_exit(code);
+}
+
+void ApplicationObject::OpenDocuments(const QList<QByteArray>& paths) {
+    pending_ << paths;
+    if (startupDone_) Deliver();
+}
+
+void ApplicationObject::StartupDone() {
+    startupDone_ = true;
+    Deliver();
+}
+
+void ApplicationObject::Deliver() {
+    Offer(std::exchange(pending_, {}), {});
+}
+
+void ApplicationObject::Offer(const QList<QByteArray>& paths, const std::function<void(qint64)>& refused) {
+    if (paths.isEmpty() && !refused) return;
+    // One opening's items go in one go, in their order, from the event loop.
+    QMetaObject::invokeMethod(
+        &d_->context,
+        [this, paths, refused] {
+            qint64 count = 0;
+            for (const QByteArray& p : paths) {
+                const bool taken = GuardedOr(false, "Application.DocumentOpened", [&] {
+                    return Event_DocumentOpened(FileItem::FromNativePath(p));
+                });
+                if (!taken) ++count;
+            }
+            if (refused) refused(count);
+        },
+        Qt::QueuedConnection);
+}
+
+void ApplicationObject::SetVersion(const QString& version) {
+    version_ = version;
+}
+int ApplicationObject::MajorVersion() const {
+    return version_.section('.', 0, 0).toInt();
+}
+int ApplicationObject::MinorVersion() const {
+    return version_.section('.', 1, 1).toInt();
+}
+int ApplicationObject::BugVersion() const {
+    return version_.section('.', 2, 2).toInt();
+}
+
+int ApplicationObject::WindowCount() const {
+    return AppWindow::OpenCount();
+}
+AppWindow* ApplicationObject::Window(int index) const {
+    return AppWindow::OpenAt(index);
+}
+
+bool ApplicationObject::Quit() {
+    if (quitting_) return false;
+    quitting_ = true;
+    std::vector<AppWindow*> order;
+    for (int i = 0; i < AppWindow::OpenCount(); ++i)
+        order.push_back(AppWindow::OpenAt(i));
+    for (AppWindow* w : order) {
+        // A window closed by another's close request is no longer asked.
+        bool stillOpen = false;
+        for (int i = 0; i < AppWindow::OpenCount(); ++i)
+            stillOpen |= AppWindow::OpenAt(i) == w;
+        if (!stillOpen) continue;
+        if (w->AskCancelClosing(true)) {
+            quitting_ = false;
+            return false;
+        }
+        w->FinishClose();
+    }
+    AppWindow::StopMakingWindows();
+    QCoreApplication::exit(0);
+    return true;
+}
+
+} // namespace platform

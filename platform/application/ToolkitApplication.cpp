@@ -1,0 +1,55 @@
+#include "platform/application/ToolkitApplication.h"
+
+#include "platform/application/Application.h"
+#include "platform/media/ResourceFolder.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace platform {
+
+ToolkitApplication::ToolkitApplication(int& argc, char** argv) {
+    ApplicationObject::PreferX11();
+    app_ = std::make_unique<QApplication>(argc, argv);
+    SpeakFrench();
+    NameWindows();
+}
+
+ToolkitApplication::~ToolkitApplication() = default;
+
+int ToolkitApplication::RunEventLoop() {
+    return QApplication::exec();
+}
+
+void ToolkitApplication::NameWindows() {
+    // The X11 window class is the application's name, whatever the name the
+    // program was started by.
+    QCoreApplication::setApplicationName(QString::fromLatin1(WindowClass()));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopEntryName()));
+    // The installed theme icon; the program's own pictures where the theme has none.
+    QIcon own;
+    for (const char* file : {"IconApp_128.png", "IconApp_128@2x.png", "IconApp_128@3x.png"}) {
+        const QString path = ResourceFile(QString::fromLatin1(file));
+        if (QFileInfo(path).isFile()) own.addFile(path);
+    }
+    QApplication::setWindowIcon(QIcon::fromTheme(QString::fromLatin1(DesktopEntryName()), own));
+}
+
+bool ToolkitApplication::SpeakFrench() {
+    static QTranslator* qt = nullptr;
+    if (qt) return true;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    // "qt_fr" gathers the French of every Qt module the program uses.
+    if (!t->load(QStringLiteral("qt_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    qt = t;
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,1083 @@
+#include "platform/controls/MultiColumnList.h"
+
+#include "platform/controls/ContextualMenu.h"
+
+#include "platform/media/Graphics.h"
+#include "platform/text/NameBytes.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTimer>
+#include <algorithm>
+#include <limits>
+#include <numeric>
+#include <stdexcept>
+
+namespace platform {
+
+// ---------------------------------------------------------------------------
+// Model: one heap row per list row, so that inserting, removing and sorting
+// move pointers only.
+
+struct ListRow {
+    QStringList cells;
+    uint64_t italic = 0;
+    uint64_t checked = 0;
+};
+
+class ListModel : public QAbstractTableModel {
+public:
+    explicit ListModel(MultiColumnList* list) : list_(list) {}
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : int(rows_.size());
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : columns_;
+    }
+
+    QVariant data(const QModelIndex& idx, int role) const override {
+        if (!idx.isValid()) return {};
+        const ListRow& r = *rows_[size_t(idx.row())];
+        const int c = idx.column();
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            if (list_->ColumnTypeAt(c) == MultiColumnList::TypeCheckBox && role == Qt::DisplayRole)
+                return QVariant();
+            if (c >= r.cells.size()) return QString();
+            // The cell keeps the bytes of a name that is not UTF-8; it shows U+FFFD.
+            return role == Qt::DisplayRole ? NameBytes::Shown(r.cells[c]) : r.cells[c];
+        case Qt::FontRole:
+            if (r.italic & bit(c)) {
+                QFont f = list_->View() ? fontOf() : QFont();
+                f.setItalic(true);
+                return f;
+            }
+            return {};
+        case Qt::TextAlignmentRole:
+            switch (list_->ColumnAlignment(c)) {
+            case MultiColumnList::AlignCenter:
+                return int(Qt::AlignCenter);
+            case MultiColumnList::AlignRight:
+                return int(Qt::AlignRight | Qt::AlignVCenter);
+            default:
+                return int(Qt::AlignLeft | Qt::AlignVCenter);
+            }
+        case Qt::CheckStateRole:
+            if (list_->ColumnTypeAt(c) == MultiColumnList::TypeCheckBox)
+                return (r.checked & bit(c)) ? Qt::Checked : Qt::Unchecked;
+            return {};
+        default:
+            return {};
+        }
+    }
+
+    bool setData(const QModelIndex& idx, const QVariant& v, int role) override {
+        if (!idx.isValid()) return false;
+        ListRow& r = *rows_[size_t(idx.row())];
+        const int c = idx.column();
+        if (role == Qt::CheckStateRole && list_->ColumnTypeAt(c) == MultiColumnList::TypeCheckBox) {
+            const bool on = v.toInt() == Qt::Checked;
+            if (on)
+                r.checked |= bit(c);
+            else
+                r.checked &= ~bit(c);
+            emit dataChanged(idx, idx, {Qt::CheckStateRole});
+            list_->Raise("CellAction", list_->CellAction, *list_, int64_t(idx.row()), int64_t(c));
+            return true;
+        }
+        if (role == Qt::EditRole) {
+            ensure(r, c);
+            r.cells[c] = v.toString();
+            emit dataChanged(idx, idx, {Qt::DisplayRole});
+            list_->Raise("CellAction", list_->CellAction, *list_, int64_t(idx.row()), int64_t(c));
+            return true;
+        }
+        return false;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& idx) const override {
+        if (!idx.isValid()) return Qt::NoItemFlags;
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+        switch (list_->ColumnTypeAt(idx.column())) {
+        case MultiColumnList::TypeCheckBox:
+            f |= Qt::ItemIsUserCheckable;
+            break;
+        case MultiColumnList::TypeTextField:
+            f |= Qt::ItemIsEditable;
+            break;
+        default:
+            break;
+        }
+        return f;
+    }
+
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        if (o != Qt::Horizontal || role != Qt::DisplayRole) return {};
+        return section < headers_.size() ? headers_[section] : QString();
+    }
+
+    static uint64_t bit(int c) { return c < 64 ? (uint64_t(1) << c) : 0; }
+    static void ensure(ListRow& r, int c) {
+        while (r.cells.size() <= c)
+            r.cells.append(QString());
+    }
+    QFont fontOf() const;
+
+    void setColumns(int n) {
+        if (n == columns_) return;
+        if (n > columns_) {
+            beginInsertColumns(QModelIndex(), columns_, n - 1);
+            columns_ = n;
+            endInsertColumns();
+        } else {
+            beginRemoveColumns(QModelIndex(), n, columns_ - 1);
+            columns_ = n;
+            endRemoveColumns();
+        }
+    }
+
+    void insertRow(int at, const QStringList& cells) {
+        auto r = std::make_unique<ListRow>();
+        r->cells = cells;
+        beginInsertRows(QModelIndex(), at, at);
+        rows_.insert(rows_.begin() + at, std::move(r));
+        endInsertRows();
+    }
+    void removeRow(int at) { removeRange(at, 1); }
+    void removeRange(int at, int count) {
+        beginRemoveRows(QModelIndex(), at, at + count - 1);
+        for (int k = at; k < at + count; ++k)
+            bury(std::move(rows_[size_t(k)]));
+        rows_.erase(rows_.begin() + at, rows_.begin() + at + count);
+        endRemoveRows();
+    }
+    // Keeps the rows not flagged, in one pass; the view starts again from
+    // the new rows.
+    void keepOnly(const std::vector<char>& gone) {
+        beginResetModel();
+        size_t to = 0;
+        for (size_t from = 0; from < rows_.size(); ++from)
+            if (!gone[from])
+                rows_[to++] = std::move(rows_[from]);
+            else
+                bury(std::move(rows_[from]));
+        rows_.resize(to);
+        endResetModel();
+    }
+    void clear() {
+        beginResetModel();
+        for (auto& r : rows_)
+            bury(std::move(r));
+        rows_.clear();
+        endResetModel();
+    }
+
+    // Removed rows are freed a slice at a time once the event loop turns, so
+    // that removing many rows costs the press only their unlinking.
+    void bury(std::unique_ptr<ListRow> row) {
+        if (dead_.empty()) QTimer::singleShot(0, this, [this] { freeSome(); });
+        dead_.push_back(std::move(row));
+    }
+    void freeSome() {
+        const size_t keep = dead_.size() > 20000 ? dead_.size() - 20000 : 0;
+        dead_.resize(keep);
+        if (!dead_.empty()) QTimer::singleShot(0, this, [this] { freeSome(); });
+    }
+    std::vector<std::unique_ptr<ListRow>> dead_;
+    void cellChanged(int row, int col) {
+        const QModelIndex i = index(row, col);
+        emit dataChanged(i, i);
+    }
+    // Reorders the rows: the new row k is the old row order[k].
+    void permute(const std::vector<int>& order) {
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        std::vector<std::unique_ptr<ListRow>> next(rows_.size());
+        for (size_t k = 0; k < order.size(); ++k)
+            next[k] = std::move(rows_[size_t(order[k])]);
+        rows_.swap(next);
+        // Persistent indexes (the current cell) follow their rows.
+        const QModelIndexList old = persistentIndexList();
+        if (!old.isEmpty()) {
+            std::vector<int> where(order.size());
+            for (size_t k = 0; k < order.size(); ++k)
+                where[size_t(order[k])] = int(k);
+            QModelIndexList now;
+            for (const QModelIndex& i : old)
+                now << index(where[size_t(i.row())], i.column());
+            changePersistentIndexList(old, now);
+        }
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+
+    MultiColumnList* list_;
+    std::vector<std::unique_ptr<ListRow>> rows_;
+    QStringList headers_;
+    int columns_ = 1;
+};
+
+// ---------------------------------------------------------------------------
+// View and delegate.
+
+class ListView : public QTableView {
+public:
+    explicit ListView(MultiColumnList* list) : list_(list) {}
+    MultiColumnList* list_ = nullptr;
+    bool layoutDone = false;
+    // Set once the list is built: a view shown in a window already on screen
+    // is resized while the list's constructor still runs.
+    bool built = false;
+
+    void updateRowHeight() {
+        const int h = QFontMetrics(font()).height() + 6;
+        verticalHeader()->setDefaultSectionSize(h);
+        verticalHeader()->setMinimumSectionSize(h);
+    }
+    void layoutNow() { executeDelayedItemsLayout(); }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QTableView::resizeEvent(e);
+        if (built) list_->relayoutColumns();
+    }
+    void changeEvent(QEvent* e) override {
+        QTableView::changeEvent(e);
+        if (e->type() == QEvent::FontChange) updateRowHeight();
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        const QModelIndex i = indexAt(e->position().toPoint());
+        pressRow_ = -1;
+        dragging_ = false;
+        if (i.isValid() && list_->CellPressed) {
+            const QRect r = visualRect(i);
+            const QPoint p = e->position().toPoint();
+            const ContextualMenu::PressScope scope(e->button() == Qt::RightButton);
+            if (list_->RaiseOr(false, "CellPressed", list_->CellPressed, *list_, int64_t(i.row()),
+                               int64_t(i.column()), int64_t(p.x() - r.left()), int64_t(p.y() - r.top()))) {
+                e->accept();
+                return;
+            }
+        }
+        // A press on a selected row keeps the selection when rows can be dragged.
+        setDragEnabled(list_->RowDragReorder);
+        if (i.isValid() && list_->RowDragReorder && e->button() == Qt::LeftButton) {
+            pressRow_ = i.row();
+            pressPos_ = e->position().toPoint();
+        }
+        QTableView::mousePressEvent(e);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (pressRow_ >= 0 && (e->buttons() & Qt::LeftButton)) {
+            if (!dragging_ &&
+                (e->position().toPoint() - pressPos_).manhattanLength() >= QApplication::startDragDistance())
+                dragging_ = true;
+            if (dragging_) {
+                dropAt_ = gapAt(e->position().toPoint().y());
+                viewport()->update();
+                return;
+            }
+        }
+        QTableView::mouseMoveEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (dragging_) {
+            dragging_ = false;
+            const int gap = gapAt(e->position().toPoint().y());
+            pressRow_ = -1;
+            dropAt_ = -1;
+            viewport()->update();
+            list_->moveSelectedRows(gap);
+            return;
+        }
+        pressRow_ = -1;
+        QTableView::mouseReleaseEvent(e);
+    }
+    void paintEvent(QPaintEvent* e) override {
+        QTableView::paintEvent(e);
+        if (!dragging_ || dropAt_ < 0) return;
+        // The line where the dragged rows will go.
+        QPainter p(viewport());
+        const int n = model()->rowCount();
+        int y = 0;
+        if (n > 0)
+            y = dropAt_ < n ? rowViewportPosition(dropAt_) : rowViewportPosition(n - 1) + rowHeight(n - 1);
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.drawLine(0, y, viewport()->width(), y);
+    }
+
+private:
+    // The gap between rows nearest to y: 0 before the first row, n after the last.
+    int gapAt(int y) const {
+        const int n = model()->rowCount();
+        const int r = rowAt(y);
+        if (r < 0) return y < 0 ? 0 : n;
+        const int top = rowViewportPosition(r);
+        return y < top + rowHeight(r) / 2 ? r : r + 1;
+    }
+    int pressRow_ = -1;
+    QPoint pressPos_;
+    bool dragging_ = false;
+    int dropAt_ = -1;
+};
+
+QFont ListModel::fontOf() const {
+    return list_->View()->font();
+}
+
+class ListDelegate : public QStyledItemDelegate {
+public:
+    ListDelegate(MultiColumnList* list, QObject* parent) : QStyledItemDelegate(parent), list_(list) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        opt.state &= ~QStyle::State_HasFocus; // no focus ring
+        if (list_->PaintCellBackground) {
+            painter->save();
+            painter->translate(opt.rect.topLeft());
+            painter->setClipRect(QRect(0, 0, opt.rect.width(), opt.rect.height()));
+            Graphics g(painter, opt.rect.width(), opt.rect.height());
+            const bool handled = list_->RaiseOr(false, "PaintCellBackground", list_->PaintCellBackground,
+                                                *list_, g, int64_t(index.row()), int64_t(index.column()));
+            painter->restore();
+            // The handler drew the whole background, selection included.
+            if (handled) opt.state &= ~QStyle::State_Selected;
+        }
+        QStyledItemDelegate::paint(painter, opt, index);
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* e = QStyledItemDelegate::createEditor(parent, option, index);
+        editor_ = e;
+        edited_ = index;
+        return e;
+    }
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+        if (editor == editor_) {
+            editor_ = nullptr;
+            edited_ = QPersistentModelIndex();
+        }
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
+    // The cell whose editor is open; invalid when none is.
+    QModelIndex Edited() const { return editor_ && edited_.isValid() ? QModelIndex(edited_) : QModelIndex(); }
+    // Hands the typed text to the cell and closes the editor.
+    void Commit() {
+        QWidget* e = editor_;
+        if (!e || !edited_.isValid()) return;
+        emit commitData(e);
+        emit closeEditor(e, QAbstractItemDelegate::NoHint);
+    }
+
+private:
+    MultiColumnList* list_;
+    mutable QPointer<QWidget> editor_;
+    mutable QPersistentModelIndex edited_;
+};
+
+// ---------------------------------------------------------------------------
+
+MultiColumnList::MultiColumnList(AppWindow* window, Control* parent)
+    : Control(window, new ListView(this), "MultiColumnList", parent) {
+    view_ = static_cast<ListView*>(Widget());
+    model_ = new ListModel(this);
+    model_->setParent(view_); // goes with the view, and its rows with it
+    view_->setModel(model_);
+    delegate_ = new ListDelegate(this, view_);
+    view_->setItemDelegate(delegate_);
+    view_->setShowGrid(false);
+    view_->setWordWrap(false);
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    view_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    view_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view_->setDragDropMode(QAbstractItemView::NoDragDrop);
+    view_->setTabKeyNavigation(false);
+    view_->setCornerButtonEnabled(false);
+    QHeaderView* vh = view_->verticalHeader();
+    vh->hide();
+    vh->setSectionResizeMode(QHeaderView::Fixed);
+    view_->updateRowHeight();
+    QHeaderView* hh = view_->horizontalHeader();
+    hh->setSectionsClickable(true);
+    hh->setSectionsMovable(false);
+    hh->setStretchLastSection(false);
+    hh->setHighlightSections(false);
+    hh->setSectionResizeMode(QHeaderView::Interactive);
+    hh->setMinimumSectionSize(0);
+    hh->setSortIndicatorShown(false);
+    QObject::connect(hh, &QHeaderView::sectionResized, view_, [this](int col, int, int w) {
+        if (!inLayout_) userResizedColumn(col, w);
+    });
+    QObject::connect(hh, &QHeaderView::sectionClicked, view_, [this](int col) { headerClicked(col); });
+    QObject::connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, view_,
+                     [this](const QItemSelection& on, const QItemSelection& off) {
+                         selectionMoved(on, off);
+                         Raise("SelectionChanged", SelectionChanged, *this);
+                     });
+    // Any change of rows or columns renews the selection flags when next asked.
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,
+                        &QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
+        QObject::connect(model_, signal, view_, [this] { selValid_ = false; });
+    QObject::connect(model_, &QAbstractItemModel::modelReset, view_, [this] { selValid_ = false; });
+    QObject::connect(model_, &QAbstractItemModel::layoutChanged, view_, [this] { selValid_ = false; });
+    drop_ = new DropTarget(view_, view_->viewport());
+    drop_->ForwardTo(*this);
+    cols_.resize(1);
+    view_->built = true;
+    relayoutColumns(); // for the resizes it had while being built
+}
+
+MultiColumnList::~MultiColumnList() = default;
+
+void MultiColumnList::RaiseOpening() {
+    if (opened_) return;
+    opened_ = true;
+    Raise("Opening", Opening, *this);
+}
+
+void MultiColumnList::checkRow(int64_t row, const char* what) const {
+    if (row < 0 || row >= RowCount())
+        throw std::out_of_range(std::string("MultiColumnList.") + what + ": row " + std::to_string(row) +
+                                " out of bounds");
+}
+
+void MultiColumnList::checkCell(int64_t row, int64_t col, const char* what) const {
+    checkRow(row, what);
+    if (col < 0 || col >= ColumnCount())
+        throw std::out_of_range(std::string("MultiColumnList.") + what + ": column " + std::to_string(col) +
+                                " out of bounds");
+}
+
+// --- Columns ---------------------------------------------------------------
+
+int64_t MultiColumnList::ColumnCount() const {
+    return model_->columns_;
+}
+
+void MultiColumnList::SetColumnCount(int64_t n) {
+    n = std::clamp<int64_t>(n, 1, 64);
+    model_->setColumns(int(n));
+    cols_.resize(size_t(n));
+    relayoutColumns();
+}
+
+QString MultiColumnList::ColumnWidths() const {
+    QStringList parts;
+    for (const ColumnSpec& c : cols_)
+        parts << c.width;
+    return parts.join(',');
+}
+
+void MultiColumnList::SetColumnWidths(const QString& widths) {
+    const QStringList parts = widths.split(',');
+    for (size_t c = 0; c < cols_.size(); ++c) {
+        QString w = c < size_t(parts.size()) ? parts[int(c)].trimmed() : QString();
+        cols_[c].width = w.isEmpty() ? QStringLiteral("*") : w;
+    }
+    relayoutColumns();
+}
+
+int64_t MultiColumnList::ColumnWidthActual(int64_t col) const {
+    if (col < 0 || col >= ColumnCount()) return 0;
+    return view_->horizontalHeader()->isSectionHidden(int(col)) ? 0 : view_->columnWidth(int(col));
+}
+
+void MultiColumnList::SetColumnAlignment(int64_t col, Alignment a) {
+    if (col < 0 || col >= ColumnCount()) return;
+    cols_[size_t(col)].align = a;
+    view_->viewport()->update();
+}
+
+MultiColumnList::Alignment MultiColumnList::ColumnAlignment(int64_t col) const {
+    return col >= 0 && col < int64_t(cols_.size()) ? cols_[size_t(col)].align : AlignDefault;
+}
+
+void MultiColumnList::SetColumnMinWidth(int64_t col, int64_t w) {
+    if (col < 0 || col >= ColumnCount()) return;
+    cols_[size_t(col)].minWidth = int(std::max<int64_t>(0, w));
+    relayoutColumns();
+}
+
+void MultiColumnList::SetColumnMaxWidth(int64_t col, int64_t w) {
+    if (col < 0 || col >= ColumnCount()) return;
+    cols_[size_t(col)].maxWidth = w < 0 ? -1 : int(w);
+    relayoutColumns();
+}
+
+void MultiColumnList::SetColumnType(int64_t col, ColumnType t) {
+    if (col < 0 || col >= ColumnCount()) return;
+    cols_[size_t(col)].type = t;
+    view_->viewport()->update();
+}
+
+MultiColumnList::ColumnType MultiColumnList::ColumnTypeAt(int64_t col) const {
+    return col >= 0 && col < int64_t(cols_.size()) ? cols_[size_t(col)].type : TypeDefault;
+}
+
+// Widths: pixels, percent of the list's inner width, or shares of the rest.
+void MultiColumnList::relayoutColumns() {
+    const int n = int(cols_.size());
+    const int avail = std::max(0, view_->viewport()->width());
+    std::vector<int> px(static_cast<size_t>(n), 0);
+    std::vector<double> star(static_cast<size_t>(n), 0);
+    int used = 0;
+    double stars = 0;
+    for (int c = 0; c < n; ++c) {
+        const QString w = cols_[size_t(c)].width;
+        if (w.endsWith('*')) {
+            bool ok = true;
+            const QString k = w.left(w.size() - 1).trimmed();
+            double weight = k.isEmpty() ? 1.0 : k.toDouble(&ok);
+            if (!ok || weight < 0) weight = 1.0;
+            star[size_t(c)] = weight;
+            stars += weight;
+        } else if (w.endsWith('%')) {
+            px[size_t(c)] = int(avail * w.left(w.size() - 1).toDouble() / 100.0);
+            used += px[size_t(c)];
+        } else {
+            px[size_t(c)] = std::max(0, int(w.toDouble()));
+            used += px[size_t(c)];
+        }
+    }
+    const int rest = std::max(0, avail - used);
+    int given = 0, lastStar = -1;
+    for (int c = 0; c < n; ++c)
+        if (star[size_t(c)] > 0) {
+            px[size_t(c)] = int(rest * star[size_t(c)] / stars);
+            given += px[size_t(c)];
+            lastStar = c;
+        }
+    if (lastStar >= 0) px[size_t(lastStar)] += rest - given; // rounding goes to the last share
+    inLayout_ = true;
+    QHeaderView* hh = view_->horizontalHeader();
+    for (int c = 0; c < n; ++c) {
+        const ColumnSpec& s = cols_[size_t(c)];
+        int w = std::max(px[size_t(c)], s.minWidth);
+        if (s.maxWidth >= 0) w = std::min(w, s.maxWidth);
+        // A zero-width column holds data only: the user cannot open it.
+        hh->setSectionHidden(c, w == 0);
+        if (w > 0) hh->resizeSection(c, w);
+    }
+    inLayout_ = false;
+}
+
+void MultiColumnList::userResizedColumn(int col, int newWidth) {
+    if (col < 0 || col >= int(cols_.size())) return;
+    const ColumnSpec& s = cols_[size_t(col)];
+    int w = std::max(newWidth, s.minWidth);
+    if (s.maxWidth >= 0) w = std::min(w, s.maxWidth);
+    cols_[size_t(col)].width = QString::number(w);
+    if (w != newWidth) relayoutColumns();
+}
+
+// --- Header ----------------------------------------------------------------
+
+bool MultiColumnList::HasHeader() const {
+    return !view_->horizontalHeader()->isHidden();
+}
+
+void MultiColumnList::SetHasHeader(bool on) {
+    view_->horizontalHeader()->setVisible(on);
+}
+
+void MultiColumnList::SetInitialValue(const QString& tabbedHeadings) {
+    const QStringList h = tabbedHeadings.split('\t');
+    for (int c = 0; c < h.size() && c < ColumnCount(); ++c)
+        SetHeaderAt(c, h[c]);
+}
+
+QString MultiColumnList::HeaderAt(int64_t col) const {
+    return col >= 0 && col < model_->headers_.size() ? model_->headers_[int(col)] : QString();
+}
+
+void MultiColumnList::SetHeaderAt(int64_t col, const QString& text) {
+    if (col < 0 || col >= ColumnCount()) return;
+    while (model_->headers_.size() <= col)
+        model_->headers_.append(QString());
+    model_->headers_[int(col)] = text;
+    emit model_->headerDataChanged(Qt::Horizontal, int(col), int(col));
+}
+
+// --- Rows --------------------------------------------------------------------
+
+int64_t MultiColumnList::RowCount() const {
+    return int64_t(model_->rows_.size());
+}
+
+void MultiColumnList::AddRow(const QStringList& cells) {
+    AddRowAt(RowCount(), cells);
+}
+
+void MultiColumnList::AddRowAt(int64_t index, const QStringList& cells) {
+    if (RowCount() >= int64_t(std::numeric_limits<int>::max()))
+        throw std::length_error("MultiColumnList.AddRow: too many rows");
+    index = std::clamp<int64_t>(index, 0, RowCount());
+    model_->insertRow(int(index), cells.mid(0, int(ColumnCount())));
+    lastAdded_ = index;
+}
+
+void MultiColumnList::RemoveRowAt(int64_t row) {
+    checkRow(row, "RemoveRowAt");
+    model_->removeRow(int(row));
+    if (lastAdded_ >= RowCount()) lastAdded_ = RowCount() - 1;
+}
+
+void MultiColumnList::RemoveRows(const std::vector<int64_t>& rows) {
+    const int64_t n = RowCount();
+    std::vector<char> gone(size_t(n), 0);
+    int64_t count = 0, first = n, last = -1;
+    for (int64_t r : rows) {
+        checkRow(r, "RemoveRows");
+        if (gone[size_t(r)]) continue;
+        gone[size_t(r)] = 1;
+        ++count;
+        first = std::min(first, r);
+        last = std::max(last, r);
+    }
+    if (count == 0) return;
+    if (last - first + 1 == count) {
+        // One block: the view moves only what follows it.
+        model_->removeRange(int(first), int(count));
+    } else {
+        // Removed one at a time, each removal would cost the rows after it.
+        // The selection, the current row and the top row follow the rows
+        // that stay across the view's reset.
+        QItemSelectionModel* sm = view_->selectionModel();
+        renewSelectionFlags();
+        const bool hadSelection = selCount_ > 0;
+        std::vector<int64_t> newIndex(size_t(n), -1);
+        std::vector<char> sel;
+        sel.reserve(size_t(n - count));
+        for (int64_t r = 0, k = 0; r < n; ++r)
+            if (!gone[size_t(r)]) {
+                newIndex[size_t(r)] = k++;
+                sel.push_back(selFlags_[size_t(r)]);
+            }
+        const int64_t top = ScrollPosition();
+        const QModelIndex current = sm->currentIndex();
+        const int64_t currentRow = current.isValid() ? newIndex[size_t(current.row())] : -1;
+        const int currentColumn = current.isValid() ? current.column() : 0;
+        int64_t newTop = 0;
+        for (int64_t r = std::min(top, n - 1); r >= 0 && newTop == 0; --r)
+            if (newIndex[size_t(r)] >= 0) newTop = newIndex[size_t(r)];
+        {
+            const QSignalBlocker block(sm);
+            model_->keepOnly(gone);
+            if (currentRow >= 0)
+                sm->setCurrentIndex(model_->index(int(currentRow), currentColumn),
+                                    QItemSelectionModel::NoUpdate);
+        }
+        selectRows([&](int k) { return sel[size_t(k)] != 0; });
+        SetScrollPosition(newTop);
+        selValid_ = false;
+        if (hadSelection) Raise("SelectionChanged", SelectionChanged, *this);
+    }
+    if (lastAdded_ >= RowCount()) lastAdded_ = RowCount() - 1;
+}
+
+void MultiColumnList::RemoveAllRows() {
+    model_->clear();
+    lastAdded_ = -1;
+}
+
+QString MultiColumnList::CellTextAt(int64_t row, int64_t col) const {
+    checkCell(row, col, "CellTextAt");
+    const ListRow& r = *model_->rows_[size_t(row)];
+    return col < r.cells.size() ? r.cells[int(col)] : QString();
+}
+
+void MultiColumnList::SetCellTextAt(int64_t row, int64_t col, const QString& text) {
+    checkCell(row, col, "SetCellTextAt");
+    ListRow& r = *model_->rows_[size_t(row)];
+    ListModel::ensure(r, int(col));
+    if (r.cells[int(col)] == text) return;
+    r.cells[int(col)] = text;
+    model_->cellChanged(int(row), int(col));
+}
+
+bool MultiColumnList::CellItalicAt(int64_t row, int64_t col) const {
+    checkCell(row, col, "CellItalicAt");
+    return model_->rows_[size_t(row)]->italic & ListModel::bit(int(col));
+}
+
+void MultiColumnList::SetCellItalicAt(int64_t row, int64_t col, bool on) {
+    checkCell(row, col, "SetCellItalicAt");
+    ListRow& r = *model_->rows_[size_t(row)];
+    const uint64_t before = r.italic;
+    if (on)
+        r.italic |= ListModel::bit(int(col));
+    else
+        r.italic &= ~ListModel::bit(int(col));
+    if (r.italic != before) model_->cellChanged(int(row), int(col));
+}
+
+bool MultiColumnList::CellCheckBoxValueAt(int64_t row, int64_t col) const {
+    checkCell(row, col, "CellCheckBoxValueAt");
+    return model_->rows_[size_t(row)]->checked & ListModel::bit(int(col));
+}
+
+void MultiColumnList::SetCellCheckBoxValueAt(int64_t row, int64_t col, bool on) {
+    checkCell(row, col, "SetCellCheckBoxValueAt");
+    ListRow& r = *model_->rows_[size_t(row)];
+    const uint64_t before = r.checked;
+    if (on)
+        r.checked |= ListModel::bit(int(col));
+    else
+        r.checked &= ~ListModel::bit(int(col));
+    if (r.checked != before) model_->cellChanged(int(row), int(col));
+}
+
+void MultiColumnList::EditCellAt(int64_t row, int64_t col) {
+    checkCell(row, col, "EditCellAt");
+    // One editor at a time: an open one keeps what was typed and gives way.
+    delegate_->Commit();
+    const QModelIndex i = model_->index(int(row), int(col));
+    view_->setCurrentIndex(i);
+    view_->edit(i);
+}
+
+std::pair<int64_t, int64_t> MultiColumnList::EditedCell() const {
+    const QModelIndex i = delegate_->Edited();
+    return i.isValid() ? std::pair<int64_t, int64_t>(i.row(), i.column())
+                       : std::pair<int64_t, int64_t>(-1, -1);
+}
+
+void MultiColumnList::CommitEdit() {
+    delegate_->Commit();
+}
+
+// --- Selection ---------------------------------------------------------------
+
+void MultiColumnList::SetMultipleSelection(bool on) {
+    multiple_ = on;
+    view_->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+// The selection model answers "is this row selected" in proportion to its
+// ranges, which a sort can multiply up to half the rows: the list keeps one
+// flag per row beside it, renewed in one pass after a change of rows and moved
+// along with each change of the selection.
+void MultiColumnList::renewSelectionFlags() const {
+    if (selValid_) return;
+    QItemSelectionModel* sm = view_->selectionModel();
+    const int cols = int(ColumnCount());
+    selFlags_.assign(size_t(RowCount()), 0);
+    selCount_ = 0;
+    for (const QItemSelectionRange& r : sm->selection()) {
+        const bool wholeRows = r.left() == 0 && r.right() == cols - 1;
+        for (int k = r.top(); k <= r.bottom(); ++k)
+            if (!selFlags_[size_t(k)] && (wholeRows || sm->isRowSelected(k, QModelIndex()))) {
+                selFlags_[size_t(k)] = 1;
+                ++selCount_;
+            }
+    }
+    selValid_ = true;
+}
+
+void MultiColumnList::selectionMoved(const QItemSelection& on, const QItemSelection& off) {
+    if (!selValid_) return;
+    if (int64_t(selFlags_.size()) != RowCount()) {
+        selValid_ = false;
+        return;
+    }
+    QItemSelectionModel* sm = view_->selectionModel();
+    const int cols = int(ColumnCount());
+    for (const QItemSelectionRange& r : off)
+        for (int k = r.top(); k <= r.bottom(); ++k)
+            if (selFlags_[size_t(k)]) {
+                selFlags_[size_t(k)] = 0;
+                --selCount_;
+            }
+    for (const QItemSelectionRange& r : on) {
+        const bool wholeRows = r.left() == 0 && r.right() == cols - 1;
+        for (int k = r.top(); k <= r.bottom(); ++k)
+            if (!selFlags_[size_t(k)] && (wholeRows || sm->isRowSelected(k, QModelIndex()))) {
+                selFlags_[size_t(k)] = 1;
+                ++selCount_;
+            }
+    }
+}
+
+bool MultiColumnList::RowSelectedAt(int64_t row) const {
+    checkRow(row, "RowSelectedAt");
+    renewSelectionFlags();
+    return selFlags_[size_t(row)] != 0;
+}
+
+void MultiColumnList::SetRowSelectedAt(int64_t row, bool on) {
+    checkRow(row, "SetRowSelectedAt");
+    const QModelIndex i = model_->index(int(row), 0);
+    if (on && !multiple_) view_->selectionModel()->clearSelection();
+    view_->selectionModel()->select(i, (on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                                           QItemSelectionModel::Rows);
+}
+
+int64_t MultiColumnList::SelectedRowCount() const {
+    renewSelectionFlags();
+    return selCount_;
+}
+
+int64_t MultiColumnList::SelectedRowIndex() const {
+    int64_t best = -1;
+    for (const QItemSelectionRange& r : view_->selectionModel()->selection())
+        if (best < 0 || r.top() < best) best = r.top();
+    return best;
+}
+
+void MultiColumnList::SetSelectedRowIndex(int64_t row) {
+    if (row < 0) {
+        DeselectAll();
+        return;
+    }
+    checkRow(row, "SetSelectedRowIndex");
+    const QModelIndex i = model_->index(int(row), 0);
+    view_->selectionModel()->setCurrentIndex(i,
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void MultiColumnList::SelectAll() {
+    if (RowCount() == 0) return;
+    if (!multiple_) {
+        SetSelectedRowIndex(0);
+        return;
+    }
+    view_->selectionModel()->select(
+        QItemSelection(model_->index(0, 0), model_->index(int(RowCount() - 1), int(ColumnCount() - 1))),
+        QItemSelectionModel::ClearAndSelect);
+}
+
+void MultiColumnList::DeselectAll() {
+    view_->selectionModel()->clearSelection();
+}
+
+// --- Sorting -----------------------------------------------------------------
+
+namespace {
+bool IsPermutation(const std::vector<int>& order, int n) {
+    if (int64_t(order.size()) != n) return false;
+    std::vector<char> seen(size_t(n), 0);
+    for (int r : order) {
+        if (r < 0 || r >= n || seen[size_t(r)]) return false;
+        seen[size_t(r)] = 1;
+    }
+    return true;
+}
+} // namespace
+
+void MultiColumnList::SetSortingColumn(int64_t col) {
+    sortColumn_ = (col >= 0 && col < ColumnCount()) ? col : -1;
+    updateSortIndicator();
+}
+
+MultiColumnList::SortDirection MultiColumnList::ColumnSortDirectionAt(int64_t col) const {
+    return col >= 0 && col < int64_t(cols_.size()) ? cols_[size_t(col)].dir : SortNone;
+}
+
+void MultiColumnList::SetColumnSortDirectionAt(int64_t col, SortDirection d) {
+    if (col < 0 || col >= ColumnCount()) return;
+    cols_[size_t(col)].dir = d;
+    updateSortIndicator();
+}
+
+void MultiColumnList::updateSortIndicator() {
+    QHeaderView* hh = view_->horizontalHeader();
+    const bool shown = sortColumn_ >= 0 && ColumnSortDirectionAt(sortColumn_) != SortNone;
+    hh->setSortIndicatorShown(shown);
+    if (shown)
+        hh->setSortIndicator(int(sortColumn_), ColumnSortDirectionAt(sortColumn_) == SortDescending
+                                                   ? Qt::DescendingOrder
+                                                   : Qt::AscendingOrder);
+}
+
+void MultiColumnList::headerClicked(int col) {
+    if (RaiseOr(false, "HeaderPressed", HeaderPressed, *this, int64_t(col))) return;
+    if (col == sortColumn_) {
+        SortDirection d = ColumnSortDirectionAt(col);
+        SetColumnSortDirectionAt(col, d == SortAscending ? SortDescending : SortAscending);
+    } else {
+        if (ColumnSortDirectionAt(col) == SortNone) SetColumnSortDirectionAt(col, SortAscending);
+        SetSortingColumn(col);
+    }
+    Sort();
+}
+
+void MultiColumnList::Sort() {
+    const int64_t col = sortColumn_;
+    const int n = int(RowCount());
+    if (col < 0 || n < 2) return;
+    const SortDirection dir = ColumnSortDirectionAt(col);
+    if (dir == SortNone) return;
+    std::vector<int> order;
+    if (RaiseOr(false, "SortOrder", SortOrder, *this, col, order) && IsPermutation(order, n)) {
+        bool same = true;
+        for (int k = 0; k < n && same; ++k)
+            same = order[size_t(k)] == k;
+        if (same) return;
+    } else {
+        order.resize(size_t(n));
+        std::iota(order.begin(), order.end(), 0);
+        if (!sortedByComparisons(col, dir, order)) return;
+    }
+    applyOrder(order);
+}
+
+// Sorts order by the comparison event (or the cells' texts); false when the
+// rows were in order already.
+bool MultiColumnList::sortedByComparisons(int64_t col, SortDirection dir, std::vector<int>& order) {
+    auto& rows = model_->rows_;
+    auto cmp = [&](int a, int b) {
+        int64_t result = 0;
+        bool handled =
+            RaiseOr(false, "RowComparison", RowComparison, *this, int64_t(a), int64_t(b), col, result);
+        if (!handled) {
+            const ListRow& ra = *rows[size_t(a)];
+            const ListRow& rb = *rows[size_t(b)];
+            const QString ta = col < ra.cells.size() ? ra.cells[int(col)] : QString();
+            const QString tb = col < rb.cells.size() ? rb.cells[int(col)] : QString();
+            result = QString::compare(ta, tb, Qt::CaseInsensitive);
+        }
+        if (dir == SortDescending) result = -result;
+        return result < 0;
+    };
+    // Rows already in order stay as they are: one look at each pair.
+    if (std::is_sorted(order.begin(), order.end(), cmp)) return false;
+    // Stable, and safe with a comparison that is not a strict order.
+    std::stable_sort(order.begin(), order.end(), cmp);
+    return true;
+}
+
+void MultiColumnList::applyOrder(const std::vector<int>& order) {
+    // The selection follows its rows; kept as flags so that a large selection
+    // costs one pass.
+    QItemSelectionModel* sm = view_->selectionModel();
+    renewSelectionFlags();
+    const std::vector<char> sel = selFlags_;
+    const bool hadSelection = sm->hasSelection();
+    {
+        const QSignalBlocker block(sm);
+        sm->clearSelection();
+    }
+    model_->permute(order);
+    if (hadSelection) selectRows([&](int k) { return sel[size_t(order[size_t(k)])] != 0; });
+    selValid_ = false;
+}
+
+void MultiColumnList::selectRows(const std::function<bool(int)>& on) {
+    QItemSelection s;
+    const int n = int(RowCount());
+    for (int k = 0, start = -1; k <= n; ++k) {
+        const bool in = k < n && on(k);
+        if (in && start < 0) start = k;
+        if (!in && start >= 0) {
+            s.select(model_->index(start, 0), model_->index(k - 1, int(ColumnCount() - 1)));
+            start = -1;
+        }
+    }
+    QItemSelectionModel* sm = view_->selectionModel();
+    const QSignalBlocker block(sm);
+    sm->select(s, QItemSelectionModel::Select);
+    view_->viewport()->update();
+}
+
+// --- Reordering by dragging ---------------------------------------------------
+
+void MultiColumnList::moveSelectedRows(int gap) {
+    const int n = int(RowCount());
+    QItemSelectionModel* sm = view_->selectionModel();
+    std::vector<int> moved;
+    for (int r = 0; r < n; ++r)
+        if (RowSelectedAt(r)) moved.push_back(r);
+    if (moved.empty()) return;
+    std::vector<int> order;
+    order.reserve(size_t(n));
+    std::vector<char> isMoved(size_t(n), 0);
+    for (int r : moved)
+        isMoved[size_t(r)] = 1;
+    for (int r = 0; r <= n; ++r) {
+        if (r == gap)
+            for (int m : moved)
+                order.push_back(m);
+        if (r < n && !isMoved[size_t(r)]) order.push_back(r);
+    }
+    int first = 0;
+    while (first < n && order[size_t(first)] != moved.front())
+        ++first;
+    {
+        const QSignalBlocker block(sm);
+        sm->clearSelection();
+    }
+    model_->permute(order);
+    const QSignalBlocker block(sm);
+    sm->select(QItemSelection(model_->index(first, 0),
+                              model_->index(first + int(moved.size()) - 1, int(ColumnCount() - 1))),
+               QItemSelectionModel::Select);
+    view_->viewport()->update();
+    selValid_ = false;
+    Raise("RowsReordered", RowsReordered, *this);
+}
+
+// --- Scrolling and drops -----------------------------------------------------
+
+void MultiColumnList::SetScrollBarsAutomatic(bool on) {
+    view_->setVerticalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOn);
+}
+
+bool MultiColumnList::ScrollBarsAutomatic() const {
+    return view_->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded;
+}
+
+int64_t MultiColumnList::ScrollPosition() const {
+    view_->layoutNow();
+    return view_->verticalScrollBar()->value();
+}
+
+void MultiColumnList::SetScrollPosition(int64_t row) {
+    view_->layoutNow();
+    QScrollBar* sb = view_->verticalScrollBar();
+    sb->setValue(int(std::clamp<int64_t>(row, sb->minimum(), sb->maximum())));
+}
+
+// Updates are held back while paced; each tick paints the list once, as it
+// is then.
+void MultiColumnList::SetPaintsPaced(bool on) {
+    if (on == PaintsPaced()) return;
+    if (!on) {
+        pacer_.reset();
+        view_->setUpdatesEnabled(true); // asks for a whole paint
+        return;
+    }
+    pacer_ = std::make_unique<QTimer>();
+    pacer_->setInterval(100);
+    QObject::connect(pacer_.get(), &QTimer::timeout, view_, [this] {
+        view_->setUpdatesEnabled(true);
+        view_->repaint();
+        view_->setUpdatesEnabled(false);
+    });
+    view_->setUpdatesEnabled(false);
+    pacer_->start();
+}
+
+void MultiColumnList::SetAcceptFileDrop(bool on) {
+    drop_->AcceptFileDrop = on;
+}
+
+bool MultiColumnList::AcceptFileDrop() const {
+    return drop_->AcceptFileDrop;
+}
+
+} // namespace platform

@@ -1,0 +1,57 @@
+#include "platform/controls/PopupList.h"
+
+#include <QComboBox>
+
+namespace platform {
+
+static QComboBox* combo(const Control* c) {
+    return static_cast<QComboBox*>(c->Widget());
+}
+
+PopupList::PopupList(AppWindow* window, Control* parent)
+    : Control(window, new QComboBox(), "PopupList", parent) {
+    QComboBox* b = combo(this);
+    b->setEditable(false);
+    QObject::connect(b, &QComboBox::currentIndexChanged, b,
+                     [this](int i) { Raise("SelectionChanged", SelectionChanged, *this, int64_t(i)); });
+}
+
+void PopupList::AddRow(const QString& text) {
+    QComboBox* b = combo(this);
+    // Adding to an empty list must not select the row on its own.
+    const QSignalBlocker block(b);
+    const int before = b->currentIndex();
+    b->addItem(text);
+    if (before < 0) b->setCurrentIndex(-1);
+}
+
+void PopupList::AddRows(const QStringList& texts) {
+    for (const QString& t : texts)
+        AddRow(t);
+}
+
+void PopupList::RemoveAllRows() {
+    combo(this)->clear();
+}
+int64_t PopupList::RowCount() const {
+    return combo(this)->count();
+}
+
+QString PopupList::RowTextAt(int64_t row) const {
+    return row >= 0 && row < RowCount() ? combo(this)->itemText(int(row)) : QString();
+}
+
+int64_t PopupList::SelectedRowIndex() const {
+    return combo(this)->currentIndex();
+}
+
+void PopupList::SetSelectedRowIndex(int64_t row) {
+    if (row < -1 || row >= RowCount()) return;
+    combo(this)->setCurrentIndex(int(row));
+}
+
+QString PopupList::SelectedRowText() const {
+    return combo(this)->currentText();
+}
+
+} // namespace platform

@@ -1,0 +1,917 @@
+#include "platform/files/FileItem.h"
+#include "platform/files/FolderHandle.h"
+#include "platform/runtime/YieldPoint.h"
+#include "platform/text/NameBytes.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QUrl>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <limits.h>
+#include <pwd.h>
+#include <set>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+FileError::FileError(int errorNumber, const QString& message)
+    : std::runtime_error(message.toStdString()), errorNumber_(errorNumber ? errorNumber : EIO) {}
+
+namespace {
+
+constexpr int kMaxNameBytes = 255;
+constexpr int kMaxLinkHops = 40;
+
+QString Shown(const QByteArray& path) {
+    return NameBytes::Shown(NameBytes::Text(path));
+}
+
+[[noreturn]] void Fail(int err, const QString& what, const QByteArray& path) {
+    throw FileError(err, what + QStringLiteral(" \"") + Shown(path) + QStringLiteral("\": ") +
+                             QString::fromLocal8Bit(std::strerror(err)));
+}
+
+// Folds "//", "." and ".." so that an item has one spelling. Empty when the
+// text is not absolute, or holds a NUL (the system would stop reading there
+// and name another item).
+QByteArray CleanPath(const QByteArray& in) {
+    if (!in.startsWith('/') || in.contains('\0')) return QByteArray();
+    QList<QByteArray> parts;
+    for (const QByteArray& p : in.split('/')) {
+        if (p.isEmpty() || p == ".") continue;
+        if (p == "..") {
+            if (!parts.isEmpty()) parts.removeLast();
+            continue;
+        }
+        parts.append(p);
+    }
+    QByteArray out;
+    for (const QByteArray& p : parts)
+        out += '/' + p;
+    return out.isEmpty() ? QByteArray("/") : out;
+}
+
+QByteArray ParentPath(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : path.left(slash);
+}
+
+QByteArray JoinPath(const QByteArray& folder, const QByteArray& name) {
+    return folder == "/" ? '/' + name : folder + '/' + name;
+}
+
+// A lone surrogate that carries no byte stands for no name: encoding it
+// would put another character in its place in silence.
+QByteArray EncodedName(const QString& name) {
+    const std::optional<QByteArray> bytes = NameBytes::Bytes(name);
+    if (!bytes)
+        throw FileError(
+            EILSEQ,
+            QStringLiteral("Nom invalide (caractère incomplet) : \"%1\"").arg(NameBytes::Shown(name)));
+    return *bytes;
+}
+
+// A name that may stand in a folder: refusals raise.
+void CheckName(const QByteArray& name) {
+    if (name.isEmpty() || name == "." || name == ".." || name.contains('/') || name.contains('\0'))
+        throw FileError(EINVAL, QStringLiteral("Nom invalide : \"%1\"").arg(Shown(name)));
+    if (name.size() > kMaxNameBytes)
+        throw FileError(ENAMETOOLONG, QStringLiteral("Nom trop long : \"%1\"").arg(Shown(name)));
+}
+
+bool LStat(const QByteArray& path, struct stat& st) {
+    return ::lstat(path.constData(), &st) == 0;
+}
+
+struct stat LStatOrFail(const QByteArray& path) {
+    struct stat st;
+    if (!LStat(path, st)) Fail(errno, QStringLiteral("Lecture impossible de"), path);
+    return st;
+}
+
+QByteArray RealPath(const QByteArray& path) {
+    char buf[PATH_MAX];
+    if (::realpath(path.constData(), buf) == nullptr) return QByteArray();
+    return QByteArray(buf);
+}
+
+// Resolves a path as the kernel does: each link's target is taken against the
+// real folder that holds the link, and ".." is the real parent of what precedes
+// it, never a textual one. A link at the last part is followed only when asked.
+// Once a part is missing, the rest is only folded as text (it names nothing
+// that exists). Empty when a chain loops or is too long.
+QByteArray ResolveAsKernel(const QByteArray& path, bool followLast) {
+    std::vector<QByteArray> todo; // parts still to take, the next one last
+    const QList<QByteArray> parts = path.split('/');
+    for (auto it = parts.crbegin(); it != parts.crend(); ++it)
+        todo.push_back(*it);
+    QByteArray done = "/"; // real: no link, no ".."
+    bool missing = false;
+    int hops = 0;
+    while (!todo.empty()) {
+        const QByteArray part = std::move(todo.back());
+        todo.pop_back();
+        if (part.isEmpty() || part == ".") continue;
+        if (part == "..") {
+            done = ParentPath(done);
+            continue;
+        }
+        const QByteArray next = JoinPath(done, part);
+        struct stat st;
+        if (missing || !LStat(next, st)) {
+            missing = true;
+            done = next;
+            continue;
+        }
+        const bool last =
+            std::all_of(todo.begin(), todo.end(), [](const QByteArray& p) { return p.isEmpty(); });
+        if (S_ISLNK(st.st_mode) && (!last || followLast)) {
+            if (++hops > kMaxLinkHops) return QByteArray();
+            QByteArray target(PATH_MAX, '\0');
+            const ssize_t n = ::readlink(next.constData(), target.data(), target.size());
+            if (n <= 0) return QByteArray();
+            target.truncate(n);
+            const QList<QByteArray> hop = target.split('/');
+            for (auto it = hop.crbegin(); it != hop.crend(); ++it)
+                todo.push_back(*it);
+            if (target.startsWith('/')) done = "/";
+            continue; // the target is taken from the link's own real folder
+        }
+        if (!last && !S_ISDIR(st.st_mode)) missing = true; // nothing lies beneath
+        done = next;
+    }
+    return done;
+}
+
+// The place a link chain ends at. A chain that loops (or is too long) gives
+// the start unchanged; a dangling one, the missing target's place.
+QByteArray ResolveLinks(const QByteArray& start) {
+    const QByteArray end = ResolveAsKernel(start, true);
+    return end.isEmpty() ? start : end;
+}
+
+qint64 Nanoseconds(const struct timespec& t) {
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+QDateTime FromTimespec(qint64 sec, qint64 nsec) {
+    return QDateTime::fromMSecsSinceEpoch(sec * 1000 + nsec / 1000000, Qt::LocalTime);
+}
+
+} // namespace
+
+// A folder's names, kept while the folder is unchanged so that reading
+// every child by index costs one listing. Changes made after the listing are
+// followed through the kernel's change notices for the folder (name by name,
+// so a walk that changes the folder it walks stays linear); where no notice
+// can be had, through the folder's times.
+struct FileItem::Listing {
+    struct timespec readAt = {};
+    dev_t dev = 0;
+    ino_t ino = 0;
+    struct timespec mtime = {};
+    struct timespec ctime = {};
+    std::vector<QByteArray> names; // sorted
+    int watch = -1;                // the notice watch, or -1 when there is none
+    bool stale = false;            // the notices can no longer be trusted
+    bool noticed = false;          // notices applied since the last check
+    ~Listing();
+    void Add(const QByteArray& name) {
+        const auto at = std::lower_bound(names.begin(), names.end(), name);
+        if (at == names.end() || *at != name) names.insert(at, name);
+    }
+    void Drop(const QByteArray& name) {
+        const auto at = std::lower_bound(names.begin(), names.end(), name);
+        if (at != names.end() && *at == name) names.erase(at);
+    }
+};
+
+namespace {
+
+// The one notice channel of the process, shared by every listing; notices
+// are read when a listing is looked at (the kernel queues them during the
+// very call that makes the change).
+class FolderNotices {
+public:
+    static FolderNotices& Get() {
+        static auto* n = new FolderNotices; // outlives every listing
+        return *n;
+    }
+    void Watch(FileItem::Listing* l, const QByteArray& path) {
+        if (fd_ < 0) return;
+        const int wd = ::inotify_add_watch(fd_, path.constData(), kMask);
+        if (wd < 0) return;
+        l->watch = wd;
+        byWatch_[wd].push_back(l);
+    }
+    void Unwatch(FileItem::Listing* l) {
+        if (l->watch < 0) return;
+        const auto it = byWatch_.find(l->watch);
+        if (it != byWatch_.end()) {
+            std::erase(it->second, l);
+            if (it->second.empty()) {
+                ::inotify_rm_watch(fd_, l->watch);
+                byWatch_.erase(it);
+            }
+        }
+        l->watch = -1;
+    }
+    void Drain() {
+        if (fd_ < 0 || byWatch_.empty()) return;
+        // Not on the stack: a worker's may be small.
+        char* const buf = buffer_.data();
+        for (;;) {
+            const ssize_t n = ::read(fd_, buf, buffer_.size());
+            if (n <= 0) return;
+            for (ssize_t off = 0; off < n;) {
+                const auto* e = reinterpret_cast<const struct inotify_event*>(buf + off);
+                off += ssize_t(sizeof(struct inotify_event) + e->len);
+                Apply(*e);
+            }
+        }
+    }
+
+private:
+    static constexpr uint32_t kMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB |
+                                      IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW;
+    FolderNotices() : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+
+    void Apply(const struct inotify_event& e) {
+        if (e.mask & IN_Q_OVERFLOW) {
+            for (auto& [wd, listings] : byWatch_)
+                for (FileItem::Listing* l : listings)
+                    l->stale = true;
+            return;
+        }
+        const auto it = byWatch_.find(e.wd);
+        if (it == byWatch_.end()) return;
+        const QByteArray name = e.len ? QByteArray(e.name) : QByteArray();
+        for (FileItem::Listing* l : it->second) {
+            l->noticed = true;
+            if (e.mask & (IN_IGNORED | IN_UNMOUNT | IN_DELETE_SELF | IN_MOVE_SELF))
+                l->stale = true;
+            else if (name.isEmpty())
+                continue;
+            else if (e.mask & (IN_CREATE | IN_MOVED_TO))
+                l->Add(name);
+            else if (e.mask & (IN_DELETE | IN_MOVED_FROM))
+                l->Drop(name);
+        }
+    }
+
+    int fd_;
+    std::unordered_map<int, std::vector<FileItem::Listing*>> byWatch_;
+    std::vector<char> buffer_ = std::vector<char>(64 * 1024);
+};
+
+bool SameTime(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+} // namespace
+
+FileItem::Listing::~Listing() {
+    FolderNotices::Get().Unwatch(this);
+}
+
+FileItem FileItem::FromPath(const QString& path, bool followLinks) {
+    const std::optional<QByteArray> bytes = NameBytes::Bytes(path);
+    return bytes ? FromNativePath(*bytes, followLinks) : FileItem();
+}
+
+FileItem FileItem::FromNativePath(const QByteArray& path, bool followLinks) {
+    QByteArray clean = CleanPath(path);
+    if (clean.isEmpty()) return FileItem();
+    if (followLinks) {
+        const QByteArray end = ResolveAsKernel(path, true);
+        if (!end.isEmpty()) return FileItem(end);
+        // A chain that loops: the link itself.
+    }
+    // A ".." after a link means the link target's parent, as the kernel
+    // takes it: the text alone would name another item.
+    if (path.split('/').contains("..")) {
+        const QByteArray resolved = ResolveAsKernel(path, false);
+        if (!resolved.isEmpty()) clean = resolved;
+    }
+    return FileItem(clean);
+}
+
+FileItem FileItem::FromShownPath(const QString& path) {
+    if (!path.contains(QChar::ReplacementCharacter)) return FromPath(path);
+    if (!path.startsWith(QLatin1Char('/'))) return FileItem();
+    QByteArray folder = "/";
+    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        QByteArray name;
+        if (!part.contains(QChar::ReplacementCharacter)) {
+            const std::optional<QByteArray> bytes = NameBytes::Bytes(part);
+            if (!bytes) return FileItem();
+            name = *bytes;
+        } else {
+            DIR* d = ::opendir(folder.constData());
+            if (d == nullptr) return FileItem();
+            int found = 0;
+            while (const dirent* e = ::readdir(d)) {
+                const QByteArray entry(e->d_name);
+                if (QFile::decodeName(entry) == part && ++found == 1) name = entry;
+            }
+            ::closedir(d);
+            // Two names that show alike: taking either could act on the other.
+            if (found != 1) return FileItem();
+        }
+        folder = JoinPath(folder, name);
+    }
+    return FromNativePath(folder);
+}
+
+FileItem FileItem::FromUrlPath(const QString& url, bool followLinks) {
+    static const QString scheme = QStringLiteral("file://");
+    if (!url.startsWith(scheme, Qt::CaseInsensitive)) return FileItem();
+    QString rest = url.mid(scheme.size());
+    // "file://localhost/x" and "file:///x" name the same place.
+    if (rest.startsWith(QStringLiteral("localhost/"), Qt::CaseInsensitive)) rest = rest.mid(9);
+    if (!rest.startsWith('/')) return FileItem();
+    return FromNativePath(QByteArray::fromPercentEncoding(rest.toUtf8()), followLinks);
+}
+
+void FileItem::RequireItem() const {
+    if (IsNull()) throw FileError(EINVAL, QStringLiteral("Aucun élément"));
+}
+
+FileItem FileItem::Followed() const {
+    return FileItem(ResolveLinks(path_));
+}
+
+bool FileItem::Exists(bool followLinks) const {
+    if (IsNull()) return false;
+    struct stat st;
+    if (followLinks) return ::stat(path_.constData(), &st) == 0;
+    return LStat(path_, st);
+}
+
+bool FileItem::IsFolder() const {
+    struct stat st;
+    return !IsNull() && LStat(path_, st) && S_ISDIR(st.st_mode);
+}
+
+bool FileItem::IsAlias() const {
+    struct stat st;
+    return !IsNull() && LStat(path_, st) && S_ISLNK(st.st_mode);
+}
+
+bool FileItem::Readable() const {
+    if (IsNull()) return false;
+    struct stat st;
+    if (!LStat(path_, st)) return false;
+    if (S_ISLNK(st.st_mode)) return true;
+    return ::access(path_.constData(), R_OK) == 0;
+}
+
+bool FileItem::Visible() const {
+    return !IsNull() && !NativeName().startsWith('.');
+}
+
+QByteArray FileItem::NativeName() const {
+    RequireItem();
+    if (path_ == "/") return path_;
+    return path_.mid(path_.lastIndexOf('/') + 1);
+}
+
+QString FileItem::Name() const {
+    return NameBytes::Text(NativeName());
+}
+
+bool FileItem::SameItem(const FileItem& other) const {
+    struct stat a, b;
+    return !IsNull() && !other.IsNull() && LStat(path_, a) && LStat(other.path_, b) && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
+bool FileItem::NameAccepted(const QString& name) {
+    try {
+        CheckName(EncodedName(name));
+        return true;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+void FileItem::SetName(const QString& name) {
+    SetNativeName(EncodedName(name));
+}
+
+void FileItem::SetNativeName(const QByteArray& name) {
+    RequireItem();
+    CheckName(name);
+    if (path_ == "/") throw FileError(EPERM, QStringLiteral("La racine ne se renomme pas"));
+    if (name == NativeName()) {
+        LStatOrFail(path_);
+        return;
+    }
+    RenameTo(JoinPath(ParentPath(path_), name));
+}
+
+void FileItem::MoveTo(const FileItem& folder, const QString& newName) {
+    RequireItem();
+    folder.RequireItem();
+    const QByteArray name = newName.isEmpty() ? NativeName() : EncodedName(newName);
+    CheckName(name);
+    RenameTo(JoinPath(folder.path_, name));
+}
+
+namespace {
+
+int RenameNoReplace(const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return 0;
+    const int err = errno;
+    if (err != EINVAL && err != ENOSYS && err != ENOTSUP) return err;
+    // The file system refuses the flag: test, then rename.
+    struct stat st;
+    if (LStat(to, st)) return EEXIST;
+    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
+} // namespace
+
+void FileItem::RenameTo(const QByteArray& newPath) {
+    int err = RenameNoReplace(path_, newPath);
+    if (err == EEXIST) {
+        // On a case-insensitive file system the new name may be this very
+        // item in another case: go through a temporary name. (Two hard links
+        // of one file under different names are not that case.)
+        struct stat a, b;
+        const QString oldName = NameBytes::Text(path_.mid(path_.lastIndexOf('/') + 1));
+        const QString newName = NameBytes::Text(newPath.mid(newPath.lastIndexOf('/') + 1));
+        const bool sameItem = LStat(path_, a) && LStat(newPath, b) && a.st_dev == b.st_dev &&
+                              a.st_ino == b.st_ino && ParentPath(path_) == ParentPath(newPath) &&
+                              oldName.compare(newName, Qt::CaseInsensitive) == 0;
+        if (sameItem) {
+            static int counter = 0;
+            const QByteArray tmp = JoinPath(ParentPath(path_), ".rebaptor-" + QByteArray::number(::getpid()) +
+                                                                   '-' + QByteArray::number(++counter));
+            err = RenameNoReplace(path_, tmp);
+            if (err == 0) {
+                err = RenameNoReplace(tmp, newPath);
+                if (err != 0 && RenameNoReplace(tmp, path_) != 0) {
+                    // Never a silent loss: the item is named where it stayed.
+                    path_ = tmp;
+                    listing_.reset();
+                    Fail(err, QStringLiteral("Renommage inachevé, l'élément est resté à"), tmp);
+                }
+            }
+        }
+    }
+    if (err != 0) Fail(err, QStringLiteral("Renommage impossible de"), path_);
+    path_ = newPath;
+    listing_.reset();
+}
+
+FileItem FileItem::Parent() const {
+    RequireItem();
+    if (path_ == "/") return FileItem();
+    return FileItem(ParentPath(path_));
+}
+
+FileItem FileItem::Child(const QString& name, bool followLinks) const {
+    return NativeChild(EncodedName(name), followLinks);
+}
+
+FileItem FileItem::NativeChild(const QByteArray& name, bool followLinks) const {
+    RequireItem();
+    CheckName(name);
+    FileItem child(JoinPath(path_, name));
+    return followLinks ? child.Followed() : child;
+}
+
+const FileItem::Listing& FileItem::CurrentListing() const {
+    RequireItem();
+    struct stat st = LStatOrFail(path_);
+    if (!S_ISDIR(st.st_mode)) {
+        static const Listing empty;
+        return empty;
+    }
+    FolderNotices& notices = FolderNotices::Get();
+    notices.Drain();
+    if (listing_ && !listing_->stale && listing_->dev == st.st_dev && listing_->ino == st.st_ino) {
+        Listing& l = *listing_;
+        const bool sameTimes = SameTime(l.mtime, st.st_mtim) && SameTime(l.ctime, st.st_ctim);
+        if (l.watch >= 0) {
+            // Times that moved with no notice tell of a change the notices
+            // cannot see (another machine's, on a network file system).
+            if (sameTimes || l.noticed) {
+                l.mtime = st.st_mtim;
+                l.ctime = st.st_ctim;
+                l.noticed = false;
+                return l;
+            }
+        } else {
+            // No notices: folder times move in coarse steps (a clock tick; two
+            // seconds on FAT), so a change in the same step as the listing
+            // leaves them as they were. The listing is trusted by its times
+            // only when the change time lies outside the step around its
+            // reading, before or after (a later change would then move it).
+            constexpr qint64 kTimeStepNs = 2100000000;
+            const qint64 gap = Nanoseconds(l.readAt) - Nanoseconds(st.st_ctim);
+            if (sameTimes && (gap > kTimeStepNs || gap < -kTimeStepNs)) return l;
+        }
+    }
+    // The watch comes first, so that no change made while the folder is read
+    // is missed; a notice of a change the reading already shows changes
+    // nothing.
+    auto l = std::make_shared<Listing>();
+    ::clock_gettime(CLOCK_REALTIME, &l->readAt);
+    l->dev = st.st_dev;
+    l->ino = st.st_ino;
+    l->mtime = st.st_mtim;
+    l->ctime = st.st_ctim;
+    notices.Watch(l.get(), path_);
+    DIR* d = ::opendir(path_.constData());
+    if (d == nullptr) Fail(errno, QStringLiteral("Lecture impossible du dossier"), path_);
+    errno = 0;
+    while (struct dirent* e = ::readdir(d)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        l->names.emplace_back(e->d_name);
+    }
+    const int err = errno;
+    ::closedir(d);
+    if (err != 0) Fail(err, QStringLiteral("Lecture impossible du dossier"), path_);
+    std::sort(l->names.begin(), l->names.end());
+    listing_ = std::move(l);
+    return *listing_;
+}
+
+int FileItem::Count() const {
+    return static_cast<int>(CurrentListing().names.size());
+}
+
+FileItem FileItem::ChildAt(int index, bool followLinks) const {
+    const Listing& l = CurrentListing();
+    // Past the end of a folder that shrank meanwhile is no child.
+    if (index >= 0 && static_cast<size_t>(index) >= l.names.size()) return FileItem();
+    if (index < 0)
+        throw FileError(ERANGE,
+                        QStringLiteral("Index %1 hors du dossier \"%2\"").arg(index).arg(Shown(path_)));
+    return NativeChild(l.names[size_t(index)], followLinks);
+}
+
+QList<FileItem> FileItem::Children(bool followLinks) const {
+    const std::vector<QByteArray> names = CurrentListing().names;
+    QList<FileItem> out;
+    out.reserve(static_cast<qsizetype>(names.size()));
+    for (const QByteArray& n : names)
+        out.append(NativeChild(n, followLinks));
+    return out;
+}
+
+bool FileItem::Locked() const {
+    struct stat st;
+    if (IsNull() || !LStat(path_, st) || S_ISLNK(st.st_mode)) return false;
+    return (st.st_mode & S_IWUSR) == 0;
+}
+
+void FileItem::SetLocked(bool locked) {
+    RequireItem();
+    const struct stat st = LStatOrFail(path_);
+    if (S_ISLNK(st.st_mode)) Fail(EPERM, QStringLiteral("Un lien ne se verrouille pas :"), path_);
+    mode_t mode = st.st_mode & 07777;
+    mode = locked ? (mode & ~mode_t(0222)) : (mode | S_IWUSR);
+    if (::fchmodat(AT_FDCWD, path_.constData(), mode, AT_SYMLINK_NOFOLLOW) != 0)
+        Fail(errno, QStringLiteral("Verrouillage impossible de"), path_);
+}
+
+void FileItem::SetExtensionVisible(bool) {
+    throw FileError(ENOTSUP, QStringLiteral("Les extensions sont toujours visibles sur ce système"));
+}
+
+QDateTime FileItem::ModificationDate() const {
+    RequireItem();
+    const struct stat st = LStatOrFail(path_);
+    return FromTimespec(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+}
+
+DateTimeStamp FileItem::ModificationStamp() const {
+    RequireItem();
+    const struct stat st = LStatOrFail(path_);
+    return DateTimeStamp::FromSecondsSince1970(qint64(st.st_mtim.tv_sec), qint32(st.st_mtim.tv_nsec));
+}
+
+void FileItem::SetModificationDate(const QDateTime& when) {
+    RequireItem();
+    if (!when.isValid()) throw FileError(EINVAL, QStringLiteral("Date invalide"));
+    const qint64 ms = when.toMSecsSinceEpoch();
+    struct timespec ts[2];
+    ts[0].tv_sec = 0;
+    ts[0].tv_nsec = UTIME_OMIT;
+    // Floor division keeps dates before 1970 right.
+    ts[1].tv_sec = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+    ts[1].tv_nsec = (ms - qint64(ts[1].tv_sec) * 1000) * 1000000;
+    if (::utimensat(AT_FDCWD, path_.constData(), ts, AT_SYMLINK_NOFOLLOW) != 0)
+        Fail(errno, QStringLiteral("Changement de date impossible de"), path_);
+}
+
+QDateTime FileItem::CreationDate() const {
+    RequireItem();
+    struct statx sx;
+    if (::statx(AT_FDCWD, path_.constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &sx) != 0)
+        Fail(errno, QStringLiteral("Lecture impossible de"), path_);
+    if (!(sx.stx_mask & STATX_BTIME)) return QDateTime();
+    return FromTimespec(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec);
+}
+
+qint64 FileItem::Length() const {
+    RequireItem();
+    return LStatOrFail(path_).st_size;
+}
+
+QString FileItem::Owner() const {
+    RequireItem();
+    const uid_t uid = LStatOrFail(path_).st_uid;
+    std::vector<char> buf(16384);
+    struct passwd pw, *res = nullptr;
+    if (::getpwuid_r(uid, &pw, buf.data(), buf.size(), &res) == 0 && res)
+        return QString::fromLocal8Bit(pw.pw_name);
+    return QString::number(uid);
+}
+
+QString FileItem::Group() const {
+    RequireItem();
+    const gid_t gid = LStatOrFail(path_).st_gid;
+    std::vector<char> buf(16384);
+    struct group gr, *res = nullptr;
+    if (::getgrgid_r(gid, &gr, buf.data(), buf.size(), &res) == 0 && res)
+        return QString::fromLocal8Bit(gr.gr_name);
+    return QString::number(gid);
+}
+
+int FileItem::Permissions() const {
+    RequireItem();
+    return LStatOrFail(path_).st_mode & 07777;
+}
+
+QString FileItem::NativePath() const {
+    RequireItem();
+    return NameBytes::Text(path_);
+}
+
+QString FileItem::ShellPath() const {
+    const QString p = NativePath();
+    static const QString kLiteral = QStringLiteral("/._-+,:@%=");
+    bool plain = true;
+    for (const QChar c : p) {
+        const bool ascii = c.unicode() < 128;
+        if (!(ascii && (c.isLetterOrNumber() || kLiteral.contains(c)))) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) return p;
+    if (NameBytes::CarriesBytes(p)) {
+        // Bytes that are not UTF-8 cannot stand in a text: the shell's
+        // $'...' quoting spells them, so the word still names this item.
+        QString word = QStringLiteral("$'");
+        for (const char ch : path_) {
+            const auto b = static_cast<uchar>(ch);
+            if (b == '\\' || b == '\'') word += QLatin1Char('\\');
+            if (b < 0x20 || b >= 0x7F)
+                word += QStringLiteral("\\%1").arg(b, 3, 8, QLatin1Char('0'));
+            else
+                word += QLatin1Char(ch);
+        }
+        return word + QLatin1Char('\'');
+    }
+    QString quoted = p;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+QString FileItem::URLPath() const {
+    RequireItem();
+    QByteArray p = path_;
+    if (p != "/" && IsFolder()) p += '/';
+    return QStringLiteral("file://") + QString::fromLatin1(p.toPercentEncoding("/"));
+}
+
+namespace {
+
+using Visited = std::set<std::pair<dev_t, ino_t>>;
+
+// Takes back an item the program made: only while that path still holds it.
+void TakeBack(const QByteArray& path, const ItemIdentity& made) {
+    try {
+        FolderHandle::OpenParentOf(FileItem::FromNativePath(path))
+            ->RemoveEntry(path.mid(path.lastIndexOf('/') + 1), made, true);
+    } catch (const FileError&) {
+        // Moved or replaced meanwhile: no longer its own.
+    }
+}
+
+// Returns what it made.
+ItemIdentity CopyFileBytes(const QByteArray& from, const QByteArray& to, const struct stat& st) {
+    // Non-blocking: should the file have become a named pipe since it was
+    // looked at, the open must not hang; it is then refused below.
+    const int in = ::open(from.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (in < 0) Fail(errno, QStringLiteral("Lecture impossible de"), from);
+    struct stat opened;
+    if (::fstat(in, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(in);
+        Fail(ENOTSUP, QStringLiteral("Copie impossible d'un élément spécial :"), from);
+    }
+    ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK);
+    const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0) {
+        const int err = errno;
+        ::close(in);
+        Fail(err, QStringLiteral("Création impossible de"), to);
+    }
+    struct stat made = {};
+    int err = ::fstat(out, &made) == 0 ? 0 : errno;
+    std::vector<char> buf(1 << 20);
+    for (; !err;) {
+        const ssize_t n = ::read(in, buf.data(), buf.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            break;
+        }
+        if (n == 0) break;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buf.data() + done, n - done);
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                err = errno;
+                break;
+            }
+            done += w;
+        }
+        if (err) break;
+        // A long copy keeps the windows drawn.
+        YieldPoint();
+    }
+    if (!err && ::fchmod(out, st.st_mode & 07777) != 0) err = errno;
+    if (!err) {
+        struct timespec ts[2] = {st.st_atim, st.st_mtim};
+        ::futimens(out, ts);
+    }
+    ::close(in);
+    if (::close(out) != 0 && !err) err = errno;
+    if (err) {
+        // A partial copy would pass for a whole one: it goes (it is ours,
+        // made above with O_EXCL).
+        if (made.st_ino != 0) TakeBack(to, ItemIdentity::Of(made));
+        Fail(err, QStringLiteral("Copie impossible vers"), to);
+    }
+    return ItemIdentity::Of(made);
+}
+
+// Copies a tree one item at a time from a list of what is left (so the depth
+// of the tree costs no stack), and keeps a list of what it made: on a failure
+// it removes that, newest first, so no half-made copy passes for a whole one.
+// Everything removed is its own: each piece was made anew (O_EXCL, mkdir).
+void CopyTree(const QByteArray& from, const QByteArray& to) {
+    struct Step {
+        QByteArray from, to;
+        bool finish = false; // a folder whose content is done: rights and date
+        struct stat st = {};
+    };
+    struct Made {
+        QByteArray path;
+        bool folder;
+        ItemIdentity identity;
+    };
+    std::vector<Step> todo{{from, to}};
+    std::vector<Made> made;
+    Visited visited;
+    try {
+        while (!todo.empty()) {
+            Step step = std::move(todo.back());
+            todo.pop_back();
+            if (step.finish) {
+                // Rights and date last, so that a read-only folder could be filled first.
+                struct timespec ts[2] = {step.st.st_atim, step.st.st_mtim};
+                ::utimensat(AT_FDCWD, step.to.constData(), ts, AT_SYMLINK_NOFOLLOW);
+                if (::chmod(step.to.constData(), step.st.st_mode & 07777) != 0)
+                    Fail(errno, QStringLiteral("Droits impossibles à donner à"), step.to);
+                continue;
+            }
+            const struct stat st = LStatOrFail(step.from);
+            if (S_ISLNK(st.st_mode)) {
+                QByteArray target(PATH_MAX, '\0');
+                const ssize_t n = ::readlink(step.from.constData(), target.data(), target.size());
+                if (n < 0) Fail(errno, QStringLiteral("Lecture impossible du lien"), step.from);
+                target.truncate(n);
+                if (::symlink(target.constData(), step.to.constData()) != 0)
+                    Fail(errno, QStringLiteral("Création impossible du lien"), step.to);
+                made.push_back({step.to, false, ItemIdentity::Of(FileItem::FromNativePath(step.to))});
+                continue;
+            }
+            if (S_ISREG(st.st_mode)) {
+                // Removes its own partial file.
+                made.push_back({step.to, false, CopyFileBytes(step.from, step.to, st)});
+                continue;
+            }
+            if (!S_ISDIR(st.st_mode))
+                Fail(ENOTSUP, QStringLiteral("Copie impossible d'un élément spécial :"), step.from);
+            // A folder met twice (a bind mount of one of its own parents)
+            // would be copied without end, or left out in silence.
+            if (!visited.insert({st.st_dev, st.st_ino}).second)
+                Fail(ELOOP, QStringLiteral("Dossier rencontré deux fois :"), step.from);
+            if (::mkdir(step.to.constData(), 0700) != 0)
+                Fail(errno, QStringLiteral("Création impossible du dossier"), step.to);
+            made.push_back({step.to, true, ItemIdentity::Of(FileItem::FromNativePath(step.to))});
+            todo.push_back({step.from, step.to, true, st});
+            const QList<FileItem> children = FileItem::FromNativePath(step.from).Children(false);
+            for (auto it = children.crbegin(); it != children.crend(); ++it)
+                todo.push_back({it->NativePathBytes(), JoinPath(step.to, it->NativeName())});
+        }
+    } catch (...) {
+        // Through folder handles, and only what is still its own: a folder on
+        // the way may have been replaced meanwhile.
+        for (const Made& m : made) {
+            if (!m.folder) continue;
+            try {
+                // A finished folder may be read-only.
+                FolderHandle::OpenParentOf(FileItem::FromNativePath(m.path))
+                    ->Sub(m.path.mid(m.path.lastIndexOf('/') + 1), m.identity)
+                    ->AllowChanges();
+            } catch (const FileError&) {
+            }
+        }
+        for (auto it = made.crbegin(); it != made.crend(); ++it)
+            TakeBack(it->path, it->identity);
+        throw;
+    }
+}
+
+} // namespace
+
+FileItem FileItem::CopyTo(const FileItem& folder) const {
+    RequireItem();
+    folder.RequireItem();
+    const struct stat st = LStatOrFail(path_);
+    struct stat dst;
+    if (::stat(folder.path_.constData(), &dst) != 0)
+        Fail(errno, QStringLiteral("Dossier introuvable :"), folder.path_);
+    if (!S_ISDIR(dst.st_mode)) Fail(ENOTDIR, QStringLiteral("Ce n'est pas un dossier :"), folder.path_);
+    if (path_ == "/") Fail(EINVAL, QStringLiteral("Copie impossible de"), path_);
+    if (S_ISDIR(st.st_mode)) {
+        // Refuse the destination when the source is one of its folders.
+        QByteArray up = RealPath(folder.path_);
+        while (!up.isEmpty()) {
+            struct stat a;
+            if (LStat(up, a) && a.st_dev == st.st_dev && a.st_ino == st.st_ino)
+                Fail(EINVAL, QStringLiteral("Copie d'un dossier dans lui-même refusée :"), path_);
+            if (up == "/") break;
+            up = ParentPath(up);
+        }
+    }
+    const FileItem copy = folder.NativeChild(NativeName());
+    struct stat existing;
+    if (LStat(copy.path_, existing)) Fail(EEXIST, QStringLiteral("Un élément existe déjà :"), copy.path_);
+    CopyTree(path_, copy.path_);
+    return copy;
+}
+
+void FileItem::CreateFolder() const {
+    RequireItem();
+    if (::mkdir(path_.constData(), 0777) != 0)
+        Fail(errno, QStringLiteral("Création impossible du dossier"), path_);
+}
+
+void FileItem::CreateSymbolicLink(const FileItem& target) const {
+    RequireItem();
+    target.RequireItem();
+    if (::symlink(target.path_.constData(), path_.constData()) != 0)
+        Fail(errno, QStringLiteral("Création impossible du lien"), path_);
+}
+
+void FileItem::Remove() const {
+    RequireItem();
+    // Through the folder's handle: what is looked at is what goes.
+    const auto folder = FolderHandle::OpenParentOf(*this);
+    const QByteArray name = NativeName();
+    const ItemIdentity item = folder->Look(name).identity;
+    if (item.IsNull()) Fail(ENOENT, QStringLiteral("Suppression impossible de"), path_);
+    folder->RemoveEntry(name, item);
+}
+
+bool FileItem::Open() const {
+    RequireItem();
+    return QDesktopServices::openUrl(QUrl(URLPath()));
+}
+
+QList<FileItem> FileItem::Volumes() {
+    return {FileItem(QByteArray("/"))};
+}
+
+} // namespace platform

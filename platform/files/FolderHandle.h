@@ -1,0 +1,74 @@
+#pragma once
+#include "platform/files/FileItem.h"
+#include "platform/files/ItemIdentity.h"
+
+#include <QByteArray>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+// A folder known by a handle and by its identity. A folder below the first
+// one of a walk is opened from its parent's handle without following a link,
+// and only while it is still the folder that was listed; the names inside it
+// are read and removed through its handle. So nothing renamed or replaced on
+// the way after the listing can send a removal elsewhere.
+//
+// Below the first folder, a handle is let go between uses (one level in
+// sixteen keeps its own), so that a deep walk holds few of them and opens a
+// folder again in a few steps. Failures raise FileError; ESTALE when a folder
+// or an item is no longer the one listed.
+class FolderHandle : public std::enable_shared_from_this<FolderHandle> {
+public:
+    ~FolderHandle();
+    FolderHandle(const FolderHandle&) = delete;
+    FolderHandle& operator=(const FolderHandle&) = delete;
+
+    // The folder at that path, as it is now; its last part is not followed.
+    static std::shared_ptr<const FolderHandle> Open(const FileItem& folder);
+    // The folder that holds the item, taken at the item's path now.
+    static std::shared_ptr<const FolderHandle> OpenParentOf(const FileItem& item);
+    // The folder listed here under that name with that identity; opened when
+    // first used.
+    std::shared_ptr<const FolderHandle> Sub(const QByteArray& name, const ItemIdentity& identity) const;
+
+    // Where the folder was when it was listed, to be shown.
+    const FileItem& Item() const { return item_; }
+    const ItemIdentity& Identity() const { return identity_; }
+
+    // The names inside, in byte order, "." and ".." left out.
+    std::vector<QByteArray> Names() const;
+    struct Entry {
+        ItemIdentity identity; // none when nothing has that name
+        bool locked = false;
+    };
+    // What has that name now, links not followed.
+    Entry Look(const QByteArray& name) const;
+    // Removes what has that name when it is still the item given: a file or
+    // a link is unlinked, a folder removed when empty. A locked item is
+    // refused unless lockedToo.
+    void RemoveEntry(const QByteArray& name, const ItemIdentity& listed, bool lockedToo = false) const;
+    // Gives the owner the right to change the folder (for what the program
+    // made itself and takes back).
+    void AllowChanges() const;
+
+    // Checks every folder from the first one down: each still has its name
+    // in its parent and is still the folder listed. Raises when one is not.
+    void CheckPlace() const;
+    // Lets the handle go until its next use.
+    void Release() const;
+
+private:
+    FolderHandle() = default;
+    bool KeepsHandle() const { return !parent_ || depth_ % 16 == 0; }
+    int Fd() const;
+
+    std::shared_ptr<const FolderHandle> parent_; // none for the first folder
+    QByteArray name_;                            // in the parent
+    FileItem item_;
+    ItemIdentity identity_;
+    int depth_ = 0;
+    mutable int fd_ = -1;
+};
+
+} // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+#include "platform/files/FileItem.h"
+#include "platform/text/TextEncodingTag.h"
+
+#include <QFile>
+#include <memory>
+
+namespace platform {
+
+// A text file read line by line or whole. Lines may end with CR LF, CR or
+// LF. Bytes that are not valid in the encoding, an incomplete character at
+// the end included, read as U+FFFD. Opening or reading failures raise
+// FileError.
+class TextFileReader {
+public:
+    // A missing item, a folder or a refused file raises.
+    static TextFileReader Open(const FileItem& item,
+                               const TextEncodingTag& encoding = TextEncodingTag::UTF8());
+    TextFileReader(TextFileReader&&) noexcept;
+    TextFileReader& operator=(TextFileReader&&) noexcept;
+    ~TextFileReader();
+
+    // Applies to text not yet read.
+    void SetEncoding(const TextEncodingTag& encoding);
+    TextEncodingTag Encoding() const { return encoding_; }
+
+    bool EndOfFile();
+    // The next line without its line end; the empty text at the end.
+    QString ReadLine();
+    // All the text not yet read, line ends as they are.
+    QString ReadAll();
+    // The bytes not yet read, exactly as stored.
+    QByteArray ReadAllBytes();
+    void Close();
+
+private:
+    TextFileReader() = default;
+    bool Fill();
+    void TakeByteOrderMark();
+    char32_t UnitAt(qsizetype i) const;
+    QString Decode(qsizetype from, qsizetype to) const;
+
+    std::unique_ptr<QFile> file_;
+    TextEncodingTag encoding_;
+    QByteArray raw_; // bytes read from the file; those from pos_ on are not taken yet
+    qsizetype pos_ = 0;
+    int unit_ = 1; // bytes per code unit
+    bool bigEndian_ = false;
+    bool orderKnown_ = false;
+    bool atStart_ = true; // nothing taken yet: a byte order mark may lead
+    bool rawEnd_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,134 @@
+#include "platform/files/TextFileWriter.h"
+
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+// The temporary file while it is written: closed and removed unless it has
+// been put in place.
+struct TextFileWriter::Pending {
+    int fd = -1;
+    QByteArray temp, target, folder;
+    ~Pending() {
+        if (fd >= 0) ::close(fd);
+        if (!temp.isEmpty()) ::unlink(temp.constData());
+    }
+};
+
+namespace {
+
+QString Reason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// A new name beside the target, made by this call alone.
+int CreateTemporary(const QByteArray& folder, QByteArray& name) {
+    for (int tries = 0; tries < 100; ++tries) {
+        name = folder + (folder.endsWith('/') ? "" : "/") + ".rebaptor-" +
+               QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+} // namespace
+
+TextFileWriter::TextFileWriter() = default;
+TextFileWriter::TextFileWriter(TextFileWriter&&) noexcept = default;
+TextFileWriter& TextFileWriter::operator=(TextFileWriter&&) noexcept = default;
+TextFileWriter::~TextFileWriter() = default;
+
+TextFileWriter TextFileWriter::Create(const FileItem& item, const TextEncodingTag& encoding) {
+    if (item.IsNull()) throw FileError(EINVAL, QStringLiteral("Aucun élément"));
+    const FileItem target = item.IsAlias() ? FileItem::FromNativePath(item.NativePathBytes(), true) : item;
+    if (target.IsFolder())
+        throw FileError(EISDIR, QStringLiteral("C'est un dossier : \"%1\"").arg(item.NativePath()));
+    // Replacing by rename would ignore the old file's rights: honour them.
+    if (target.Exists() && target.Locked())
+        throw FileError(EACCES, QStringLiteral("Fichier verrouillé : \"%1\"").arg(item.NativePath()));
+    TextFileWriter w;
+    w.encoding_ = encoding;
+    w.shownPath_ = item.NativePath();
+    auto p = std::make_unique<Pending>();
+    p->target = target.NativePathBytes();
+    const qsizetype slash = p->target.lastIndexOf('/');
+    p->folder = slash <= 0 ? QByteArray("/") : p->target.left(slash);
+    QByteArray temp;
+    p->fd = CreateTemporary(p->folder, temp);
+    if (p->fd < 0) {
+        const int error = errno;
+        throw FileError(
+            error, QStringLiteral("Création impossible de \"%1\" : %2").arg(w.shownPath_, Reason(error)));
+    }
+    p->temp = temp;
+    // The new file keeps the old one's rights.
+    struct stat st {};
+    if (::stat(p->target.constData(), &st) == 0 && ::fchmod(p->fd, st.st_mode & 07777) != 0) {
+        const int error = errno;
+        throw FileError(
+            error, QStringLiteral("Création impossible de \"%1\" : %2").arg(w.shownPath_, Reason(error)));
+    }
+    w.file_ = std::move(p);
+    return w;
+}
+
+void TextFileWriter::Fail(int error, const QString& what) {
+    file_.reset(); // the temporary file goes; the old file stays
+    failed_ = error;
+    throw FileError(error, QStringLiteral("%1 \"%2\" : %3").arg(what, shownPath_, Reason(error)));
+}
+
+void TextFileWriter::WriteBytes(const QByteArray& bytes) {
+    if (failed_) throw FileError(failed_, QStringLiteral("Écriture impossible de \"%1\"").arg(shownPath_));
+    if (!file_) throw FileError(EBADF, QStringLiteral("Fichier fermé"));
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(file_->fd, data, size_t(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) Fail(n < 0 ? errno : EIO, QStringLiteral("Écriture impossible de"));
+        data += n;
+        left -= n;
+    }
+}
+
+void TextFileWriter::Write(const QString& text) {
+    WriteBytes(encoding_.Encode(text));
+}
+
+void TextFileWriter::WriteLine(const QString& text) {
+    WriteBytes(encoding_.Encode(text + u'\n'));
+}
+
+void TextFileWriter::Close() {
+    if (failed_) throw FileError(failed_, QStringLiteral("Écriture impossible de \"%1\"").arg(shownPath_));
+    if (!file_) return;
+    const QString cannot = QStringLiteral("Écriture impossible de");
+    if (::fsync(file_->fd) != 0) Fail(errno, cannot);
+    const int fd = file_->fd;
+    file_->fd = -1;
+    if (::close(fd) != 0) Fail(errno, cannot);
+    if (::rename(file_->temp.constData(), file_->target.constData()) != 0) Fail(errno, cannot);
+    file_->temp.clear();
+    const std::unique_ptr<Pending> done = std::move(file_);
+    // The rename itself reaches the disk only with its folder.
+    const int dir = ::open(done->folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) Fail(errno, cannot);
+    const bool synced = ::fsync(dir) == 0 || errno == EINVAL;
+    const int error = errno;
+    ::close(dir);
+    if (!synced) Fail(error, cannot);
+}
+
+void TextFileWriter::Cancel() {
+    file_.reset();
+}
+
+} // namespace platform

@@ -1,0 +1,65 @@
+#include "platform/runtime/EventTimer.h"
+#include "platform/runtime/Guarded.h"
+
+#include <QTimer>
+#include <algorithm>
+
+namespace platform {
+
+EventTimer::EventTimer(std::function<void()> action, int periodMs, Mode mode)
+    : timer_(std::make_unique<QTimer>()), action_(std::move(action)), period_(std::max(0, periodMs)),
+      alive_(std::make_shared<bool>(true)) {
+    timer_->setSingleShot(true);
+    timer_->setTimerType(Qt::PreciseTimer);
+    QObject::connect(timer_.get(), &QTimer::timeout, [this] { Fire(); });
+    SetRunMode(mode);
+}
+
+EventTimer::~EventTimer() {
+    *alive_ = false;
+}
+
+void EventTimer::SetRunMode(Mode mode) {
+    mode_ = mode;
+    if (mode == Mode::Off)
+        timer_->stop();
+    else
+        timer_->start(period_);
+}
+
+void EventTimer::SetPeriod(int ms) {
+    period_ = std::max(0, ms);
+}
+
+void EventTimer::Reset() {
+    if (mode_ != Mode::Off) timer_->start(period_);
+}
+
+void EventTimer::Fire() {
+    if (mode_ == Mode::Off) return;
+    if (running_) {
+        // The action is at one of its yield points: it never runs inside
+        // itself. This firing is taken up once it returns.
+        missed_ = true;
+        return;
+    }
+    if (mode_ == Mode::Single) mode_ = Mode::Off;
+    running_ = true;
+    missed_ = false;
+    const std::shared_ptr<bool> alive = alive_; // the action may destroy its timer
+    Guarded("EventTimer.Action", [this] {
+        if (action_) action_();
+    });
+    if (!*alive) return;
+    running_ = false;
+    // A repeating timer counts its period from the end of the action, so a
+    // tick that came during it is skipped; a single shot armed by the action
+    // that came due meanwhile fires now that it has returned.
+    if (mode_ == Mode::Multiple)
+        timer_->start(period_);
+    else if (mode_ == Mode::Single && missed_)
+        timer_->start(0);
+    missed_ = false;
+}
+
+} // namespace platform

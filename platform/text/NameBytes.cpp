@@ -1,0 +1,127 @@
+#include "platform/text/NameBytes.h"
+
+namespace platform {
+
+namespace {
+
+constexpr char16_t kCarried = 0xDC80; // U+DC80 + byte, for bytes 0x80 to 0xFF
+
+bool Continuation(uchar b) {
+    return (b & 0xC0) == 0x80;
+}
+
+// The length of the well-formed UTF-8 sequence that starts at i, 0 when the
+// byte there starts none (overlong forms, surrogates and code points past
+// U+10FFFF are not well formed).
+int SequenceAt(const uchar* s, qsizetype i, qsizetype n) {
+    const uchar b = s[i];
+    if (b < 0x80) return 1;
+    auto in = [&](qsizetype k, uchar lo, uchar hi) { return i + k < n && s[i + k] >= lo && s[i + k] <= hi; };
+    auto cont = [&](qsizetype k) { return i + k < n && Continuation(s[i + k]); };
+    if (b >= 0xC2 && b <= 0xDF) return cont(1) ? 2 : 0;
+    if (b == 0xE0) return in(1, 0xA0, 0xBF) && cont(2) ? 3 : 0;
+    if (b == 0xED) return in(1, 0x80, 0x9F) && cont(2) ? 3 : 0;
+    if (b >= 0xE1 && b <= 0xEF) return cont(1) && cont(2) ? 3 : 0;
+    if (b == 0xF0) return in(1, 0x90, 0xBF) && cont(2) && cont(3) ? 4 : 0;
+    if (b >= 0xF1 && b <= 0xF3) return cont(1) && cont(2) && cont(3) ? 4 : 0;
+    if (b == 0xF4) return in(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
+    return 0;
+}
+
+bool IsCarried(char16_t u) {
+    return u >= kCarried && u <= 0xDCFF;
+}
+
+} // namespace
+
+QString NameBytes::Text(const QByteArray& bytes) {
+    const auto* s = reinterpret_cast<const uchar*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    QString out;
+    out.reserve(n);
+    qsizetype i = 0;
+    while (i < n) {
+        // Valid stretches go through the toolkit's decoder at once.
+        qsizetype j = i;
+        int len = 0;
+        while (j < n && (len = SequenceAt(s, j, n)) > 0)
+            j += len;
+        if (j > i) out += QString::fromUtf8(bytes.constData() + i, j - i);
+        if (j < n) out += QChar(char16_t(kCarried + (s[j] - 0x80)));
+        i = j + 1;
+    }
+    return out;
+}
+
+namespace {
+
+// The bytes of a text; a lone surrogate that carries no byte is U+FFFD's, or
+// makes none when refused.
+std::optional<QByteArray> Encoded(const QString& text, bool refuseLone) {
+    QByteArray out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (u < 0x80) {
+            out += char(u);
+        } else if (u < 0x800) {
+            out += char(0xC0 | (u >> 6));
+            out += char(0x80 | (u & 0x3F));
+        } else if (QChar::isHighSurrogate(u) && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+            const char32_t c = QChar::surrogateToUcs4(u, text.at(++i).unicode());
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else if (IsCarried(u)) {
+            out += char(0x80 + (u - kCarried));
+        } else if (QChar::isSurrogate(u) && refuseLone) {
+            return std::nullopt;
+        } else if (QChar::isSurrogate(u)) {
+            out += "\xEF\xBF\xBD";
+        } else {
+            out += char(0xE0 | (u >> 12));
+            out += char(0x80 | ((u >> 6) & 0x3F));
+            out += char(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<QByteArray> NameBytes::Bytes(const QString& text) {
+    return Encoded(text, true);
+}
+
+QByteArray NameBytes::BytesOrReplaced(const QString& text) {
+    return *Encoded(text, false);
+}
+
+QString NameBytes::Shown(const QString& text) {
+    QString out = text;
+    const qsizetype n = out.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = out.at(i);
+        if (c.isHighSurrogate() && i + 1 < n && out.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            out[i] = QChar::ReplacementCharacter;
+    }
+    return out;
+}
+
+bool NameBytes::CarriesBytes(const QString& text) {
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (IsCarried(c.unicode()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace platform

@@ -1,0 +1,46 @@
+#include "wiring/Startup.h"
+
+#include "app/App.h"
+#include "app/FileTypes.h"
+#include "mainwindow/WinMain.h"
+#include "platform/application/ToolkitApplication.h"
+#include "wiring/WindowsBinding.h"
+
+#include <memory>
+
+namespace {
+std::unique_ptr<App> gTheApp;
+} // namespace
+
+void _NewAppInstance() {
+    if (gTheApp) return;
+    gTheApp = std::make_unique<App>();
+    gTheApp->SetVersion(QStringLiteral("1.7.3"));
+    gTheApp->SetWindows(std::make_unique<WindowsBinding>());
+}
+
+void _EarlyStartup() {
+    // High pixel density and the dark appearance are Qt's own on this
+    // platform; nothing to switch on.
+    FileTypes::_Initialize();
+    _NewAppInstance();
+    _ApplicationAddMenuHandlers();
+}
+
+void _MakeDefaultView() {
+    WinMain::Instance();
+}
+
+void _LateStartup() {
+    _MakeDefaultView();
+    // Items opened with the program wait until the main window has opened.
+    if (App* app = App::instance()) app->StartupDone();
+}
+
+int RunRebaptor(int argc, char** argv) {
+    platform::ToolkitApplication toolkit(argc, argv);
+    _EarlyStartup();
+    const int rc = gTheApp->Start(argc, argv, _LateStartup) ? toolkit.RunEventLoop() : gTheApp->ExitCode();
+    gTheApp.reset();
+    return rc;
+}

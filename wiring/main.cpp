@@ -1,0 +1,5 @@
+#include "wiring/Startup.h"
+
+int main(int argc, char** argv) {
+    return RunRebaptor(argc, argv);
+}
