@@ -1,6 +1,7 @@
 #pragma once
 // The files of a tree listed in the main window by its own adding run, the
 // folder rows it lists beside them removed.
+#include "mainwindow/FileListRow.h"
 #include "mainwindow/WinMain.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/MultiColumnList.h"
@@ -29,7 +30,8 @@ inline void ListFiles(WinMain* w, const QString& root,
     platform::MultiColumnList* list = w->ListBoxFich();
     list->DeselectAll();
     for (int64_t r = 0; r < list->RowCount(); ++r)
-        if (list->CellTextAt(r, 1).endsWith(QLatin1Char('/'))) list->SetRowSelectedAt(r, true);
+        if (list->CellTextAt(r, FileListRow::ColPath).endsWith(QLatin1Char('/')))
+            list->SetRowSelectedAt(r, true);
     if (list->SelectedRowCount() > 0) w->PushButtDelElt()->Press();
 }
 

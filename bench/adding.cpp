@@ -7,6 +7,7 @@
 // bench_adding [TREE]: TREE is made when it does not exist (and then removed).
 #include "QuietStart.h"
 #include "bench/BenchSupport.h"
+#include "mainwindow/FileListRow.h"
 #include "mainwindow/WinMain.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/DialogResponder.h"
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
     const qint64 findMs = FindMs(root);
 
     std::printf("rows: %lld (previewed: %s)\n", (long long)rows,
-                w->ListBoxFich()->CellTextAt(rows - 1, 6).isEmpty() ? "no" : "yes");
+                w->ListBoxFich()->CellTextAt(rows - 1, FileListRow::ColStatus).isEmpty() ? "no" : "yes");
     std::printf("walk: %lld ms, then the drain and the final sort; processor time %.0f ms\n",
                 (long long)walkMs, cpuMs);
     std::printf("adding run: %lld ms   find -printf: %lld ms   ratio: %.2f (target <= 4)\n", (long long)addMs,

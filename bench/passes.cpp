@@ -9,6 +9,7 @@
 #include "QuietStart.h"
 #include "bench/BenchSupport.h"
 #include "bench/ListFiles.h"
+#include "mainwindow/FileListRow.h"
 #include "mainwindow/WinMain.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/DialogResponder.h"
@@ -108,7 +109,7 @@ int main(int argc, char** argv) {
     inRuns = 0;
     const qint64 find2 = FindMs(root);
     const qint64 findMs = std::min(find1, find2);
-    const QString sample = w->ListBoxFich()->CellTextAt(rows - 1, 7);
+    const QString sample = w->ListBoxFich()->CellTextAt(rows - 1, FileListRow::ColNewName);
 
     probe.start();
     t.restart();
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
     probe.stop();
     std::vector<QByteArray> paths;
     for (int64_t r = 0; r < rows; ++r) {
-        const QString p = w->ListBoxFich()->CellTextAt(r, 1);
+        const QString p = w->ListBoxFich()->CellTextAt(r, FileListRow::ColPath);
         if (!p.endsWith(QLatin1Char('/'))) paths.push_back(QFile::encodeName(p));
     }
     const qint64 loopMs = RenameLoopMs(paths, "R_");
@@ -137,8 +138,8 @@ int main(int argc, char** argv) {
                 (long long)previewLongest, (long long)previewLast, (long long)longestRun, (long long)lastRun);
     std::printf("longest hold of the event loop: preview %lld ms, apply %lld ms (target <= 150)\n",
                 (long long)previewHold, (long long)probe.longest);
-    std::printf("first rows: %s | %s\n", qPrintable(w->ListBoxFich()->CellTextAt(0, 1)),
-                qPrintable(w->ListBoxFich()->CellTextAt(1, 1)));
+    std::printf("first rows: %s | %s\n", qPrintable(w->ListBoxFich()->CellTextAt(0, FileListRow::ColPath)),
+                qPrintable(w->ListBoxFich()->CellTextAt(1, FileListRow::ColPath)));
     delete w;
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "engine/NameRules.h"
 #include "engine/NameTemplate.h"
 #include "engine/PassOptions.h"
+#include "mainwindow/FileListRow.h"
 #include "mainwindow/WinMain.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/MultiColumnList.h"
@@ -161,7 +162,7 @@ QStringList WinMain::TraiterNom(const QString& name, const QString& extension, b
     int64_t number = 0;
     if (o.prefixOn || o.suffixOn)
         number = platform::NumberFormatPattern::TruncInt32(
-            platform::NumberFormatPattern::Val(ListBoxFich()->CellTextAt(row, 0)));
+            platform::NumberFormatPattern::Val(ListBoxFich()->CellTextAt(row, FileListRow::ColNumber)));
     const engine::NewName n = engine::ComputeName(name, extension, folderOrAlias, number, o);
     return {n.base, n.ext};
 }

@@ -4,6 +4,7 @@
 #include "app/Resources.h"
 #include "engine/NameRules.h"
 #include "engine/PassOptions.h"
+#include "mainwindow/FileListRow.h"
 #include "mainwindow/WinMain.h"
 #include "platform/controls/AlertDialog.h"
 #include "platform/controls/BusyWheel.h"
@@ -30,43 +31,19 @@ using platform::NumberFormatPattern;
 
 namespace {
 
-const QString kFolderMark = QStringLiteral("ƒ");
-const QString kAliasMark = QStringLiteral("»");
-const QString kDeadAliasMark = QStringLiteral("»!");
-const QString kLocked = QStringLiteral("☑");
-const QString kUnlocked = QStringLiteral("☐");
-const QString kInvisible = QStringLiteral("⌷");
-const QString kProblem = QStringLiteral("∆");
-const QString kChange = QStringLiteral("•");
-
 constexpr int kFastPeriod = 10;
 constexpr int kWaitPeriod = 500;
 constexpr int kSliceTicks = 6;
 
-// Columns of a row.
-enum Col {
-    ColNo = 0,
-    ColPath = 1,
-    ColLock = 2,
-    ColBase = 3,
-    ColExt = 4,
-    ColDate = 5,
-    ColMark = 6,
-    ColFull = 7,
-    ColSecs = 8
-};
+using enum FileListRow::Column;
 
 void Consistency(const QString& line) {
     Fncts::ConsistencyMessage(QStringLiteral("Error ! Please contact the authors.\n") + line);
 }
 
-QString LockCell(bool locked, bool invisible) {
-    return (locked ? kLocked : kUnlocked) + (invisible ? kInvisible : QString());
-}
-
 // The row's number read back, as the slot of the item table it owns (-1 for none).
 int64_t SlotOf(const MultiColumnList& list, int64_t row) {
-    return NumberFormatPattern::ValInt64(list.CellTextAt(row, ColNo)) - 1;
+    return NumberFormatPattern::ValInt64(list.CellTextAt(row, ColNumber)) - 1;
 }
 
 } // namespace
@@ -175,8 +152,8 @@ void WinMain::TimerTrait_Action(platform::EventTimer& timer) {
         if (!DrapTraitFich) {
             for (; ThrPn1 < passRows; ++ThrPn1) {
                 if (ThrPn1 < list->RowCount()) {
-                    list->SetCellTextAt(ThrPn1, ColMark, kProblem);
-                    list->SetCellTextAt(ThrPn1, ColFull, engine::kNoValue);
+                    list->SetCellTextAt(ThrPn1, ColStatus, rowmark::Problem);
+                    list->SetCellTextAt(ThrPn1, ColNewName, engine::kNoValue);
                 }
                 platform::YieldPoint();
             }
@@ -214,7 +191,7 @@ void WinMain::TimerTrait_Action(platform::EventTimer& timer) {
 void WinMain::MarkRowFailed(int32_t row) {
     DrapThrAlerte = true;
     platform::Guarded("TimerTrait_Action", [&] {
-        if (row < ListBoxFich()->RowCount()) ListBoxFich()->SetCellTextAt(row, ColMark, kProblem);
+        if (row < ListBoxFich()->RowCount()) ListBoxFich()->SetCellTextAt(row, ColStatus, rowmark::Problem);
     });
 }
 
@@ -229,8 +206,8 @@ void WinMain::ProcessRow(int32_t r) {
     }
     if (list->CellItalicAt(r, ColPath)) list->SetCellItalicAt(r, ColPath, false);
     const QString kind = list->CellTextAt(r, ColExt);
-    const bool folder = kind == kFolderMark;
-    const bool alias = kind.startsWith(kAliasMark);
+    const bool folder = kind == rowmark::Folder;
+    const bool alias = kind.startsWith(rowmark::Alias);
     // The lock and the visibility as the item has them now, not as a cell
     // left by an earlier pass says.
     const bool locked = item.Locked();
@@ -328,18 +305,18 @@ bool WinMain::TraiterLigne(const FileItem& item, const QString& name, bool folde
         }
     }
     const QString full = base + ext;
-    list->SetCellTextAt(row, ColFull, full);
+    list->SetCellTextAt(row, ColNewName, full);
     const bool extVisible = item.ExtensionVisible();
     list->SetCellTextAt(row, ColBase, base);
     if (folderRow)
-        list->SetCellTextAt(row, ColExt, kFolderMark);
+        list->SetCellTextAt(row, ColExt, rowmark::Folder);
     else if (aliasRow)
         // A chain of links that ends at an item leads somewhere; a missing
         // target or a loop leads nowhere.
-        list->SetCellTextAt(row, ColExt, item.Exists(true) ? kAliasMark : kDeadAliasMark);
+        list->SetCellTextAt(row, ColExt, item.Exists(true) ? rowmark::Alias : rowmark::DeadAlias);
     else
         list->SetCellTextAt(row, ColExt, ext);
-    list->SetCellTextAt(row, ColLock, LockCell(locked, invisible));
+    list->SetCellTextAt(row, ColLock, rowmark::LockCell(locked, invisible));
 
     // The new date.
     bool problem = false;
@@ -368,10 +345,10 @@ bool WinMain::TraiterLigne(const FileItem& item, const QString& name, bool folde
         date = platform::DateTimeStamp::FromSecondsSince1970(qint64(0));
         problem = true;
     }
-    if (problem) list->SetCellTextAt(row, ColMark, kProblem);
+    if (problem) list->SetCellTextAt(row, ColStatus, rowmark::Problem);
     list->SetCellTextAt(row, ColDate,
                         date.LocaleText(platform::DateTimeStamp::Short, platform::DateTimeStamp::Medium));
-    list->SetCellTextAt(row, ColSecs, QString::number(date.WholeSecondsSince1970()));
+    list->SetCellTextAt(row, ColSeconds, QString::number(date.WholeSecondsSince1970()));
     if (invisible || problem) return problem;
 
     // The status.
@@ -386,13 +363,13 @@ bool WinMain::TraiterLigne(const FileItem& item, const QString& name, bool folde
             conflict = other.Exists() && !other.SameItem(item);
         }
         problem = conflict || keepLocked;
-        mark = problem ? kProblem : noExt ? QStringLiteral("◆") : kChange;
+        mark = problem ? rowmark::Problem : noExt ? rowmark::ChangeNoExt : rowmark::Change;
     } else {
         const bool visibilityChanges = !ext.isEmpty() && ((extVisible && opt.extVisibility == 1) ||
                                                           (!extVisible && opt.extVisibility == 2));
-        mark = visibilityChanges ? kChange : noExt ? QStringLiteral("◊") : QStringLiteral(" ");
+        mark = visibilityChanges ? rowmark::Change : noExt ? rowmark::SameNoExt : rowmark::Same;
     }
-    list->SetCellTextAt(row, ColMark, mark);
+    list->SetCellTextAt(row, ColStatus, mark);
     return problem;
 }
 
@@ -400,7 +377,7 @@ bool WinMain::TraiterLigne(const FileItem& item, const QString& name, bool folde
 
 bool WinMain::TraiterFich(FileItem& item, bool isFolder, bool isLocked, int32_t listRow, int32_t tableIndex) {
     MultiColumnList* list = ListBoxFich();
-    const QString full = list->CellTextAt(listRow, ColFull);
+    const QString full = list->CellTextAt(listRow, ColNewName);
     if (full == engine::kNoValue) return true;
     const QString current = item.Name();
     const bool renaming = full != current;
@@ -418,7 +395,7 @@ bool WinMain::TraiterFich(FileItem& item, bool isFolder, bool isLocked, int32_t 
         else {
             if (unlock && isLocked) {
                 item.SetLocked(false);
-                list->SetCellTextAt(listRow, ColLock, kUnlocked);
+                list->SetCellTextAt(listRow, ColLock, rowmark::Unlocked);
             }
             if (renaming) {
                 const QString oldPath = list->CellTextAt(listRow, ColPath);
@@ -442,14 +419,14 @@ bool WinMain::TraiterFich(FileItem& item, bool isFolder, bool isLocked, int32_t 
             }
             if (lock && !isLocked) {
                 item.SetLocked(true);
-                list->SetCellTextAt(listRow, ColLock, kLocked);
+                list->SetCellTextAt(listRow, ColLock, rowmark::Locked);
             }
             failed = !dateOk || (renaming && item.Name() != full);
         }
     } catch (const platform::FileError&) {
         failed = true;
     }
-    if (failed) list->SetCellTextAt(listRow, ColMark, kProblem);
+    if (failed) list->SetCellTextAt(listRow, ColStatus, rowmark::Problem);
     return failed;
 }
 

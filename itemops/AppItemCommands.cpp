@@ -4,6 +4,7 @@
 #include "app/FileTypes.h"
 #include "app/Resources.h"
 #include "itemops/ItemRules.h"
+#include "mainwindow/FileListRow.h"
 #include "mainwindow/WinMain.h"
 #include "menus/MenuBar1.h"
 #include "platform/controls/AlertDialog.h"
@@ -221,7 +222,7 @@ bool App::_FichierInvVisSelElts_Action() {
             const Fncts::ScopeExit yield([] { platform::YieldPoint(); });
             if (!list->RowSelectedAt(i)) continue;
             bool ok = false;
-            const qint64 k = list->CellTextAt(i, 0).toLongLong(&ok) - 1;
+            const qint64 k = list->CellTextAt(i, FileListRow::ColNumber).toLongLong(&ok) - 1;
             const FileItem item =
                 ok && k >= 0 && k < qint64(w->TabElts.size()) ? w->TabElts[size_t(k)] : FileItem();
             if (!Fncts::PasNil_Existe_Alias(item, false)) {
@@ -229,8 +230,8 @@ bool App::_FichierInvVisSelElts_Action() {
                 continue;
             }
             if (SwitchVisible(item, false)) failed = true;
-            const QString marks = list->CellTextAt(i, 2).left(1);
-            list->SetCellTextAt(i, 2, item.Visible() ? marks : marks + QStringLiteral("⌷"));
+            const QString marks = list->CellTextAt(i, FileListRow::ColLock).left(1);
+            list->SetCellTextAt(i, FileListRow::ColLock, item.Visible() ? marks : marks + rowmark::Invisible);
         }
         if (failed) {
             platform::SystemBeep::Beep();

@@ -1,5 +1,6 @@
 #include "itemops/ItemRules.h"
 
+#include "mainwindow/FileListRow.h"
 #include "platform/text/NameBytes.h"
 #include "platform/text/NumberFormatPattern.h"
 
@@ -15,7 +16,6 @@ const QString kHeaderWord = QStringLiteral("SHA-256_Checksum ");
 const QString kSuffix = QStringLiteral("-cs.txt");
 const QString kNoValue = QStringLiteral("##########");
 const QString kHexDigits = QStringLiteral("0123456789ABCDEF");
-const QChar kLocked(0x2611), kUnlocked(0x2610), kInvisible(0x2337);
 
 QString Rights(int bits) {
     return Mark(bits & 4) + Mark(bits & 2) + Mark(bits & 1);
@@ -23,7 +23,7 @@ QString Rights(int bits) {
 } // namespace
 
 QString Mark(bool on) {
-    return on ? QString(kLocked) : QString(kUnlocked);
+    return on ? rowmark::Locked : rowmark::Unlocked;
 }
 
 QString PermsText(const QString& owner, const QString& group, int mode, const QString& everyone) {
@@ -123,8 +123,8 @@ QString RepairedMarks(const QString& cell2, bool locked, bool invisible) {
     QString lock = cell2.left(1);
     QString rest = cell2.mid(1);
     if ((lock == Mark(true) && !locked) || (lock == Mark(false) && locked)) lock = Mark(locked);
-    const bool marked = rest.startsWith(kInvisible);
-    if (invisible && !marked) rest = kInvisible;
+    const bool marked = rest.startsWith(rowmark::Invisible);
+    if (invisible && !marked) rest = rowmark::Invisible;
     if (!invisible && !rest.isEmpty()) rest.clear();
     return lock + rest;
 }

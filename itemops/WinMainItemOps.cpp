@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/Resources.h"
 #include "itemops/ItemRules.h"
+#include "mainwindow/FileListRow.h"
 #include "mainwindow/WinMain.h"
 #include "platform/controls/AlertDialog.h"
 #include "platform/controls/ClipboardText.h"
@@ -25,8 +26,8 @@ namespace L = Localisation;
 
 namespace {
 
-const QString kFolderMark = QStringLiteral("ƒ");
-const QString kAliasMark = QStringLiteral("»");
+using enum FileListRow::Column;
+
 // Between the parts of a box's message.
 const QString kPart = QStringLiteral("\n \n");
 const QString kUnknown = QStringLiteral("?");
@@ -39,7 +40,7 @@ void Beep() {
 // the cell holds no number.
 int64_t SlotOf(const MultiColumnList& list, int64_t row) {
     bool ok = false;
-    const qint64 n = list.CellTextAt(row, 0).toLongLong(&ok);
+    const qint64 n = list.CellTextAt(row, ColNumber).toLongLong(&ok);
     return ok ? n - 1 : -1;
 }
 
@@ -176,16 +177,16 @@ void WinMain::InfoSha(bool information) {
             platform::YieldPoint();
             continue;
         }
-        const bool cameBack = list->CellItalicAt(i, 1);
-        const QString cell4 = list->CellTextAt(i, 4);
+        const bool cameBack = list->CellItalicAt(i, ColPath);
+        const QString cell4 = list->CellTextAt(i, ColExt);
         // A row marked missing carries no kind mark: its item tells.
-        r.folderRow = cameBack ? r.item.IsFolder() : cell4 == kFolderMark;
-        r.aliasRow = cameBack ? r.item.IsAlias() : cell4.startsWith(kAliasMark);
+        r.folderRow = cameBack ? r.item.IsFolder() : cell4 == rowmark::Folder;
+        r.aliasRow = cameBack ? r.item.IsAlias() : cell4.startsWith(rowmark::Alias);
         r.name = r.item.Name();
         r.locked = r.item.Locked();
         r.invisible = !r.item.Visible();
         if (cameBack) {
-            list->SetCellItalicAt(i, 1, false);
+            list->SetCellItalicAt(i, ColPath, false);
             if (TraiterLigne(r.item, r.name, r.folderRow, r.aliasRow, r.locked, r.invisible, int32_t(i)))
                 Beep();
         }
@@ -225,8 +226,9 @@ void WinMain::InfoSha(bool information) {
             lines << L::InfoF_Kind() + kind;
             // Items have no type or creator code here.
             lines << L::InfoF_Type() << L::InfoF_Creat();
-            const QString marks = itemrules::RepairedMarks(list->CellTextAt(i, 2), r.locked, r.invisible);
-            if (marks != list->CellTextAt(i, 2)) list->SetCellTextAt(i, 2, marks);
+            const QString marks =
+                itemrules::RepairedMarks(list->CellTextAt(i, ColLock), r.locked, r.invisible);
+            if (marks != list->CellTextAt(i, ColLock)) list->SetCellTextAt(i, ColLock, marks);
             lines << L::InfoF_Verrouil() + marks.left(1);
             lines << L::InfoF_Invisible() + itemrules::Mark(r.invisible);
             QString perms;
@@ -270,8 +272,8 @@ void WinMain::CreerFichTxtSha() {
         if (!list->RowSelectedAt(i)) continue;
         const FileItem item = TakingPart(*this, i);
         if (item.IsNull() || item.IsFolder()) continue;
-        const QString base = list->CellTextAt(i, 3);
-        const QString fullName = base + list->CellTextAt(i, 4);
+        const QString base = list->CellTextAt(i, ColBase);
+        const QString fullName = base + list->CellTextAt(i, ColExt);
         // A name that cannot be a file's, or the mark of a row without one.
         if (!itemrules::BaseAccepted(base)) {
             entries.push_back(itemrules::code::BadName + fullName);
@@ -400,7 +402,7 @@ void WinMain::EltsSelSupp() {
             const int64_t k = SlotOf(*list, i);
             try {
                 const FileItem item = StoredItem(*this, i);
-                const QString cell1 = list->CellTextAt(i, 1);
+                const QString cell1 = list->CellTextAt(i, ColPath);
                 bool gone = false;
                 if (!Fncts::PasNil_Existe_Alias(item, false)) {
                     gone = !item.IsNull() && wentWithFolder(item, cell1);

@@ -1,5 +1,6 @@
 #include "mainwindow/ListRules.h"
 
+#include "mainwindow/FileListRow.h"
 #include "texts/Localisation.h"
 
 #include <QStringList>
@@ -10,12 +11,12 @@
 namespace listrules {
 
 namespace {
-const QString kFolderMark = QStringLiteral("ƒ");
-const QString kAliasMark = QStringLiteral("»");
 const QString kParagraph = QStringLiteral("\n \n");
 } // namespace
 
 namespace {
+
+using enum FileListRow::Column;
 
 // The order of two rows, their texts compared by textOrder() when the column
 // needs them.
@@ -24,8 +25,8 @@ int64_t OrderOf(bool idle, bool ascending, int64_t column, const RowKey& a, cons
                 const TextOrder& textOrder) {
     const int64_t byNumber = a.number > b.number ? 1 : -1;
     if (!idle) return ascending ? byNumber : -byNumber;
-    if (column == 0) return byNumber;
-    if (column == 5) {
+    if (column == ColNumber) return byNumber;
+    if (column == ColDate) {
         if (a.seconds != b.seconds) return a.seconds > b.seconds ? 1 : -1;
         return byNumber;
     }
@@ -64,7 +65,7 @@ int64_t RowOrder(bool idle, bool ascending, int64_t column, const RowKey& a, con
 
 std::vector<int> SortedRows(bool idle, bool ascending, int64_t column, const std::vector<RowKey>& keys) {
     std::vector<std::u32string> texts(keys.size());
-    if (idle && column != 0 && column != 5)
+    if (idle && column != ColNumber && column != ColDate)
         for (size_t r = 0; r < keys.size(); ++r)
             texts[r] = CaseKey(keys[r].text);
     std::vector<int> order(keys.size());
@@ -86,7 +87,7 @@ int16_t ExportMode(bool alt, bool control, bool shift, bool contextual) {
 }
 
 QString ExtensionText(const QString& cell4) {
-    if (cell4 == kFolderMark || cell4.startsWith(kAliasMark)) return QString();
+    if (cell4 == rowmark::Folder || cell4.startsWith(rowmark::Alias)) return QString();
     return cell4;
 }
 

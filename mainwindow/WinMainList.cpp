@@ -2,6 +2,7 @@
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/Resources.h"
+#include "mainwindow/FileListRow.h"
 #include "mainwindow/ListPainting.h"
 #include "mainwindow/ListRules.h"
 #include "mainwindow/WinMain.h"
@@ -41,6 +42,8 @@ using platform::NumberFormatPattern;
 
 namespace {
 
+using enum FileListRow::Column;
+
 // A whole number as the pattern "-#################0" writes it: plain
 // decimal digits, so the quicker plain conversion gives the same text.
 QString NumberText(int64_t n) {
@@ -58,7 +61,7 @@ int64_t CellNumber(const MultiColumnList& list, int64_t row, int64_t column) {
 
 // The slot of a row: its number, read from cell 0, minus one.
 int64_t SlotOfRow(const MultiColumnList& list, int64_t row) {
-    return CellNumber(list, row, 0) - 1;
+    return CellNumber(list, row, ColNumber) - 1;
 }
 
 void Beep() {
@@ -107,7 +110,7 @@ FileItem WinMain::EltLigneValide(int64_t row) {
         const FileItem item = Fncts::GetItemMoT_f(TabElts[size_t(k)], false);
         if (!Fncts::PasNil_Existe_Alias(item, false)) return {};
         // Paths name items exactly: "a.txt" is not "A.txt".
-        if (Fncts::AbsPath_f(item, true) != list->CellTextAt(row, 1)) return {};
+        if (Fncts::AbsPath_f(item, true) != list->CellTextAt(row, ColPath)) return {};
         return item;
     } catch (const platform::FileError&) {
         return {};
@@ -129,7 +132,7 @@ FileItem WinMain::EltLigneRetrouvee(int64_t row) {
     const FileItem item = EltLigneValide(row);
     if (item.IsNull()) return {};
     try {
-        const QString path = ListBoxFich()->CellTextAt(row, 1);
+        const QString path = ListBoxFich()->CellTextAt(row, ColPath);
         const FileItem back = Fncts::GetFitemAbsPath(path, false);
         if (back.IsNull() || Fncts::AbsPath_f(back, true) != path) return {};
     } catch (const platform::FileError&) {
@@ -140,10 +143,11 @@ FileItem WinMain::EltLigneRetrouvee(int64_t row) {
 
 void WinMain::MarqueEltManquant(int64_t row) {
     MultiColumnList* list = ListBoxFich();
-    static const char* const kMarks[] = {"?", "##########", "", "", "∆", "##########", "0"};
-    list->SetCellItalicAt(row, 1, true);
-    for (int c = 2; c <= 8; ++c)
-        list->SetCellTextAt(row, c, QString::fromUtf8(kMarks[c - 2]));
+    const QString marks[] = {rowmark::Missing, engine::kNoValue, QString(),          QString(),
+                             rowmark::Problem, engine::kNoValue, QStringLiteral("0")};
+    list->SetCellItalicAt(row, ColPath, true);
+    for (int c = ColLock; c <= ColSeconds; ++c)
+        list->SetCellTextAt(row, c, marks[c - ColLock]);
 }
 
 void WinMain::EnterBusyState() {
@@ -171,20 +175,20 @@ void WinMain::ResetListe(bool removeRows) {
     if (!removeRows) return;
     MultiColumnList* list = ListBoxFich();
     list->RemoveAllRows();
-    list->SetHeadingIndex(0);
-    list->SetColumnSortDirectionAt(0, MultiColumnList::SortAscending);
-    list->SetSortingColumn(0);
+    list->SetHeadingIndex(ColNumber);
+    list->SetColumnSortDirectionAt(ColNumber, MultiColumnList::SortAscending);
+    list->SetSortingColumn(ColNumber);
 }
 
 // ---------------------------------------------------------------------------
 // Display, sorting and the drop frame.
 
 void WinMain::ListBoxFich_Opening(MultiColumnList& list) {
-    list.SetColumnAlignment(0, MultiColumnList::AlignRight);
-    list.SetColumnAlignment(2, MultiColumnList::AlignCenter);
-    for (int c = 0; c <= 6; ++c)
+    list.SetColumnAlignment(ColNumber, MultiColumnList::AlignRight);
+    list.SetColumnAlignment(ColLock, MultiColumnList::AlignCenter);
+    for (int c = ColNumber; c <= ColStatus; ++c)
         list.SetColumnMinWidth(c, 10);
-    for (int c = 7; c <= 9; ++c) {
+    for (int c = ColNewName; c < ColumnCount; ++c) {
         list.SetColumnMinWidth(c, 0);
         list.SetColumnMaxWidth(c, 0);
     }
@@ -198,10 +202,10 @@ namespace {
 // What the order of rows reads of a row, for a sort by the column.
 listrules::RowKey KeyOfRow(const MultiColumnList& list, int64_t row, int64_t column, bool idle) {
     listrules::RowKey k;
-    k.number = CellNumber(list, row, 0);
-    if (idle && column == 5)
-        k.seconds = CellNumber(list, row, 8);
-    else if (idle && column != 0)
+    k.number = CellNumber(list, row, ColNumber);
+    if (idle && column == ColDate)
+        k.seconds = CellNumber(list, row, ColSeconds);
+    else if (idle && column != ColNumber)
         k.text = list.CellTextAt(row, column);
     return k;
 }
@@ -600,9 +604,9 @@ void WinMain::AddElt(const FileItem& item, bool folderRow, bool aliasRow) {
     MultiColumnList* list = ListBoxFich();
     // Cells 2 to 8, which the preview fills, are made empty at once, so the
     // row's cells are laid out once.
-    QStringList cells(9);
-    cells[0] = NumberText(NoElt);
-    cells[1] = path;
+    QStringList cells(ColSeconds + 1);
+    cells[ColNumber] = NumberText(NoElt);
+    cells[ColPath] = path;
     list->AddRow(cells);
     const int64_t row = list->LastAddedRowIndex();
     if (TraiterLigne(item, item.Name(), folderRow, aliasRow, item.Locked(), !item.Visible(), int32_t(row)))
@@ -614,13 +618,13 @@ void WinMain::AddElt(const FileItem& item, bool folderRow, bool aliasRow) {
 
 bool WinMain::ListBoxFich_CellPressed(MultiColumnList& list, int64_t row, int64_t column, int64_t, int64_t) {
     if (!Fncts::DrapMenu) return false;
-    if (column != 1 && column != 5) return false;
+    if (column != ColPath && column != ColDate) return false;
     const FileItem item = EltLigneRetrouvee(row);
     if (item.IsNull()) return false;
-    const QString path = list.CellTextAt(row, 1);
+    const QString path = list.CellTextAt(row, ColPath);
     const bool alt = platform::KeyboardState::AltKey();
     const bool act = Fncts::KbAsyncShCutKey() || platform::ContextualMenu::IsContextualClick();
-    if (column == 1) {
+    if (column == ColPath) {
         if (act) {
             Fncts::PlayT(Bip(), false);
             Fncts::PressPapTxt(alt ? item.ShellPath() : path);
@@ -665,7 +669,7 @@ void WinMain::PushButtPressPapList_Pressed(platform::PushButton&) {
         if (item.IsNull()) continue;
         switch (mode) {
         case 0:
-            text += list->CellTextAt(i, 1);
+            text += list->CellTextAt(i, ColPath);
             break;
         case 1:
             text += item.ShellPath();
@@ -674,13 +678,13 @@ void WinMain::PushButtPressPapList_Pressed(platform::PushButton&) {
             text += item.NativePath();
             break;
         case 3:
-            text += list->CellTextAt(i, 3);
+            text += list->CellTextAt(i, ColBase);
             break;
         case 4:
-            text += list->CellTextAt(i, 3) + listrules::ExtensionText(list->CellTextAt(i, 4));
+            text += list->CellTextAt(i, ColBase) + listrules::ExtensionText(list->CellTextAt(i, ColExt));
             break;
         case 5:
-            text += listrules::ExtensionText(list->CellTextAt(i, 4));
+            text += listrules::ExtensionText(list->CellTextAt(i, ColExt));
             break;
         default:
             Consistency(QStringLiteral("PushButtPressPapList, MemKey = ") + QString::number(mode));
@@ -739,13 +743,13 @@ void WinMain::PushButtReordNoList_Pressed(platform::PushButton&) {
             if (i < TabUpathElts.size()) TabUpathElts.Set(qsizetype(i), paths.at(qsizetype(k)));
             identities[size_t(i)] = IdentityOfSlot(k);
         }
-        list->SetCellTextAt(i, 0, NumberText(i + 1));
+        list->SetCellTextAt(i, ColNumber, NumberText(i + 1));
         platform::YieldPoint();
     }
     slotIdentity_ = std::move(identities);
-    list->SetHeadingIndex(0);
-    list->SetColumnSortDirectionAt(0, MultiColumnList::SortAscending);
-    list->SetSortingColumn(0);
+    list->SetHeadingIndex(ColNumber);
+    list->SetColumnSortDirectionAt(ColNumber, MultiColumnList::SortAscending);
+    list->SetSortingColumn(ColNumber);
     ChangeReglage();
 }
 
