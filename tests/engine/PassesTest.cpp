@@ -14,10 +14,9 @@
 #include "platform/controls/TextEntryField.h"
 #include "platform/media/SoundClip.h"
 #include "platform/runtime/EventTimer.h"
-#include "support/ProgramSandbox.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestSupport.h"
 #include "util/Fncts.h"
-#include "wiring/WindowsBinding.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -45,35 +44,25 @@ const QString kNotAllDone = QStringLiteral(
     "problème d'autorisation, soit il n'y avait pas d'extension correspondante, soit ils n’ont pas "
     "pu être renommés.");
 
-class Passes : public ::testing::Test {
+class Passes : public testsupport::MainWindowFixture {
 protected:
     void SetUp() override {
-        app.SetWindows(std::make_unique<WindowsBinding>());
-        w = WinMain::Instance();
-        ASSERT_NE(w, nullptr);
-        list = w->ListBoxFich();
-        platform::SoundClip::SetSilent(true);
+        MainWindowFixture::SetUp();
         platform::KeyboardState::Override(false, false, false);
-        Fncts::DrapMenu = true;
         Fncts::AinitProg = true;
         w->MemButDelList = 0;
         w->MemButResReg = 0;
         w->DateModifFich = platform::DateTimeStamp::FromParts(2001, 2, 3, 4, 5, 6);
-        platform::SystemBeep::ResetCount();
     }
     void TearDown() override {
         w->TimerTrait()->SetRunMode(platform::EventTimer::Mode::Off);
         Fncts::detail::SetTickSource({});
-        platform::SoundClip::SetSilent(false);
+        MainWindowFixture::TearDown();
     }
 
     // A row as the adding run makes it: number, path, and the kind mark.
     int Add(const QString& path, const QString& kind = QString()) {
-        const FileItem item = FileItem::FromPath(path);
-        w->TabElts.push_back(item);
-        ++w->NoElt;
-        list->AddRow({QString::number(w->NoElt), Fncts::AbsPath_f(item, true)});
-        const int row = static_cast<int>(list->LastAddedRowIndex());
+        const int row = addRow(FileItem::FromPath(path));
         if (!kind.isEmpty()) list->SetCellTextAt(row, 4, kind);
         return row;
     }
@@ -94,12 +83,6 @@ protected:
         const ssize_t n = ::read(fd, b.data(), size_t(b.size()));
         ::close(fd);
         return b.left(n < 0 ? 0 : n);
-    }
-    int AddItem(const FileItem& item) {
-        w->TabElts.push_back(item);
-        ++w->NoElt;
-        list->AddRow({QString::number(w->NoElt), Fncts::AbsPath_f(item, true)});
-        return static_cast<int>(list->LastAddedRowIndex());
     }
     QString Shown(int row, int col) const {
         auto* view = qobject_cast<QTableView*>(list->Widget());
@@ -131,30 +114,19 @@ protected:
         ASSERT_TRUE(testsupport::PumpUntil(
             [&] { return QApplication::focusWidget() == w->EditFieldRechTxt()->Widget(); }));
     }
-    void RunUntilIdle() {
-        ASSERT_TRUE(testsupport::PumpUntil([this] { return !app.TraitEnCours; }, 20000));
-    }
     void Preview() {
         w->ChangeReglage();
-        RunUntilIdle();
+        waitForRun();
     }
     void Apply() {
         w->ActButtTraiter();
-        RunUntilIdle();
+        waitForRun();
     }
     QString Cell(int row, int col) const { return list->CellTextAt(row, col); }
     static QByteArray Content(const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
     }
-
-    // The main window opens through its start-up, as at a later run.
-    testsupport::ProgramSandbox sandbox{testsupport::ProgramSandbox::LaterRun};
-    platform::DialogResponder responder;
-    App& app = *sandbox.app;
-    TempTree tree;
-    WinMain* w = nullptr;
-    platform::MultiColumnList* list = nullptr;
 };
 
 TEST_F(Passes, PreviewMarksEachRow) {
@@ -489,7 +461,7 @@ TEST_F(Passes, AStopAfterOneSliceLeavesTheOtherRowsUntouched) {
     responder.DefaultAnswer.button = platform::AlertDialog::Button::Action;
     // A stop request; the pass may end while the stop sound plays.
     w->ActButtTraiter();
-    RunUntilIdle();
+    waitForRun();
     EXPECT_FALSE(Fncts::ArretUrg);
     EXPECT_TRUE(QFileInfo::exists(tree.abs(QStringLiteral("s/n0.txt"))));
     for (int i = 1; i < 4; ++i)
@@ -507,7 +479,7 @@ TEST_F(Passes, AStopAfterOneSliceLeavesTheOtherRowsUntouched) {
     w->ChangeReglage();
     w->TimerTrait_Action(*w->TimerTrait());
     w->ActButtTraiter();
-    RunUntilIdle();
+    waitForRun();
     EXPECT_EQ(Cell(0, 6), QStringLiteral("•"));
     for (int r = 1; r < 4; ++r) {
         EXPECT_EQ(Cell(r, 6), kProblem) << r;
@@ -541,7 +513,7 @@ TEST_F(Passes, AnItemRemovedBeforeTheApplyIsMarkedMissing) {
     EXPECT_TRUE(w->DrapTraitFich);
     // An option changed over the results: a preview clears them.
     w->CheckBoxPrefix()->SetValue(false);
-    RunUntilIdle();
+    waitForRun();
     EXPECT_FALSE(w->DrapTraitFich);
 }
 
@@ -550,7 +522,7 @@ TEST_F(Passes, TypingGoesOnInTheFieldWhoseKeysStartPasses) {
     ASSERT_NO_FATAL_FAILURE(FocusEmptyFindField());
     for (char c : {'a', 'b', 'c'}) {
         QTest::keyClick(QApplication::focusWidget(), c);
-        RunUntilIdle();
+        waitForRun();
     }
     EXPECT_EQ(w->EditFieldRechTxt()->Text(), QStringLiteral("abc"));
     EXPECT_EQ(w->MemTextArech, QStringLiteral("abc"));
@@ -576,7 +548,7 @@ TEST_F(Passes, KeysTypedWhileAPreviewRunsReachTheFieldAndStartItOver) {
     EXPECT_EQ(Cell(0, 7), QStringLiteral("x-cx_0.txt"));
     EXPECT_NE(Cell(1, 7), QStringLiteral("x-cx_1.txt"));
     QTest::keyClick(w->EditFieldRechTxt()->Widget(), 'c');
-    RunUntilIdle();
+    waitForRun();
     EXPECT_EQ(w->EditFieldRechTxt()->Text(), QStringLiteral("abc"));
     for (int r = 0; r < 3; ++r)
         EXPECT_EQ(Cell(r, 7), QStringLiteral("x-x_%1.txt").arg(r)) << r;
@@ -600,7 +572,7 @@ TEST_F(Passes, TheArrowsStepTheirNumberWhileAPreviewRuns) {
     ASSERT_TRUE(w->PreviewPassRunning());
     w->UpDwnArrPSfix()->PressUp();
     EXPECT_EQ(w->TextFieldPSfix()->Text(), QStringLiteral("1"));
-    RunUntilIdle();
+    waitForRun();
     EXPECT_EQ(w->AjPSfix, 1);
     EXPECT_EQ(Cell(0, 7), QStringLiteral("n02_0.txt"));
 }
@@ -618,7 +590,7 @@ TEST_F(Passes, AnAddingRunAfterAPreviewDisablesTheOptions) {
     EXPECT_TRUE(app.TraitEnCours);
     EXPECT_FALSE(w->EditFieldRechTxt()->Enabled());
     EXPECT_FALSE(w->CheckBoxPrefix()->Enabled());
-    RunUntilIdle();
+    waitForRun();
     EXPECT_EQ(list->RowCount(), 2);
     EXPECT_TRUE(w->EditFieldRechTxt()->Enabled());
 }
@@ -640,8 +612,8 @@ TEST_F(Passes, NamesThatAreNotUtf8KeepTheirBytes) {
                                            "b.txt");
     const QByteArray e8 = RawFile(folder + "/caf\xE8"
                                            "b.txt");
-    const int r9 = AddItem(FileItem::FromNativePath(e9));
-    const int r8 = AddItem(FileItem::FromNativePath(e8));
+    const int r9 = addRow(FileItem::FromNativePath(e9));
+    const int r8 = addRow(FileItem::FromNativePath(e8));
     EXPECT_EQ(Shown(r9, 1), QString::fromUtf8(folder) + QStringLiteral("/caf\uFFFDb.txt"));
     Quietly([&] { w->RadioButtCasseExt(2)->SetValue(true); });
     Preview();

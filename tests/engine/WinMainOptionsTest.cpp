@@ -9,29 +9,19 @@
 #include "platform/controls/TextEntryField.h"
 #include "platform/controls/TextLabel.h"
 #include "platform/media/SoundClip.h"
-#include "support/ProgramSandbox.h"
+#include "support/MainWindowFixture.h"
 #include "util/Fncts.h"
-#include "wiring/WindowsBinding.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class WinMainOptions : public ::testing::Test {
+class WinMainOptions : public testsupport::MainWindowFixture {
 protected:
     void SetUp() override {
-        app.SetWindows(std::make_unique<WindowsBinding>());
-        w = WinMain::Instance();
-        ASSERT_NE(w, nullptr);
+        MainWindowFixture::SetUp();
         Fncts::AinitProg = true;
-        Fncts::DrapMenu = true;
-        platform::SystemBeep::ResetCount();
     }
-    // The main window opens through its start-up, as at a later run.
-    testsupport::ProgramSandbox sandbox{testsupport::ProgramSandbox::LaterRun};
-    platform::DialogResponder responder;
-    App& app = *sandbox.app;
-    WinMain* w = nullptr;
 };
 
 TEST_F(WinMainOptions, TemplatesAreStoredGivenBackAndRendered) {

@@ -15,8 +15,7 @@
 #include "platform/runtime/EventTimer.h"
 #include "platform/runtime/WorkerThread.h"
 #include "support/FullDisk.h"
-#include "support/MainListDriver.h"
-#include "support/ProgramSandbox.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestSupport.h"
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
@@ -63,26 +62,17 @@ long StatusKb(const char* field) {
     return -1;
 }
 
-class ItemOps : public ::testing::Test {
+class ItemOps : public testsupport::MainWindowFixture {
 protected:
     void SetUp() override {
-        SoundClip::SetSilent(true);
-        SoundClip::ClearPlayLog();
-        Fncts::DrapMenu = true;
-        Fncts::ArretUrg = false;
-        w = WinMain::Instance();
-        list = w->ListBoxFich();
+        MainWindowFixture::SetUp();
         w->PushButtDelList()->Press();
         SoundClip::ClearPlayLog();
-        beeps0 = SystemBeep::Count();
+        SystemBeep::ResetCount();
         ClipboardText::SetText(QString());
     }
-    void TearDown() override {
-        KeyboardState::ClearOverride();
-        SoundClip::SetSilent(false);
-    }
     void drop(const QStringList& paths) {
-        ASSERT_TRUE(testsupport::DropOnMainList(*w, paths));
+        MainWindowFixture::drop(paths);
         ASSERT_EQ(list->RowCount(), paths.size());
     }
     void select(std::initializer_list<int> rows) {
@@ -90,29 +80,18 @@ protected:
         for (int r : rows)
             list->SetRowSelectedAt(r, true);
     }
-    QStringList column(int col) const { return testsupport::ColumnTexts(*list, col); }
     QList<int> selected() const {
         QList<int> r;
         for (int64_t i = 0; i < list->RowCount(); ++i)
             if (list->RowSelectedAt(i)) r << int(i);
         return r;
     }
-    int beeps() const { return SystemBeep::Count() - beeps0; }
     QString digestOf(const QString& path) { return app.FichPkgInfo_Sha(FileItem::FromPath(path), false); }
     void pressShas(bool alt, bool control) {
         KeyboardState::Override(alt, control, false);
         w->PushButtShas()->Press();
         KeyboardState::ClearOverride();
     }
-
-    // The main window opens through its start-up, as at a later run.
-    testsupport::ProgramSandbox sandbox{testsupport::ProgramSandbox::LaterRun};
-    App& app = *sandbox.app;
-    DialogResponder responder;
-    testsupport::TempTree tree;
-    WinMain* w = nullptr;
-    MultiColumnList* list = nullptr;
-    int beeps0 = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -452,7 +431,7 @@ TEST_F(ItemOps, ChecksumFileOfANameThatIsNotUtf8) {
           "b\n\n" +
               sumAbc);
     list->DropObject(*list, DropItems(QList<QByteArray>{item}), DropActionCopy);
-    ASSERT_TRUE(PumpUntil([&] { return testsupport::MainListIdle(*w); }, 60000));
+    ASSERT_TRUE(PumpUntil([&] { return idle(); }, 60000));
     ASSERT_EQ(list->RowCount(), 1);
     list->SelectAll();
     responder.PushItem(FileItem::FromPath(cs));
@@ -655,9 +634,9 @@ TEST_F(ItemOps, ARowDeletesOnlyTheItemItWasMadeFor) {
     w->CheckBoxPrefix()->SetValue(true);
     Fncts::AinitProg = true;
     w->ChangeReglage();
-    ASSERT_TRUE(PumpUntil([&] { return !app.TraitEnCours; }, 20000));
+    waitForRun();
     w->ActButtTraiter();
-    ASSERT_TRUE(PumpUntil([&] { return !app.TraitEnCours; }, 20000));
+    waitForRun();
     ASSERT_TRUE(QFile::exists(tree.abs("n_d.txt")));
     ASSERT_EQ(column(1), QStringList({tree.abs("n_d.txt")}));
     list->SelectAll();

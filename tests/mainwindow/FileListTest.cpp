@@ -22,7 +22,7 @@
 #include "platform/runtime/EventTimer.h"
 #include "platform/runtime/WorkerThread.h"
 #include "support/MainListDriver.h"
-#include "support/ProgramSandbox.h"
+#include "support/MainWindowFixture.h"
 #include "support/TestSupport.h"
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
@@ -65,27 +65,18 @@ struct PaintCounter : QObject {
     }
 };
 
-class FileList : public ::testing::Test {
+class FileList : public testsupport::MainWindowFixture {
 protected:
     void SetUp() override {
-        SoundClip::SetSilent(true);
-        SoundClip::ClearPlayLog();
-        w = WinMain::Instance();
-        Fncts::DrapMenu = true;
-        Fncts::ArretUrg = false;
+        MainWindowFixture::SetUp();
         Fncts::AinitProg = false;
-        list = w->ListBoxFich();
-        beeps0 = SystemBeep::Count();
     }
     void TearDown() override {
         // Never leave a run going for the next test.
         Fncts::ArretUrg = true;
         PumpUntil([&] { return idle(); }, 10000);
-        SoundClip::SetSilent(false);
+        MainWindowFixture::TearDown();
     }
-
-    bool idle() const { return testsupport::MainListIdle(*w); }
-    int beeps() const { return SystemBeep::Count() - beeps0; }
 
     void options(bool contents, int depth, bool subFolders = false, bool invisible = false,
                  bool keepAliases = true) {
@@ -94,15 +85,6 @@ protected:
         w->CheckBoxListSsDoss()->SetValue(subFolders);
         w->CheckBoxListInvis()->SetValue(invisible);
         w->CheckBoxAliasOrg()->SetValue(keepAliases);
-    }
-    // Drops the paths on the list and waits for the run's end.
-    void drop(const QStringList& paths) { ASSERT_TRUE(testsupport::DropOnMainList(*w, paths)); }
-    QStringList column(int col) const { return testsupport::ColumnTexts(*list, col); }
-    QStringList messages() const {
-        QStringList r;
-        for (const auto& s : responder.shown)
-            r << s.message;
-        return r;
     }
     QString dir(const QString& rel) { return tree.dir(rel) + "/"; }
     // A folder of n empty files.
@@ -115,15 +97,6 @@ protected:
         return folder;
     }
     QStringList sounds() const { return SoundClip::PlayLog(); }
-
-    // The main window opens through its start-up, as at a later run.
-    testsupport::ProgramSandbox sandbox{testsupport::ProgramSandbox::LaterRun};
-    App& app = *sandbox.app;
-    DialogResponder responder;
-    testsupport::TempTree tree;
-    WinMain* w = nullptr;
-    MultiColumnList* list = nullptr;
-    int beeps0 = 0;
 };
 
 // ---------------------------------------------------------------------------
