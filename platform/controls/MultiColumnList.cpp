@@ -24,8 +24,20 @@
 namespace platform {
 
 // ---------------------------------------------------------------------------
-// Model: one heap row per list row, so that inserting, removing and sorting
-// move pointers only.
+// The list's own rows, as texts: one heap row per list row, so that
+// inserting, removing and sorting move pointers only.
+
+namespace {
+
+uint64_t Bit(int c) {
+    return c < 64 ? (uint64_t(1) << c) : 0;
+}
+
+bool SetBit(uint64_t& bits, int c, bool on) {
+    const uint64_t before = bits;
+    bits = on ? (bits | Bit(c)) : (bits & ~Bit(c));
+    return bits != before;
+}
 
 struct ListRow {
     QStringList cells;
@@ -33,31 +45,115 @@ struct ListRow {
     uint64_t checked = 0;
 };
 
+class TextRows : public RowSource {
+public:
+    explicit TextRows(QObject* owner) : owner_(owner) {}
+
+    int64_t Count() const override { return int64_t(rows_.size()); }
+    QString Text(int64_t row, int col) const override {
+        const ListRow& r = *rows_[size_t(row)];
+        return col < r.cells.size() ? r.cells[col] : QString();
+    }
+    bool SetText(int64_t row, int col, const QString& text) override {
+        ListRow& r = *rows_[size_t(row)];
+        while (r.cells.size() <= col)
+            r.cells.append(QString());
+        if (r.cells[col] == text) return false;
+        r.cells[col] = text;
+        return true;
+    }
+    bool Italic(int64_t row, int col) const override { return rows_[size_t(row)]->italic & Bit(col); }
+    bool SetItalic(int64_t row, int col, bool on) override {
+        return SetBit(rows_[size_t(row)]->italic, col, on);
+    }
+    bool Checked(int64_t row, int col) const override { return rows_[size_t(row)]->checked & Bit(col); }
+    bool SetChecked(int64_t row, int col, bool on) override {
+        return SetBit(rows_[size_t(row)]->checked, col, on);
+    }
+    void Insert(int64_t index, const QStringList& cells) override {
+        auto r = std::make_unique<ListRow>();
+        r->cells = cells;
+        rows_.insert(rows_.begin() + index, std::move(r));
+    }
+    void Remove(int64_t index, int64_t count) override {
+        for (int64_t k = index; k < index + count; ++k)
+            bury(std::move(rows_[size_t(k)]));
+        rows_.erase(rows_.begin() + index, rows_.begin() + index + count);
+    }
+    void KeepOnly(const std::vector<char>& gone) override {
+        size_t to = 0;
+        for (size_t from = 0; from < rows_.size(); ++from)
+            if (!gone[from])
+                rows_[to++] = std::move(rows_[from]);
+            else
+                bury(std::move(rows_[from]));
+        rows_.resize(to);
+    }
+    void Permute(const std::vector<int>& order) override {
+        std::vector<std::unique_ptr<ListRow>> next(rows_.size());
+        for (size_t k = 0; k < order.size(); ++k)
+            next[k] = std::move(rows_[size_t(order[k])]);
+        rows_.swap(next);
+    }
+    void Clear() override {
+        for (auto& r : rows_)
+            bury(std::move(r));
+        rows_.clear();
+    }
+
+private:
+    // Removed rows are freed a slice at a time once the event loop turns, so
+    // that removing many rows costs the press only their unlinking.
+    void bury(std::unique_ptr<ListRow> row) {
+        if (dead_->empty()) freeLater(owner_, dead_);
+        dead_->push_back(std::move(row));
+    }
+    using Dead = std::vector<std::unique_ptr<ListRow>>;
+    static void freeLater(QObject* owner, std::weak_ptr<Dead> dead) {
+        QTimer::singleShot(0, owner, [owner, dead] {
+            const std::shared_ptr<Dead> d = dead.lock();
+            if (!d) return;
+            d->resize(d->size() > 20000 ? d->size() - 20000 : 0);
+            if (!d->empty()) freeLater(owner, dead);
+        });
+    }
+    QObject* owner_;
+    std::vector<std::unique_ptr<ListRow>> rows_;
+    std::shared_ptr<Dead> dead_ = std::make_shared<Dead>();
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Model: the rows of the source. While rows are added at the end in a batch,
+// the view hears of them at once when the batch is settled, not row by row.
+
 class ListModel : public QAbstractTableModel {
 public:
-    explicit ListModel(MultiColumnList* list) : list_(list) {}
+    explicit ListModel(MultiColumnList* list) : list_(list), source_(std::make_unique<TextRows>(this)) {}
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override {
-        return parent.isValid() ? 0 : int(rows_.size());
+        return parent.isValid() ? 0 : shown_;
     }
     int columnCount(const QModelIndex& parent = QModelIndex()) const override {
         return parent.isValid() ? 0 : columns_;
     }
 
     QVariant data(const QModelIndex& idx, int role) const override {
-        if (!idx.isValid()) return {};
-        const ListRow& r = *rows_[size_t(idx.row())];
+        if (!idx.isValid() || idx.row() >= shown_) return {};
+        const int64_t row = idx.row();
         const int c = idx.column();
         switch (role) {
         case Qt::DisplayRole:
-        case Qt::EditRole:
+        case Qt::EditRole: {
             if (list_->ColumnTypeAt(c) == MultiColumnList::TypeCheckBox && role == Qt::DisplayRole)
                 return QVariant();
-            if (c >= r.cells.size()) return QString();
+            const QString text = source_->Text(row, c);
             // The cell keeps the bytes of a name that is not UTF-8; it shows U+FFFD.
-            return role == Qt::DisplayRole ? NameBytes::Shown(r.cells[c]) : r.cells[c];
+            return role == Qt::DisplayRole ? NameBytes::Shown(text) : text;
+        }
         case Qt::FontRole:
-            if (r.italic & bit(c)) {
+            if (source_->Italic(row, c)) {
                 QFont f = list_->View() ? fontOf() : QFont();
                 f.setItalic(true);
                 return f;
@@ -74,7 +170,7 @@ public:
             }
         case Qt::CheckStateRole:
             if (list_->ColumnTypeAt(c) == MultiColumnList::TypeCheckBox)
-                return (r.checked & bit(c)) ? Qt::Checked : Qt::Unchecked;
+                return source_->Checked(row, c) ? Qt::Checked : Qt::Unchecked;
             return {};
         default:
             return {};
@@ -82,22 +178,16 @@ public:
     }
 
     bool setData(const QModelIndex& idx, const QVariant& v, int role) override {
-        if (!idx.isValid()) return false;
-        ListRow& r = *rows_[size_t(idx.row())];
+        if (!idx.isValid() || idx.row() >= shown_) return false;
         const int c = idx.column();
         if (role == Qt::CheckStateRole && list_->ColumnTypeAt(c) == MultiColumnList::TypeCheckBox) {
-            const bool on = v.toInt() == Qt::Checked;
-            if (on)
-                r.checked |= bit(c);
-            else
-                r.checked &= ~bit(c);
+            source_->SetChecked(idx.row(), c, v.toInt() == Qt::Checked);
             emit dataChanged(idx, idx, {Qt::CheckStateRole});
             list_->Raise("CellAction", list_->CellAction, *list_, int64_t(idx.row()), int64_t(c));
             return true;
         }
         if (role == Qt::EditRole) {
-            ensure(r, c);
-            r.cells[c] = v.toString();
+            source_->SetText(idx.row(), c, v.toString());
             emit dataChanged(idx, idx, {Qt::DisplayRole});
             list_->Raise("CellAction", list_->CellAction, *list_, int64_t(idx.row()), int64_t(c));
             return true;
@@ -126,11 +216,6 @@ public:
         return section < headers_.size() ? headers_[section] : QString();
     }
 
-    static uint64_t bit(int c) { return c < 64 ? (uint64_t(1) << c) : 0; }
-    static void ensure(ListRow& r, int c) {
-        while (r.cells.size() <= c)
-            r.cells.append(QString());
-    }
     QFont fontOf() const;
 
     void setColumns(int n) {
@@ -146,65 +231,70 @@ public:
         }
     }
 
+    // Takes another source; the view starts again from its rows.
+    void setSource(std::unique_ptr<RowSource> source) {
+        beginResetModel();
+        source_ = source ? std::move(source) : std::make_unique<TextRows>(this);
+        shown_ = int(source_->Count());
+        endResetModel();
+    }
+
+    // Rows added at the end wait for settle while batched.
     void insertRow(int at, const QStringList& cells) {
-        auto r = std::make_unique<ListRow>();
-        r->cells = cells;
+        if (batched_ && at == source_->Count() && at >= shown_) {
+            source_->Insert(at, cells);
+            return;
+        }
+        settle();
         beginInsertRows(QModelIndex(), at, at);
-        rows_.insert(rows_.begin() + at, std::move(r));
+        source_->Insert(at, cells);
+        shown_ = int(source_->Count());
         endInsertRows();
+    }
+    // Tells the view of the rows added since it last heard, in one insertion.
+    void settle() {
+        const int n = int(source_->Count());
+        if (n <= shown_) return;
+        beginInsertRows(QModelIndex(), shown_, n - 1);
+        shown_ = n;
+        endInsertRows();
+    }
+    void setBatched(bool on) {
+        if (!on) settle();
+        batched_ = on;
     }
     void removeRow(int at) { removeRange(at, 1); }
     void removeRange(int at, int count) {
+        settle();
         beginRemoveRows(QModelIndex(), at, at + count - 1);
-        for (int k = at; k < at + count; ++k)
-            bury(std::move(rows_[size_t(k)]));
-        rows_.erase(rows_.begin() + at, rows_.begin() + at + count);
+        source_->Remove(at, count);
+        shown_ = int(source_->Count());
         endRemoveRows();
     }
     // Keeps the rows not flagged, in one pass; the view starts again from
     // the new rows.
     void keepOnly(const std::vector<char>& gone) {
         beginResetModel();
-        size_t to = 0;
-        for (size_t from = 0; from < rows_.size(); ++from)
-            if (!gone[from])
-                rows_[to++] = std::move(rows_[from]);
-            else
-                bury(std::move(rows_[from]));
-        rows_.resize(to);
+        source_->KeepOnly(gone);
+        shown_ = int(source_->Count());
         endResetModel();
     }
     void clear() {
         beginResetModel();
-        for (auto& r : rows_)
-            bury(std::move(r));
-        rows_.clear();
+        source_->Clear();
+        shown_ = 0;
         endResetModel();
     }
-
-    // Removed rows are freed a slice at a time once the event loop turns, so
-    // that removing many rows costs the press only their unlinking.
-    void bury(std::unique_ptr<ListRow> row) {
-        if (dead_.empty()) QTimer::singleShot(0, this, [this] { freeSome(); });
-        dead_.push_back(std::move(row));
-    }
-    void freeSome() {
-        const size_t keep = dead_.size() > 20000 ? dead_.size() - 20000 : 0;
-        dead_.resize(keep);
-        if (!dead_.empty()) QTimer::singleShot(0, this, [this] { freeSome(); });
-    }
-    std::vector<std::unique_ptr<ListRow>> dead_;
     void cellChanged(int row, int col) {
+        if (row >= shown_) return; // drawn once the view hears of the row
         const QModelIndex i = index(row, col);
         emit dataChanged(i, i);
     }
     // Reorders the rows: the new row k is the old row order[k].
     void permute(const std::vector<int>& order) {
+        settle();
         emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-        std::vector<std::unique_ptr<ListRow>> next(rows_.size());
-        for (size_t k = 0; k < order.size(); ++k)
-            next[k] = std::move(rows_[size_t(order[k])]);
-        rows_.swap(next);
+        source_->Permute(order);
         // Persistent indexes (the current cell) follow their rows.
         const QModelIndexList old = persistentIndexList();
         if (!old.isEmpty()) {
@@ -220,7 +310,9 @@ public:
     }
 
     MultiColumnList* list_;
-    std::vector<std::unique_ptr<ListRow>> rows_;
+    std::unique_ptr<RowSource> source_;
+    int shown_ = 0;
+    bool batched_ = false;
     QStringList headers_;
     int columns_ = 1;
 };
@@ -615,8 +707,22 @@ void MultiColumnList::SetHeaderAt(int64_t col, const QString& text) {
 
 // --- Rows --------------------------------------------------------------------
 
+void MultiColumnList::SetRowSource(std::unique_ptr<RowSource> source) {
+    model_->setSource(std::move(source));
+    lastAdded_ = -1;
+    selValid_ = false;
+}
+
+RowSource* MultiColumnList::Source() const {
+    return model_->source_.get();
+}
+
+void MultiColumnList::settle() const {
+    model_->settle();
+}
+
 int64_t MultiColumnList::RowCount() const {
-    return int64_t(model_->rows_.size());
+    return model_->source_->Count();
 }
 
 void MultiColumnList::AddRow(const QStringList& cells) {
@@ -638,6 +744,7 @@ void MultiColumnList::RemoveRowAt(int64_t row) {
 }
 
 void MultiColumnList::RemoveRows(const std::vector<int64_t>& rows) {
+    settle();
     const int64_t n = RowCount();
     std::vector<char> gone(size_t(n), 0);
     int64_t count = 0, first = n, last = -1;
@@ -697,52 +804,36 @@ void MultiColumnList::RemoveAllRows() {
 
 QString MultiColumnList::CellTextAt(int64_t row, int64_t col) const {
     checkCell(row, col, "CellTextAt");
-    const ListRow& r = *model_->rows_[size_t(row)];
-    return col < r.cells.size() ? r.cells[int(col)] : QString();
+    return model_->source_->Text(row, int(col));
 }
 
 void MultiColumnList::SetCellTextAt(int64_t row, int64_t col, const QString& text) {
     checkCell(row, col, "SetCellTextAt");
-    ListRow& r = *model_->rows_[size_t(row)];
-    ListModel::ensure(r, int(col));
-    if (r.cells[int(col)] == text) return;
-    r.cells[int(col)] = text;
-    model_->cellChanged(int(row), int(col));
+    if (model_->source_->SetText(row, int(col), text)) model_->cellChanged(int(row), int(col));
 }
 
 bool MultiColumnList::CellItalicAt(int64_t row, int64_t col) const {
     checkCell(row, col, "CellItalicAt");
-    return model_->rows_[size_t(row)]->italic & ListModel::bit(int(col));
+    return model_->source_->Italic(row, int(col));
 }
 
 void MultiColumnList::SetCellItalicAt(int64_t row, int64_t col, bool on) {
     checkCell(row, col, "SetCellItalicAt");
-    ListRow& r = *model_->rows_[size_t(row)];
-    const uint64_t before = r.italic;
-    if (on)
-        r.italic |= ListModel::bit(int(col));
-    else
-        r.italic &= ~ListModel::bit(int(col));
-    if (r.italic != before) model_->cellChanged(int(row), int(col));
+    if (model_->source_->SetItalic(row, int(col), on)) model_->cellChanged(int(row), int(col));
 }
 
 bool MultiColumnList::CellCheckBoxValueAt(int64_t row, int64_t col) const {
     checkCell(row, col, "CellCheckBoxValueAt");
-    return model_->rows_[size_t(row)]->checked & ListModel::bit(int(col));
+    return model_->source_->Checked(row, int(col));
 }
 
 void MultiColumnList::SetCellCheckBoxValueAt(int64_t row, int64_t col, bool on) {
     checkCell(row, col, "SetCellCheckBoxValueAt");
-    ListRow& r = *model_->rows_[size_t(row)];
-    const uint64_t before = r.checked;
-    if (on)
-        r.checked |= ListModel::bit(int(col));
-    else
-        r.checked &= ~ListModel::bit(int(col));
-    if (r.checked != before) model_->cellChanged(int(row), int(col));
+    if (model_->source_->SetChecked(row, int(col), on)) model_->cellChanged(int(row), int(col));
 }
 
 void MultiColumnList::EditCellAt(int64_t row, int64_t col) {
+    settle();
     checkCell(row, col, "EditCellAt");
     // One editor at a time: an open one keeps what was typed and gives way.
     delegate_->Commit();
@@ -773,6 +864,7 @@ void MultiColumnList::SetMultipleSelection(bool on) {
 // flag per row beside it, renewed in one pass after a change of rows and moved
 // along with each change of the selection.
 void MultiColumnList::renewSelectionFlags() const {
+    settle();
     if (selValid_) return;
     QItemSelectionModel* sm = view_->selectionModel();
     const int cols = int(ColumnCount());
@@ -820,6 +912,7 @@ bool MultiColumnList::RowSelectedAt(int64_t row) const {
 }
 
 void MultiColumnList::SetRowSelectedAt(int64_t row, bool on) {
+    settle();
     checkRow(row, "SetRowSelectedAt");
     const QModelIndex i = model_->index(int(row), 0);
     if (on && !multiple_) view_->selectionModel()->clearSelection();
@@ -833,6 +926,7 @@ int64_t MultiColumnList::SelectedRowCount() const {
 }
 
 int64_t MultiColumnList::SelectedRowIndex() const {
+    settle();
     int64_t best = -1;
     for (const QItemSelectionRange& r : view_->selectionModel()->selection())
         if (best < 0 || r.top() < best) best = r.top();
@@ -840,6 +934,7 @@ int64_t MultiColumnList::SelectedRowIndex() const {
 }
 
 void MultiColumnList::SetSelectedRowIndex(int64_t row) {
+    settle();
     if (row < 0) {
         DeselectAll();
         return;
@@ -851,6 +946,7 @@ void MultiColumnList::SetSelectedRowIndex(int64_t row) {
 }
 
 void MultiColumnList::SelectAll() {
+    settle();
     if (RowCount() == 0) return;
     if (!multiple_) {
         SetSelectedRowIndex(0);
@@ -917,6 +1013,7 @@ void MultiColumnList::headerClicked(int col) {
 }
 
 void MultiColumnList::Sort() {
+    settle();
     const int64_t col = sortColumn_;
     const int n = int(RowCount());
     if (col < 0 || n < 2) return;
@@ -939,17 +1036,13 @@ void MultiColumnList::Sort() {
 // Sorts order by the comparison event (or the cells' texts); false when the
 // rows were in order already.
 bool MultiColumnList::sortedByComparisons(int64_t col, SortDirection dir, std::vector<int>& order) {
-    auto& rows = model_->rows_;
+    const RowSource& rows = *model_->source_;
     auto cmp = [&](int a, int b) {
         int64_t result = 0;
         bool handled =
             RaiseOr(false, "RowComparison", RowComparison, *this, int64_t(a), int64_t(b), col, result);
         if (!handled) {
-            const ListRow& ra = *rows[size_t(a)];
-            const ListRow& rb = *rows[size_t(b)];
-            const QString ta = col < ra.cells.size() ? ra.cells[int(col)] : QString();
-            const QString tb = col < rb.cells.size() ? rb.cells[int(col)] : QString();
-            result = QString::compare(ta, tb, Qt::CaseInsensitive);
+            result = QString::compare(rows.Text(a, int(col)), rows.Text(b, int(col)), Qt::CaseInsensitive);
         }
         if (dir == SortDescending) result = -result;
         return result < 0;
@@ -997,6 +1090,7 @@ void MultiColumnList::selectRows(const std::function<bool(int)>& on) {
 // --- Reordering by dragging ---------------------------------------------------
 
 void MultiColumnList::moveSelectedRows(int gap) {
+    settle();
     const int n = int(RowCount());
     QItemSelectionModel* sm = view_->selectionModel();
     std::vector<int> moved;
@@ -1042,11 +1136,13 @@ bool MultiColumnList::ScrollBarsAutomatic() const {
 }
 
 int64_t MultiColumnList::ScrollPosition() const {
+    settle();
     view_->layoutNow();
     return view_->verticalScrollBar()->value();
 }
 
 void MultiColumnList::SetScrollPosition(int64_t row) {
+    settle();
     view_->layoutNow();
     QScrollBar* sb = view_->verticalScrollBar();
     sb->setValue(int(std::clamp<int64_t>(row, sb->minimum(), sb->maximum())));
@@ -1056,6 +1152,7 @@ void MultiColumnList::SetScrollPosition(int64_t row) {
 // is then.
 void MultiColumnList::SetPaintsPaced(bool on) {
     if (on == PaintsPaced()) return;
+    model_->setBatched(on);
     if (!on) {
         pacer_.reset();
         view_->setUpdatesEnabled(true); // asks for a whole paint
@@ -1064,6 +1161,8 @@ void MultiColumnList::SetPaintsPaced(bool on) {
     pacer_ = std::make_unique<QTimer>();
     pacer_->setInterval(100);
     QObject::connect(pacer_.get(), &QTimer::timeout, view_, [this] {
+        settle();
+        view_->layoutNow();
         view_->setUpdatesEnabled(true);
         view_->repaint();
         view_->setUpdatesEnabled(false);

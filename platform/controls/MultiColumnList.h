@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/controls/Control.h"
 #include "platform/controls/DropItems.h"
+#include "platform/controls/RowSource.h"
 
 #include <QString>
 #include <QStringList>
@@ -55,7 +56,10 @@ public:
     QString HeaderAt(int64_t col) const;
     void SetHeaderAt(int64_t col, const QString& text);
 
-    // Rows.
+    // Rows. They live in the list's own text cells unless a source is given,
+    // which then holds them (the list takes it; null goes back to text cells).
+    void SetRowSource(std::unique_ptr<RowSource> source);
+    RowSource* Source() const;
     int64_t RowCount() const;
     int64_t LastRowIndex() const { return RowCount() - 1; }
     int64_t LastAddedRowIndex() const { return lastAdded_; }
@@ -117,7 +121,9 @@ public:
     bool ScrollBarsAutomatic() const;
 
     // While on, the list is painted at most ten times a second, however many
-    // rows a run adds or changes meanwhile; off, it is painted again at once.
+    // rows a run adds or changes meanwhile, and rows added at the end reach
+    // the view together at each paint (or when anything else needs them);
+    // off, it is painted again at once.
     void SetPaintsPaced(bool on);
     bool PaintsPaced() const { return pacer_ != nullptr; }
 
@@ -170,6 +176,8 @@ private:
         SortDirection dir = SortAscending;
     };
     void checkRow(int64_t row, const char* what) const;
+    // Lets the view hear of the rows added since it last did.
+    void settle() const;
     void renewSelectionFlags() const;
     void selectionMoved(const QItemSelection& on, const QItemSelection& off);
     void checkCell(int64_t row, int64_t col, const char* what) const;

@@ -509,6 +509,125 @@ TEST_F(ListFixture, RowSelectedAtFollowsEveryChangeOfTheSelection) {
 
 } // namespace
 
+namespace {
+
+// Rows kept as numbers: a cell's text is made when asked, and every ask is
+// counted.
+struct NumberRows : RowSource {
+    std::vector<int> values;
+    mutable int64_t asked = 0;
+    int64_t Count() const override { return int64_t(values.size()); }
+    QString Text(int64_t row, int col) const override {
+        ++asked;
+        return col == 0 ? QString::number(values[size_t(row)])
+                        : QStringLiteral("v%1").arg(values[size_t(row)]);
+    }
+    bool SetText(int64_t row, int, const QString& text) override {
+        const int v = text.toInt();
+        if (values[size_t(row)] == v) return false;
+        values[size_t(row)] = v;
+        return true;
+    }
+    bool Italic(int64_t row, int) const override { return values[size_t(row)] < 0; }
+    bool SetItalic(int64_t, int, bool) override { return false; }
+    bool Checked(int64_t, int) const override { return false; }
+    bool SetChecked(int64_t, int, bool) override { return false; }
+    void Insert(int64_t index, const QStringList& cells) override {
+        values.insert(values.begin() + index, cells.value(0).toInt());
+    }
+    void Remove(int64_t index, int64_t count) override {
+        values.erase(values.begin() + index, values.begin() + index + count);
+    }
+    void KeepOnly(const std::vector<char>& gone) override {
+        std::vector<int> kept;
+        for (size_t r = 0; r < values.size(); ++r)
+            if (!gone[r]) kept.push_back(values[r]);
+        values.swap(kept);
+    }
+    void Permute(const std::vector<int>& order) override {
+        std::vector<int> next;
+        for (int r : order)
+            next.push_back(values[size_t(r)]);
+        values.swap(next);
+    }
+    void Clear() override { values.clear(); }
+};
+
+TEST_F(ListFixture, ASourceGivesTheCellsAndFollowsSortRemovalAndDrag) {
+    auto owned = std::make_unique<NumberRows>();
+    NumberRows* rows = owned.get();
+    list->SetRowSource(std::move(owned));
+    const int n = 100000;
+    for (int i = 0; i < n; ++i)
+        list->AddRow(QString::number(n - i));
+    QApplication::processEvents();
+    // Only what is drawn is asked for: a screenful, not the 100,000 rows.
+    rows->asked = 0;
+    view()->viewport()->repaint();
+    EXPECT_GT(rows->asked, 0);
+    EXPECT_LT(rows->asked, 2000);
+    EXPECT_EQ(list->CellTextAt(0, 3), "v100000");
+    EXPECT_EQ(view()->model()->index(1, 3).data().toString(), "v99999");
+
+    // Sorting, removing and dragging reorder the source with the view and
+    // its selection.
+    list->SetRowSelectedAt(n - 1, true); // the row of 1
+    list->SetSortingColumn(0);
+    list->SortOrder = [&](MultiColumnList&, int64_t, std::vector<int>& order) {
+        order.resize(size_t(n));
+        for (int k = 0; k < n; ++k)
+            order[size_t(k)] = n - 1 - k;
+        return true;
+    };
+    list->Sort();
+    EXPECT_EQ(rows->values.front(), 1);
+    EXPECT_TRUE(list->RowSelectedAt(0));
+    EXPECT_EQ(list->SelectedRowCount(), 1);
+    list->RemoveRows({1, 3, 5});
+    EXPECT_EQ((std::vector<int>(rows->values.begin(), rows->values.begin() + 4)),
+              (std::vector<int>{1, 3, 5, 7}));
+    EXPECT_TRUE(list->RowSelectedAt(0));
+    list->RowDragReorder = true;
+    list->moveSelectedRows(3);
+    EXPECT_EQ((std::vector<int>(rows->values.begin(), rows->values.begin() + 4)),
+              (std::vector<int>{3, 5, 1, 7}));
+    EXPECT_TRUE(list->RowSelectedAt(2));
+    list->SetCellTextAt(2, 0, "-1");
+    EXPECT_TRUE(list->CellItalicAt(2, 0));
+    EXPECT_TRUE(view()->model()->index(2, 1).data(Qt::FontRole).value<QFont>().italic());
+    list->RemoveAllRows();
+    EXPECT_TRUE(rows->values.empty());
+}
+
+TEST_F(ListFixture, RowsAddedWhilePacedReachTheViewTogether) {
+    QAbstractItemModel* model = view()->model();
+    int insertions = 0;
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, [&] { ++insertions; });
+    list->SetPaintsPaced(true);
+    fill({"a", "b", "c"});
+    for (int i = 0; i < 997; ++i)
+        list->AddRow({QString::number(i + 4), "/p", "", "x"});
+    // The rows are there for the program at once, their cells writable.
+    EXPECT_EQ(list->RowCount(), 1000);
+    list->SetCellTextAt(999, 3, "last");
+    EXPECT_EQ(list->CellTextAt(999, 3), "last");
+    EXPECT_EQ(insertions, 0);
+    // The next paint brings them to the view in one insertion.
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return model->rowCount() == 1000; }));
+    EXPECT_EQ(insertions, 1);
+    // Whatever needs the view's rows settles those added meanwhile first.
+    list->AddRow({"1001", "/p", "", "y"});
+    list->SelectAll();
+    EXPECT_EQ(list->SelectedRowCount(), 1001);
+    EXPECT_EQ(model->rowCount(), 1001);
+    list->AddRow({"1002", "/p", "", "z"});
+    list->SetPaintsPaced(false);
+    EXPECT_EQ(model->rowCount(), 1002);
+    EXPECT_EQ(insertions, 3);
+}
+
+} // namespace
+
 // A list made in a window already on screen is shown, hence resized, while it
 // is being built; its columns are laid out once it is done.
 TEST(MultiColumnListInShownWindow, IsBuiltAndLaidOut) {
