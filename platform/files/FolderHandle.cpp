@@ -43,6 +43,26 @@ bool IsLocked(const struct stat& st) {
     return !S_ISLNK(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
 }
 
+FolderHandle::Entry EntryOf(const struct stat& st) {
+    return {IdentityOf(st), IsLocked(st),
+            DateTimeStamp::FromSecondsSince1970(qint64(st.st_mtim.tv_sec), qint32(st.st_mtim.tv_nsec))};
+}
+
+ItemIdentity::Kind KindOf(unsigned char type) {
+    switch (type) {
+    case DT_REG:
+        return ItemIdentity::Kind::File;
+    case DT_DIR:
+        return ItemIdentity::Kind::Folder;
+    case DT_LNK:
+        return ItemIdentity::Kind::Link;
+    case DT_UNKNOWN:
+        return ItemIdentity::Kind::None;
+    default:
+        return ItemIdentity::Kind::Other;
+    }
+}
+
 // A handle closed when it goes out of scope, unless it is taken.
 class ScopedFd {
 public:
@@ -159,6 +179,13 @@ int FolderHandle::Fd() const {
 }
 
 std::vector<QByteArray> FolderHandle::Names() const {
+    std::vector<QByteArray> names;
+    for (Listed& l : List())
+        names.push_back(std::move(l.name));
+    return names;
+}
+
+std::vector<FolderHandle::Listed> FolderHandle::List() const {
     // A handle of its own, so that the reading starts at the beginning.
     const int fd = ::openat(Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) Fail(errno, QStringLiteral("Lecture impossible du dossier"), item_);
@@ -168,17 +195,17 @@ std::vector<QByteArray> FolderHandle::Names() const {
         ::close(fd);
         Fail(err, QStringLiteral("Lecture impossible du dossier"), item_);
     }
-    std::vector<QByteArray> names;
+    std::vector<Listed> listed;
     errno = 0;
     while (struct dirent* e = ::readdir(d)) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-        names.emplace_back(e->d_name);
+        listed.push_back({QByteArray(e->d_name), KindOf(e->d_type)});
     }
     const int err = errno;
     ::closedir(d);
     if (err != 0) Fail(err, QStringLiteral("Lecture impossible du dossier"), item_);
-    std::sort(names.begin(), names.end());
-    return names;
+    std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) { return a.name < b.name; });
+    return listed;
 }
 
 FolderHandle::Entry FolderHandle::Look(const QByteArray& name) const {
@@ -187,7 +214,17 @@ FolderHandle::Entry FolderHandle::Look(const QByteArray& name) const {
         if (errno == ENOENT) return {};
         Fail(errno, QStringLiteral("Lecture impossible de"), item_.NativeChild(name));
     }
-    return {IdentityOf(st), IsLocked(st)};
+    return EntryOf(st);
+}
+
+FolderHandle::Entry FolderHandle::LookAt(const FileItem& item) {
+    if (item.IsNull()) throw FileError(EINVAL, QStringLiteral("Aucun élément"));
+    struct stat st;
+    if (::lstat(item.NativePathBytes().constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return {};
+        Fail(errno, QStringLiteral("Lecture impossible de"), item);
+    }
+    return EntryOf(st);
 }
 
 void FolderHandle::RemoveEntry(const QByteArray& name, const ItemIdentity& listed, bool lockedToo) const {

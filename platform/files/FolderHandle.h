@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/files/FileItem.h"
 #include "platform/files/ItemIdentity.h"
+#include "platform/text/DateTimeStamp.h"
 
 #include <QByteArray>
 #include <memory>
@@ -38,12 +39,23 @@ public:
 
     // The names inside, in byte order, "." and ".." left out.
     std::vector<QByteArray> Names() const;
+    struct Listed {
+        QByteArray name;
+        // As the listing gives it, which saves a look; None when it does not
+        // say (some file systems never do).
+        ItemIdentity::Kind kind = ItemIdentity::Kind::None;
+    };
+    // The same, each with its kind.
+    std::vector<Listed> List() const;
     struct Entry {
         ItemIdentity identity; // none when nothing has that name
         bool locked = false;
+        DateTimeStamp modified; // none when nothing has that name
     };
     // What has that name now, links not followed.
     Entry Look(const QByteArray& name) const;
+    // The same for an item taken at its path.
+    static Entry LookAt(const FileItem& item);
     // Removes what has that name when it is still the item given: a file or
     // a link is unlinked, a folder removed when empty. A locked item is
     // refused unless lockedToo.
