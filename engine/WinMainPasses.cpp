@@ -283,7 +283,7 @@ void WinMain::FinTimerTrait() {
 // --- The preview of one row ------------------------------------------------------------
 
 bool WinMain::TraiterLigne(const FileItem& item, const QString& name, bool folderRow, bool aliasRow,
-                           bool locked, bool invisible, int32_t row) {
+                           bool locked, bool invisible, int32_t row, const platform::DateTimeStamp* ownDate) {
     MultiColumnList* list = ListBoxFich();
     const FileItem parent = item.Parent();
     const QString nom = Fncts::NrmStgEnc(name, 0);
@@ -325,16 +325,17 @@ bool WinMain::TraiterLigne(const FileItem& item, const QString& name, bool folde
     const bool keepLocked = locked && opt.lockMode != 1;
     const int dateMode = opt.dateMode;
     platform::DateTimeStamp date;
+    const auto own = [&] { return ownDate ? *ownDate : item.ModificationStamp(); };
     try {
         if (invisible || dateMode == 0) {
-            date = item.ModificationStamp();
+            date = own();
         } else if (dateMode == 1) {
             date = Fncts::MemeDate(DateModifFich);
             if (keepLocked) problem = true;
         } else if (dateMode == 2) {
-            const platform::DateTimeStamp own = item.ModificationStamp();
-            if (!own.IsNone()) {
-                date = own.AddSeconds(AjSec);
+            const platform::DateTimeStamp itemDate = own();
+            if (!itemDate.IsNone()) {
+                date = itemDate.AddSeconds(AjSec);
                 if (keepLocked) problem = true;
             }
         }

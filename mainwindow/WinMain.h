@@ -5,6 +5,7 @@
 #include "platform/controls/AppWindow.h"
 #include "platform/controls/ControlSet.h"
 #include "platform/files/FileItem.h"
+#include "platform/files/FolderHandle.h"
 #include "platform/files/ItemIdentity.h"
 #include "platform/text/DateTimeStamp.h"
 
@@ -98,6 +99,9 @@ private:
     bool ThErrAlias = false;
     std::vector<bool> ThTabFalias;
     std::vector<bool> ThTabFdoss;
+    // What the walk saw of each handed item, beside ThTabFichs; an entry
+    // without identity where it did not look, and the row reads the item.
+    std::vector<platform::FolderHandle::Entry> handedLooks_;
     bool ThrPd2 = false;
     int16_t ThrPn2 = 0;
     bool ThrPd3 = false;
@@ -348,6 +352,7 @@ public:
     // while its item is still that one.
     platform::ItemIdentity IdentityOfSlot(int64_t slot) const;
     void RecordIdentity(int64_t slot, const platform::FileItem& item);
+    void RecordIdentity(int64_t slot, const platform::ItemIdentity& identity);
     // The same, and cell 1's text also leads back to that item.
     platform::FileItem EltLigneRetrouvee(int64_t row);
     // A row whose item is gone: cell 1 italic, cells 2 to 8 the no-value marks.
@@ -377,7 +382,12 @@ public:
 
 private:
     void ContentDoss(const platform::FileItem& folder, int16_t level);
-    void AddElt(const platform::FileItem& item, bool folderRow, bool aliasRow);
+    void AddElt(const platform::FileItem& item, bool folderRow, bool aliasRow,
+                const platform::FolderHandle::Entry& look = {});
+    // One item for the drain, with what was seen of it.
+    void HandOver(const platform::FileItem& item, bool alias, bool folder,
+                  const platform::FolderHandle::Entry& look);
+    void ClearHandOver();
     bool VerifListeExt();
     QStringList TraiterNom(const QString& name, const QString& extension, bool folderOrAlias,
                            const QString& typeCode, const QString& creatorCode, int32_t row);
@@ -418,8 +428,11 @@ public:
     void Manage_Fenetr(const platform::FileItem& folder);
 
 private:
+    // ownDate: the item's date as the caller has just read it; read here
+    // when none is given.
     bool TraiterLigne(const platform::FileItem& item, const QString& name, bool folderRow, bool aliasRow,
-                      bool locked, bool invisible, int32_t row);
+                      bool locked, bool invisible, int32_t row,
+                      const platform::DateTimeStamp* ownDate = nullptr);
     // One row of the running pass: previewed or applied, or marked missing.
     void ProcessRow(int32_t row);
     // A row that failed with an error: "∆", counted as a failure.

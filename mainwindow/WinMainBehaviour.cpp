@@ -67,9 +67,7 @@ void WinMain::Event_Opening() {
     DrapTraitFich = false;
     VideListeFin = false;
     ReInitReg = false;
-    ThTabFichs.clear();
-    ThTabFalias.clear();
-    ThTabFdoss.clear();
+    ClearHandOver();
 
     QString raison;
     if (ScreenTooSmall(platform::ScreenSize::Width(), platform::ScreenSize::Height(), MinimumWidth(),

@@ -2,6 +2,7 @@
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/Resources.h"
+#include "engine/PassOptions.h"
 #include "mainwindow/FileListRow.h"
 #include "mainwindow/ListPainting.h"
 #include "mainwindow/ListRules.h"
@@ -37,6 +38,7 @@
 #include <utility>
 
 using platform::FileItem;
+using platform::FolderHandle;
 using platform::MultiColumnList;
 using platform::NumberFormatPattern;
 
@@ -87,12 +89,16 @@ bool TraitEnCours() {
 
 // A folder's identity, so that a walk never enters one twice (a link that
 // leads back up would make it endless).
-using FolderId = std::pair<dev_t, ino_t>;
+using FolderId = std::pair<uint64_t, uint64_t>;
+
+FolderId IdOf(const platform::ItemIdentity& identity) {
+    return {identity.device, identity.inode};
+}
 
 bool IdOf(const FileItem& folder, FolderId& id) {
     struct stat st;
     if (::stat(folder.NativePathBytes().constData(), &st) != 0) return false;
-    id = {st.st_dev, st.st_ino};
+    id = {uint64_t(st.st_dev), uint64_t(st.st_ino)};
     return true;
 }
 
@@ -123,9 +129,13 @@ platform::ItemIdentity WinMain::IdentityOfSlot(int64_t slot) const {
 }
 
 void WinMain::RecordIdentity(int64_t slot, const FileItem& item) {
+    RecordIdentity(slot, platform::ItemIdentity::Of(item));
+}
+
+void WinMain::RecordIdentity(int64_t slot, const platform::ItemIdentity& identity) {
     if (slot < 0) return;
     if (size_t(slot) >= slotIdentity_.size()) slotIdentity_.resize(size_t(slot) + 1);
-    slotIdentity_[size_t(slot)] = platform::ItemIdentity::Of(item);
+    slotIdentity_[size_t(slot)] = identity;
 }
 
 FileItem WinMain::EltLigneRetrouvee(int64_t row) {
@@ -366,10 +376,9 @@ void WinMain::L_ThreadDropElts() {
     }
     if (!ThTabFichs.empty() || !ThTabFalias.empty() || !ThTabFdoss.empty()) {
         Consistency(QStringLiteral("DropElt : ThTabFichs, ThTabFalias and ThTabFdoss should be empty."));
-        ThTabFichs.clear();
-        ThTabFalias.clear();
-        ThTabFdoss.clear();
+        ClearHandOver();
     }
+    handedLooks_.clear();
     ThErrDbl = false;
     ThErrAlias = false;
     ThErrGen = false;
@@ -406,10 +415,20 @@ void WinMain::ThreadDropElts_Run(platform::WorkerThread&) {
             // Every door hands links as they are: followed here when asked.
             if (!ThrPd1 && x.IsAlias()) x = Fncts::GetItemMoT_f(x, true);
             if (App* app = App::instance()) app->DerEltSelect = x;
-            const bool folder = Fncts::DossPasPack_f(x);
-            ThTabFichs.push_back(x);
-            ThTabFalias.push_back(x.IsAlias());
-            ThTabFdoss.push_back(folder);
+            if (x.IsNull()) {
+                Beep();
+                ThErrGen = true;
+                continue;
+            }
+            // One look tells the kind and what the row shows; an item that
+            // cannot be looked at is handed as a file, and its row reads it.
+            FolderHandle::Entry look;
+            try {
+                look = FolderHandle::LookAt(x);
+            } catch (const platform::FileError&) {
+            }
+            const bool folder = look.identity.kind == platform::ItemIdentity::Kind::Folder;
+            HandOver(x, look.identity.kind == platform::ItemIdentity::Kind::Link, folder, look);
             if (folder && ThrPd2) ContentDoss(x, ThrPn2);
         } catch (const platform::FileError&) {
             Beep();
@@ -418,24 +437,58 @@ void WinMain::ThreadDropElts_Run(platform::WorkerThread&) {
     }
 }
 
+void WinMain::HandOver(const FileItem& item, bool alias, bool folder, const FolderHandle::Entry& look) {
+    ThTabFichs.push_back(item);
+    ThTabFalias.push_back(alias);
+    ThTabFdoss.push_back(folder);
+    handedLooks_.push_back(look);
+}
+
+void WinMain::ClearHandOver() {
+    ThTabFichs.clear();
+    ThTabFalias.clear();
+    ThTabFdoss.clear();
+    handedLooks_.clear();
+}
+
 void WinMain::ContentDoss(const FileItem& top, int16_t level) {
     // Depth first, with a stack of its own rather than the worker's: the walk
     // may go thousands of levels down. Each folder is entered once, so links
-    // that lead back up end. A folder's children are listed once.
+    // that lead back up end. A folder's children are listed once, with the
+    // kinds the listing gives, and each child that gets a row is looked at
+    // once through its folder's handle: that look serves the row's kind,
+    // lock, date and identity.
+    using Kind = platform::ItemIdentity::Kind;
+    using Handle = std::shared_ptr<const FolderHandle>;
     struct Frame {
-        QList<FileItem> children;
+        Handle folder;
+        std::vector<FolderHandle::Listed> children;
         int level;
-        qsizetype index = 0;
+        size_t index = 0;
     };
     std::set<FolderId> visited;
     std::vector<Frame> stack;
-    auto enter = [&](const FileItem& folder, int lvl) {
-        FolderId id;
-        if (IdOf(folder, id) && !visited.insert(id).second) return;
-        stack.push_back(Frame{folder.Children(false), lvl});
+    auto enter = [&](Handle folder, int lvl) {
+        if (!visited.insert(IdOf(folder->Identity())).second) return;
+        std::vector<FolderHandle::Listed> children = folder->List();
+        // A deep walk holds few handles: the folder above lets its own go
+        // until the walk comes back to it.
+        if (!stack.empty()) stack.back().folder->Release();
+        stack.push_back(Frame{std::move(folder), std::move(children), lvl});
+    };
+    // Walked into below when the level allows; a sub-folder that cannot be
+    // listed is abandoned alone.
+    auto below = [&](const auto& open, int lvl) {
+        if (lvl <= 0) return;
+        try {
+            enter(open(), lvl - 1);
+        } catch (const platform::FileError&) {
+            Beep();
+            ThErrGen = true;
+        }
     };
     try {
-        enter(top, level);
+        enter(FolderHandle::Open(top), level);
     } catch (const platform::FileError&) {
         Beep();
         ThErrGen = true;
@@ -450,46 +503,64 @@ void WinMain::ContentDoss(const FileItem& top, int16_t level) {
             continue;
         }
         try {
-            FileItem child = f.children.at(f.index++);
-            bool alias = child.IsAlias();
-            if (!ThrPd1 && alias) {
+            // The frame may move when one is entered below; its folder stays.
+            const FolderHandle* const folder = f.folder.get();
+            const int lvl = f.level;
+            const FolderHandle::Listed& listed = f.children[f.index++];
+            const QByteArray name = listed.name;
+            // Invisible: the name begins with ".".
+            const bool hidden = name.startsWith('.');
+            Kind kind = listed.kind;
+            const bool follow = !ThrPd1 && kind == Kind::Link;
+            // What the listing says is enough to pass over an item that
+            // gets no row and is not walked.
+            if (!follow && kind != Kind::None) {
+                if (!ThrPd4 && hidden) continue;
+                if (kind == Kind::Folder && !ThrPd3 && lvl <= 0) continue;
+            }
+            FolderHandle::Entry look;
+            if (!follow) {
+                try {
+                    look = folder->Look(name);
+                } catch (const platform::FileError&) {
+                }
+                // Gone meanwhile, or not to be looked at: a file row, which
+                // reads the item itself.
+                kind = look.identity.IsNull() ? Kind::File : look.identity.kind;
+            }
+            if (!ThrPd1 && kind == Kind::Link) {
                 // Followed, a link leading nowhere stays the link itself: it
                 // is refused later as leading nowhere, never listed as a
                 // missing place.
+                FileItem child;
                 try {
-                    child = Fncts::GetItemMoT_f(child, true);
+                    child = Fncts::GetItemMoT_f(folder->Item().NativeChild(name), true);
                 } catch (const platform::FileError&) {
                     Beep();
                     continue;
                 }
-                alias = child.IsAlias();
-            }
-            // Invisible: the name begins with ".".
-            if (!ThrPd4 && !child.Visible()) continue;
-            // A link is never a folder: it is looked at only when it is not one.
-            if (alias || !Fncts::DossPasPack_f(child)) {
-                ThTabFichs.push_back(child);
-                ThTabFalias.push_back(alias);
-                ThTabFdoss.push_back(false);
+                const bool alias = child.IsAlias();
+                if (!ThrPd4 && !child.Visible()) continue;
+                // A link is never a folder: it is looked at only when it is not one.
+                if (alias || !Fncts::DossPasPack_f(child)) {
+                    HandOver(child, alias, false, {});
+                    continue;
+                }
+                FolderId id;
+                if (IdOf(child, id) && visited.count(id)) continue;
+                if (ThrPd3) HandOver(child, false, true, {});
+                below([&] { return FolderHandle::Open(child); }, lvl);
                 continue;
             }
-            FolderId id;
-            if (IdOf(child, id) && visited.count(id)) continue;
-            if (ThrPd3) {
-                ThTabFichs.push_back(child);
-                ThTabFalias.push_back(false);
-                ThTabFdoss.push_back(true);
+            if (!ThrPd4 && hidden) continue;
+            const FileItem child = folder->Item().NativeChild(name);
+            if (kind != Kind::Folder) {
+                HandOver(child, kind == Kind::Link, false, look);
+                continue;
             }
-            const int lvl = f.level;
-            if (lvl > 0) {
-                try {
-                    enter(child, lvl - 1);
-                } catch (const platform::FileError&) {
-                    // A sub-folder that cannot be listed is abandoned alone.
-                    Beep();
-                    ThErrGen = true;
-                }
-            }
+            if (visited.count(IdOf(look.identity))) continue;
+            if (ThrPd3) HandOver(child, false, true, look);
+            below([&] { return folder->Sub(name, look.identity); }, lvl);
         } catch (const platform::FileError&) {
             // The walk of this folder ends; its parent's goes on.
             Beep();
@@ -526,13 +597,19 @@ void WinMain::TimerDropElts_Action(platform::EventTimer& timer) {
     } else {
         if (timer.Period() != 10) timer.SetPeriod(10);
         const int64_t start = platform::TickCounter::Ticks();
+        // The controls are disabled while the run goes: the options are read
+        // once a slice rather than for every new row.
+        optionsRun_ = std::make_shared<const engine::PassOptions>(CurrentPassOptions());
+        const Fncts::ScopeExit forget([this] { optionsRun_.reset(); });
         while (ThrPn1 < drainCount_) {
             const FileItem& x = ThTabFichs[size_t(ThrPn1)];
             const bool alias = ThTabFalias[size_t(ThrPn1)];
             if (!x.IsNull()) {
                 try {
                     if (CheckBoxAliasOrg()->Value() || !alias) {
-                        AddElt(x, ThTabFdoss[size_t(ThrPn1)], alias);
+                        const size_t k = size_t(ThrPn1);
+                        AddElt(x, ThTabFdoss[k], alias,
+                               k < handedLooks_.size() ? handedLooks_[k] : FolderHandle::Entry());
                     } else {
                         // Still a link once followed: it leads nowhere.
                         ThErrAlias = true;
@@ -566,9 +643,7 @@ void WinMain::TimerDropElts_Action(platform::EventTimer& timer) {
 void WinMain::FinDropElts(platform::EventTimer& timer) {
     timer.SetPeriod(10);
     timer.SetRunMode(platform::EventTimer::Mode::Off);
-    ThTabFichs.clear();
-    ThTabFalias.clear();
-    ThTabFdoss.clear();
+    ClearHandOver();
     if (Fncts::ArretUrg) {
         ResetListe(true);
         Fncts::ArretUrg = false;
@@ -582,7 +657,7 @@ void WinMain::FinDropElts(platform::EventTimer& timer) {
     Fncts::MyDialogBox(summary, QString(), Localisation::Btn_Ok(), QString(), QString(), 0, this);
 }
 
-void WinMain::AddElt(const FileItem& item, bool folderRow, bool aliasRow) {
+void WinMain::AddElt(const FileItem& item, bool folderRow, bool aliasRow, const FolderHandle::Entry& look) {
     const QByteArray upath = item.NativePathBytes();
     // The folder mark follows the row's kind, as the walk found it. The item
     // handed in is already taken at its path without following links.
@@ -600,7 +675,9 @@ void WinMain::AddElt(const FileItem& item, bool folderRow, bool aliasRow) {
     }
     ++NoElt;
     TabElts.push_back(item);
-    RecordIdentity(int64_t(TabElts.size()) - 1, item);
+    // What the walk saw serves the row; an item it did not look at is read now.
+    const bool seen = !look.identity.IsNull();
+    RecordIdentity(int64_t(TabElts.size()) - 1, seen ? look.identity : platform::ItemIdentity::Of(item));
     MultiColumnList* list = ListBoxFich();
     // Cells 2 to 8, which the preview fills, are made empty at once, so the
     // row's cells are laid out once.
@@ -609,7 +686,8 @@ void WinMain::AddElt(const FileItem& item, bool folderRow, bool aliasRow) {
     cells[ColPath] = path;
     list->AddRow(cells);
     const int64_t row = list->LastAddedRowIndex();
-    if (TraiterLigne(item, item.Name(), folderRow, aliasRow, item.Locked(), !item.Visible(), int32_t(row)))
+    if (TraiterLigne(item, item.Name(), folderRow, aliasRow, seen ? look.locked : item.Locked(),
+                     !item.Visible(), int32_t(row), seen ? &look.modified : nullptr))
         ThErrGen = true;
 }
 

@@ -38,7 +38,9 @@
 #include <QTest>
 #include <QUrl>
 #include <cstdio>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -132,6 +134,63 @@ TEST_F(FileList, ContentsDepthSubFoldersAndInvisibleItems) {
     options(false, 0);
     drop({d, d + "/.h"});
     EXPECT_EQ(column(1), QStringList({d + "/", d + "/.h"}));
+}
+
+// Each walked row shows what its item is: kind, lock, invisibility and date,
+// and keeps the item's identity; down a deep tree, where the walk comes back
+// to each folder after the one inside it, and for a name that is not UTF-8.
+TEST_F(FileList, WalkedRowsShowWhatTheirItemsAre) {
+    const QDateTime when(QDate(2009, 3, 13), QTime(19, 3, 2));
+    tree.file("d/locked.txt", "x", when, QFile::ReadOwner | QFile::ReadGroup);
+    tree.file("d/.hidden", "x", when.addDays(1));
+    tree.symlink("d/link", tree.abs("d/missing"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tree.abs("d/pipe")).constData(), 0600), 0);
+    const QByteArray odd = QFile::encodeName(tree.abs("d")) + "/\xff.txt";
+    ::close(::open(odd.constData(), O_CREAT | O_WRONLY, 0600));
+    QString deep = "d";
+    for (int i = 0; i < 40; ++i) {
+        deep += "/a";
+        tree.file(deep + "/z.txt", "x", when.addSecs(i));
+    }
+    options(true, 9999, true, true, true);
+    drop({tree.abs("d")});
+
+    const QStringList paths = column(1);
+    ASSERT_EQ(paths.size(), 1 + 40 * 2 + 5);
+    auto row = [&](const QString& path) { return int(paths.indexOf(path)); };
+    struct Case {
+        QString path;
+        QString lock, ext;
+        QDateTime date;
+    };
+    const QString d = tree.abs("d");
+    std::vector<Case> cases{
+        {d + "/locked.txt", "☑", ".txt", when},
+        {d + "/.hidden", "☐⌷", "", when.addDays(1)},
+        {d + "/link", "☐", "»!", QDateTime()},
+        {d + "/pipe", "☐", "", QDateTime()},
+        {Fncts::AbsPath_f(FileItem::FromNativePath(odd), false), "☐", ".txt", QDateTime()}};
+    deep = d;
+    for (int i = 0; i < 40; ++i) {
+        deep += "/a";
+        cases.push_back({deep + "/", "☐", "ƒ", QDateTime()});
+        cases.push_back({deep + "/z.txt", "☐", ".txt", when.addSecs(i)});
+    }
+    for (const Case& c : cases) {
+        const int r = row(c.path);
+        ASSERT_GE(r, 0) << c.path.toStdString();
+        EXPECT_EQ(list->CellTextAt(r, 2), c.lock) << c.path.toStdString();
+        EXPECT_EQ(list->CellTextAt(r, 4), c.ext) << c.path.toStdString();
+        if (c.date.isValid()) {
+            EXPECT_EQ(list->CellTextAt(r, 8), QString::number(c.date.toSecsSinceEpoch()))
+                << c.path.toStdString();
+        }
+        const int64_t slot = list->CellTextAt(r, 0).toLongLong() - 1;
+        const FileItem item = w->TabElts[size_t(slot)];
+        EXPECT_FALSE(w->IdentityOfSlot(slot).IsNull()) << c.path.toStdString();
+        EXPECT_EQ(w->IdentityOfSlot(slot), platform::ItemIdentity::Of(item)) << c.path.toStdString();
+    }
+    EXPECT_TRUE(responder.shown.isEmpty()) << messages().join("|").toStdString();
 }
 
 // A fault in the adding run's own code is no entry that failed: it reaches
