@@ -601,12 +601,13 @@ void WinMain::TimerDropElts_Action(platform::EventTimer& timer) {
         // once a slice rather than for every new row.
         optionsRun_ = std::make_shared<const engine::PassOptions>(CurrentPassOptions());
         const Fncts::ScopeExit forget([this] { optionsRun_.reset(); });
+        const bool keepAliases = CheckBoxAliasOrg()->Value();
         while (ThrPn1 < drainCount_) {
             const FileItem& x = ThTabFichs[size_t(ThrPn1)];
             const bool alias = ThTabFalias[size_t(ThrPn1)];
             if (!x.IsNull()) {
                 try {
-                    if (CheckBoxAliasOrg()->Value() || !alias) {
+                    if (keepAliases || !alias) {
                         const size_t k = size_t(ThrPn1);
                         AddElt(x, ThTabFdoss[k], alias,
                                k < handedLooks_.size() ? handedLooks_[k] : FolderHandle::Entry());

@@ -117,10 +117,11 @@ QString Extension_f(const platform::FileItem& item) {
 }
 
 QString ExtensionOfName(const QString& name) {
-    const QStringList champs = name.split(QLatin1Char('.'));
-    if (champs.size() == 1) return QString();
-    if (champs.size() == 2 && champs.first().isEmpty()) return QString();
-    return QStringLiteral(".") + champs.last();
+    // From the last "."; none without one, or when the only one begins the
+    // name. Read once for every row, so without splitting the name.
+    const qsizetype last = name.lastIndexOf(QLatin1Char('.'));
+    if (last <= 0) return QString();
+    return name.mid(last);
 }
 
 bool IsPackage_f(const platform::FileItem& item) {
