@@ -4,6 +4,7 @@
 #include "app/Resources.h"
 #include "engine/PassOptions.h"
 #include "mainwindow/FileListRow.h"
+#include "mainwindow/FileListStore.h"
 #include "mainwindow/ListPainting.h"
 #include "mainwindow/ListRules.h"
 #include "mainwindow/WinMain.h"
@@ -55,6 +56,10 @@ QString NumberText(int64_t n) {
 // A cell read as a number. The program writes plain decimal digits there, read
 // at once; anything else is read as a number is read anywhere.
 int64_t CellNumber(const MultiColumnList& list, int64_t row, int64_t column) {
+    // The row store holds the program's plain numbers as numbers.
+    const auto* store = dynamic_cast<const FileListStore*>(list.Source());
+    if (store && row >= 0 && row < list.RowCount())
+        if (const std::optional<int64_t> n = store->NumberAt(row, int(column))) return *n;
     const QString text = list.CellTextAt(row, column);
     bool ok = false;
     const qint64 n = text.toLongLong(&ok);
@@ -194,6 +199,7 @@ void WinMain::ResetListe(bool removeRows) {
 // Display, sorting and the drop frame.
 
 void WinMain::ListBoxFich_Opening(MultiColumnList& list) {
+    list.SetRowSource(std::make_unique<FileListStore>());
     list.SetColumnAlignment(ColNumber, MultiColumnList::AlignRight);
     list.SetColumnAlignment(ColLock, MultiColumnList::AlignCenter);
     for (int c = ColNumber; c <= ColStatus; ++c)

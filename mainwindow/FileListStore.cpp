@@ -1,0 +1,312 @@
+#include "mainwindow/FileListStore.h"
+
+#include "platform/text/NameBytes.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+using platform::NameBytes;
+
+namespace {
+
+using Col = FileListRow::Column;
+
+// A packed block: a 32-bit head (length times 4, plus 1 for two bytes a
+// character, plus 2 for plain bytes), then the characters.
+constexpr uint32_t kWide = 1, kRaw = 2;
+
+char* NewBlock(uint32_t head, const void* data, size_t bytes) {
+    char* p = static_cast<char*>(std::malloc(sizeof head + bytes));
+    if (!p) throw std::bad_alloc();
+    std::memcpy(p, &head, sizeof head);
+    std::memcpy(p + sizeof head, data, bytes);
+    return p;
+}
+
+uint32_t HeadOf(const char* p) {
+    uint32_t head;
+    std::memcpy(&head, p, sizeof head);
+    return head;
+}
+
+uint16_t Bit(int col) {
+    return col >= 0 && col < 16 ? uint16_t(1u << col) : 0;
+}
+
+bool SetBit(uint16_t& bits, int col, bool on) {
+    const uint16_t before = bits;
+    bits = on ? uint16_t(bits | Bit(col)) : uint16_t(bits & ~Bit(col));
+    return bits != before;
+}
+
+// A plain decimal number as the program writes it, read back exactly.
+bool PlainNumber(const QString& text, int64_t& n) {
+    if (text.isEmpty() || text.size() > 20) return false;
+    bool ok = false;
+    n = text.toLongLong(&ok);
+    return ok && QString::number(n) == text;
+}
+
+} // namespace
+
+// --- Packed characters -------------------------------------------------------
+
+FileListStore::Packed& FileListStore::Packed::operator=(Packed&& o) noexcept {
+    if (this != &o) {
+        std::free(p_);
+        p_ = o.p_;
+        o.p_ = nullptr;
+    }
+    return *this;
+}
+
+FileListStore::Packed::~Packed() {
+    std::free(p_);
+}
+
+FileListStore::Packed FileListStore::Packed::OfText(const QString& text) {
+    Packed k;
+    if (text.isEmpty()) return k;
+    const qsizetype n = text.size();
+    if (n > (qsizetype(1) << 29)) throw std::length_error("FileListStore: cell too long");
+    bool narrow = true;
+    for (QChar c : text)
+        if (c.unicode() > 0xFF) {
+            narrow = false;
+            break;
+        }
+    if (narrow) {
+        const QByteArray latin = text.toLatin1();
+        k.p_ = NewBlock(uint32_t(n) << 2, latin.constData(), size_t(n));
+    } else {
+        k.p_ = NewBlock((uint32_t(n) << 2) | kWide, text.utf16(), size_t(n) * 2);
+    }
+    return k;
+}
+
+FileListStore::Packed FileListStore::Packed::OfBytes(const QByteArray& bytes) {
+    Packed k;
+    if (bytes.isEmpty()) return k;
+    if (bytes.size() > (qsizetype(1) << 29)) throw std::length_error("FileListStore: cell too long");
+    k.p_ = NewBlock((uint32_t(bytes.size()) << 2) | kRaw, bytes.constData(), size_t(bytes.size()));
+    return k;
+}
+
+QString FileListStore::Packed::Text() const {
+    if (!p_) return QString();
+    const uint32_t head = HeadOf(p_);
+    const qsizetype n = qsizetype(head >> 2);
+    const char* data = p_ + sizeof head;
+    if (head & kRaw) return NameBytes::Text(QByteArray::fromRawData(data, n));
+    if (head & kWide) {
+        QString s(n, Qt::Uninitialized);
+        std::memcpy(s.data(), data, size_t(n) * 2);
+        return s;
+    }
+    return QString::fromLatin1(data, n);
+}
+
+QByteArray FileListStore::Packed::Bytes() const {
+    if (!p_) return QByteArray();
+    const uint32_t head = HeadOf(p_);
+    return QByteArray(p_ + sizeof head, qsizetype(head >> 2) * ((head & kWide) ? 2 : 1));
+}
+
+bool FileListStore::Packed::Equals(const QString& text) const {
+    if (!p_) return text.isEmpty();
+    const uint32_t head = HeadOf(p_);
+    if (head & kRaw) return Text() == text;
+    const qsizetype n = qsizetype(head >> 2);
+    if (text.size() != n) return false;
+    const char* data = p_ + sizeof head;
+    if (head & kWide) return std::memcmp(data, text.utf16(), size_t(n) * 2) == 0;
+    for (qsizetype k = 0; k < n; ++k)
+        if (text[k].unicode() != uchar(data[k])) return false;
+    return true;
+}
+
+// --- The table -----------------------------------------------------------------
+
+FileListStore::FileListStore() {
+    texts_.push_back(QString());
+    textIndex_.insert(QString(), 0);
+}
+
+FileListStore::~FileListStore() = default;
+
+uint32_t FileListStore::intern(const QString& text) {
+    if (text.isEmpty()) return 0;
+    const auto it = textIndex_.constFind(text);
+    if (it != textIndex_.constEnd()) return it.value();
+    const uint32_t k = uint32_t(texts_.size());
+    texts_.push_back(text);
+    textIndex_.insert(text, k);
+    return k;
+}
+
+void FileListStore::setNumber(Row& r, int col, int64_t& slot, const QString& text) {
+    int64_t n = 0;
+    if (PlainNumber(text, n)) {
+        slot = n;
+        SetBit(r.odd, col, false);
+    } else {
+        slot = intern(text);
+        SetBit(r.odd, col, true);
+    }
+}
+
+void FileListStore::set(Row& r, int col, const QString& text) {
+    switch (col) {
+    case Col::ColNumber:
+        setNumber(r, col, r.number, text);
+        break;
+    case Col::ColSeconds:
+        setNumber(r, col, r.seconds, text);
+        break;
+    case Col::ColPath: {
+        // The bytes when they give the text back, else the text itself.
+        const std::optional<QByteArray> bytes = NameBytes::Bytes(text);
+        const bool asBytes = bytes && NameBytes::Text(*bytes) == text;
+        r.path = asBytes ? Packed::OfBytes(*bytes) : Packed::OfText(text);
+        break;
+    }
+    case Col::ColBase:
+        r.base = Packed::OfText(text);
+        break;
+    case Col::ColExt:
+        r.ext = Packed::OfText(text);
+        break;
+    case Col::ColDate:
+        r.date = Packed::OfText(text);
+        break;
+    case Col::ColNewName:
+        r.newName = Packed::OfText(text);
+        break;
+    case Col::ColLock:
+        r.lock = intern(text);
+        break;
+    case Col::ColStatus:
+        r.status = intern(text);
+        break;
+    case Col::ColUnused:
+        r.unused = intern(text);
+        break;
+    default:
+        break;
+    }
+}
+
+QString FileListStore::text(const Row& r, int col) const {
+    switch (col) {
+    case Col::ColNumber:
+        return (r.odd & Bit(col)) ? texts_[size_t(r.number)] : QString::number(r.number);
+    case Col::ColSeconds:
+        return (r.odd & Bit(col)) ? texts_[size_t(r.seconds)] : QString::number(r.seconds);
+    case Col::ColPath:
+        return r.path.Text();
+    case Col::ColBase:
+        return r.base.Text();
+    case Col::ColExt:
+        return r.ext.Text();
+    case Col::ColDate:
+        return r.date.Text();
+    case Col::ColNewName:
+        return r.newName.Text();
+    case Col::ColLock:
+        return texts_[r.lock];
+    case Col::ColStatus:
+        return texts_[r.status];
+    case Col::ColUnused:
+        return texts_[r.unused];
+    default:
+        return QString();
+    }
+}
+
+QString FileListStore::Text(int64_t row, int col) const {
+    return text(rows_[size_t(row)], col);
+}
+
+bool FileListStore::SetText(int64_t row, int col, const QString& t) {
+    Row& r = rows_[size_t(row)];
+    if (text(r, col) == t) return false;
+    set(r, col, t);
+    return true;
+}
+
+bool FileListStore::Italic(int64_t row, int col) const {
+    return rows_[size_t(row)].italic & Bit(col);
+}
+
+bool FileListStore::SetItalic(int64_t row, int col, bool on) {
+    return SetBit(rows_[size_t(row)].italic, col, on);
+}
+
+bool FileListStore::Checked(int64_t row, int col) const {
+    return rows_[size_t(row)].checked & Bit(col);
+}
+
+bool FileListStore::SetChecked(int64_t row, int col, bool on) {
+    return SetBit(rows_[size_t(row)].checked, col, on);
+}
+
+std::optional<int64_t> FileListStore::NumberAt(int64_t row, int col) const {
+    const Row& r = rows_[size_t(row)];
+    if (r.odd & Bit(col)) return std::nullopt;
+    if (col == Col::ColNumber) return r.number;
+    if (col == Col::ColSeconds) return r.seconds;
+    return std::nullopt;
+}
+
+void FileListStore::Insert(int64_t index, const QStringList& cells) {
+    Row r;
+    for (int c = 0; c < cells.size(); ++c)
+        if (!cells[c].isEmpty()) set(r, c, cells[c]);
+    rows_.insert(rows_.begin() + index, std::move(r));
+}
+
+void FileListStore::Remove(int64_t index, int64_t count) {
+    rows_.erase(rows_.begin() + index, rows_.begin() + index + count);
+}
+
+void FileListStore::KeepOnly(const std::vector<char>& gone) {
+    size_t to = 0;
+    for (size_t from = 0; from < rows_.size(); ++from)
+        if (!gone[from]) {
+            if (to != from) rows_[to] = std::move(rows_[from]);
+            ++to;
+        }
+    rows_.erase(rows_.begin() + qsizetype(to), rows_.end());
+}
+
+// In place, cycle by cycle: no second table of rows, however many there are.
+void FileListStore::Permute(const std::vector<int>& order) {
+    std::vector<char> placed(rows_.size(), 0);
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (placed[start]) continue;
+        Row held = std::move(rows_[start]);
+        size_t k = start;
+        while (true) {
+            placed[k] = 1;
+            const size_t from = size_t(order[k]);
+            if (from == start) {
+                rows_[k] = std::move(held);
+                break;
+            }
+            rows_[k] = std::move(rows_[from]);
+            k = from;
+        }
+    }
+}
+
+void FileListStore::Clear() {
+    std::vector<Row>().swap(rows_);
+    texts_.resize(1);
+    textIndex_.clear();
+    textIndex_.insert(QString(), 0);
+}
+
+void FileListStore::Reserve(int64_t n) {
+    if (n > int64_t(rows_.size())) rows_.reserve(size_t(n));
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The main list's rows in one flat table of values: numbers and dates as
+// numbers, the path as its bytes at their exact size, names and dates as
+// packed characters, marks as indexes into a table of the texts met. A cell's text is
+// made when it is asked for (to draw a row, or by the program through the
+// list), and it is always the very text the cell was given.
+#include "mainwindow/FileListRow.h"
+#include "platform/controls/RowSource.h"
+
+#include <QHash>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class FileListStore : public platform::RowSource {
+public:
+    FileListStore();
+    ~FileListStore() override;
+
+    int64_t Count() const override { return int64_t(rows_.size()); }
+    QString Text(int64_t row, int col) const override;
+    bool SetText(int64_t row, int col, const QString& text) override;
+    bool Italic(int64_t row, int col) const override;
+    bool SetItalic(int64_t row, int col, bool on) override;
+    bool Checked(int64_t row, int col) const override;
+    bool SetChecked(int64_t row, int col, bool on) override;
+    void Insert(int64_t index, const QStringList& cells) override;
+    void Remove(int64_t index, int64_t count) override;
+    void KeepOnly(const std::vector<char>& gone) override;
+    void Permute(const std::vector<int>& order) override;
+    void Clear() override;
+
+    // Room for n rows in all, so that a run's rows never move the table.
+    void Reserve(int64_t n);
+    // The number a number column (the row's number, the date's seconds)
+    // holds, without making its text; none when the cell is not a plain number.
+    std::optional<int64_t> NumberAt(int64_t row, int col) const;
+
+    // Characters packed in one block: one byte each when all are Latin-1,
+    // else two; or plain bytes. Empty holds nothing.
+    class Packed {
+    public:
+        Packed() = default;
+        Packed(Packed&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
+        Packed& operator=(Packed&& o) noexcept;
+        ~Packed();
+        static Packed OfText(const QString& text);
+        static Packed OfBytes(const QByteArray& bytes);
+        QString Text() const;
+        QByteArray Bytes() const;
+        bool Equals(const QString& text) const;
+
+    private:
+        char* p_ = nullptr;
+    };
+
+private:
+    struct Row {
+        int64_t number = 0, seconds = 0;
+        Packed path, base, ext, date, newName;
+        uint32_t lock = 0, status = 0, unused = 0;
+        // Per number column: the number is the index of a text (an empty one
+        // at first).
+        uint16_t odd = (1u << FileListRow::ColNumber) | (1u << FileListRow::ColSeconds);
+        uint16_t italic = 0;
+        uint16_t checked = 0;
+    };
+    void set(Row& r, int col, const QString& text);
+    QString text(const Row& r, int col) const;
+    uint32_t intern(const QString& text);
+    void setNumber(Row& r, int col, int64_t& slot, const QString& text);
+
+    std::vector<Row> rows_;
+    // Texts met in the mark columns (and odd texts of the number columns),
+    // each once; index 0 is the empty text.
+    std::vector<QString> texts_;
+    QHash<QString, uint32_t> textIndex_;
+};

@@ -1,0 +1,116 @@
+// The main list's row store gives back every cell's text exactly as given.
+#include "mainwindow/FileListStore.h"
+#include "platform/files/FileItem.h"
+#include "platform/text/NameBytes.h"
+#include "util/Fncts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using Col = FileListRow::Column;
+
+TEST(FileListStore, EveryCellGivesBackItsText) {
+    const struct {
+        int col;
+        QString text;
+    } cases[] = {
+        {Col::ColNumber, "1"},
+        {Col::ColNumber, "100001"},
+        {Col::ColNumber, "007"}, // not as a number writes it: kept as text
+        {Col::ColNumber, "-5"},
+        {Col::ColNumber, "##########"},
+        {Col::ColNumber, "99999999999999999999"}, // beyond 64 bits
+        {Col::ColSeconds, "1236967382"},
+        {Col::ColSeconds, "0"},
+        {Col::ColSeconds, "-86400"},
+        {Col::ColSeconds, " 12"},
+        {Col::ColPath, "/tmp/dossier/fichier.txt"},
+        {Col::ColPath, "/tmp/dossier/"},
+        {Col::ColPath, QString::fromUtf8("/tmp/été/名前.txt")},
+        // A carried stray byte, and two carried bytes that would read as
+        // one UTF-8 character if written back and read again.
+        {Col::ColPath, QString("/tmp/a") + QChar(0xDCE9) + ".txt"},
+        {Col::ColPath, QString("/tmp/") + QChar(0xDCC3) + QChar(0xDCA9)},
+        {Col::ColPath, QString("/tmp/") + QChar(0xD800)}, // a surrogate that carries no byte
+        {Col::ColLock, QString::fromUtf8("☐⌷")},
+        {Col::ColBase, "fichier_0001"},
+        {Col::ColBase, QString::fromUtf8("café")},
+        {Col::ColBase, QString::fromUtf8("日本")},
+        {Col::ColBase, QString("x") + QChar(0xDC80)},
+        {Col::ColExt, ".txt"},
+        {Col::ColExt, QString::fromUtf8("ƒ")},
+        {Col::ColDate, "13/03/2009 19:03:02"},
+        {Col::ColStatus, QString::fromUtf8("•")},
+        {Col::ColStatus, " "},
+        {Col::ColNewName, "IMG_00001_FICHIER.txt"},
+        {Col::ColUnused, "x"},
+    };
+    FileListStore store;
+    for (const auto& c : cases) {
+        QStringList cells(FileListRow::ColumnCount);
+        cells[c.col] = c.text;
+        store.Insert(store.Count(), cells);
+        const int64_t row = store.Count() - 1;
+        EXPECT_EQ(store.Text(row, c.col), c.text) << c.col << " " << qPrintable(c.text);
+        for (int other = 0; other < FileListRow::ColumnCount; ++other)
+            if (other != c.col) {
+                EXPECT_EQ(store.Text(row, other), QString()) << other;
+            }
+        // Written over, then back.
+        EXPECT_TRUE(store.SetText(row, c.col, "2"));
+        EXPECT_EQ(store.Text(row, c.col), "2");
+        EXPECT_TRUE(store.SetText(row, c.col, c.text));
+        EXPECT_FALSE(store.SetText(row, c.col, c.text));
+        EXPECT_EQ(store.Text(row, c.col), c.text);
+    }
+    store.Insert(0, {"12", "/p", "", "", "", "", "", "", "007"});
+    EXPECT_EQ(store.NumberAt(0, Col::ColNumber), 12);
+    EXPECT_EQ(store.NumberAt(0, Col::ColSeconds), std::nullopt);
+    EXPECT_EQ(store.NumberAt(0, Col::ColPath), std::nullopt);
+}
+
+TEST(FileListStore, RowsMoveWholeWithTheirMarks) {
+    FileListStore store;
+    for (int i = 0; i < 6; ++i) {
+        store.Insert(store.Count(), {QString::number(i + 1), QStringLiteral("/f%1").arg(i)});
+        store.SetItalic(i, Col::ColPath, i % 2 == 0);
+    }
+    store.Permute({5, 0, 4, 1, 3, 2});
+    store.KeepOnly({0, 1, 0, 0, 1, 0});
+    store.Remove(0, 1);
+    store.Insert(1, {"9", "/g"});
+    QStringList numbers, paths;
+    for (int64_t r = 0; r < store.Count(); ++r) {
+        numbers << store.Text(r, Col::ColNumber);
+        paths << store.Text(r, Col::ColPath);
+        EXPECT_EQ(store.Italic(r, Col::ColPath), r != 1 && store.NumberAt(r, Col::ColNumber).value() % 2 == 1)
+            << r;
+    }
+    EXPECT_EQ(numbers.join(QLatin1Char(',')), "5,9,2,3");
+    EXPECT_EQ(paths.join(QLatin1Char(',')), "/f4,/g,/f1,/f2");
+    store.Clear();
+    EXPECT_EQ(store.Count(), 0);
+}
+
+// A name that is not UTF-8, as the walk lists it: the path cell names the
+// very item again.
+TEST(FileListStore, APathWithStrayBytesStillNamesItsItem) {
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.path()) + "/caf\xE9 \xC3\xA9.txt";
+    {
+        const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    const platform::FileItem item = platform::FileItem::FromNativePath(path);
+    FileListStore store;
+    store.Insert(0, {"1", Fncts::AbsPath_f(item, false)});
+    const platform::FileItem back = Fncts::GetFitemAbsPath(store.Text(0, Col::ColPath), false);
+    ASSERT_FALSE(back.IsNull());
+    EXPECT_EQ(back.NativePathBytes(), path);
+    EXPECT_TRUE(back.Exists());
+}
