@@ -2,9 +2,9 @@
 #include "app/App.h"
 #include "app/AppServices.h"
 #include "app/PrefsFormat.h"
-#include "engine/NameRules.h"
 #include "platform/files/TextFileReader.h"
 #include "platform/files/TextFileWriter.h"
+#include "util/OptionTexts.h"
 
 #include <cmath>
 #include <limits>
@@ -219,7 +219,7 @@ bool App::PrefsCharger() {
                 w.contDoss = readBool(v);
                 break;
             case NiveauSsDoss:
-                if (engine::DepthAccepted(v)) w.nivSsDoss = v;
+                if (DepthAccepted(v)) w.nivSsDoss = v;
                 break;
             case ListerSsDoss:
                 w.listSsDoss = readBool(v);

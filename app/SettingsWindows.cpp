@@ -1,6 +1,6 @@
 #include "app/SettingsWindows.h"
 
-#include "engine/NameTemplate.h"
+#include "util/OptionTexts.h"
 
 void SettingsStore::Apply(const WindowSettings& s, bool snapBeside) {
     s_ = s;
@@ -9,7 +9,7 @@ void SettingsStore::Apply(const WindowSettings& s, bool snapBeside) {
 
 bool SettingsStore::StoreTemplate(bool prefix, const QString& text) {
     if (text.isEmpty()) return false;
-    const auto parsed = engine::NameTemplate::Parse(text);
+    const auto parsed = NameTemplate::Parse(text);
     if (!parsed) return false;
     (prefix ? s_.prefixTemplate : s_.suffixTemplate) = parsed->Text();
     return true;

@@ -11,6 +11,7 @@
 #include "platform/controls/DialogResponder.h"
 #include "platform/controls/ScreenSize.h"
 #include "platform/media/SoundClip.h"
+#include "wiring/WindowReach.h"
 #include "wiring/WindowsBinding.h"
 
 #include <QDir>
@@ -39,6 +40,7 @@ struct QuietStart {
         app = std::make_unique<App>();
         app->SetVersion(QStringLiteral("1.7.3"));
         app->SetWindows(std::make_unique<WindowsBinding>());
+        reach::InstallToolWindows();
     }
     QTemporaryDir dir;
     std::unique_ptr<platform::DialogResponder> responder;

@@ -20,6 +20,7 @@
 #include "platform/runtime/EventTimer.h"
 #include "platform/runtime/WorkerThread.h"
 #include "util/Fncts.h"
+#include "wiring/WindowReach.h"
 #include "wiring/WindowsBinding.h"
 
 #include <QApplication>
@@ -152,6 +153,7 @@ int main(int argc, char** argv) {
     platform::SoundClip::SetSilent(true);
     App application;
     application.SetWindows(std::make_unique<WindowsBinding>());
+    reach::InstallToolWindows();
     platform::DialogResponder responder; // each box answered "Ok" at once
 
     WinMain* w = WinMain::Instance();

@@ -4,7 +4,6 @@
 #include "platform/text/TextOps.h"
 
 #include <QSet>
-#include <cmath>
 
 using platform::NumberFormatPattern;
 using platform::TextOps;
@@ -115,14 +114,6 @@ std::optional<int32_t> CanonicalNumber(const QString& text) {
                               NumberFormatPattern::Format(qint64(n), QStringLiteral("-#################0"));
     if (canonical != text) return std::nullopt;
     return n;
-}
-
-bool DepthAccepted(const QString& text) {
-    QString t = text;
-    t.remove(QLatin1Char(' '));
-    if (!NumberFormatPattern::IsNumeric(t)) return false;
-    const double whole = std::trunc(NumberFormatPattern::Val(t));
-    return whole >= 0 && whole <= 9999;
 }
 
 QString OffsetText(int32_t seconds, const QString& daysWord) {

@@ -1,7 +1,7 @@
 #pragma once
 // The name rules of the renaming engine: what a new name and extension are,
 // from an item's current ones and the options. Pure text logic, no widget.
-#include "engine/NameTemplate.h"
+#include "util/OptionTexts.h"
 
 #include <QString>
 #include <QStringList>
@@ -64,8 +64,6 @@ QString WebClean(const QString& name, const QString& allowed);
 // The canonical text of a whole number field: an optional "+" then the
 // value's plain decimal text. The 32-bit value when text is canonical.
 std::optional<int32_t> CanonicalNumber(const QString& text);
-// The walk depth: blanks removed, a number whose whole part is 0 to 9999.
-bool DepthAccepted(const QString& text);
 // A number of seconds as the sign, days, the days word, then h:mm:ss.
 QString OffsetText(int32_t seconds, const QString& daysWord);
 

@@ -3,7 +3,6 @@
 #include "app/App.h"
 #include "engine/ExtensionTable.h"
 #include "engine/NameRules.h"
-#include "engine/NameTemplate.h"
 #include "engine/PassOptions.h"
 #include "mainwindow/FileListRow.h"
 #include "mainwindow/WinMain.h"
@@ -14,6 +13,7 @@
 #include "platform/text/NumberFormatPattern.h"
 #include "platform/text/TextOps.h"
 #include "util/Fncts.h"
+#include "util/OptionTexts.h"
 
 namespace {
 
@@ -27,19 +27,19 @@ int SelectedChoice(const WinMain* w, RadioAt at, int last) {
 }
 
 // The templates belong to the program's run, not to a window.
-engine::NameTemplate& Kept(bool prefix) {
-    static engine::NameTemplate p, s;
+NameTemplate& Kept(bool prefix) {
+    static NameTemplate p, s;
     return prefix ? p : s;
 }
 
 // Render (empty text), store (-1), template text (-2) or zero pattern (-3).
 QString MemPreSuffix(bool prefix, const QString& text, int32_t mode, int32_t offset) {
     const QString t = Fncts::NrmStgEnc(text, 0);
-    engine::NameTemplate& kept = Kept(prefix);
+    NameTemplate& kept = Kept(prefix);
     if (t.isEmpty()) return kept.Render(int64_t(mode) + offset);
     switch (mode) {
     case -1:
-        if (const auto parsed = engine::NameTemplate::Parse(t)) {
+        if (const auto parsed = NameTemplate::Parse(t)) {
             kept = *parsed;
             return {};
         }
@@ -75,7 +75,7 @@ int32_t WinMain::CpterDeuxPt(int32_t position, const QString& text) {
     }
     const qsizetype at = platform::TextOps::UnitOffset(text, position);
     if (at >= text.size() || text.at(at) != QLatin1Char(':')) return -1;
-    return engine::ColonRun(text, at);
+    return ColonRun(text, at);
 }
 
 QString WinMain::TitrCase(const QString& text) {
@@ -105,7 +105,7 @@ bool WinMain::VerifListeExt() {
 }
 
 bool WinMain::VerifNivSsDoss(const QString& depthText) {
-    return engine::DepthAccepted(depthText);
+    return DepthAccepted(depthText);
 }
 
 engine::PassOptions WinMain::CurrentPassOptions() const {

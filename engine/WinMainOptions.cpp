@@ -3,6 +3,7 @@
 // when the change can alter what a pass computes.
 #include "app/App.h"
 #include "engine/NameRules.h"
+#include "mainwindow/ToolWindows.h"
 #include "mainwindow/WinMain.h"
 #include "platform/controls/AlertDialog.h"
 #include "platform/controls/CheckBox.h"
@@ -16,7 +17,6 @@
 #include "platform/text/NumberFormatPattern.h"
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
-#include "wiring/WindowReach.h"
 
 #include <algorithm>
 
@@ -169,7 +169,7 @@ void WinMain::SegButtListExt_Pressed(platform::SegmentBar& bar, int64_t) {
         platform::PlainAlert::Show(kBadToggle);
         return;
     }
-    reach::ShowExtTable();
+    ToolWindows::Get().showExtTable();
     if (Selected(RadioButtAjoutExt(2))) ChangeReglage();
 }
 
@@ -228,8 +228,8 @@ void WinMain::SegButtCalend_Pressed(platform::SegmentBar& bar, int64_t) {
     auto place = [](int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); };
     const App* app = App::instance();
     const std::optional<platform::DateTimeStamp> picked =
-        reach::PickDate(DateModifFich, app && app->FermCalClic, 0, place(Left() + bar.Left() - 252),
-                        place(Top() + bar.Top() - 232));
+        ToolWindows::Get().pickDate(DateModifFich, app && app->FermCalClic, 0,
+                                    place(Left() + bar.Left() - 252), place(Top() + bar.Top() - 232));
     if (!picked || picked->IsNone()) return;
     DateModifFich = Fncts::MemeDate(*picked);
     if (Selected(RadioButtModifDate(1))) {

@@ -5,6 +5,7 @@
 #include "engine/NameRules.h"
 #include "engine/PassOptions.h"
 #include "mainwindow/FileListRow.h"
+#include "mainwindow/ToolWindows.h"
 #include "mainwindow/WinMain.h"
 #include "platform/controls/AlertDialog.h"
 #include "platform/controls/BusyWheel.h"
@@ -20,7 +21,6 @@
 #include "platform/text/TextOps.h"
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
-#include "wiring/WindowReach.h"
 
 #include <QFile>
 #include <limits>
@@ -95,7 +95,7 @@ void WinMain::PushButtTraiter_Pressed(platform::PushButton&) {
 void WinMain::ActButtTraiter() {
     App* app = App::instance();
     const bool passRunning = app && app->TraitEnCours;
-    const bool cleaning = SegButtWinClDoss()->SegmentSelectedAt(0) && reach::CleaningRunning();
+    const bool cleaning = SegButtWinClDoss()->SegmentSelectedAt(0) && ToolWindows::Get().cleaningRunning();
     if (passRunning || cleaning) {
         if (Fncts::ArretUrg) return;
         Fncts::ArretUrg = (app && app->TraitEnCours) || cleaning;
@@ -253,7 +253,7 @@ void WinMain::FinTimerTrait() {
             reset = ReInitReg;
         }
     }
-    if (!stopped && CheckBoxMajIcFinder()->Value()) reach::ShowRefreshWindow();
+    if (!stopped && CheckBoxMajIcFinder()->Value()) ToolWindows::Get().showRefreshWindow();
     if (reset) {
         Fncts::AinitProg = false;
         const Fncts::ScopeExit back([] { Fncts::AinitProg = true; });

@@ -1,5 +1,6 @@
 #include "mainwindow/WinMain.h"
 
+#include "mainwindow/ToolWindows.h"
 #include "menus/MenuBar1.h"
 #include "platform/controls/BusyWheel.h"
 #include "platform/controls/CheckBox.h"
@@ -21,7 +22,6 @@
 #include "platform/runtime/WorkerThread.h"
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
-#include "windows/folderview/WinIcDoss.h"
 
 #include <QColor>
 
@@ -385,7 +385,7 @@ void WinMain::Event_Moved() {
     // Start-up and the program's own changes of settings place the windows themselves.
     if (!Fncts::AinitProg) return;
     // The folder view settings window keeps its place beside this one, shown or not.
-    if (WinIcDoss* w = platform::Instance<WinIcDoss>()) w->RePosFenetr(true, false);
+    ToolWindows::Get().placeFolderView();
 }
 
 void WinMain::Event_Resized() {

@@ -4,6 +4,8 @@
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/Resources.h"
+#include "mainwindow/RunState.h"
+#include "mainwindow/ToolWindows.h"
 #include "mainwindow/UpdateCheck.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/Form.h"
@@ -21,9 +23,6 @@
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
 #include "util/LabBlockUISet.h"
-#include "windows/folderview/WinIcDoss.h"
-#include "wiring/RunState.h"
-#include "wiring/WindowReach.h"
 
 #include <memory>
 
@@ -112,25 +111,24 @@ void WinMain::Event_Opening() {
     ListBoxFich()->SetAcceptFileDrop(FileTypes::Any() != nullptr);
 
     // The tool windows shown at the last quit come back.
-    if (SegButtWinIcDoss()->SegmentSelectedAt(0))
-        if (WinIcDoss* w = platform::Instance<WinIcDoss>()) w->Show();
-    if (SegButtWinClDoss()->SegmentSelectedAt(0)) reach::ShowCleaningWindow();
+    if (SegButtWinIcDoss()->SegmentSelectedAt(0)) ToolWindows::Get().showFolderView();
+    if (SegButtWinClDoss()->SegmentSelectedAt(0)) ToolWindows::Get().showCleaningWindow();
 
     Show();
     ResetListe(true);
 
     if (premierLancement) {
-        reach::ShowAbout(false);
+        ToolWindows::Get().showAbout(false);
         platform::SystemBeep::Beep();
         Fncts::MyDialogBox(Txt_LireCeci(), QString(), Btn_Ok(), QString(), QString(), 1, nullptr);
     } else if (!app->DejaDonne) {
-        reach::ShowAbout(true);
+        ToolWindows::Get().showAbout(true);
     }
 
     Fncts::DrapMenu = true;
     app->EnableMenuBoutons();
 
-    if (!VerifListeExt()) reach::ShowExtTable();
+    if (!VerifListeExt()) ToolWindows::Get().showExtTable();
     if (!VerifListeExt()) {
         platform::SystemBeep::Beep();
         Fncts::MyDialogBox(Txt_ApplicVaQuitter(), QString(), Btn_Quit(), QString(), QString(), 3, nullptr);
@@ -216,7 +214,7 @@ void WinMain::SaveSettingsAtQuit(bool closeCleaning) {
     App* app = App::instance();
     if (!app || !Fncts::AinitProg) return;
     const bool nettoyageOuvert = runstate::CleaningWindowOpen();
-    if (nettoyageOuvert && closeCleaning) reach::CloseCleaningWindow();
+    if (nettoyageOuvert && closeCleaning) ToolWindows::Get().closeCleaningWindow();
     Fncts::AinitProg = false;
     if (MemButResReg > 0) ResetReglages();
     app->PrefsSauver(nettoyageOuvert);
@@ -248,16 +246,7 @@ void WinMain::ResetReglages() {
         (this->*groupe)(0)->SetValue(true);
 
     // The folder view settings, shown or hidden.
-    WinIcDoss* ic = platform::Instance<WinIcDoss>();
-    if (!ic) return;
-    static const std::pair<WinIcDoss::Choice, int64_t> kDefauts[] = {
-        {WinIcDoss::BarOutilsF, 0},    {WinIcDoss::PosTxt, 0},     {WinIcDoss::AffInfoF, 0},
-        {WinIcDoss::ApIcon, 0},        {WinIcDoss::TaillTxt, 0},   {WinIcDoss::IndTaillTxt, 2},
-        {WinIcDoss::Rang, 0},          {WinIcDoss::IndRang, 0},    {WinIcDoss::Taillicon, 0},
-        {WinIcDoss::ValTaillicon, 32}, {WinIcDoss::TicIgQDoss, 0},
-    };
-    for (const auto& [choix, valeur] : kDefauts)
-        ic->SetChoice(choix, valeur);
+    ToolWindows::Get().resetFolderViewChoices();
 }
 
 void WinMain::PushButtResetReg_Pressed(platform::PushButton&) {
@@ -316,19 +305,17 @@ bool WinMain::Event_KeyDown(const QString& key) {
 }
 
 void WinMain::SegButtWinIcDoss_Pressed(platform::SegmentBar& bar, int64_t) {
-    WinIcDoss* w = platform::Instance<WinIcDoss>();
-    if (!w) return;
     if (bar.SegmentSelectedAt(0))
-        w->Show();
+        ToolWindows::Get().showFolderView();
     else
-        w->Hide();
+        ToolWindows::Get().hideFolderView();
 }
 
 void WinMain::SegButtWinClDoss_Pressed(platform::SegmentBar& bar, int64_t) {
     if (bar.SegmentSelectedAt(0))
-        reach::ShowCleaningWindow();
+        ToolWindows::Get().showCleaningWindow();
     else
-        reach::CloseCleaningWindow();
+        ToolWindows::Get().closeCleaningWindow();
 }
 
 void WinMain::PushButtDebug_Pressed(platform::PushButton&) {

@@ -1,6 +1,8 @@
 // The command state: the settings and buttons of the windows, and the menu
 // items, follow the idle flag.
 #include "app/App.h"
+#include "mainwindow/RunState.h"
+#include "mainwindow/ToolWindows.h"
 #include "mainwindow/WinMain.h"
 #include "menus/MenuBar1.h"
 #include "menus/MenuState.h"
@@ -16,9 +18,6 @@
 #include "platform/runtime/YieldPoint.h"
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
-#include "windows/folderview/WinIcDoss.h"
-#include "wiring/RunState.h"
-#include "wiring/WindowReach.h"
 
 #include <array>
 
@@ -44,10 +43,6 @@ void enable(platform::Control* c, bool on) {
     c->SetEnabled(on);
 }
 
-bool chosen(platform::RadioButton* r) {
-    return r && r->Value();
-}
-
 void giveFocusBack(WinMain* w) {
     const KeptFocus kept = gKeptFocus;
     gKeptFocus = {};
@@ -61,9 +56,8 @@ void giveFocusBack(WinMain* w) {
 void App::EnableMenuBoutons() {
     // Read once: a yield inside delivers events that may change it.
     const bool d = Fncts::DrapMenu;
-    // Both windows exist from start-up on; setting their state makes neither.
+    // The windows exist from start-up on; setting their state makes none.
     WinMain* w = platform::ExistingInstance<WinMain>();
-    WinIcDoss* ic = platform::ExistingInstance<WinIcDoss>();
     // The options whose change starts a preview pass stay usable while one
     // runs: a change then starts that pass over, and no key typed is lost.
     const bool o = d || (w && w->PreviewPassRunning());
@@ -116,29 +110,10 @@ void App::EnableMenuBoutons() {
             enable(w->RadioButtModifDate(i), o);
             enable(w->RadioButtVerrouil(i), o);
         }
-        if (ic) {
-            enable(ic->RadioButtBarOutilsF(i), d);
-            enable(ic->RadioButtPosTxt(i), d);
-            enable(ic->RadioButtAffInfoF(i), d);
-            enable(ic->RadioButtApIcon(i), d);
-        }
         platform::YieldPoint();
     }
 
-    if (ic) {
-        for (int i = 0; i <= 1; ++i) {
-            enable(ic->RadioButtTaillTxt(i), d);
-            enable(ic->RadioButtRang(i), d);
-            enable(ic->RadioButtTaillicon(i), d);
-            platform::YieldPoint();
-        }
-        // Each value control only when its choice says the value is used.
-        enable(ic->PopupTaillTxt(), d && chosen(ic->RadioButtTaillTxt(1)));
-        enable(ic->PopupRang(), d && chosen(ic->RadioButtRang(1)));
-        const bool taillicon = d && chosen(ic->RadioButtTaillicon(1));
-        enable(ic->SliderTaillicon(), taillicon);
-        enable(ic->CheckBoxTicIgQDoss(), taillicon);
-    }
+    ToolWindows::Get().folderViewCommandState(d);
 
     if (w) {
         enable(w->SegButtListExt(), d);
@@ -153,7 +128,7 @@ void App::EnableMenuBoutons() {
         enable(w->SegButtWinClDoss(), d);
 
         // A closed cleaning window is never made here.
-        if (runstate::CleaningWindowOpen()) reach::CleaningCommandState(d);
+        if (runstate::CleaningWindowOpen()) ToolWindows::Get().cleaningCommandState(d);
 
         // The start button stays enabled: it is the stop button while busy.
         if (platform::PushButton* b = w->PushButtTraiter())
@@ -198,7 +173,7 @@ void App::CheckWinMenu() {
     platform::AppWindow* front = FenetrFront;
     bool cleaningInFront = false;
     if (runstate::CleaningWindowOpen()) {
-        platform::AppWindow* cleaning = reach::CleaningWindow();
+        platform::AppWindow* cleaning = ToolWindows::Get().cleaningWindow();
         cleaningInFront = cleaning && cleaning == front;
     }
     if (!cleaningInFront) {

@@ -1,5 +1,6 @@
 // The menu commands of the application object and their binding to the items.
 #include "app/App.h"
+#include "mainwindow/ToolWindows.h"
 #include "mainwindow/WinMain.h"
 #include "menus/MakerPages.h"
 #include "menus/MenuBar1.h"
@@ -7,9 +8,6 @@
 #include "platform/controls/MenuEntry.h"
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
-#include "windows/folderview/WinIcDoss.h"
-#include "wiring/Startup.h"
-#include "wiring/WindowReach.h"
 
 #include <stdexcept>
 
@@ -83,11 +81,11 @@ void _ApplicationAddMenuHandlers() {
 }
 
 bool App::_AppleApropos_Action() {
-    return whenEnabled(AppleApropos(), [] { reach::ShowAbout(false); });
+    return whenEnabled(AppleApropos(), [] { ToolWindows::Get().showAbout(false); });
 }
 
 bool App::_ApplePrefs_Action() {
-    return whenEnabled(ApplePrefs(), [] { reach::ShowPrefs(); });
+    return whenEnabled(ApplePrefs(), [] { ToolWindows::Get().showPrefs(); });
 }
 
 bool App::_AideAide_Action() {
@@ -100,7 +98,7 @@ bool App::_AideAide_Action() {
         switch (
             Fncts::MyDialogBox(message, QString(), Btn_LireAbout(), Btn_Fermer(), Btn_FAQ(), 0, nullptr)) {
         case 1:
-            reach::ShowAbout(false);
+            ToolWindows::Get().showAbout(false);
             break;
         case 3:
             menus::OpenPage(menus::FaqAddress());
@@ -166,7 +164,7 @@ bool App::_FichierS_LinkSelElts_Action() {
 
 bool App::_WinProgMenu_Action() {
     return whenEnabled(WinProgMenu(), [] {
-        WinIcDoss* ic = platform::ExistingInstance<WinIcDoss>();
+        platform::AppWindow* ic = ToolWindows::Get().folderViewWindow();
         if (ic && ic->Visible()) showAndRaise(ic);
         // Last, so that it stands in front of the folder view settings window.
         showAndRaise(WinMain::Instance());
@@ -174,7 +172,7 @@ bool App::_WinProgMenu_Action() {
 }
 
 bool App::_WinClDossMenu_Action() {
-    return whenEnabled(WinClDossMenu(), [] { reach::ShowCleaningWindow(); });
+    return whenEnabled(WinClDossMenu(), [] { ToolWindows::Get().showCleaningWindow(); });
 }
 
 bool App::_WinTteFenPplan_Action() {

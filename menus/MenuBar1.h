@@ -47,3 +47,6 @@ platform::MenuEntry* WinTteFenPplan();
 platform::MenuEntry* WinProgMenu();
 platform::MenuEntry* WinClDossMenu();
 platform::MenuEntry* AideAide();
+
+// Binds the menu commands to their items, by the items' names.
+void _ApplicationAddMenuHandlers();

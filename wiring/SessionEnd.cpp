@@ -1,10 +1,10 @@
 // The end of the session, or the system's SIGTERM or SIGHUP.
 #include "app/App.h"
+#include "mainwindow/RunState.h"
 #include "mainwindow/WinMain.h"
 #include "platform/runtime/EventTimer.h"
 #include "platform/runtime/TickCounter.h"
 #include "util/Fncts.h"
-#include "wiring/RunState.h"
 
 namespace {
 

@@ -3,7 +3,9 @@
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "mainwindow/WinMain.h"
+#include "menus/MenuBar1.h"
 #include "platform/application/ToolkitApplication.h"
+#include "wiring/WindowReach.h"
 #include "wiring/WindowsBinding.h"
 
 #include <memory>
@@ -23,6 +25,7 @@ void _EarlyStartup() {
     // High pixel density and the dark appearance are Qt's own on this
     // platform; nothing to switch on.
     FileTypes::_Initialize();
+    reach::InstallToolWindows();
     _NewAppInstance();
     _ApplicationAddMenuHandlers();
 }

@@ -5,8 +5,6 @@
 void _EarlyStartup();
 // Makes and registers the application object.
 void _NewAppInstance();
-// Binds the menu commands to their items, by the items' names.
-void _ApplicationAddMenuHandlers();
 // Run by the application once it is set up: opens the main window.
 void _LateStartup();
 void _MakeDefaultView();

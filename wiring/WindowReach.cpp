@@ -1,10 +1,12 @@
 #include "wiring/WindowReach.h"
 
+#include "mainwindow/ToolWindows.h"
 #include "windows/about/WinInfos.h"
 #include "windows/cleaning/WinClDoss.h"
 #include "windows/cleaning/WinRafr.h"
 #include "windows/datepicker/WinCalend.h"
 #include "windows/extensions/WinExt.h"
+#include "windows/folderview/WinIcDoss.h"
 #include "windows/prefs/WinPrefs.h"
 
 namespace reach {
@@ -56,6 +58,43 @@ void CleaningCommandState(bool idle) {
 void ShowRefreshWindow() {
     // The show returns once the window has closed itself.
     if (WinRafr* w = WinRafr::Instance()) w->ShowModal();
+}
+void ShowFolderView() {
+    if (WinIcDoss* w = platform::Instance<WinIcDoss>()) w->Show();
+}
+void HideFolderView() {
+    if (WinIcDoss* w = platform::Instance<WinIcDoss>()) w->Hide();
+}
+void PlaceFolderView() {
+    if (WinIcDoss* w = platform::Instance<WinIcDoss>()) w->RePosFenetr(true, false);
+}
+void ResetFolderViewChoices() {
+    if (WinIcDoss* w = platform::Instance<WinIcDoss>()) w->ResetChoices();
+}
+platform::AppWindow* FolderViewWindow() {
+    return platform::ExistingInstance<WinIcDoss>();
+}
+void FolderViewCommandState(bool idle) {
+    if (WinIcDoss* w = platform::ExistingInstance<WinIcDoss>()) w->CommandState(idle);
+}
+
+void InstallToolWindows() {
+    ToolWindows::Install({.showAbout = ShowAbout,
+                          .showPrefs = ShowPrefs,
+                          .showExtTable = ShowExtTable,
+                          .pickDate = PickDate,
+                          .showCleaningWindow = ShowCleaningWindow,
+                          .closeCleaningWindow = CloseCleaningWindow,
+                          .cleaningRunning = CleaningRunning,
+                          .cleaningWindow = CleaningWindow,
+                          .cleaningCommandState = CleaningCommandState,
+                          .showRefreshWindow = ShowRefreshWindow,
+                          .showFolderView = ShowFolderView,
+                          .hideFolderView = HideFolderView,
+                          .placeFolderView = PlaceFolderView,
+                          .resetFolderViewChoices = ResetFolderViewChoices,
+                          .folderViewWindow = FolderViewWindow,
+                          .folderViewCommandState = FolderViewCommandState});
 }
 
 } // namespace reach

@@ -1,7 +1,7 @@
 #pragma once
-// The one place where the main window, the menus and start-up reach the tool
-// windows. Each reach is one function, so a window that is not part of the
-// program yet costs its callers nothing and its own issue fills in one body.
+// The one place where the tool windows are reached: the main window, its
+// menus and its passes ask through the answers installed from here
+// (mainwindow/ToolWindows.h), which these functions give.
 #include "platform/text/DateTimeStamp.h"
 
 #include <cstdint>
@@ -40,5 +40,16 @@ void CleaningCommandState(bool idle);
 
 // Refresh window shown at the end of a pass when the refresh option is on.
 void ShowRefreshWindow();
+
+// Folder view settings window, made if needed.
+void ShowFolderView();
+void HideFolderView();
+void PlaceFolderView(); // beside the main window after that one moved
+void ResetFolderViewChoices();
+platform::AppWindow* FolderViewWindow(); // the open one; never makes one
+void FolderViewCommandState(bool idle);
+
+// Installs these as the main window's answers; the start-up runs it first.
+void InstallToolWindows();
 
 } // namespace reach

@@ -1,7 +1,7 @@
 // The pure name rules: templates, name computation, clean-up, number fields.
 #include "engine/NameRules.h"
 #include "engine/ExtensionTable.h"
-#include "engine/NameTemplate.h"
+#include "util/OptionTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -221,8 +221,8 @@ void NameComputation(const QByteArray& bytes) {
     if (more & 64) o.autoExt = in.Text();
     o.search = in.Text();
     o.replacement = in.Text();
-    if (const auto t = engine::NameTemplate::Parse(in.Text())) o.prefix = *t;
-    if (const auto t = engine::NameTemplate::Parse(in.Text())) o.suffix = *t;
+    if (const auto t = NameTemplate::Parse(in.Text())) o.prefix = *t;
+    if (const auto t = NameTemplate::Parse(in.Text())) o.suffix = *t;
     o.offset = static_cast<qint8>(in.Byte());
     o.webFind = {in.Text(), in.Text()};
     o.webRepl = {in.Text()};

@@ -19,7 +19,6 @@
 #include "util/Fncts.h"
 #include "windows/cleaning/WinClDoss.h"
 #include "windows/folderview/WinIcDoss.h"
-#include "wiring/Startup.h"
 
 #include <QApplication>
 #include <QStringList>

@@ -14,7 +14,6 @@
 #include "util/Fncts.h"
 #include "windows/cleaning/WinClDoss.h"
 #include "windows/folderview/WinIcDoss.h"
-#include "wiring/Startup.h"
 
 #include <QAction>
 #include <QApplication>

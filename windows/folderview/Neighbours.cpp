@@ -1,13 +1,13 @@
 #include "windows/folderview/Neighbours.h"
 
 #include "app/App.h"
+#include "mainwindow/RunState.h"
 #include "mainwindow/WinMain.h"
 #include "platform/controls/KeyboardState.h"
 #include "platform/controls/ScreenSize.h"
 #include "platform/controls/SegmentBar.h"
 #include "platform/runtime/EventTimer.h"
 #include "util/Fncts.h"
-#include "wiring/RunState.h"
 
 namespace folderview::neighbours {
 

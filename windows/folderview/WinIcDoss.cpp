@@ -2,6 +2,7 @@
 
 #include "platform/controls/Form.h"
 #include "platform/controls/TabOrder.h"
+#include "platform/runtime/YieldPoint.h"
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
 #include "windows/folderview/Neighbours.h"
@@ -214,6 +215,40 @@ bool WinIcDoss::SetChoice(Choice c, int64_t value) {
         return true;
     }
     }
+}
+
+void WinIcDoss::ResetChoices() {
+    static const std::pair<Choice, int64_t> kDefaults[] = {
+        {BarOutilsF, 0}, {PosTxt, 0},  {AffInfoF, 0},  {ApIcon, 0},        {TaillTxt, 0},   {IndTaillTxt, 2},
+        {Rang, 0},       {IndRang, 0}, {Taillicon, 0}, {ValTaillicon, 32}, {TicIgQDoss, 0},
+    };
+    for (const auto& [choice, value] : kDefaults)
+        SetChoice(choice, value);
+}
+
+void WinIcDoss::CommandState(bool idle) {
+    auto enable = [](platform::Control* c, bool on) {
+        if (c) c->SetEnabled(on);
+    };
+    auto chosen = [](const RadioButton* r) { return r && r->Value(); };
+    for (int i = 0; i <= 2; ++i) {
+        enable(RadioButtBarOutilsF(i), idle);
+        enable(RadioButtPosTxt(i), idle);
+        enable(RadioButtAffInfoF(i), idle);
+        enable(RadioButtApIcon(i), idle);
+        platform::YieldPoint();
+    }
+    for (int i = 0; i <= 1; ++i) {
+        enable(RadioButtTaillTxt(i), idle);
+        enable(RadioButtRang(i), idle);
+        enable(RadioButtTaillicon(i), idle);
+        platform::YieldPoint();
+    }
+    enable(popupTaillTxt_, idle && chosen(RadioButtTaillTxt(1)));
+    enable(popupRang_, idle && chosen(RadioButtRang(1)));
+    const bool taillicon = idle && chosen(RadioButtTaillicon(1));
+    enable(sliderTaillicon_, taillicon);
+    enable(checkBoxTicIgQDoss_, taillicon);
 }
 
 // ---- Handlers ----

@@ -1,13 +1,12 @@
 #pragma once
-// Numbered name templates: a prefix or suffix text whose first run of colons
-// stands for a row's number. Pure text logic, shared by the main window and
-// by the settings kept before the windows exist.
+// The texts of the main window's option fields that the settings store
+// checks too, before any window exists. Pure text logic.
 #include <QString>
 #include <cstdint>
 #include <optional>
 
-namespace engine {
-
+// Numbered name templates: a prefix or suffix text whose first run of colons
+// stands for a row's number.
 // A run longer than this many colons keeps only this many digits.
 inline constexpr int kMaxTemplateDigits = 30;
 
@@ -30,4 +29,5 @@ struct NameTemplate {
 // holds a colon), or -1 when another colon follows the run.
 int32_t ColonRun(const QString& text, qsizetype first);
 
-} // namespace engine
+// The walk depth: blanks removed, a number whose whole part is 0 to 9999.
+bool DepthAccepted(const QString& text);

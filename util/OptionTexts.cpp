@@ -1,6 +1,10 @@
-#include "engine/NameTemplate.h"
+#include "util/OptionTexts.h"
 
-namespace engine {
+#include "platform/text/NumberFormatPattern.h"
+
+#include <cmath>
+
+using platform::NumberFormatPattern;
 
 namespace {
 const QChar kColon(u':');
@@ -37,4 +41,10 @@ QString NameTemplate::Render(int64_t number) const {
     return head + (number < 0 ? QStringLiteral("-") : QString()) + digits + tail;
 }
 
-} // namespace engine
+bool DepthAccepted(const QString& text) {
+    QString t = text;
+    t.remove(QLatin1Char(' '));
+    if (!NumberFormatPattern::IsNumeric(t)) return false;
+    const double whole = std::trunc(NumberFormatPattern::Val(t));
+    return whole >= 0 && whole <= 9999;
+}

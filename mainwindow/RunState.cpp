@@ -1,11 +1,11 @@
-#include "wiring/RunState.h"
+#include "mainwindow/RunState.h"
 
 #include "app/App.h"
 #include "app/Resources.h"
+#include "mainwindow/ToolWindows.h"
 #include "mainwindow/WinMain.h"
 #include "platform/controls/SegmentBar.h"
 #include "util/Fncts.h"
-#include "wiring/WindowReach.h"
 
 namespace runstate {
 
@@ -16,7 +16,7 @@ bool CleaningWindowOpen() {
 }
 
 bool CleaningRunning() {
-    return CleaningWindowOpen() && reach::CleaningRunning();
+    return CleaningWindowOpen() && ToolWindows::Get().cleaningRunning();
 }
 
 bool EscapeRequestsStop(const QString& key) {
