@@ -1,11 +1,28 @@
 #include "platform/controls/PopupList.h"
 
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <algorithm>
 
 namespace platform {
 
 static QComboBox* combo(const Control* c) {
     return static_cast<QComboBox*>(c->Widget());
+}
+
+// The style draws the chosen row's text one pixel in from each side of the
+// edit field, cut where it does not fit.
+static QSize fittingSize(const QComboBox* b) {
+    const QFontMetrics fm(b->font());
+    int widest = 0;
+    for (int i = 0; i < b->count(); ++i)
+        widest = std::max(widest, fm.horizontalAdvance(b->itemText(i)));
+    QStyleOptionComboBox opt;
+    opt.initFrom(b);
+    opt.editable = false;
+    opt.frame = b->hasFrame();
+    return b->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, QSize(widest + 2, fm.height()), b);
 }
 
 PopupList::PopupList(AppWindow* window, Control* parent)
@@ -52,6 +69,14 @@ void PopupList::SetSelectedRowIndex(int64_t row) {
 
 QString PopupList::SelectedRowText() const {
     return combo(this)->currentText();
+}
+
+int64_t PopupList::FittingWidth() const {
+    return fittingSize(combo(this)).width();
+}
+
+int64_t PopupList::FittingHeight() const {
+    return fittingSize(combo(this)).height();
 }
 
 } // namespace platform

@@ -24,6 +24,10 @@ public:
     int64_t SelectedRowIndex() const;
     void SetSelectedRowIndex(int64_t row);
     QString SelectedRowText() const;
+    // The size at which every row shows whole in the list's font, frame and
+    // arrow included.
+    int64_t FittingWidth() const;
+    int64_t FittingHeight() const;
 
     // The chosen row's index (-1 for none).
     std::function<void(PopupList&, int64_t row)> SelectionChanged;

@@ -9,6 +9,7 @@
 #include "util/Fncts.h"
 #include "windows/datepicker/PickerRules.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 using platform::DateTimeStamp;
@@ -139,8 +140,25 @@ void WinCalend::Event_Opening() {
         popupYear_->AddRow(QString::number(year));
         platform::YieldPoint();
     }
+    FitDateLists();
     HrMnScFocus = 0;
     TextFieldHrMnSc(0)->SetFocus();
+}
+
+// The month and year lists were designed for a smaller face than the
+// desktop's: each grows until its longest row shows whole, the year list
+// keeping its distance after the month list, both on the designed middle line.
+void WinCalend::FitDateLists() {
+    const int gap = popupYear_->Left() - (popupMonth_->Left() + popupMonth_->Width());
+    const int middle = popupMonth_->Top() + popupMonth_->Height() / 2;
+    const int height = int(std::max<int64_t>(
+        popupMonth_->Height(), std::max(popupMonth_->FittingHeight(), popupYear_->FittingHeight())));
+    const int monthWidth = int(std::max<int64_t>(popupMonth_->Width(), popupMonth_->FittingWidth()));
+    const int yearRight = popupYear_->Left() + popupYear_->Width();
+    const int yearLeft = popupMonth_->Left() + monthWidth + gap;
+    const int yearWidth = int(std::max<int64_t>(yearRight - yearLeft, popupYear_->FittingWidth()));
+    popupMonth_->SetBounds(popupMonth_->Left(), middle - height / 2, monthWidth, height);
+    popupYear_->SetBounds(yearLeft, middle - height / 2, yearWidth, height);
 }
 
 DateTimeStamp WinCalend::GetDate(const DateTimeStamp& start, bool closeOnClick, int16_t displayMode,

@@ -84,6 +84,7 @@ private:
     void ActualisTout(int16_t CetActual);
     void EnabDisplMode();
     void SwitchLiveClock();
+    void FitDateLists();
 
     bool ActualEnCours = false;
     platform::DateTimeStamp DateRet;

@@ -1,6 +1,8 @@
+#include "WhenShown.h"
 #include "windows/datepicker/WinCalend.h"
 
 #include "platform/controls/DialogResponder.h"
+#include "platform/controls/PopupList.h"
 #include "platform/controls/ScreenSize.h"
 #include "platform/controls/TextEntryField.h"
 #include "platform/media/SoundClip.h"
@@ -9,9 +11,12 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -76,4 +81,49 @@ TEST(DatePickerShot, TheDateReadsInTheDarkAppearance) {
     QApplication::setPalette(light);
     EXPECT_EQ(unreadable, QStringList());
     EXPECT_EQ(fieldText, QColor(Qt::black));
+}
+
+// Every month name and year shows whole in its list: the style draws the
+// chosen row one pixel in from each side of the edit field and cuts what does
+// not fit there. The lists stand apart, and apart from the time fields.
+TEST(DatePickerShot, EveryMonthAndYearShowsWhole) {
+    testsupport::GlobalStateGuard guard;
+    platform::DialogResponder responder;
+    platform::ScreenSize::Override(1920, 1080);
+    platform::SoundClip::SetSilent(true);
+    QStringList cut;
+    QRect month, year, hours;
+    WhenShown([&](WinCalend& w) {
+        for (platform::PopupList* popup : {w.PopupMonth(), w.PopupYear()}) {
+            auto* box = static_cast<QComboBox*>(popup->Widget());
+            QStyleOptionComboBox opt;
+            opt.initFrom(box);
+            opt.editable = false;
+            opt.frame = box->hasFrame();
+            opt.subControls = QStyle::SC_All;
+            const QRect field =
+                box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
+            const QFontMetrics fm(box->font());
+            for (int i = 0; i < box->count(); ++i) {
+                const QString text = box->itemText(i);
+                if (fm.horizontalAdvance(text) > field.width() - 2 || fm.height() > field.height())
+                    cut << QStringLiteral("%1 (%2x%3 in %4x%5)")
+                               .arg(text)
+                               .arg(fm.horizontalAdvance(text))
+                               .arg(fm.height())
+                               .arg(field.width() - 2)
+                               .arg(field.height());
+            }
+        }
+        month = w.PopupMonth()->Bounds();
+        year = w.PopupYear()->Bounds();
+        hours = w.TextFieldHrMnSc(0)->Bounds();
+        w.PushBtnAnnul()->Press();
+    });
+    platform::Instance<WinCalend>()->GetDate(platform::DateTimeStamp::FromParts(2026, 9, 13, 19, 3, 2), false,
+                                             0, 400, 300);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
+    EXPECT_LT(month.right(), year.left());
+    EXPECT_LT(year.right(), hours.left());
+    EXPECT_EQ(month.center().y(), year.center().y());
 }
