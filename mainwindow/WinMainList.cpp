@@ -208,6 +208,12 @@ void WinMain::ListBoxFich_Opening(MultiColumnList& list) {
         list.SetColumnMinWidth(c, 0);
         list.SetColumnMaxWidth(c, 0);
     }
+    // The designed widths were measured on a smaller face: the numbers of
+    // large lists and the seconds of a date must still show.
+    list.SetColumnFitText(ColNumber, QStringLiteral("9999999"));
+    list.SetColumnFitText(ColDate,
+                          platform::DateTimeStamp::FromParts(2000, 12, 28, 20, 58, 58)
+                              .LocaleText(platform::DateTimeStamp::Short, platform::DateTimeStamp::Medium));
 }
 
 bool WinMain::ListBoxFich_PaintCellBackground(MultiColumnList&, platform::Graphics& g, int64_t row, int64_t) {

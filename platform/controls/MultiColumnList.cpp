@@ -343,7 +343,10 @@ protected:
     }
     void changeEvent(QEvent* e) override {
         QTableView::changeEvent(e);
-        if (e->type() == QEvent::FontChange) updateRowHeight();
+        if (e->type() == QEvent::FontChange) {
+            updateRowHeight();
+            if (built) list_->relayoutColumns(); // the fitted widths follow the font
+        }
     }
     void mousePressEvent(QMouseEvent* e) override {
         const QModelIndex i = indexAt(e->position().toPoint());
@@ -580,6 +583,7 @@ void MultiColumnList::SetColumnWidths(const QString& widths) {
     for (size_t c = 0; c < cols_.size(); ++c) {
         QString w = c < size_t(parts.size()) ? parts[int(c)].trimmed() : QString();
         cols_[c].width = w.isEmpty() ? QStringLiteral("*") : w;
+        cols_[c].userSized = false;
     }
     relayoutColumns();
 }
@@ -611,6 +615,32 @@ void MultiColumnList::SetColumnMaxWidth(int64_t col, int64_t w) {
     relayoutColumns();
 }
 
+void MultiColumnList::SetColumnFitText(int64_t col, const QString& text) {
+    if (col < 0 || col >= ColumnCount()) return;
+    cols_[size_t(col)].fitText = text;
+    relayoutColumns();
+}
+
+// The width the style asks for the text, its margins included.
+int MultiColumnList::fitWidth(int col) const {
+    const QString& text = cols_[size_t(col)].fitText;
+    if (text.isEmpty()) return 0;
+    QStyleOptionViewItem opt;
+    opt.initFrom(view_);
+    opt.features = QStyleOptionViewItem::HasDisplay;
+    opt.text = text;
+    QFont font = view_->font();
+    int w = 0;
+    for (bool italic : {false, true}) {
+        font.setItalic(italic);
+        opt.font = font;
+        opt.fontMetrics = QFontMetrics(font);
+        w = std::max(w,
+                     view_->style()->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), view_).width());
+    }
+    return w;
+}
+
 void MultiColumnList::SetColumnType(int64_t col, ColumnType t) {
     if (col < 0 || col >= ColumnCount()) return;
     cols_[size_t(col)].type = t;
@@ -638,11 +668,11 @@ void MultiColumnList::relayoutColumns() {
             if (!ok || weight < 0) weight = 1.0;
             star[size_t(c)] = weight;
             stars += weight;
-        } else if (w.endsWith('%')) {
-            px[size_t(c)] = int(avail * w.left(w.size() - 1).toDouble() / 100.0);
-            used += px[size_t(c)];
         } else {
-            px[size_t(c)] = std::max(0, int(w.toDouble()));
+            px[size_t(c)] = w.endsWith('%') ? int(avail * w.left(w.size() - 1).toDouble() / 100.0)
+                                            : std::max(0, int(w.toDouble()));
+            if (px[size_t(c)] > 0 && !cols_[size_t(c)].userSized)
+                px[size_t(c)] = std::max(px[size_t(c)], fitWidth(c));
             used += px[size_t(c)];
         }
     }
@@ -670,10 +700,11 @@ void MultiColumnList::relayoutColumns() {
 
 void MultiColumnList::userResizedColumn(int col, int newWidth) {
     if (col < 0 || col >= int(cols_.size())) return;
-    const ColumnSpec& s = cols_[size_t(col)];
+    ColumnSpec& s = cols_[size_t(col)];
     int w = std::max(newWidth, s.minWidth);
     if (s.maxWidth >= 0) w = std::min(w, s.maxWidth);
-    cols_[size_t(col)].width = QString::number(w);
+    s.width = QString::number(w);
+    s.userSized = true;
     if (w != newWidth) relayoutColumns();
 }
 

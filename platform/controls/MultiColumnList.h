@@ -45,6 +45,10 @@ public:
     Alignment ColumnAlignment(int64_t col) const;
     void SetColumnMinWidth(int64_t col, int64_t w);
     void SetColumnMaxWidth(int64_t col, int64_t w); // < 0: no limit
+    // The column is never narrower than this text needs in the list's font,
+    // upright or italic, whatever its width text says, until the user
+    // resizes it.
+    void SetColumnFitText(int64_t col, const QString& text);
     void SetColumnType(int64_t col, ColumnType t);
     ColumnType ColumnTypeAt(int64_t col) const;
 
@@ -174,6 +178,8 @@ private:
         int maxWidth = -1;
         ColumnType type = TypeDefault;
         SortDirection dir = SortAscending;
+        QString fitText;
+        bool userSized = false;
     };
     void checkRow(int64_t row, const char* what) const;
     // Lets the view hear of the rows added since it last did.
@@ -181,6 +187,7 @@ private:
     void renewSelectionFlags() const;
     void selectionMoved(const QItemSelection& on, const QItemSelection& off);
     void checkCell(int64_t row, int64_t col, const char* what) const;
+    int fitWidth(int col) const;
     void updateSortIndicator();
     bool sortedByComparisons(int64_t col, SortDirection dir, std::vector<int>& order);
     // Puts the rows in that order, their selection with them.

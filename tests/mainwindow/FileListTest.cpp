@@ -2,6 +2,7 @@
 // the rows and the item table, sorting, presses, export, renumbering,
 // removing and clearing.
 #include "app/App.h"
+#include "mainwindow/FileListRow.h"
 #include "mainwindow/ListRules.h"
 #include "mainwindow/WinMain.h"
 #include "platform/controls/BusyWheel.h"
@@ -34,6 +35,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
 #include <QUrl>
@@ -794,6 +797,67 @@ TEST_F(FileList, ADropDuringAPassOnlyBeeps) {
     EXPECT_EQ(beeps(), before + 1);
     ASSERT_TRUE(PumpUntil([&] { return idle() && !App::instance()->TraitEnCours; }, 10000));
     EXPECT_EQ(column(1), QStringList({a}));
+}
+
+// ---------------------------------------------------------------------------
+// What the columns show.
+
+// Cut texts: the room the style gives a cell's text (its text rect less the
+// margin it keeps on each side), against the font's measure of the text,
+// upright and in italics. Empty when all fit.
+std::string CutCells(const MultiColumnList& list, int row, const QList<int>& columns) {
+    auto* view = static_cast<QTableView*>(list.Widget());
+    QString cut;
+    for (int col : columns) {
+        const QModelIndex index = view->model()->index(row, col);
+        QStyleOptionViewItem opt;
+        opt.initFrom(view);
+        opt.rect = view->visualRect(index);
+        opt.features = QStyleOptionViewItem::HasDisplay;
+        opt.text = index.data().toString();
+        QFont font = view->font();
+        for (bool italic : {false, true}) {
+            font.setItalic(italic);
+            opt.font = font;
+            opt.fontMetrics = QFontMetrics(font);
+            const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+            const int room =
+                view->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, view).width() - 2 * margin;
+            const double need = QFontMetricsF(font).horizontalAdvance(opt.text);
+            if (need > room)
+                cut += QStringLiteral("%1 \"%2\" %3 in %4%5; ")
+                           .arg(col)
+                           .arg(opt.text)
+                           .arg(need)
+                           .arg(room)
+                           .arg(italic ? " italic" : "");
+        }
+    }
+    return cut.toStdString();
+}
+
+// A seven-digit row number and a date with its seconds show whole at the
+// designed widths, at every text size of the list; the columns wide enough
+// by design keep their width, and together the columns stay inside the list.
+TEST_F(FileList, RowNumbersAndDatesShowWhole) {
+    drop({tree.file("a.txt")});
+    ASSERT_EQ(list->RowCount(), 1);
+    ASSERT_EQ(list->CellTextAt(0, FileListRow::ColDate).size(), 19); // "13/03/2009 19:03:02"
+    list->SetCellTextAt(0, FileListRow::ColNumber, QStringLiteral("9999999"));
+    auto* view = static_cast<QTableView*>(list->Widget());
+    PopupList* sizes = w->PopupTailleTextListe();
+    for (int64_t size : {int64_t(-1), sizes->LastRowIndex()}) {
+        if (size >= 0) sizes->SetSelectedRowIndex(size);
+        SCOPED_TRACE(list->FontSize());
+        EXPECT_EQ(CutCells(*list, 0, {FileListRow::ColNumber, FileListRow::ColDate}), "");
+        int total = 0;
+        for (int c = 0; c < list->ColumnCount(); ++c)
+            total += int(list->ColumnWidthActual(c));
+        EXPECT_LE(total, view->viewport()->width());
+    }
+    sizes->SetSelectedRowIndex(0);
+    EXPECT_EQ(list->ColumnWidthActual(FileListRow::ColLock), 40);
+    EXPECT_EQ(list->ColumnWidthActual(FileListRow::ColExt), 60);
 }
 
 } // namespace
