@@ -107,6 +107,15 @@ bool IdOf(const FileItem& folder, FolderId& id) {
     return true;
 }
 
+FolderHandle::Entry LookOrNone(const FileItem& item) {
+    if (item.IsNull()) return {};
+    try {
+        return FolderHandle::LookAt(item);
+    } catch (const platform::FileError&) {
+        return {};
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -424,20 +433,19 @@ void WinMain::ThreadDropElts_Run(platform::WorkerThread&) {
                 continue;
             }
             FileItem x = Fncts::GetItemMoT_f(EltsDrop[i], false);
+            // One look tells the kind and what the row shows; an item that
+            // cannot be looked at is handed as a file, and its row reads it.
+            FolderHandle::Entry look = LookOrNone(x);
             // Every door hands links as they are: followed here when asked.
-            if (!ThrPd1 && x.IsAlias()) x = Fncts::GetItemMoT_f(x, true);
+            if (!ThrPd1 && look.identity.kind == platform::ItemIdentity::Kind::Link) {
+                x = Fncts::GetItemMoT_f(x, true);
+                look = LookOrNone(x);
+            }
             if (App* app = App::instance()) app->DerEltSelect = x;
             if (x.IsNull()) {
                 Beep();
                 ThErrGen = true;
                 continue;
-            }
-            // One look tells the kind and what the row shows; an item that
-            // cannot be looked at is handed as a file, and its row reads it.
-            FolderHandle::Entry look;
-            try {
-                look = FolderHandle::LookAt(x);
-            } catch (const platform::FileError&) {
             }
             const bool folder = look.identity.kind == platform::ItemIdentity::Kind::Folder;
             HandOver(x, look.identity.kind == platform::ItemIdentity::Kind::Link, folder, look);
