@@ -491,9 +491,10 @@ void WinMain::ContentDoss(const FileItem& top, int16_t level) {
     auto enter = [&](Handle folder, int lvl) {
         if (!visited.insert(IdOf(folder->Identity())).second) return;
         std::vector<FolderHandle::Listed> children = folder->List();
-        // A deep walk holds few handles: the folder above lets its own go
-        // until the walk comes back to it.
-        if (!stack.empty()) stack.back().folder->Release();
+        // A deep walk holds few handles: below the first levels, the folder
+        // above lets its own go until the walk comes back to it.
+        constexpr size_t kOpenLevels = 16;
+        if (stack.size() > kOpenLevels) stack.back().folder->Release();
         stack.push_back(Frame{std::move(folder), std::move(children), lvl});
     };
     // Walked into below when the level allows; a sub-folder that cannot be
