@@ -439,6 +439,22 @@ TEST_F(PrefsFile, SaveAfterLoadingACompleteFileReproducesIt) {
     EXPECT_EQ(readPrefs(), lf);
 }
 
+// Written by an earlier version with every key away from its default (a path
+// with a byte that is not UTF-8 among them): read and written back unchanged.
+TEST_F(PrefsFile, AnEarlierFileWithEveryKeyComesBackByteForByte) {
+    QFile fixture(QStringLiteral(RB_SOURCE_DIR "/tests/app/fixtures/prefs-every-key.txt"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray old = fixture.readAll();
+    ASSERT_EQ(old.count('\n'), prefsformat::KeyCount);
+    writePrefs(old);
+    app.DateDuJour = platform::DateTimeStamp::FromSqlDateTime(QStringLiteral("2025-07-14 08:09:10"));
+    EXPECT_FALSE(app.PrefsCharger());
+    app.PrefsSauver(true);
+    EXPECT_EQ(readPrefs(), old);
+    EXPECT_EQ(beeps(), 0);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
 TEST_F(PrefsFile, SaveWritesSixtyFourLinesInOrderAndTheCleaningWindowArgument) {
     app.PrefsCharger();
     win().segWinClDoss = true; // the toggle's own state is not what is written

@@ -134,6 +134,19 @@ TEST(WindowsBinding, LoadSetsTheMainWindowAndSaveReadsItBack) {
 
 namespace {
 
+TEST(WindowsBinding, AnEarlierFileWithEveryKeyComesBackByteForByte) {
+    testsupport::ProgramSandbox sandbox;
+    QFile fixture(QStringLiteral(RB_SOURCE_DIR "/tests/app/fixtures/prefs-every-key-windows.txt"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray old = fixture.readAll();
+    sandbox.writePrefs(old);
+    App& app = *sandbox.app;
+    ASSERT_NE(WinMain::Instance(), nullptr); // its opening loads the file
+    app.DateDuJour = platform::DateTimeStamp::FromSqlDateTime(QStringLiteral("2025-07-14 08:09:10"));
+    app.PrefsSauver(true);
+    EXPECT_EQ(sandbox.readPrefs(), old);
+}
+
 TEST(WindowsBinding, ItemsOpenedWithTheProgramWaitInTheMainWindow) {
     testsupport::ProgramSandbox sandbox;
     testsupport::TempTree tree;
