@@ -9,92 +9,11 @@ namespace prefsformat {
 
 namespace {
 
-const std::array<QString, KeyCount>& names() {
-    static const std::array<QString, KeyCount> k = {
-        QStringLiteral("Date Launch"),
-        QStringLiteral("Deja Envoye Don 03"),
-        QStringLiteral("Auto Check Update"),
-        QStringLiteral("Fenetre WinMain"),
-        QStringLiteral("Fenetre WinExt"),
-        QStringLiteral("Aff F WinIcDoss"),
-        QStringLiteral("Fenetre WinIcDoss"),
-        QStringLiteral("Aff F WinClDoss"),
-        QStringLiteral("Fenetre WinClDoss"),
-        QStringLiteral("Largeur Col ListFich"),
-        QStringLiteral("Largeur Col ListTabExt"),
-        QStringLiteral("Tri Liste TabExt Col et Dir"),
-        QStringLiteral("Taille Texte Liste"),
-        QStringLiteral("Ferme Calend Clic"),
-        QStringLiteral("Dernier Elt Ouvert"),
-        QStringLiteral("Dossier Fichiers Sha"),
-        QStringLiteral("Dossier a nettoyer"),
-        QStringLiteral("Caract Autorises Web"),
-        QStringLiteral("Caract Find Web"),
-        QStringLiteral("Caract Repl Web"),
-        QStringLiteral("Alias Original"),
-        QStringLiteral("Contenu Dossiers"),
-        QStringLiteral("Niveau Ss Doss"),
-        QStringLiteral("Lister Ss Doss"),
-        QStringLiteral("Lister Invisibles"),
-        QStringLiteral("Effacer Texte"),
-        QStringLiteral("EdField RechTexte"),
-        QStringLiteral("EdField RemplTexte"),
-        QStringLiteral("Nb a ajouter a Prefix Suffix"),
-        QStringLiteral("Prefixer"),
-        QStringLiteral("EdField Prefix"),
-        QStringLiteral("Suffixer"),
-        QStringLiteral("EdField Suffix"),
-        QStringLiteral("Epurer Web"),
-        QStringLiteral("Sensible Casse"),
-        QStringLiteral("Casse Nom"),
-        QStringLiteral("Casse Ext"),
-        QStringLiteral("Masque Ext"),
-        QStringLiteral("Ajout Ext"),
-        QStringLiteral("EdField Ajout Ext"),
-        QStringLiteral("Eff Type et Createur"),
-        QStringLiteral("Modifier Date modif Fichier"),
-        QStringLiteral("Nb sec a ajouter"),
-        QStringLiteral("Verrouillage"),
-        QStringLiteral("Maj Fenetres"),
-        QStringLiteral("Reset Liste"),
-        QStringLiteral("Reset Reglages"),
-        QStringLiteral("Barre Outils Fenetre"),
-        QStringLiteral("Position Texte"),
-        QStringLiteral("Aff Info Fenetr F"),
-        QStringLiteral("Aff Apercu icon F"),
-        QStringLiteral("Taille Texte"),
-        QStringLiteral("Ind Taille Txt"),
-        QStringLiteral("Rangement Texte"),
-        QStringLiteral("Ind Rang Txt"),
-        QStringLiteral("Taille Icone"),
-        QStringLiteral("Val Taille Icon"),
-        QStringLiteral("Taille Ic ignor si que Doss"),
-        QStringLiteral("Tab Ext"),
-        QStringLiteral("Tab Type"),
-        QStringLiteral("Tab Creat"),
-        QStringLiteral("Liste NomsAnettDrp"),
-        QStringLiteral("Liste NomsAnettTxt"),
-        QStringLiteral("WinCl Dde ConfSupp"),
-    };
-    return k;
-}
-
 bool isBlank(QChar c) {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
 
 } // namespace
-
-const QString& keyName(int key) {
-    return names().at(static_cast<size_t>(key));
-}
-
-int keyOf(const QString& name) {
-    const auto& k = names();
-    for (int i = 0; i < KeyCount; ++i)
-        if (name.compare(k[static_cast<size_t>(i)], Qt::CaseInsensitive) == 0) return i;
-    return -1;
-}
 
 QString decodeKeepingBytes(const QByteArray& bytes) {
     return platform::NameBytes::Text(bytes);
@@ -110,10 +29,6 @@ bool holdsRawBytes(const QString& text) {
 
 QString withoutRawBytes(const QString& text) {
     return platform::NameBytes::Shown(text);
-}
-
-bool isPathKey(int key) {
-    return key == DernierEltOuvert || key == DossierFichiersSha || key == DossierANettoyer;
 }
 
 QStringList splitLines(const QString& text) {

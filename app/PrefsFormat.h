@@ -30,78 +30,85 @@ inline const QString kReplWeb =
     QStringLiteral("oe:ae:ss:a:a:a:a:e:e:e:e:i:i:i:i:o:o:o:o:u:u:u:u:OE:AE:SS:A:A:A:A:E:E:E:E:"
                    "I:I:I:I:O:O:O:O:U:U:U:U");
 
-// The keys in file order; index 0 is key 1.
+// The keys in file order; index 0 is key 1. Each is one row of the settings
+// table (app/PrefsTable.cpp), which gives its text in the file.
+namespace keys {
 enum Key {
-    DateLaunch,
-    DejaEnvoyeDon03,
-    AutoCheckUpdate,
-    FenetreWinMain,
-    FenetreWinExt,
-    AffFWinIcDoss,
-    FenetreWinIcDoss,
-    AffFWinClDoss,
-    FenetreWinClDoss,
-    LargeurColListFich,
-    LargeurColListTabExt,
-    TriListeTabExtColEtDir,
-    TailleTexteListe,
-    FermeCalendClic,
-    DernierEltOuvert,
-    DossierFichiersSha,
-    DossierANettoyer,
-    CaractAutorisesWeb,
-    CaractFindWeb,
-    CaractReplWeb,
-    AliasOriginal,
-    ContenuDossiers,
-    NiveauSsDoss,
-    ListerSsDoss,
-    ListerInvisibles,
-    EffacerTexte,
-    EdFieldRechTexte,
-    EdFieldRemplTexte,
-    NbAAjouterAPrefixSuffix,
-    Prefixer,
-    EdFieldPrefix,
-    Suffixer,
-    EdFieldSuffix,
-    EpurerWeb,
-    SensibleCasse,
-    CasseNom,
-    CasseExt,
-    MasqueExt,
-    AjoutExt,
-    EdFieldAjoutExt,
-    EffTypeEtCreateur,
-    ModifierDateModifFichier,
-    NbSecAAjouter,
-    Verrouillage,
-    MajFenetres,
-    ResetListe,
-    ResetReglages,
-    BarreOutilsFenetre,
-    PositionTexte,
-    AffInfoFenetrF,
-    AffApercuIconF,
-    TailleTexte,
-    IndTailleTxt,
-    RangementTexte,
-    IndRangTxt,
-    TailleIcone,
-    ValTailleIcon,
-    TailleIcIgnorSiQueDoss,
-    TabExtKey,
-    TabTypeKey,
-    TabCreatKey,
-    ListeNomsAnettDrp,
-    ListeNomsAnettTxt,
-    WinClDdeConfSupp,
-    KeyCount
+    LaunchDate,
+    DonationMade,
+    AutoUpdateCheck,
+    MainWindowBounds,
+    ExtWindowBounds,
+    FolderViewShown,
+    FolderViewPlace,
+    CleaningShown,
+    CleaningBounds,
+    FileListWidths,
+    ExtListWidths,
+    ExtListSort,
+    FileListTextSize,
+    CalendarClosesOnClick,
+    LastItem,
+    ChecksumFolder,
+    FolderToClean,
+    WebAllowed,
+    WebFind,
+    WebReplace,
+    AliasTargets,
+    FolderContents,
+    SubfolderDepth,
+    ListSubfolders,
+    ListInvisible,
+    ReplaceText,
+    SearchText,
+    ReplacementText,
+    NumberStart,
+    AddPrefix,
+    PrefixTemplate,
+    AddSuffix,
+    SuffixTemplate,
+    WebClean,
+    CaseSensitive,
+    NameCase,
+    ExtCase,
+    ExtVisibility,
+    ExtAdding,
+    AddedExt,
+    ClearTypeCreator,
+    DateChange,
+    SecondsToAdd,
+    Locking,
+    RefreshWindows,
+    ListResetPolicy,
+    SettingsResetPolicy,
+    FolderToolbar,
+    FolderLabelPlace,
+    FolderItemInfo,
+    FolderIconPreview,
+    FolderTextSizeChoice,
+    FolderTextSize,
+    FolderArrangeChoice,
+    FolderArrangement,
+    FolderIconSizeChoice,
+    FolderIconSize,
+    FolderIconSizeSkipsFolders,
+    ExtTable,
+    TypeTable,
+    CreatorTable,
+    CleanFlags,
+    CleanNames,
+    CleanConfirms,
+    Count
 };
+} // namespace keys
+using keys::Key;
+inline constexpr int KeyCount = keys::Count;
 
 const QString& keyName(int key);
 // The key of a name, letter case ignored; -1 when it names none of the 64.
 int keyOf(const QString& name);
+// The keys whose value is a path, the only ones that keep raw bytes.
+bool isPathKey(int key);
 
 // The file's bytes as text: UTF-8, where each byte that does not decode is
 // carried as a code point of its own, U+DC80 + byte, and written back as that
@@ -112,8 +119,6 @@ QByteArray encodeKeepingBytes(const QString& text);
 bool holdsRawBytes(const QString& text);
 // Such bytes shown as U+FFFD, for a value that cannot keep them.
 QString withoutRawBytes(const QString& text);
-// The keys whose value is a path, the only ones that keep raw bytes.
-bool isPathKey(int key);
 
 // Lines of a file's text: ended by CR LF, CR or LF; the end of the last line
 // is optional. A leading byte-order mark is dropped.

@@ -3,7 +3,9 @@
 
 #include "app/App.h"
 #include "app/FileTypes.h"
+#include "app/PrefsTable.h"
 #include "app/Resources.h"
+#include "app/SettingControls.h"
 #include "mainwindow/RunState.h"
 #include "mainwindow/ToolWindows.h"
 #include "mainwindow/UpdateCheck.h"
@@ -25,6 +27,7 @@
 #include "util/LabBlockUISet.h"
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -237,13 +240,11 @@ void WinMain::ResetReglages() {
             "Error ! Please contact the authors.\nResetReglages : AinitProg should be False!"));
         return;
     }
-    for (platform::CheckBox* b : {CheckBoxRemplTxt(), CheckBoxPrefix(), CheckBoxSuffix(), CheckBoxEpureNom()})
-        b->SetValue(false);
-    using RadioAt = platform::RadioButton* (WinMain::*)(int64_t) const;
-    for (RadioAt groupe :
-         {&WinMain::RadioButtCasseNom, &WinMain::RadioButtCasseExt, &WinMain::RadioButtMasqueExt,
-          &WinMain::RadioButtAjoutExt, &WinMain::RadioButtModifDate, &WinMain::RadioButtVerrouil})
-        (this->*groupe)(0)->SetValue(true);
+    // The options the settings table marks, back to their built state.
+    for (const prefstable::Row& r : prefstable::rows())
+        if (r.reset && r.home == prefstable::Home::MainWindow &&
+            !settingcontrols::Set(*this, r.target, r.value))
+            throw std::logic_error("a setting to reset names no control of the main window");
 
     // The folder view settings, shown or hidden.
     ToolWindows::Get().resetFolderViewChoices();

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 using testsupport::TempTree;
+using namespace prefsformat::keys;
 
 namespace {
 
@@ -95,24 +96,24 @@ TEST_F(PrefsFile, FirstRunGivesEveryDefault) {
     EXPECT_TRUE(app.DerEltSelect.IsNull());
 
     const WindowSettings& w = win();
-    EXPECT_EQ(w.mainBounds.left, 20);
-    EXPECT_EQ(w.mainBounds.top, 60);
-    EXPECT_EQ(w.mainBounds.width, 860);
-    EXPECT_EQ(w.mainBounds.height, 640);
+    EXPECT_EQ(w.bounds(MainWindowBounds).left, 20);
+    EXPECT_EQ(w.bounds(MainWindowBounds).top, 60);
+    EXPECT_EQ(w.bounds(MainWindowBounds).width, 860);
+    EXPECT_EQ(w.bounds(MainWindowBounds).height, 640);
     EXPECT_TRUE(store().lastSnapBeside);
-    EXPECT_EQ(w.memTextArech, QStringLiteral("a\t"));
-    EXPECT_EQ(w.memTextArempl, QStringLiteral("a\t"));
-    EXPECT_EQ(w.memTextAjExt, QStringLiteral("a\t"));
-    EXPECT_EQ(w.prefixTemplate, QStringLiteral("::-"));
-    EXPECT_EQ(w.suffixTemplate, QStringLiteral("-::"));
-    EXPECT_EQ(w.ajPSfix, 0);
-    EXPECT_EQ(w.ajSec, 0);
-    EXPECT_EQ(w.memButDelList, 1);
-    EXPECT_EQ(w.memButResReg, 2);
-    EXPECT_EQ(w.sliderTaillicon, 32);
-    EXPECT_TRUE(w.aliasOrg);
-    EXPECT_TRUE(w.casseSbl);
-    EXPECT_EQ(w.nivSsDoss, QStringLiteral("10"));
+    EXPECT_EQ(w.text(SearchText), QStringLiteral("a\t"));
+    EXPECT_EQ(w.text(ReplacementText), QStringLiteral("a\t"));
+    EXPECT_EQ(w.text(AddedExt), QStringLiteral("a\t"));
+    EXPECT_EQ(w.text(PrefixTemplate), QStringLiteral("::-"));
+    EXPECT_EQ(w.text(SuffixTemplate), QStringLiteral("-::"));
+    EXPECT_EQ(w.number(NumberStart), 0);
+    EXPECT_EQ(w.number(SecondsToAdd), 0);
+    EXPECT_EQ(w.number(ListResetPolicy), 1);
+    EXPECT_EQ(w.number(SettingsResetPolicy), 2);
+    EXPECT_EQ(w.number(FolderIconSize), 32);
+    EXPECT_TRUE(w.flag(AliasTargets));
+    EXPECT_TRUE(w.flag(CaseSensitive));
+    EXPECT_EQ(w.text(SubfolderDepth), QStringLiteral("10"));
     EXPECT_FALSE(QFile::exists(prefsPath())); // the load never writes
     EXPECT_TRUE(Fncts::AffHelpTag);
     EXPECT_EQ(beeps(), 0);
@@ -144,7 +145,7 @@ TEST_F(PrefsFile, EmptyFileIsNoFirstRunAndKeepsTheDefaults) {
     EXPECT_EQ(app.TabExt.size(), 84);
     EXPECT_EQ(app.CarFindWeb.size(), 46);
     EXPECT_TRUE(app.WinClConfSupp);
-    EXPECT_EQ(win().mainBounds.width, 860);
+    EXPECT_EQ(win().bounds(MainWindowBounds).width, 860);
 }
 
 // One preference file and what it leaves.
@@ -165,101 +166,101 @@ TEST_F(PrefsFile, LinesAndTheValuesTheyLoad) {
          }},
         {"boxes: only True turns on", "Alias Original :@: 1\nSensible Casse :@: \nEpurer Web :@: true\n",
          [](App&, auto& w, auto&) {
-             EXPECT_FALSE(w.aliasOrg);
-             EXPECT_FALSE(w.casseSbl);
-             EXPECT_TRUE(w.epureNom);
+             EXPECT_FALSE(w.flag(AliasTargets));
+             EXPECT_FALSE(w.flag(CaseSensitive));
+             EXPECT_TRUE(w.flag(WebClean));
          }},
         {"boxes the load always clears", "Eff Type et Createur :@: True\nMaj Fenetres :@: True\n",
          [](App&, auto& w, auto&) {
-             EXPECT_FALSE(w.effTypeCreat);
-             EXPECT_FALSE(w.majIcFinder);
+             EXPECT_FALSE(w.flag(ClearTypeCreator));
+             EXPECT_FALSE(w.flag(RefreshWindows));
          }},
         {"radio indexes", "Casse Nom :@: 2.9\nCasse Ext :@: 3\nMasque Ext :@: 3\nAjout Ext :@: -1\n",
          [](App&, auto& w, auto&) {
-             EXPECT_EQ(w.casseNom, 2);
-             EXPECT_EQ(w.casseExt, 3);
-             EXPECT_EQ(w.masqueExt, 0);
-             EXPECT_EQ(w.ajoutExt, 0);
+             EXPECT_EQ(w.number(NameCase), 2);
+             EXPECT_EQ(w.number(ExtCase), 3);
+             EXPECT_EQ(w.number(ExtVisibility), 0);
+             EXPECT_EQ(w.number(ExtAdding), 0);
          }},
         {"an index beyond 16 bits is refused, not wrapped",
          "Casse Nom :@: 65538\nVerrouillage :@: 4294967298\n",
          [](App&, auto& w, auto&) {
-             EXPECT_EQ(w.casseNom, 0);
-             EXPECT_EQ(w.verrouil, 0);
+             EXPECT_EQ(w.number(NameCase), 0);
+             EXPECT_EQ(w.number(Locking), 0);
          }},
         {"counters", "Nb sec a ajouter :@: -5\nNb a ajouter a Prefix Suffix :@: 0120\n",
          [](App&, auto& w, auto&) {
-             EXPECT_EQ(w.ajSec, -5);
-             EXPECT_EQ(w.ajPSfix, 0);
+             EXPECT_EQ(w.number(SecondsToAdd), -5);
+             EXPECT_EQ(w.number(NumberStart), 0);
          }},
         {"bad counters read as 0", "Nb sec a ajouter :@: 99999999999\nNb a ajouter a Prefix Suffix :@: +1\n",
          [](App&, auto& w, auto&) {
-             EXPECT_EQ(w.ajSec, 0);
-             EXPECT_EQ(w.ajPSfix, 0);
+             EXPECT_EQ(w.number(SecondsToAdd), 0);
+             EXPECT_EQ(w.number(NumberStart), 0);
          }},
         {"policies in their ranges", "Reset Liste :@: 2\nReset Reglages :@: 0\n",
          [](App&, auto& w, auto&) {
-             EXPECT_EQ(w.memButDelList, 1);
-             EXPECT_EQ(w.memButResReg, 0);
+             EXPECT_EQ(w.number(ListResetPolicy), 1);
+             EXPECT_EQ(w.number(SettingsResetPolicy), 0);
          }},
         {"slider and pop-ups", "Val Taille Icon :@: 100.9\nInd Taille Txt :@: 7\nInd Rang Txt :@: 7\n",
          [](App&, auto& w, auto&) {
-             EXPECT_EQ(w.sliderTaillicon, 100);
-             EXPECT_EQ(w.popupTaillTxt, 2);
-             EXPECT_EQ(w.popupRang, 7);
+             EXPECT_EQ(w.number(FolderIconSize), 100);
+             EXPECT_EQ(w.number(FolderTextSize), 2);
+             EXPECT_EQ(w.number(FolderArrangement), 7);
          }},
         {"slider out of range", "Val Taille Icon :@: 513\nTaille Texte Liste :@: -1\n",
          [](App&, auto& w, auto&) {
-             EXPECT_EQ(w.sliderTaillicon, 32);
-             EXPECT_EQ(w.popupTailleTextListe, 2);
+             EXPECT_EQ(w.number(FolderIconSize), 32);
+             EXPECT_EQ(w.number(FileListTextSize), 2);
          }},
         {"unknown keys and lines without the separator",
          "Inconnu :@: 3\nCasse Nom:@:3\nCasse Nom  :@: 3\nmot\n\n",
-         [](App&, auto& w, auto&) { EXPECT_EQ(w.casseNom, 0); }},
+         [](App&, auto& w, auto&) { EXPECT_EQ(w.number(NameCase), 0); }},
         {"a repeated key: the later accepted value wins",
          "Casse Nom :@: 1\nCasse Nom :@: 2\nCasse Ext :@: 1\nCasse Ext :@: 9\n",
          [](App&, auto& w, auto&) {
-             EXPECT_EQ(w.casseNom, 2);
-             EXPECT_EQ(w.casseExt, 1);
+             EXPECT_EQ(w.number(NameCase), 2);
+             EXPECT_EQ(w.number(ExtCase), 1);
          }},
         {"a value holding the separator", "Dossier Fichiers Sha :@: /a :@: b\nEdField RechTexte :@:  :@: \n",
          [](App& a, auto& w, auto&) {
              EXPECT_EQ(a.DossShaPath, QStringLiteral("/a :@: b"));
-             EXPECT_EQ(w.memTextArech, QStringLiteral(" :@: "));
+             EXPECT_EQ(w.text(SearchText), QStringLiteral(" :@: "));
          }},
         {"remembered texts read unchanged", "EdField RechTexte :@: \nEdField RemplTexte :@: :\n",
          [](App&, auto& w, auto&) {
-             EXPECT_EQ(w.memTextArech, QString());
-             EXPECT_EQ(w.memTextArempl, QStringLiteral(":"));
-             EXPECT_EQ(w.memTextAjExt, QStringLiteral("a\t"));
+             EXPECT_EQ(w.text(SearchText), QString());
+             EXPECT_EQ(w.text(ReplacementText), QStringLiteral(":"));
+             EXPECT_EQ(w.text(AddedExt), QStringLiteral("a\t"));
          }},
         {"templates", "EdField Prefix :@: Photo-:::\nEdField Suffix :@: a::b::\n",
          [](App&, auto& w, auto&) {
-             EXPECT_EQ(w.prefixTemplate, QStringLiteral("Photo-:::"));
-             EXPECT_EQ(w.suffixTemplate, QStringLiteral("-::"));
+             EXPECT_EQ(w.text(PrefixTemplate), QStringLiteral("Photo-:::"));
+             EXPECT_EQ(w.text(SuffixTemplate), QStringLiteral("-::"));
          }},
         {"an empty template is refused", "EdField Prefix :@: \n",
-         [](App&, auto& w, auto&) { EXPECT_EQ(w.prefixTemplate, QStringLiteral("::-")); }},
+         [](App&, auto& w, auto&) { EXPECT_EQ(w.text(PrefixTemplate), QStringLiteral("::-")); }},
         {"depth", "Niveau Ss Doss :@: 2 5\n",
-         [](App&, auto& w, auto&) { EXPECT_EQ(w.nivSsDoss, QStringLiteral("2 5")); }},
+         [](App&, auto& w, auto&) { EXPECT_EQ(w.text(SubfolderDepth), QStringLiteral("2 5")); }},
         {"depth refused", "Niveau Ss Doss :@: 10000\nNiveau Ss Doss :@: -1\nNiveau Ss Doss :@: abc\n",
-         [](App&, auto& w, auto&) { EXPECT_EQ(w.nivSsDoss, QStringLiteral("10")); }},
+         [](App&, auto& w, auto&) { EXPECT_EQ(w.text(SubfolderDepth), QStringLiteral("10")); }},
         {"main window at its smallest, touching the screen's edge", "Fenetre WinMain :@: 1100,520,820,560\n",
          [](App&, auto& w, auto&) {
-             EXPECT_EQ(w.mainBounds.left, 1100);
-             EXPECT_EQ(w.mainBounds.top, 520);
+             EXPECT_EQ(w.bounds(MainWindowBounds).left, 1100);
+             EXPECT_EQ(w.bounds(MainWindowBounds).top, 520);
          }},
         {"main window one pixel off the screen", "Fenetre WinMain :@: 1101,520,820,560\n",
-         [](App&, auto& w, auto&) { EXPECT_EQ(w.mainBounds.left, 20); }},
+         [](App&, auto& w, auto&) { EXPECT_EQ(w.bounds(MainWindowBounds).left, 20); }},
         {"main window above the menu bar", "Fenetre WinMain :@: 0,29,820,560\n",
-         [](App&, auto& w, auto&) { EXPECT_EQ(w.mainBounds.top, 60); }},
+         [](App&, auto& w, auto&) { EXPECT_EQ(w.bounds(MainWindowBounds).top, 60); }},
         {"main window bounds beyond 16 bits", "Fenetre WinMain :@: 30000,60,30000,640\n",
          [](App&, auto& w, auto&) {
-             EXPECT_EQ(w.mainBounds.left, 20);
-             EXPECT_EQ(w.mainBounds.width, 860);
+             EXPECT_EQ(w.bounds(MainWindowBounds).left, 20);
+             EXPECT_EQ(w.bounds(MainWindowBounds).width, 860);
          }},
         {"main window bounds whose sum overflows 16 bits", "Fenetre WinMain :@: 32000,60,32000,640\n",
-         [](App&, auto& w, auto&) { EXPECT_EQ(w.mainBounds.left, 20); }},
+         [](App&, auto& w, auto&) { EXPECT_EQ(w.bounds(MainWindowBounds).left, 20); }},
         {"tool windows' bounds", "Fenetre WinExt :@: 1,2,3\nFenetre WinClDoss :@: 5,6,7,8,9\n",
          [](App& a, auto&, auto&) {
              EXPECT_EQ(a.WExtPos, (WindowRect{1, 2, 3, 0}));
@@ -267,13 +268,13 @@ TEST_F(PrefsFile, LinesAndTheValuesTheyLoad) {
          }},
         {"folder view window kept where it was", "Fenetre WinIcDoss :@: 5000,40,1,1\n",
          [](App&, auto& w, auto& s) {
-             EXPECT_EQ(w.icDossBounds.left, 5000);
-             EXPECT_EQ(w.icDossBounds.top, 40);
+             EXPECT_EQ(w.bounds(FolderViewPlace).left, 5000);
+             EXPECT_EQ(w.bounds(FolderViewPlace).top, 40);
              EXPECT_FALSE(s.lastSnapBeside);
          }},
         {"list widths need every column", "Largeur Col ListFich :@: 1,2,3,4,5,6,7,8,9\n",
          [](App&, auto& w, auto&) {
-             EXPECT_EQ(w.listFichWidths, QStringLiteral("40,*,40,25%,60,140,20,0,0,0"));
+             EXPECT_EQ(w.text(FileListWidths), QStringLiteral("40,*,40,25%,60,140,20,0,0,0"));
          }},
         {"sort column alone turns ascending off", "Tri Liste TabExt Col et Dir :@: 2\n",
          [](App& a, auto&, auto&) {
@@ -311,12 +312,12 @@ TEST_F(PrefsFile, LinesAndTheValuesTheyLoad) {
          }},
         {"CR LF and CR line ends", "Casse Nom :@: 1\r\nCasse Ext :@: 2\rAjout Ext :@: 1",
          [](App&, auto& w, auto&) {
-             EXPECT_EQ(w.casseNom, 1);
-             EXPECT_EQ(w.casseExt, 2);
-             EXPECT_EQ(w.ajoutExt, 1);
+             EXPECT_EQ(w.number(NameCase), 1);
+             EXPECT_EQ(w.number(ExtCase), 2);
+             EXPECT_EQ(w.number(ExtAdding), 1);
          }},
         {"a stored extension visibility loads as leave", "Masque Ext :@: 2\n",
-         [](App&, auto& w, auto&) { EXPECT_EQ(w.masqueExt, 0); }},
+         [](App&, auto& w, auto&) { EXPECT_EQ(w.number(ExtVisibility), 0); }},
         {"paths that name no item", "Dernier Elt Ouvert :@: \nDossier a nettoyer :@: relative/path\n",
          [](App& a, auto&, auto&) {
              EXPECT_TRUE(a.DerEltSelect.IsNull());
@@ -420,7 +421,7 @@ TEST_F(PrefsFile, SaveAfterLoadingACompleteFileReproducesIt) {
     for (int k = 0; k < prefsformat::KeyCount; ++k)
         ASSERT_TRUE(lines[k].startsWith(prefsformat::keyName(k) + prefsformat::kSeparator)) << k;
     const QByteArray lf = (lines.join('\n') + '\n').toUtf8();
-    win().icDossBounds = {0, 0, 260, 400};
+    win().set(FolderViewPlace, QStringLiteral("0,0,260,400"));
 
     // Read with CR LF, written back with LF.
     writePrefs((lines.join("\r\n") + "\r\n").toUtf8());
@@ -457,7 +458,7 @@ TEST_F(PrefsFile, AnEarlierFileWithEveryKeyComesBackByteForByte) {
 
 TEST_F(PrefsFile, SaveWritesSixtyFourLinesInOrderAndTheCleaningWindowArgument) {
     app.PrefsCharger();
-    win().segWinClDoss = true; // the toggle's own state is not what is written
+    win().set(CleaningShown, QStringLiteral("True")); // the toggle's own state is not what is written
     app.TabExt.clear();
     app.PrefsSauver(false);
     const QStringList lines = QString::fromUtf8(readPrefs()).split('\n');
@@ -465,9 +466,9 @@ TEST_F(PrefsFile, SaveWritesSixtyFourLinesInOrderAndTheCleaningWindowArgument) {
     EXPECT_TRUE(lines.last().isEmpty()); // the last line ends too
     for (int k = 0; k < prefsformat::KeyCount; ++k)
         EXPECT_TRUE(lines[k].startsWith(prefsformat::keyName(k) + prefsformat::kSeparator)) << k;
-    EXPECT_EQ(lines[prefsformat::AffFWinClDoss], QStringLiteral("Aff F WinClDoss :@: False"));
-    EXPECT_EQ(lines[prefsformat::TabExtKey], QStringLiteral("Tab Ext :@: "));
-    EXPECT_EQ(lines[prefsformat::DateLaunch], QStringLiteral("Date Launch :@: 2026-12-12 10:00:00"));
+    EXPECT_EQ(lines[prefsformat::keys::CleaningShown], QStringLiteral("Aff F WinClDoss :@: False"));
+    EXPECT_EQ(lines[prefsformat::keys::ExtTable], QStringLiteral("Tab Ext :@: "));
+    EXPECT_EQ(lines[prefsformat::keys::LaunchDate], QStringLiteral("Date Launch :@: 2026-12-12 10:00:00"));
     EXPECT_FALSE(QString::fromUtf8(readPrefs()).contains(QStringLiteral("HelpTag")));
     app.PrefsSauver(true);
     EXPECT_TRUE(QString::fromUtf8(readPrefs()).contains(QStringLiteral("Aff F WinClDoss :@: True\n")));
@@ -595,10 +596,10 @@ TEST_F(PrefsFile, ALineThatIsNotUtf8IsSkippedAloneAndAPathKeepsItsBytes) {
     EXPECT_FALSE(app.PrefsCharger());
     EXPECT_EQ(beeps(), 0);
     EXPECT_TRUE(messages().isEmpty());
-    EXPECT_EQ(win().casseNom, 1);
-    EXPECT_EQ(win().casseExt, 2);
-    EXPECT_EQ(win().prefixTemplate, QStringLiteral("::-")); // its line skipped
-    EXPECT_TRUE(Fncts::AffHelpTag);                         // from the second such line
+    EXPECT_EQ(win().number(NameCase), 1);
+    EXPECT_EQ(win().number(ExtCase), 2);
+    EXPECT_EQ(win().text(PrefixTemplate), QStringLiteral("::-")); // its line skipped
+    EXPECT_TRUE(Fncts::AffHelpTag);                               // from the second such line
     EXPECT_EQ(app.TabExt.size(), 84);
 
     app.PrefsSauver(false);
@@ -628,9 +629,9 @@ TEST_F(PrefsFile, AValueThatFailsEndsTheReadAndTheFileIsKeptAside) {
     EXPECT_EQ(messages(), QStringList{kReadFailed});
     // What came before the failure stays, what follows it is not read, and
     // the windows still get their settings.
-    EXPECT_EQ(st->settings().casseNom, 1);
-    EXPECT_EQ(st->settings().casseExt, 0);
-    EXPECT_EQ(st->settings().mainBounds.width, 860);
+    EXPECT_EQ(st->settings().number(NameCase), 1);
+    EXPECT_EQ(st->settings().number(ExtCase), 0);
+    EXPECT_EQ(st->settings().bounds(MainWindowBounds).width, 860);
 
     app.PrefsSauver(false);
     QFile aside(prefsPath() + QStringLiteral(".unreadable"));
@@ -674,7 +675,7 @@ TEST_F(PrefsFile, AStoredNameInAFolderThatCannotBeListedNamesNoItemAndTheLoadGoe
         if (app.PrefsCharger()) _exit(11); // a read failure counts as a first run
         if (!messages().isEmpty() || beeps() != 0) _exit(12);
         if (!app.DossAnett.IsNull()) _exit(13);
-        if (win().casseNom != 2) _exit(14); // the lines after it are read
+        if (win().number(NameCase) != 2) _exit(14); // the lines after it are read
         _exit(0);
     };
     EXPECT_EXIT(load(), ::testing::ExitedWithCode(0), "");

@@ -4,17 +4,18 @@
 #include <gtest/gtest.h>
 
 using namespace prefsformat;
+using namespace prefsformat::keys;
 
 namespace {
 
 TEST(PrefsFormat, SixtyFourKeysMatchedIgnoringCase) {
     EXPECT_EQ(KeyCount, 64);
-    EXPECT_EQ(keyName(DateLaunch), QStringLiteral("Date Launch"));
-    EXPECT_EQ(keyName(ResetReglages), QStringLiteral("Reset Reglages"));
-    EXPECT_EQ(keyName(WinClDdeConfSupp), QStringLiteral("WinCl Dde ConfSupp"));
-    EXPECT_EQ(keyOf(QStringLiteral("date launch")), DateLaunch);
-    EXPECT_EQ(keyOf(QStringLiteral("DATE LAUNCH")), DateLaunch);
-    EXPECT_EQ(keyOf(QStringLiteral("Tab Creat")), TabCreatKey);
+    EXPECT_EQ(keyName(LaunchDate), QStringLiteral("Date Launch"));
+    EXPECT_EQ(keyName(SettingsResetPolicy), QStringLiteral("Reset Reglages"));
+    EXPECT_EQ(keyName(CleanConfirms), QStringLiteral("WinCl Dde ConfSupp"));
+    EXPECT_EQ(keyOf(QStringLiteral("date launch")), LaunchDate);
+    EXPECT_EQ(keyOf(QStringLiteral("DATE LAUNCH")), LaunchDate);
+    EXPECT_EQ(keyOf(QStringLiteral("Tab Creat")), CreatorTable);
     EXPECT_EQ(keyOf(QStringLiteral("Date Launch ")), -1);
     EXPECT_EQ(keyOf(QStringLiteral("Afficher HelpTag")), -1);
     for (int k = 0; k < KeyCount; ++k)

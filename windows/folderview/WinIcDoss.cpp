@@ -1,5 +1,7 @@
 #include "windows/folderview/WinIcDoss.h"
 
+#include "app/PrefsTable.h"
+#include "app/SettingControls.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/TabOrder.h"
 #include "platform/runtime/YieldPoint.h"
@@ -218,12 +220,10 @@ bool WinIcDoss::SetChoice(Choice c, int64_t value) {
 }
 
 void WinIcDoss::ResetChoices() {
-    static const std::pair<Choice, int64_t> kDefaults[] = {
-        {BarOutilsF, 0}, {PosTxt, 0},  {AffInfoF, 0},  {ApIcon, 0},        {TaillTxt, 0},   {IndTaillTxt, 2},
-        {Rang, 0},       {IndRang, 0}, {Taillicon, 0}, {ValTaillicon, 32}, {TicIgQDoss, 0},
-    };
-    for (const auto& [choice, value] : kDefaults)
-        SetChoice(choice, value);
+    for (const prefstable::Row& r : prefstable::rows())
+        if (r.reset && r.home == prefstable::Home::FolderView &&
+            !settingcontrols::Set(*this, r.target, r.value))
+            throw std::logic_error("a setting to reset names no control of the folder view window");
 }
 
 void WinIcDoss::CommandState(bool idle) {

@@ -46,7 +46,8 @@ public:
     // exists, a value in the slider's range, 0 or 1 for the check box);
     // otherwise the control keeps its state and the answer is false.
     bool SetChoice(Choice c, int64_t value);
-    // Every choice back to its first setting, as the main window's reset does.
+    // Every choice the settings table marks back to its built state, as the
+    // main window's reset does.
     void ResetChoices();
     // The controls follow the idle flag; each value control only when its
     // choice says the value is used.
