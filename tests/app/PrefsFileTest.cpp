@@ -639,6 +639,32 @@ TEST_F(PrefsFile, AValueThatFailsEndsTheReadAndTheFileIsKeptAside) {
     EXPECT_EQ(aside.readAll(), old);
 }
 
+// A fault of the program is not taken for an unreadable or unwritable file:
+// it goes on to the event's guard, and no box blames the file.
+TEST_F(PrefsFile, AFaultOfTheProgramIsNotReportedAsAFileProblem) {
+    struct FaultyStore : SettingsStore {
+        bool readFails = false;
+        bool StoreTemplate(bool prefix, const QString& text) override {
+            if (text == QStringLiteral("boom")) throw std::logic_error("fault");
+            return SettingsStore::StoreTemplate(prefix, text);
+        }
+        WindowSettings Read() override {
+            if (readFails) throw std::logic_error("fault");
+            return SettingsStore::Read();
+        }
+    };
+    auto* st = new FaultyStore;
+    app.SetWindows(std::unique_ptr<SettingsWindows>(st));
+    const QByteArray old = "Casse Nom :@: 1\nEdField Prefix :@: boom\n";
+    writePrefs(old);
+    EXPECT_THROW(app.PrefsCharger(), std::logic_error);
+    st->readFails = true;
+    EXPECT_THROW(app.PrefsSauver(false), std::logic_error);
+    EXPECT_EQ(beeps(), 0);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    EXPECT_EQ(readPrefs(), old);
+}
+
 TEST_F(PrefsFile, FolderInPlaceOfTheFileIsUnreadable) {
     tree.dir(QStringLiteral("Rebaptor Prefs.txt"));
     EXPECT_TRUE(app.PrefsCharger());

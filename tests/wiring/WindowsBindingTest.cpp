@@ -2,12 +2,14 @@
 #include "wiring/WindowsBinding.h"
 #include "app/App.h"
 #include "app/AppServices.h"
+#include "app/PrefsTable.h"
 #include "mainwindow/WinMain.h"
 #include "platform/controls/BusyWheel.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/DialogResponder.h"
 #include "platform/controls/MultiColumnList.h"
 #include "platform/controls/PopupList.h"
+#include "platform/controls/PushButton.h"
 #include "platform/controls/RadioButton.h"
 #include "platform/controls/ScreenSize.h"
 #include "platform/controls/SegmentBar.h"
@@ -145,6 +147,49 @@ TEST(WindowsBinding, AnEarlierFileWithEveryKeyComesBackByteForByte) {
     app.DateDuJour = platform::DateTimeStamp::FromSqlDateTime(QStringLiteral("2025-07-14 08:09:10"));
     app.PrefsSauver(true);
     EXPECT_EQ(sandbox.readPrefs(), old);
+}
+
+// The settings table and the windows agree: each control a row names starts
+// at the row's value, and the settings reset puts back the rows it marks and
+// leaves the others as the user set them.
+TEST(WindowsBinding, ControlsStartAtTheRowsValuesAndTheResetPutsTheMarkedOnesBack) {
+    testsupport::ProgramSandbox sandbox(testsupport::ProgramSandbox::LaterRun);
+    App& app = *sandbox.app;
+    WinMain* w = WinMain::Instance();
+    ASSERT_NE(w, nullptr);
+    using prefsformat::keys::CleaningShown;
+    using prefsformat::keys::FolderViewShown;
+
+    const WindowSettings built = app.Windows().Read();
+    WindowSettings changed = built;
+    std::vector<const prefstable::Row*> held;
+    for (const prefstable::Row& r : prefstable::rows()) {
+        // The toggles open and close windows: the start-up tests cover them.
+        if (r.home == prefstable::Home::App || r.target.isEmpty() || r.key == FolderViewShown ||
+            r.key == CleaningShown)
+            continue;
+        SCOPED_TRACE(r.name.toStdString());
+        if (!r.preset) {
+            EXPECT_EQ(built.text(r.key), r.value);
+        }
+        // Another value the control takes.
+        QString other = QString::number(r.value.toInt() + 1);
+        if (r.value == QStringLiteral("True")) other = QStringLiteral("False");
+        if (r.value == QStringLiteral("False")) other = QStringLiteral("True");
+        if (r.codec == prefstable::Codec::Widths) other = QStringLiteral("40,300,40,25%,60,140,20,0,0,0");
+        changed.set(r.key, other);
+        held.push_back(&r);
+    }
+    ASSERT_GE(held.size(), 30u);
+    app.Windows().Apply(changed, true);
+    const WindowSettings set = app.Windows().Read();
+    for (const prefstable::Row* r : held)
+        ASSERT_EQ(set.text(r->key), changed.text(r->key)) << r->name.toStdString();
+
+    w->PushButtResetReg()->Press();
+    const WindowSettings after = app.Windows().Read();
+    for (const prefstable::Row* r : held)
+        EXPECT_EQ(after.text(r->key), r->reset ? r->value : changed.text(r->key)) << r->name.toStdString();
 }
 
 TEST(WindowsBinding, ItemsOpenedWithTheProgramWaitInTheMainWindow) {
