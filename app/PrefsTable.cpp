@@ -132,8 +132,11 @@ std::vector<Row> MakeRows() {
                               QStringLiteral("-1,-1,0,0")));
         r.put = [](Load& l, const QString& v) { l.mainRect = readBounds(v).value_or(l.mainRect); };
     }
-    add(Property(ExtWindowBounds, "Fenetre WinExt", &App::WExtPos, Codec::Bounds,
-                 QStringLiteral("-1,-1,0,0")));
+    // Only the left and top are preset, so that a window without its line
+    // fails the bounds rule and opens at its default; width and height stay.
+    add(Property(ExtWindowBounds, "Fenetre WinExt", &App::WExtPos, Codec::Bounds)).presetStep = [](Load& l) {
+        l.app.WExtPos.left = l.app.WExtPos.top = -1;
+    };
     add(Box(FolderViewShown, "Aff F WinIcDoss", main, "SegButtWinIcDoss", false));
     {
         // Only its left and top, at full width; the window is placed after
@@ -156,8 +159,8 @@ std::vector<Row> MakeRows() {
         Row& r = add(Box(CleaningShown, "Aff F WinClDoss", main, "SegButtWinClDoss", false));
         r.written = [](const Save& s) { return boolText(s.cleaningWindowOpen); };
     }
-    add(Property(CleaningBounds, "Fenetre WinClDoss", &App::WClDossPos, Codec::Bounds,
-                 QStringLiteral("-1,-1,0,0")));
+    add(Property(CleaningBounds, "Fenetre WinClDoss", &App::WClDossPos, Codec::Bounds)).presetStep =
+        [](Load& l) { l.app.WClDossPos.left = l.app.WClDossPos.top = -1; };
     add(Held(FileListWidths, "Largeur Col ListFich", main, "ListBoxFich", Codec::Widths,
              QStringLiteral("40,*,40,25%,60,140,20,0,0,0"), 0, 10));
     add(Property(ExtListWidths, "Largeur Col ListTabExt", &App::LargeColListTabExt, Codec::Text, QString()));

@@ -139,18 +139,9 @@ void WinIcDoss::BindHandlers() {
 // ---- Stored choices ----
 
 QString WinIcDoss::ChoiceKey(Choice c) {
-    static const char* const keys[ChoiceCount] = {"Barre Outils Fenetre",
-                                                  "Position Texte",
-                                                  "Aff Info Fenetr F",
-                                                  "Aff Apercu icon F",
-                                                  "Taille Texte",
-                                                  "Ind Taille Txt",
-                                                  "Rangement Texte",
-                                                  "Ind Rang Txt",
-                                                  "Taille Icone",
-                                                  "Val Taille Icon",
-                                                  "Taille Ic ignor si que Doss"};
-    return c >= 0 && c < ChoiceCount ? QString::fromLatin1(keys[c]) : QString();
+    // The choices follow the file's order from its toolbar key on.
+    return c >= 0 && c < ChoiceCount ? prefsformat::keyName(int(prefsformat::keys::FolderToolbar) + int(c))
+                                     : QString();
 }
 
 platform::ControlSet<RadioButton>& WinIcDoss::RadioSet(Choice c) {
