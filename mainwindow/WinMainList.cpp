@@ -465,10 +465,11 @@ void WinMain::HandOver(const FileItem& item, bool alias, bool folder, const Fold
 }
 
 void WinMain::ClearHandOver() {
-    ThTabFichs.clear();
-    ThTabFalias.clear();
-    ThTabFdoss.clear();
-    handedLooks_.clear();
+    // Their room goes too: a large run's would stay taken until the next.
+    ThTabFichs = {};
+    ThTabFalias = {};
+    ThTabFdoss = {};
+    handedLooks_ = {};
 }
 
 void WinMain::ContentDoss(const FileItem& top, int16_t level) {
