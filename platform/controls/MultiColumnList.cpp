@@ -396,8 +396,23 @@ protected:
         pressRow_ = -1;
         QTableView::mouseReleaseEvent(e);
     }
+    void focusInEvent(QFocusEvent* e) override {
+        // The view makes the first row current, unselected, when the focus
+        // comes to a list without a current row: the first Down would then
+        // select the second row. Without one, Down selects the first.
+        const bool hadCurrent = currentIndex().isValid();
+        QTableView::focusInEvent(e);
+        if (!hadCurrent && currentIndex().isValid())
+            selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+        QTableView::currentChanged(current, previous);
+        // The focus frame goes from the whole list to a row, or back.
+        if (!current.isValid() || !previous.isValid()) viewport()->update();
+    }
     void paintEvent(QPaintEvent* e) override {
         QTableView::paintEvent(e);
+        paintFocusFrame();
         if (!dragging_ || dropAt_ < 0) return;
         // The line where the dragged rows will go.
         QPainter p(viewport());
@@ -410,6 +425,27 @@ protected:
     }
 
 private:
+    // The keyboard's place, once the focus came by the keyboard as the style
+    // shows it: the current row, or the whole list when there is none.
+    void paintFocusFrame() {
+        QStyleOption opt;
+        opt.initFrom(this);
+        if (!(opt.state & QStyle::State_HasFocus) || !(opt.state & QStyle::State_KeyboardFocusChange)) return;
+        QRect r = viewport()->rect();
+        QColor colour = palette().color(QPalette::Text);
+        const QModelIndex current = currentIndex();
+        if (current.isValid()) {
+            const int right = horizontalHeader()->length() - horizontalHeader()->offset();
+            r = QRect(0, rowViewportPosition(current.row()), std::min(r.width(), right),
+                      rowHeight(current.row()));
+            if (list_->RowSelectedAt(current.row())) colour = palette().color(QPalette::HighlightedText);
+        }
+        QPainter p(viewport());
+        QPen pen(colour, 1);
+        pen.setDashPattern({1, 1});
+        p.setPen(pen);
+        p.drawRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
     // The gap between rows nearest to y: 0 before the first row, n after the last.
     int gapAt(int y) const {
         const int n = model()->rowCount();

@@ -2,6 +2,8 @@
 
 #include "platform/text/TextOps.h"
 
+#include <QEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -9,6 +11,30 @@
 namespace platform {
 
 namespace {
+// A text area whose frame shows the keyboard focus, as a text field's does:
+// a read-only one has no caret to show it.
+class Area : public QTextEdit {
+protected:
+    bool event(QEvent* e) override {
+        const bool done = QTextEdit::event(e);
+        if (e->type() == QEvent::Paint && hasFocus() && frameWidth() > 0) {
+            QPainter p(this);
+            p.setPen(QPen(palette().color(QPalette::Highlight), frameWidth()));
+            const double in = frameWidth() / 2.0;
+            p.drawRect(QRectF(rect()).adjusted(in, in, -in, -in));
+        }
+        return done;
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        QTextEdit::focusInEvent(e);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QTextEdit::focusOutEvent(e);
+        update();
+    }
+};
+
 QTextEdit* area(const Control* c) {
     return static_cast<QTextEdit*>(c->Widget());
 }
@@ -21,7 +47,7 @@ QString plainLines(const QString& t) {
 } // namespace
 
 MultiLineText::MultiLineText(AppWindow* window, Control* parent)
-    : Control(window, new QTextEdit(), "MultiLineText", parent) {
+    : Control(window, new Area(), "MultiLineText", parent) {
     QTextEdit* e = area(this);
     e->setAcceptRichText(false);
     e->setTabChangesFocus(true);

@@ -5,7 +5,9 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionButton>
 
 namespace platform {
 
@@ -28,6 +30,21 @@ protected:
             return;
         }
         QPushButton::keyPressEvent(e);
+    }
+    void paintEvent(QPaintEvent* e) override {
+        QPushButton::paintEvent(e);
+        // The style may draw the default role and the keyboard focus alike: a
+        // default button that has the focus also gets a focus frame inside.
+        QStyleOptionButton opt;
+        initStyleOption(&opt);
+        if (!isDefault() || !(opt.state & QStyle::State_HasFocus) ||
+            !(opt.state & QStyle::State_KeyboardFocusChange))
+            return;
+        QPainter p(this);
+        QPen pen(palette().color(QPalette::ButtonText), 1);
+        pen.setDashPattern({1, 1});
+        p.setPen(pen);
+        p.drawRect(QRectF(rect()).adjusted(3.5, 3.5, -3.5, -3.5));
     }
     void contextMenuEvent(QContextMenuEvent* e) override {
         if (owner_->ContextualClick(e->pos().x(), e->pos().y()))

@@ -22,6 +22,7 @@
 #include "platform/media/SoundClip.h"
 #include "platform/runtime/EventTimer.h"
 #include "platform/runtime/WorkerThread.h"
+#include "support/Appearance.h"
 #include "support/MainListDriver.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestSupport.h"
@@ -35,6 +36,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTableView>
@@ -858,6 +860,22 @@ TEST_F(FileList, RowNumbersAndDatesShowWhole) {
     sizes->SetSelectedRowIndex(0);
     EXPECT_EQ(list->ColumnWidthActual(FileListRow::ColLock), 40);
     EXPECT_EQ(list->ColumnWidthActual(FileListRow::ColExt), 60);
+}
+
+// Reached by the keyboard, the list shows that it has the focus; the first
+// Down there selects the first row.
+TEST_F(FileList, KeyboardFocusShowsAndTheFirstDownSelectsTheFirstRow) {
+    drop({tree.file("a.txt"), tree.file("b.txt"), tree.file("c.txt")});
+    ASSERT_EQ(list->RowCount(), 3);
+    list->DeselectAll();
+    auto* view = static_cast<QTableView*>(list->Widget());
+    ASSERT_TRUE(testsupport::TabTo(*w->PushButtTraiter()));
+    const QImage away = view->viewport()->grab().toImage();
+    ASSERT_TRUE(testsupport::TabTo(*list));
+    EXPECT_NE(view->viewport()->grab().toImage(), away);
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(list->SelectedRowIndex(), 0);
+    EXPECT_EQ(list->SelectedRowCount(), 1);
 }
 
 } // namespace

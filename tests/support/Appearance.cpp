@@ -1,12 +1,15 @@
 #include "Appearance.h"
 
+#include "TestSupport.h"
 #include "platform/controls/AppWindow.h"
 #include "platform/controls/Control.h"
 #include "platform/controls/TextLabel.h"
 #include "platform/controls/ThemeColour.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QMap>
+#include <QTest>
 #include <QWidget>
 
 namespace testsupport {
@@ -50,6 +53,17 @@ QStringList UnreadableLabels(platform::AppWindow* window) {
         if (best < 4.5) out << label->Name() + QStringLiteral(" %1").arg(best, 0, 'f', 1);
     }
     return out;
+}
+
+bool TabTo(const platform::Control& control, int presses) {
+    // A window just shown takes the focus once it is active.
+    PumpUntil([] { return QApplication::focusWidget() != nullptr; }, 1000);
+    for (int i = 0; i < presses && !control.HasFocus(); ++i) {
+        QWidget* at = QApplication::focusWidget();
+        if (!at) return false;
+        QTest::keyClick(at, Qt::Key_Tab);
+    }
+    return control.HasFocus();
 }
 
 } // namespace testsupport

@@ -70,3 +70,29 @@ TEST(AboutShot, BothAppearancesKeepTheTextAreaWhiteAndSwapTheLogo) {
     QApplication::setPalette(light);
     EXPECT_NE(logos[0], logos[1]);
 }
+
+// Reached by the keyboard, the text and the default button show that they
+// have the focus: each looks otherwise than while the focus is elsewhere.
+TEST(AboutShot, KeyboardFocusShowsOnTheTextAndTheDefaultButton) {
+    App app;
+    app.SetVersion(QStringLiteral("1.7.3"));
+    testsupport::GlobalStateGuard guard;
+    platform::DialogResponder responder;
+    platform::ScreenSize::Override(1920, 1080);
+    platform::SoundClip::SetSilent(true);
+    WinInfos* w = WinInfos::Instance();
+    ASSERT_NE(w, nullptr);
+    w->Show();
+    testsupport::PumpFor(100);
+    ASSERT_TRUE(w->BoutonOk()->Default());
+    for (platform::Control* c : std::initializer_list<platform::Control*>{w->TexteInfo(), w->BoutonOk()}) {
+        SCOPED_TRACE(c->Name().toStdString());
+        platform::Control* other =
+            c == w->BoutonOk() ? static_cast<platform::Control*>(w->TexteInfo()) : w->BoutonOk();
+        ASSERT_TRUE(testsupport::TabTo(*other));
+        const QImage away = c->Widget()->grab().toImage();
+        ASSERT_TRUE(testsupport::TabTo(*c));
+        EXPECT_NE(c->Widget()->grab().toImage(), away);
+    }
+    w->BoutonOk()->Press();
+}

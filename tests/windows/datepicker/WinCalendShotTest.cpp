@@ -127,3 +127,25 @@ TEST(DatePickerShot, EveryMonthAndYearShowsWhole) {
     EXPECT_LT(year.right(), hours.left());
     EXPECT_EQ(month.center().y(), year.center().y());
 }
+
+// The default button shows the focus once the keyboard brings it there: the
+// style draws the default role and the focus alike.
+TEST(DatePickerShot, TheFocusedDefaultButtonShowsItsFocus) {
+    testsupport::GlobalStateGuard guard;
+    platform::DialogResponder responder;
+    platform::ScreenSize::Override(1920, 1080);
+    platform::SoundClip::SetSilent(true);
+    QImage away, focused;
+    bool reached = false;
+    WhenShown([&](WinCalend& w) {
+        QWidget* valid = w.PushBtnValid()->Widget();
+        away = valid->grab().toImage();
+        reached = testsupport::TabTo(*w.PushBtnValid());
+        focused = valid->grab().toImage();
+        w.PushBtnAnnul()->Press();
+    });
+    platform::Instance<WinCalend>()->GetDate(platform::DateTimeStamp::FromParts(2026, 9, 13, 19, 3, 2), false,
+                                             0, 400, 300);
+    ASSERT_TRUE(reached);
+    EXPECT_NE(focused, away);
+}
