@@ -149,7 +149,7 @@ engine::PassOptions WinMain::CurrentPassOptions() const {
 
 QStringList WinMain::TraiterNom(const QString& name, const QString& extension, bool folderOrAlias,
                                 const QString& typeCode, const QString& creatorCode, int32_t row) {
-    engine::NameOptions o = optionsRun_ ? optionsRun_->names : CurrentPassOptions().names;
+    engine::NameOptions o = pass_.settings ? pass_.settings->options.names : CurrentPassOptions().names;
     // Four characters of code 0 stand for no code; items here have none.
     const QString nul(4, QChar(0));
     const QString type = typeCode == nul ? QString() : typeCode;

@@ -51,7 +51,7 @@ int64_t SlotOf(const MultiColumnList& list, int64_t row) {
 // --- Starting a pass ------------------------------------------------------------
 
 bool WinMain::PreviewPassRunning() const {
-    return passRunning_ && !DrapTraitFich;
+    return pass_.Running() && !DrapTraitFich;
 }
 
 void WinMain::ChangeReglage() {
@@ -122,10 +122,9 @@ void WinMain::L_TimerTrait() {
         Consistency(QStringLiteral("ThreadTrait, ArretUrg should be False."));
         Fncts::ArretUrg = false;
     }
-    passRunning_ = true;
+    pass_.Start();
     if (Fncts::DrapMenu) EnterBusyState();
     DrapThrAlerte = false;
-    folderViewStepDone_ = false;
     ThrPn1 = 0;
     TimerTrait()->SetRunMode(platform::EventTimer::Mode::Single);
 }
@@ -133,9 +132,9 @@ void WinMain::L_TimerTrait() {
 // --- The timer's slices -------------------------------------------------------------
 
 void WinMain::TimerTrait_Action(platform::EventTimer& timer) {
-    static int32_t passRows = 0;
     MultiColumnList* list = ListBoxFich();
-    if (ThrPn1 == 0) passRows = static_cast<int32_t>(std::min<int64_t>(list->RowCount(), INT32_MAX));
+    if (ThrPn1 == 0) pass_.rows = static_cast<int32_t>(std::min<int64_t>(list->RowCount(), INT32_MAX));
+    const int32_t passRows = pass_.rows;
 
     if ((Fncts::ArretUrg && timer.Period() != kWaitPeriod) || Fncts::DrapDiagBox) {
         timer.SetPeriod(kWaitPeriod);
@@ -148,7 +147,7 @@ void WinMain::TimerTrait_Action(platform::EventTimer& timer) {
     }
 
     if (Fncts::ArretUrg) {
-        if (rebaseRow_ >= 0) FollowRenamedFolder(std::numeric_limits<int64_t>::max());
+        if (pass_.rebaseRow >= 0) FollowRenamedFolder(std::numeric_limits<int64_t>::max());
         if (!DrapTraitFich) {
             for (; ThrPn1 < passRows; ++ThrPn1) {
                 if (ThrPn1 < list->RowCount()) {
@@ -161,11 +160,11 @@ void WinMain::TimerTrait_Action(platform::EventTimer& timer) {
         ThrPn1 = passRows;
     } else {
         const int64_t start = Fncts::detail::Ticks();
-        optionsRun_ = std::make_shared<const engine::PassOptions>(CurrentPassOptions());
-        const Fncts::ScopeExit forget([this] { optionsRun_.reset(); });
-        while (ThrPn1 < passRows || rebaseRow_ >= 0) {
+        pass_.settings = std::make_shared<const engine::PassSettings>(CurrentPassSettings());
+        const Fncts::ScopeExit forget([this] { pass_.settings.reset(); });
+        while (ThrPn1 < passRows || pass_.rebaseRow >= 0) {
             // The rows of a folder just renamed follow it before the next row.
-            if (rebaseRow_ >= 0) {
+            if (pass_.rebaseRow >= 0) {
                 if (!FollowRenamedFolder(start + kSliceTicks)) break;
                 continue;
             }
@@ -181,7 +180,7 @@ void WinMain::TimerTrait_Action(platform::EventTimer& timer) {
             platform::YieldPoint();
         }
     }
-    if (ThrPn1 < passRows || rebaseRow_ >= 0) {
+    if (ThrPn1 < passRows || pass_.rebaseRow >= 0) {
         timer.SetRunMode(platform::EventTimer::Mode::Single);
         return;
     }
@@ -228,7 +227,7 @@ void WinMain::FinTimerTrait() {
     else
         ProgWheelTt()->SetVisible(false);
     if (app) app->TraitEnCours = false;
-    passRunning_ = false;
+    pass_.Finish();
 
     const bool stopped = Fncts::ArretUrg;
     // At the end of the session no box waits for an answer.
@@ -282,95 +281,38 @@ void WinMain::FinTimerTrait() {
 
 // --- The preview of one row ------------------------------------------------------------
 
+engine::PassSettings WinMain::CurrentPassSettings() const {
+    return {CurrentPassOptions(), DateModifFich, AjSec};
+}
+
 bool WinMain::TraiterLigne(const FileItem& item, const QString& name, bool folderRow, bool aliasRow,
                            bool locked, bool invisible, int32_t row, const platform::DateTimeStamp* ownDate) {
+    FileListRow value;
+    value.kind = folderRow  ? FileListRow::Kind::Folder
+                 : aliasRow ? FileListRow::Kind::Alias
+                            : FileListRow::Kind::File;
+    const engine::ItemLook look =
+        engine::Pass::LookAt(item, name, locked, invisible, aliasRow && !folderRow, ownDate);
+    return PreviewIntoRow(row, value, look, engine::Pass::TakenBeside(item));
+}
+
+bool WinMain::PreviewIntoRow(int32_t row, FileListRow& value, const engine::ItemLook& look,
+                             const engine::NameTaken& taken) {
     MultiColumnList* list = ListBoxFich();
-    const FileItem parent = item.Parent();
-    const QString nom = Fncts::NrmStgEnc(name, 0);
-
-    QString base = nom;
-    QString ext;
-    if (!folderRow && !aliasRow) {
-        ext = Fncts::Extension_f(item);
-        base = platform::TextOps::Left(nom, platform::TextOps::Len(nom) - platform::TextOps::Len(ext));
-    }
-    bool noExt = false;
-    if (!invisible) {
-        const QStringList n = TraiterNom(base, ext, folderRow || aliasRow, QString(), QString(), row);
-        base = n.value(0);
-        ext = n.value(1);
-        if (ext == engine::kNoValue) {
-            noExt = true;
-            ext.clear();
-        }
-    }
-    const QString full = base + ext;
-    list->SetCellTextAt(row, ColNewName, full);
-    const bool extVisible = item.ExtensionVisible();
-    list->SetCellTextAt(row, ColBase, base);
-    if (folderRow)
-        list->SetCellTextAt(row, ColExt, rowmark::Folder);
-    else if (aliasRow)
-        // A chain of links that ends at an item leads somewhere; a missing
-        // target or a loop leads nowhere.
-        list->SetCellTextAt(row, ColExt, item.Exists(true) ? rowmark::Alias : rowmark::DeadAlias);
-    else
-        list->SetCellTextAt(row, ColExt, ext);
-    list->SetCellTextAt(row, ColLock, rowmark::LockCell(locked, invisible));
-
-    // The new date.
-    bool problem = false;
-    engine::PassOptions fresh;
-    const engine::PassOptions& opt = optionsRun_ ? *optionsRun_ : (fresh = CurrentPassOptions());
-    const bool keepLocked = locked && opt.lockMode != 1;
-    const int dateMode = opt.dateMode;
-    platform::DateTimeStamp date;
-    const auto own = [&] { return ownDate ? *ownDate : item.ModificationStamp(); };
-    try {
-        if (invisible || dateMode == 0) {
-            date = own();
-        } else if (dateMode == 1) {
-            date = Fncts::MemeDate(DateModifFich);
-            if (keepLocked) problem = true;
-        } else if (dateMode == 2) {
-            const platform::DateTimeStamp itemDate = own();
-            if (!itemDate.IsNone()) {
-                date = itemDate.AddSeconds(AjSec);
-                if (keepLocked) problem = true;
-            }
-        }
-    } catch (const platform::FileError&) {
-        date = platform::DateTimeStamp();
-    }
-    if (date.IsNone()) {
-        date = platform::DateTimeStamp::FromSecondsSince1970(qint64(0));
-        problem = true;
-    }
-    if (problem) list->SetCellTextAt(row, ColStatus, rowmark::Problem);
-    list->SetCellTextAt(row, ColDate,
-                        date.LocaleText(platform::DateTimeStamp::Short, platform::DateTimeStamp::Medium));
-    list->SetCellTextAt(row, ColSeconds, QString::number(date.WholeSecondsSince1970()));
-    if (invisible || problem) return problem;
-
-    // The status.
-    QString mark;
-    if (full != nom) {
-        // A name the file system refuses, a new name for the root, or another
-        // item of that name beside it (letter case counts, the item itself is
-        // no conflict) cannot be applied.
-        bool conflict = !FileItem::NameAccepted(full) || parent.IsNull();
-        if (!conflict) {
-            const FileItem other = parent.Child(full);
-            conflict = other.Exists() && !other.SameItem(item);
-        }
-        problem = conflict || keepLocked;
-        mark = problem ? rowmark::Problem : noExt ? rowmark::ChangeNoExt : rowmark::Change;
-    } else {
-        const bool visibilityChanges = !ext.isEmpty() && ((extVisible && opt.extVisibility == 1) ||
-                                                          (!extVisible && opt.extVisibility == 2));
-        mark = visibilityChanges ? rowmark::Change : noExt ? rowmark::SameNoExt : rowmark::Same;
-    }
-    list->SetCellTextAt(row, ColStatus, mark);
+    const engine::PassSettings fresh = pass_.settings ? engine::PassSettings() : CurrentPassSettings();
+    const engine::PassSettings& settings = pass_.settings ? *pass_.settings : fresh;
+    if (settings.options.names.prefixOn || settings.options.names.suffixOn)
+        value.number =
+            NumberFormatPattern::TruncInt32(NumberFormatPattern::Val(list->CellTextAt(row, ColNumber)));
+    const bool problem = engine::Pass::PreviewRow(value, look, settings, taken);
+    list->SetCellTextAt(row, ColNewName, value.newName);
+    list->SetCellTextAt(row, ColBase, value.base);
+    list->SetCellTextAt(row, ColExt, value.KindCell());
+    list->SetCellTextAt(row, ColLock, rowmark::LockCell(value.locked, value.invisible));
+    if (value.status != FileListRow::Status::NotShown)
+        list->SetCellTextAt(row, ColStatus, FileListRow::StatusMark(value.status));
+    list->SetCellTextAt(row, ColDate, value.DateCell());
+    list->SetCellTextAt(row, ColSeconds, QString::number(value.seconds));
     return problem;
 }
 
@@ -378,56 +320,26 @@ bool WinMain::TraiterLigne(const FileItem& item, const QString& name, bool folde
 
 bool WinMain::TraiterFich(FileItem& item, bool isFolder, bool isLocked, int32_t listRow, int32_t tableIndex) {
     MultiColumnList* list = ListBoxFich();
-    const QString full = list->CellTextAt(listRow, ColNewName);
-    if (full == engine::kNoValue) return true;
-    const QString current = item.Name();
-    const bool renaming = full != current;
-    engine::PassOptions fresh;
-    const engine::PassOptions& opt = optionsRun_ ? *optionsRun_ : (fresh = CurrentPassOptions());
-    const bool unlock = opt.lockMode == 1;
-    const bool lock = opt.lockMode == 2;
-    const int dateMode = opt.dateMode == 1 || opt.dateMode == 2 ? opt.dateMode : 0;
-
-    bool failed = false;
-    try {
-        // A locked item keeps its name and date unless the user unlocks it.
-        if (isLocked && !unlock && (renaming || dateMode != 0))
-            failed = true;
-        else {
-            if (unlock && isLocked) {
-                item.SetLocked(false);
-                list->SetCellTextAt(listRow, ColLock, rowmark::Unlocked);
-            }
-            if (renaming) {
-                const QString oldPath = list->CellTextAt(listRow, ColPath);
-                item.SetName(full);
-                // The row follows the item at once, whatever fails after.
-                FollowRename(item, listRow, tableIndex, oldPath);
-            }
-            if (isFolder && SegButtWinIcDoss()->SegmentSelectedAt(0) && !folderViewStepDone_) {
-                // Once per pass: it can only say that it cannot be done here.
-                folderViewStepDone_ = true;
-                Manage_Fenetr(item);
-            }
-            bool dateOk = true;
-            if (dateMode != 0) {
-                platform::DateTimeStamp wanted = dateMode == 1 ? Fncts::MemeDate(DateModifFich)
-                                                               : item.ModificationStamp().AddSeconds(AjSec);
-                if (wanted.IsNone()) throw platform::FileError(EINVAL, QStringLiteral("Pas de date"));
-                item.SetModificationDate(wanted.ToQDateTime());
-                const platform::DateTimeStamp got = item.ModificationStamp();
-                dateOk = got.SqlDateTime() == wanted.SqlDateTime();
-            }
-            if (lock && !isLocked) {
-                item.SetLocked(true);
-                list->SetCellTextAt(listRow, ColLock, rowmark::Locked);
-            }
-            failed = !dateOk || (renaming && item.Name() != full);
+    FileListRow value;
+    value.kind = isFolder ? FileListRow::Kind::Folder : FileListRow::Kind::File;
+    value.locked = isLocked;
+    value.newName = list->CellTextAt(listRow, ColNewName);
+    const engine::PassSettings fresh = pass_.settings ? engine::PassSettings() : CurrentPassSettings();
+    const engine::PassSettings& settings = pass_.settings ? *pass_.settings : fresh;
+    engine::ApplySteps steps;
+    steps.renamed = [&] { FollowRename(item, listRow, tableIndex, list->CellTextAt(listRow, ColPath)); };
+    steps.folderStep = [&] {
+        // Once per pass: it can only say that it cannot be done here.
+        if (SegButtWinIcDoss()->SegmentSelectedAt(0) && !pass_.folderViewStepDone) {
+            pass_.folderViewStepDone = true;
+            Manage_Fenetr(item);
         }
-    } catch (const platform::FileError&) {
-        failed = true;
-    }
-    if (failed) list->SetCellTextAt(listRow, ColStatus, rowmark::Problem);
+    };
+    const bool failed = engine::Pass::ApplyRow(item, value, settings, steps);
+    if (value.locked != isLocked)
+        list->SetCellTextAt(listRow, ColLock, rowmark::LockCell(value.locked, false));
+    if (value.status == FileListRow::Status::Problem)
+        list->SetCellTextAt(listRow, ColStatus, rowmark::Problem);
     return failed;
 }
 
@@ -445,20 +357,20 @@ void WinMain::FollowRename(const FileItem& item, int32_t listRow, int32_t tableI
     // Rows of items inside a renamed folder move with it, before the next
     // row of the pass, a slice at a time.
     if (oldPath.endsWith(QLatin1Char('/')) && newPath.endsWith(QLatin1Char('/'))) {
-        rebaseFrom_ = oldPath;
-        rebaseTo_ = newPath;
-        rebaseRow_ = 0;
+        pass_.rebaseFrom = oldPath;
+        pass_.rebaseTo = newPath;
+        pass_.rebaseRow = 0;
     }
 }
 
 bool WinMain::FollowRenamedFolder(int64_t deadline) {
     MultiColumnList* list = ListBoxFich();
     const int64_t rows = list->RowCount();
-    while (rebaseRow_ < rows) {
-        const int64_t r = rebaseRow_++;
+    while (pass_.rebaseRow < rows) {
+        const int64_t r = pass_.rebaseRow++;
         const QString path = list->CellTextAt(r, ColPath);
-        if (path.startsWith(rebaseFrom_)) {
-            const QString moved = rebaseTo_ + path.mid(rebaseFrom_.size());
+        if (path.startsWith(pass_.rebaseFrom)) {
+            const QString moved = pass_.rebaseTo + path.mid(pass_.rebaseFrom.size());
             list->SetCellTextAt(r, ColPath, moved);
             const int64_t k = SlotOf(*list, r);
             if (k >= 0 && size_t(k) < TabElts.size()) {
@@ -471,6 +383,6 @@ bool WinMain::FollowRenamedFolder(int64_t deadline) {
             platform::YieldPoint();
         }
     }
-    rebaseRow_ = -1;
+    pass_.rebaseRow = -1;
     return true;
 }

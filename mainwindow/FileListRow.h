@@ -3,6 +3,7 @@
 // the row itself as values, from which its cell texts are made.
 #include "engine/NameRules.h"
 #include "platform/files/ItemIdentity.h"
+#include "platform/text/DateTimeStamp.h"
 
 #include <QByteArray>
 #include <QString>
@@ -77,6 +78,11 @@ struct FileListRow {
             break;
         }
         return QString();
+    }
+    // Column 5: the new date as the list shows it.
+    QString DateCell() const {
+        return platform::DateTimeStamp::FromSecondsSince1970(qint64(seconds))
+            .LocaleText(platform::DateTimeStamp::Short, platform::DateTimeStamp::Medium);
     }
     // Column 4: the extension, or the mark of a row that has none.
     QString KindCell() const {

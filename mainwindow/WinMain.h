@@ -1,6 +1,7 @@
 #pragma once
 // The main window: its working state, its controls as designed, and the
 // handlers its controls are bound to.
+#include "engine/Pass.h"
 #include "mainwindow/UpathTable.h"
 #include "platform/controls/AppWindow.h"
 #include "platform/controls/ControlSet.h"
@@ -112,16 +113,8 @@ private:
     bool ManageFenetrDit = false;
     std::unique_ptr<platform::EventTimer> FinPasseManageFenetr;
     bool ThrPd4 = false;
-    // The folder view step has had its one box in this pass.
-    bool folderViewStepDone_ = false;
-    // A renamed folder's path, old and new, and the next row to move onto it;
-    // -1 when no folder's rows are waiting.
-    QString rebaseFrom_, rebaseTo_;
-    int64_t rebaseRow_ = -1;
-    // The options, read once for the run of the passes' timer under way.
-    std::shared_ptr<const engine::PassOptions> optionsRun_;
-    // A pass is under way on the passes' timer (from its start to its end).
-    bool passRunning_ = false;
+    // The preview or apply pass on the passes' timer.
+    engine::Pass pass_;
 
 public:
     // --- Construction steps ------------------------------------------------
@@ -393,6 +386,8 @@ private:
                            const QString& typeCode, const QString& creatorCode, int32_t row);
     // The options of the name computation and of the passes, from the controls.
     engine::PassOptions CurrentPassOptions() const;
+    // The same with the chosen date and the seconds to add.
+    engine::PassSettings CurrentPassSettings() const;
 
 public:
     QString EpureNom(const QString& name, const QString& allowed);
@@ -433,6 +428,9 @@ private:
     bool TraiterLigne(const platform::FileItem& item, const QString& name, bool folderRow, bool aliasRow,
                       bool locked, bool invisible, int32_t row,
                       const platform::DateTimeStamp* ownDate = nullptr);
+    // The preview of a row from its item's look, written into its cells.
+    bool PreviewIntoRow(int32_t row, FileListRow& value, const engine::ItemLook& look,
+                        const engine::NameTaken& taken);
     // One row of the running pass: previewed or applied, or marked missing.
     void ProcessRow(int32_t row);
     // A row that failed with an error: "∆", counted as a failure.

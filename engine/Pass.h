@@ -1,0 +1,85 @@
+#pragma once
+// A preview or apply pass over the rows of the file list: what one row
+// becomes, decided on values, and the state a pass keeps between the slices
+// of its timer.
+#include "engine/PassOptions.h"
+#include "mainwindow/FileListRow.h"
+#include "platform/files/FileItem.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace engine {
+
+// The options of a pass as they stand for one slice, with the chosen date
+// and the seconds to add.
+struct PassSettings {
+    PassOptions options;
+    platform::DateTimeStamp chosenDate;
+    int32_t addSeconds = 0;
+};
+
+// What a preview reads of a row's item, looked at once.
+struct ItemLook {
+    QString name;
+    bool locked = false;
+    bool invisible = false;
+    bool hasParent = true;
+    bool aliasLeads = false;          // for a link: what it leads to is there
+    platform::DateTimeStamp modified; // none when it could not be read
+};
+
+// Whether another item than the row's own has that name beside it.
+using NameTaken = std::function<bool(const QString& name)>;
+
+// What an apply asks of the window around it.
+struct ApplySteps {
+    std::function<void()> renamed;    // the item has its new name: the row follows it
+    std::function<void()> folderStep; // the folder view step, for a folder
+};
+
+class Pass {
+public:
+    // An item's look at its path, with the name and marks its caller read,
+    // and its date when the caller has it; whether a link leads somewhere is
+    // looked up only when asked.
+    static ItemLook LookAt(const platform::FileItem& item, const QString& name, bool locked, bool invisible,
+                           bool leadsAsked, const platform::DateTimeStamp* modified = nullptr);
+    // Another item than this one has the name beside it, letter case counting.
+    static NameTaken TakenBeside(const platform::FileItem& item);
+    // The preview of a row: from its kind and number and its item's look, the
+    // new name, extension, date, lock marks and status, as the row's values.
+    // The status is left as it was for an invisible item with a date. True
+    // when the row gets the problem mark.
+    static bool PreviewRow(FileListRow& row, const ItemLook& look, const PassSettings& settings,
+                           const NameTaken& taken);
+    // Applies a previewed row to its item: unlock, rename, folder step,
+    // date, lock, as chosen. Never replaces another item. True when the row
+    // failed; what was done before a failure stays done, and row.locked
+    // tells the lock as it is left.
+    static bool ApplyRow(platform::FileItem& item, FileListRow& row, const PassSettings& settings,
+                         const ApplySteps& steps);
+
+    // --- The pass under way ------------------------------------------------
+    void Start();
+    void Finish() { running_ = false; }
+    bool Running() const { return running_; }
+    // The rows of the pass, counted when it reaches its first row.
+    int32_t rows = 0;
+    // The folder view step has had its one box in this pass.
+    bool folderViewStepDone = false;
+    // The settings read for the slice under way; none between slices.
+    std::shared_ptr<const PassSettings> settings;
+
+    // A renamed folder's path texts, old and new, and the next row to move
+    // onto it; -1 when no folder's rows are waiting.
+    QString rebaseFrom, rebaseTo;
+    int64_t rebaseRow = -1;
+
+private:
+    bool running_ = false;
+};
+
+} // namespace engine

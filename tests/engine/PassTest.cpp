@@ -1,0 +1,270 @@
+// One row's preview and apply on real files in a temporary folder, with no
+// window.
+#include "engine/Pass.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using engine::Pass;
+using engine::PassSettings;
+using platform::DateTimeStamp;
+using platform::FileItem;
+using testsupport::TempTree;
+using Kind = FileListRow::Kind;
+using Status = FileListRow::Status;
+
+namespace {
+
+const QDateTime kMtime(QDate(2020, 5, 17), QTime(10, 20, 30));
+const QDateTime kChosen(QDate(2001, 2, 3), QTime(4, 5, 6));
+
+engine::NameTemplate Template(const char* text) {
+    return engine::NameTemplate::Parse(QString::fromUtf8(text)).value_or(engine::NameTemplate{});
+}
+
+struct PreviewCase {
+    const char* what;
+    const char* item; // relative to the folder; "/" ends a folder
+    Kind kind;
+    std::function<void(PassSettings&)> options;
+    const char* newName;
+    const char* kindCell;
+    Status status;
+    bool problem;
+    qint64 seconds; // -1: the item's own date
+};
+
+// The row as the list holds it for an item of that kind.
+FileListRow RowOf(Kind kind, int64_t number) {
+    FileListRow row;
+    row.kind = kind;
+    row.number = number;
+    return row;
+}
+
+bool Preview(const FileItem& item, FileListRow& row, const PassSettings& settings) {
+    const engine::ItemLook look =
+        Pass::LookAt(item, item.Name(), item.Locked(), !item.Visible(), row.kind == Kind::Alias);
+    return Pass::PreviewRow(row, look, settings, Pass::TakenBeside(item));
+}
+
+TEST(Pass, PreviewDecidesEachRowFromItsItem) {
+    TempTree t;
+    t.file("d/a.txt", "a", kMtime);
+    t.file("d/b.txt", "b", kMtime);
+    t.file("d/X_b.txt", "taken", kMtime);
+    t.file("d/c.txt", "c", kMtime, QFile::ReadOwner);
+    t.file("d/.cache", "h", kMtime);
+    t.file("d/.only", "o", kMtime);
+    t.file("d/end.", "e", kMtime);
+    t.dir("d/f.old");
+    t.symlink("d/to-a", t.abs("d/a.txt"));
+    t.symlink("d/to-nothing", t.abs("d/gone"));
+    // The same file under a second name.
+    ASSERT_EQ(::link(QFile::encodeName(t.abs("d/a.txt")).constData(),
+                     QFile::encodeName(t.abs("d/A.TXT")).constData()),
+              0);
+
+    using engine::Case;
+    using engine::ExtMode;
+    const qint64 own = kMtime.toSecsSinceEpoch();
+    const qint64 chosen = kChosen.toSecsSinceEpoch();
+    auto upper = [](PassSettings& s) { s.options.names.nameCase = Case::Upper; };
+    auto prefix = [](PassSettings& s) {
+        s.options.names.prefixOn = true;
+        s.options.names.prefix = Template("X_");
+    };
+    auto noExtension = [](PassSettings& s) { s.options.names.extMode = ExtMode::Auto; };
+    const PreviewCase cases[] = {
+        {"nothing chosen", "a.txt", Kind::File, {}, "a.txt", ".txt", Status::Same, false, -1},
+        {"a case change", "a.txt", Kind::File, upper, "A.txt", ".txt", Status::Change, false, -1},
+        {"a numbered prefix", "a.txt", Kind::File,
+         [](PassSettings& s) {
+             s.options.names.prefixOn = true;
+             s.options.names.prefix = Template("n:::_");
+         },
+         "n007_a.txt", ".txt", Status::Change, false, -1},
+        {"another item has the new name", "b.txt", Kind::File, prefix, "X_b.txt", ".txt", Status::Problem,
+         true, -1},
+        {"the new name is the item itself under another link", "a.txt", Kind::File,
+         [](PassSettings& s) {
+             s.options.names.nameCase = Case::Upper;
+             s.options.names.extCase = Case::Upper;
+         },
+         "A.TXT", ".TXT", Status::Change, false, -1},
+        {"a name too long for the file system", "a.txt", Kind::File,
+         [](PassSettings& s) {
+             s.options.names.prefixOn = true;
+             s.options.names.prefix = Template(std::string(260, 'p').c_str());
+         },
+         nullptr, ".txt", Status::Problem, true, -1},
+        {"locked, renamed without unlocking", "c.txt", Kind::File, upper, "C.txt", ".txt", Status::Problem,
+         true, -1},
+        {"locked, renamed once unlocked", "c.txt", Kind::File,
+         [](PassSettings& s) {
+             s.options.names.nameCase = Case::Upper;
+             s.options.lockMode = 1;
+         },
+         "C.txt", ".txt", Status::Change, false, -1},
+        {"locked, a chosen date, no rename", "c.txt", Kind::File,
+         [](PassSettings& s) { s.options.dateMode = 1; }, "c.txt", ".txt", Status::Problem, true, chosen},
+        {"a chosen date", "a.txt", Kind::File, [](PassSettings& s) { s.options.dateMode = 1; }, "a.txt",
+         ".txt", Status::Same, false, chosen},
+        {"a minute earlier", "a.txt", Kind::File,
+         [](PassSettings& s) {
+             s.options.dateMode = 2;
+             s.addSeconds = -60;
+         },
+         "a.txt", ".txt", Status::Same, false, own - 60},
+        {"no date option chosen", "a.txt", Kind::File, [](PassSettings& s) { s.options.dateMode = -1; },
+         "a.txt", ".txt", Status::Problem, true, 0},
+        {"invisible: no option applies and the status stays", ".cache", Kind::File, upper, ".cache", "",
+         Status::NotShown, false, -1},
+        {"invisible with a chosen date keeps its own", ".cache", Kind::File,
+         [](PassSettings& s) { s.options.dateMode = 1; }, ".cache", "", Status::NotShown, false, -1},
+        {"a folder keeps its dots", "f.old/", Kind::Folder, upper, "F.OLD", "ƒ", Status::Change, false, -1},
+        {"a final dot is the extension", "end.", Kind::File, upper, "END.", ".", Status::Change, false, -1},
+        {"no extension found, same name", "a.txt", Kind::File, noExtension, "a.txt", "", Status::SameNoExt,
+         false, -1},
+        {"no extension found, a new name", "a.txt", Kind::File,
+         [](PassSettings& s) {
+             s.options.names.extMode = ExtMode::Auto;
+             s.options.names.nameCase = Case::Upper;
+         },
+         "A.TXT", "", Status::ChangeNoExt, false, -1},
+        {"a link that leads somewhere", "to-a", Kind::Alias, upper, "TO-A", "»", Status::Change, false, -1},
+        {"a link that leads nowhere",
+         "to-nothing",
+         Kind::Alias,
+         {},
+         "to-nothing",
+         "»!",
+         Status::Same,
+         false,
+         -1},
+        {"hiding an extension changes the row", "a.txt", Kind::File,
+         [](PassSettings& s) { s.options.extVisibility = 1; }, "a.txt", ".txt", Status::Change, false, -1},
+    };
+    for (const PreviewCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        PassSettings settings;
+        settings.chosenDate = DateTimeStamp::FromQDateTime(kChosen);
+        if (c.options) c.options(settings);
+        QString rel = QStringLiteral("d/") + QString::fromUtf8(c.item);
+        if (rel.endsWith('/')) rel.chop(1);
+        const FileItem item = FileItem::FromPath(t.abs(rel));
+        FileListRow row = RowOf(c.kind, 7);
+        const bool problem = Preview(item, row, settings);
+        EXPECT_EQ(problem, c.problem);
+        if (c.newName) {
+            EXPECT_EQ(row.newName, QString::fromUtf8(c.newName));
+        }
+        EXPECT_EQ(row.newName, row.base + row.ext);
+        EXPECT_EQ(row.KindCell(), QString::fromUtf8(c.kindCell));
+        EXPECT_EQ(int(row.status), int(c.status));
+        const qint64 seconds = c.seconds == -1 ? item.ModificationStamp().WholeSecondsSince1970() : c.seconds;
+        EXPECT_EQ(row.seconds, seconds);
+        EXPECT_EQ(row.invisible, !item.Visible());
+        EXPECT_EQ(row.locked, item.Locked());
+    }
+}
+
+struct ApplyCase {
+    const char* what;
+    const char* item;
+    Kind kind;
+    bool locked;
+    const char* newName;
+    std::function<void(PassSettings&)> options;
+    bool failed;
+    const char* nameAfter; // the item's name on disk afterwards
+    bool lockedAfter;
+    qint64 secondsAfter; // -1: the item's own date, untouched
+};
+
+QByteArray Content(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+}
+
+TEST(Pass, ApplyChangesTheItemAsPreviewedAndNeverReplacesOne) {
+    const qint64 own = kMtime.toSecsSinceEpoch();
+    const qint64 chosen = kChosen.toSecsSinceEpoch();
+    auto unlock = [](PassSettings& s) { s.options.lockMode = 1; };
+    auto lock = [](PassSettings& s) { s.options.lockMode = 2; };
+    auto chosenDate = [](PassSettings& s) { s.options.dateMode = 1; };
+    const ApplyCase cases[] = {
+        {"a rename", "a.txt", Kind::File, false, "A.txt", {}, false, "A.txt", false, -1},
+        {"a rename onto another item", "a.txt", Kind::File, false, "b.txt", {}, true, "a.txt", false, -1},
+        {"a row the preview could not make", "a.txt", Kind::File, false, "##########", chosenDate, true,
+         "a.txt", false, -1},
+        {"locked, not unlocked", "a.txt", Kind::File, true, "A.txt", {}, true, "a.txt", true, -1},
+        {"locked, a date without unlocking", "a.txt", Kind::File, true, "a.txt", chosenDate, true, "a.txt",
+         true, -1},
+        {"locked, unlocked then renamed", "a.txt", Kind::File, true, "A.txt", unlock, false, "A.txt", false,
+         -1},
+        {"locked afterwards", "a.txt", Kind::File, false, "A.txt", lock, false, "A.txt", true, -1},
+        {"already locked is left as it is", "a.txt", Kind::File, true, "a.txt", lock, false, "a.txt", true,
+         -1},
+        {"a chosen date", "a.txt", Kind::File, false, "a.txt", chosenDate, false, "a.txt", false, chosen},
+        {"seconds added", "a.txt", Kind::File, false, "a.txt",
+         [](PassSettings& s) {
+             s.options.dateMode = 2;
+             s.addSeconds = 3600;
+         },
+         false, "a.txt", false, own + 3600},
+        {"a folder renamed", "f", Kind::Folder, false, "F", {}, false, "F", false, -1},
+        {"a name the file system refuses", "a.txt", Kind::File, false, "a/b", {}, true, "a.txt", false, -1},
+    };
+    for (const ApplyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempTree t;
+        if (c.kind == Kind::Folder)
+            t.dir(QStringLiteral("d/") + c.item);
+        else
+            t.file(QStringLiteral("d/") + c.item, "mine", kMtime,
+                   c.locked ? QFile::ReadOwner : QFile::ReadOwner | QFile::WriteOwner);
+        t.file("d/b.txt", "other", kMtime);
+        FileItem item = FileItem::FromPath(t.abs(QStringLiteral("d/") + c.item));
+        const qint64 before = item.ModificationStamp().WholeSecondsSince1970();
+        FileListRow row = RowOf(c.kind, 1);
+        row.locked = item.Locked();
+        ASSERT_EQ(row.locked, c.locked);
+        row.newName = QString::fromUtf8(c.newName);
+        row.status = Status::Change;
+        PassSettings settings;
+        settings.chosenDate = DateTimeStamp::FromQDateTime(kChosen);
+        if (c.options) c.options(settings);
+        int renamed = 0, folderSteps = 0;
+        engine::ApplySteps steps;
+        steps.renamed = [&] {
+            ++renamed;
+            EXPECT_EQ(item.Name(), row.newName);
+        };
+        steps.folderStep = [&] { ++folderSteps; };
+
+        EXPECT_EQ(Pass::ApplyRow(item, row, settings, steps), c.failed);
+        const FileItem after = FileItem::FromPath(t.abs(QStringLiteral("d/") + c.nameAfter));
+        EXPECT_TRUE(after.Exists());
+        EXPECT_EQ(item, after);
+        EXPECT_EQ(renamed, item.Name() != QString::fromUtf8(c.item) ? 1 : 0);
+        EXPECT_EQ(folderSteps, c.kind == Kind::Folder && !c.failed ? 1 : 0);
+        EXPECT_EQ(after.Locked(), c.lockedAfter);
+        EXPECT_EQ(row.locked, c.lockedAfter);
+        EXPECT_EQ(after.ModificationStamp().WholeSecondsSince1970(),
+                  c.secondsAfter == -1 ? before : c.secondsAfter);
+        // A failed row is marked, unless the preview had already marked it.
+        EXPECT_EQ(row.status, c.failed && row.newName != engine::kNoValue ? Status::Problem : Status::Change);
+        // Nothing else in the folder moved or changed.
+        EXPECT_EQ(Content(t.abs("d/b.txt")), QByteArray("other"));
+        EXPECT_EQ(QDir(t.abs("d")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
+                  2);
+    }
+}
+
+} // namespace
