@@ -11,8 +11,8 @@ using Status = FileListRow::Status;
 
 namespace engine {
 
-ItemLook Pass::LookAt(const FileItem& item, const QString& name, bool locked, bool invisible,
-                      bool leadsAsked) {
+ItemLook Pass::LookAt(const FileItem& item, const QString& name, bool locked, bool invisible, bool leadsAsked,
+                      const DateTimeStamp* modified) {
     ItemLook look;
     look.name = Fncts::NrmStgEnc(name, 0);
     look.locked = locked;

@@ -621,8 +621,8 @@ void WinMain::TimerDropElts_Action(platform::EventTimer& timer) {
         const int64_t start = platform::TickCounter::Ticks();
         // The controls are disabled while the run goes: the options are read
         // once a slice rather than for every new row.
-        optionsRun_ = std::make_shared<const engine::PassOptions>(CurrentPassOptions());
-        const Fncts::ScopeExit forget([this] { optionsRun_.reset(); });
+        pass_.settings = std::make_shared<const engine::PassSettings>(CurrentPassSettings());
+        const Fncts::ScopeExit forget([this] { pass_.settings.reset(); });
         const bool keepAliases = CheckBoxAliasOrg()->Value();
         while (ThrPn1 < drainCount_) {
             const FileItem& x = ThTabFichs[size_t(ThrPn1)];
