@@ -2,6 +2,7 @@
 // window.
 #include "engine/Pass.h"
 #include "support/TestSupport.h"
+#include "util/OptionTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,8 +24,8 @@ namespace {
 const QDateTime kMtime(QDate(2020, 5, 17), QTime(10, 20, 30));
 const QDateTime kChosen(QDate(2001, 2, 3), QTime(4, 5, 6));
 
-engine::NameTemplate Template(const char* text) {
-    return engine::NameTemplate::Parse(QString::fromUtf8(text)).value_or(engine::NameTemplate{});
+NameTemplate Template(const char* text) {
+    return NameTemplate::Parse(QString::fromUtf8(text)).value_or(NameTemplate{});
 }
 
 struct PreviewCase {
