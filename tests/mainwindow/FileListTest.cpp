@@ -23,6 +23,7 @@
 #include "platform/runtime/EventTimer.h"
 #include "platform/runtime/WorkerThread.h"
 #include "support/Appearance.h"
+#include "support/FullDisk.h"
 #include "support/MainListDriver.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestSupport.h"
@@ -33,8 +34,10 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QStyle>
@@ -195,6 +198,46 @@ TEST_F(FileList, WalkedRowsShowWhatTheirItemsAre) {
         EXPECT_FALSE(w->IdentityOfSlot(slot).IsNull()) << c.path.toStdString();
         EXPECT_EQ(w->IdentityOfSlot(slot), platform::ItemIdentity::Of(item)) << c.path.toStdString();
     }
+    EXPECT_TRUE(responder.shown.isEmpty()) << messages().join("|").toStdString();
+}
+
+// Where the folder's listing does not say what each name is, the walk looks:
+// folders are walked, invisible items and links are told apart as anywhere.
+TEST_F(FileList, AWalkWhereListingsGiveNoKinds) {
+    testsupport::KindlessDisk disk(tree.dir("disk"), tree.path());
+    if (!disk.usable()) GTEST_SKIP() << "no loop device";
+    const QString k = disk.path() + "/k";
+    const QString outside = tree.file("outside.txt");
+    for (const char* f : {"/a.txt", "/.h", "/s/b.txt", "/s/.in/c.txt"}) {
+        QDir().mkpath(QFileInfo(k + f).path());
+        QFile file(k + f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(outside, k + "/toA"));
+    ASSERT_TRUE(QFile::link(".h", k + "/toH"));
+    ASSERT_TRUE(QFile::link("s", k + "/toS"));
+    for (const auto& l : FolderHandle::Open(FileItem::FromPath(k))->List())
+        ASSERT_EQ(int(l.kind), int(ItemIdentity::Kind::None)) << "the listing tells kinds here";
+
+    const struct {
+        bool keepLinks, invisible;
+        QStringList rows;
+    } cases[] = {
+        {true, false, {k + "/", k + "/a.txt", k + "/s/", k + "/s/b.txt", k + "/toA", k + "/toH", k + "/toS"}},
+        // Followed: the hidden target is left out, the folder already walked is not walked again.
+        {false, false, {k + "/", k + "/a.txt", k + "/s/", k + "/s/b.txt", outside}},
+        {true,
+         true,
+         {k + "/", k + "/.h", k + "/a.txt", k + "/s/", k + "/s/.in/", k + "/s/b.txt", k + "/toA", k + "/toH",
+          k + "/toS"}},
+    };
+    for (const auto& c : cases) {
+        w->PushButtDelList()->Press();
+        options(true, 1, true, c.invisible, c.keepLinks);
+        drop({k});
+        EXPECT_EQ(column(1), c.rows) << c.keepLinks << c.invisible;
+    }
+    EXPECT_EQ(column(4), QStringList({"ƒ", "", ".txt", "ƒ", "ƒ", ".txt", "»", "»", "»"}));
     EXPECT_TRUE(responder.shown.isEmpty()) << messages().join("|").toStdString();
 }
 

@@ -16,16 +16,16 @@ bool Run(const QString& program, const QStringList& args) {
 }
 } // namespace
 
-FullDisk::FullDisk(const QString& at, const QString& imageDir) : at_(at) {
+MountedDisk::~MountedDisk() {
+    if (mounted_) Run(QStringLiteral("umount"), {at_});
+}
+
+FullDisk::FullDisk(const QString& at, const QString& imageDir) : MountedDisk(at) {
     mounted_ = Run(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=256k,mode=0755", "tmpfs", at});
     if (mounted_) return;
     const QString image = imageDir + QStringLiteral("/full-disk.img");
     mounted_ = Run(QStringLiteral("mke2fs"), {"-q", "-t", "ext2", "-m", "0", image, "1M"}) &&
                Run(QStringLiteral("mount"), {"-o", "loop", image, at});
-}
-
-FullDisk::~FullDisk() {
-    if (mounted_) Run(QStringLiteral("umount"), {at_});
 }
 
 bool FullDisk::fill() {
@@ -47,6 +47,12 @@ bool FullDisk::fill() {
     }
     ::close(fd);
     return full;
+}
+
+KindlessDisk::KindlessDisk(const QString& at, const QString& imageDir) : MountedDisk(at) {
+    const QString image = imageDir + QStringLiteral("/kindless.img");
+    mounted_ = Run(QStringLiteral("mke2fs"), {"-q", "-F", "-t", "ext2", "-O", "^filetype", image, "4M"}) &&
+               Run(QStringLiteral("mount"), {"-o", "loop", image, at});
 }
 
 } // namespace testsupport

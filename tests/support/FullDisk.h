@@ -1,31 +1,44 @@
 #pragma once
-// A small file system of its own, mounted on a folder, that can be filled to
-// its last block: where a write fails for lack of room, for the super-user
-// too. A tmpfs where mounting one is allowed, else an ext2 image on a loop
-// device; neither: usable() is false and the test is skipped.
+// Small file systems of their own, mounted on a folder for one test and
+// unmounted after it. Where none can be mounted, usable() is false and the
+// test is skipped.
 #include <QByteArray>
 #include <QString>
 
 namespace testsupport {
 
-class FullDisk {
+class MountedDisk {
 public:
-    // Mounted on the folder `at`, which must exist and be empty; `imageDir`
-    // holds the image when a loop device is used.
-    FullDisk(const QString& at, const QString& imageDir);
-    ~FullDisk();
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
+    ~MountedDisk();
+    MountedDisk(const MountedDisk&) = delete;
+    MountedDisk& operator=(const MountedDisk&) = delete;
 
     bool usable() const { return mounted_; }
     QString path() const { return at_; }
+
+protected:
+    // Mounted on the folder `at`, which must exist and be empty.
+    explicit MountedDisk(const QString& at) : at_(at) {}
+    QString at_;
+    bool mounted_ = false;
+};
+
+// One that can be filled to its last block: where a write fails for lack of
+// room, for the super-user too. A tmpfs where mounting one is allowed, else
+// an ext2 image on a loop device, held in `imageDir`.
+class FullDisk : public MountedDisk {
+public:
+    FullDisk(const QString& at, const QString& imageDir);
     // Takes every free block with one filler file; true when a write then
     // fails for lack of room.
     bool fill();
+};
 
-private:
-    QString at_;
-    bool mounted_ = false;
+// An ext2 image without the file-type feature on a loop device: its
+// listings never tell what a name is, as those of some file systems do not.
+class KindlessDisk : public MountedDisk {
+public:
+    KindlessDisk(const QString& at, const QString& imageDir);
 };
 
 } // namespace testsupport
