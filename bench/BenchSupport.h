@@ -17,8 +17,8 @@ namespace bench {
 constexpr int kFolders = 100;
 constexpr int kFiles = 1000;
 
-inline void MakeTree(const QString& root) {
-    for (int d = 0; d < kFolders; ++d) {
+inline void MakeTree(const QString& root, int folders = kFolders) {
+    for (int d = 0; d < folders; ++d) {
         const QString folder = QStringLiteral("%1/dossier_%2").arg(root).arg(d, 3, 10, QChar('0'));
         QDir().mkpath(folder);
         for (int f = 0; f < kFiles; ++f) {
@@ -82,11 +82,14 @@ struct HoldProbe {
 };
 
 // The tree named on the command line, or one made in made; its absolute path.
+// A second argument gives the number of folders of 1,000 files a tree is made
+// with (1000 for 1,000,000 files).
 inline QString TreeRoot(int argc, char** argv, const QString& madeIn) {
     QString root = argc > 1 ? QString::fromLocal8Bit(argv[1]) : madeIn + QStringLiteral("/arbre");
+    const int folders = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : kFolders;
     if (!QDir(root).exists()) {
-        std::printf("making %d files in %s...\n", kFolders * kFiles, qPrintable(root));
-        MakeTree(root);
+        std::printf("making %d files in %s...\n", folders * kFiles, qPrintable(root));
+        MakeTree(root, folders);
     }
     return QDir(root).absolutePath();
 }

@@ -4,7 +4,8 @@
 // Prints both times, the peak memory, the longest hold of the event loop and
 // how soon a stop is answered during the walk and during the drain.
 //
-// bench_adding [TREE]: TREE is made when it does not exist (and then removed).
+// bench_adding [TREE [FOLDERS]]: TREE is made when it does not exist (and then
+// removed), with FOLDERS folders of 1,000 files (100 unless given).
 #include "QuietStart.h"
 #include "bench/BenchSupport.h"
 #include "mainwindow/FileListRow.h"
@@ -116,8 +117,9 @@ int main(int argc, char** argv) {
                 (long long)walkMs, cpuMs);
     std::printf("adding run: %lld ms   find -printf: %lld ms   ratio: %.2f (target <= 4)\n", (long long)addMs,
                 (long long)findMs, findMs > 0 ? double(addMs) / double(findMs) : 0.0);
-    std::printf("peak memory: %.1f MB (target <= 150); %.1f MB before the drop\n", double(peak) / 1024.0,
-                double(before) / 1024.0);
+    std::printf(
+        "peak memory: %.1f MB (target <= 100 at 100,000 rows, 700 at 1,000,000); %.1f MB before the drop\n",
+        double(peak) / 1024.0, double(before) / 1024.0);
     std::printf("longest hold of the event loop: %lld ms (target <= 150)\n", (long long)probe.longest);
 
     // A press on a heading: every row compared by its name.

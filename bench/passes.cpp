@@ -5,7 +5,8 @@
 // plain loop of renameat2 over the same files for the apply. Prints the
 // times, their ratios and the longest hold of the event loop.
 //
-// bench_passes [TREE]: TREE is made when it does not exist (and then removed).
+// bench_passes [TREE [FOLDERS]]: TREE is made when it does not exist (and then
+// removed), with FOLDERS folders of 1,000 files (100 unless given).
 #include "QuietStart.h"
 #include "bench/BenchSupport.h"
 #include "bench/ListFiles.h"
@@ -117,6 +118,8 @@ int main(int argc, char** argv) {
     WaitFor(app, passDone);
     const qint64 applyMs = t.elapsed();
     probe.stop();
+    // The listing, the preview and the apply pass, before the baseline's loop.
+    const long peak = PeakKiB();
     std::vector<QByteArray> paths;
     for (int64_t r = 0; r < rows; ++r) {
         const QString p = w->ListBoxFich()->CellTextAt(r, FileListRow::ColPath);
@@ -138,6 +141,8 @@ int main(int argc, char** argv) {
                 (long long)previewLongest, (long long)previewLast, (long long)longestRun, (long long)lastRun);
     std::printf("longest hold of the event loop: preview %lld ms, apply %lld ms (target <= 150)\n",
                 (long long)previewHold, (long long)probe.longest);
+    std::printf("peak memory: %.1f MB (target <= 100 at 100,000 rows, 700 at 1,000,000)\n",
+                double(peak) / 1024.0);
     std::printf("first rows: %s | %s\n", qPrintable(w->ListBoxFich()->CellTextAt(0, FileListRow::ColPath)),
                 qPrintable(w->ListBoxFich()->CellTextAt(1, FileListRow::ColPath)));
     delete w;

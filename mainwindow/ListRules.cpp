@@ -63,11 +63,17 @@ int64_t RowOrder(bool idle, bool ascending, int64_t column, const RowKey& a, con
                    [&] { return QString::compare(a.text, b.text, Qt::CaseInsensitive); });
 }
 
-std::vector<int> SortedRows(bool idle, bool ascending, int64_t column, const std::vector<RowKey>& keys) {
-    std::vector<std::u32string> texts(keys.size());
-    if (idle && column != ColNumber && column != ColDate)
-        for (size_t r = 0; r < keys.size(); ++r)
+std::vector<int> SortedRows(bool idle, bool ascending, int64_t column, std::vector<RowKey> keys) {
+    // Each text gives way to its key as the key is made: the two are never
+    // all held at once.
+    std::vector<std::u32string> texts;
+    if (idle && column != ColNumber && column != ColDate) {
+        texts.resize(keys.size());
+        for (size_t r = 0; r < keys.size(); ++r) {
             texts[r] = CaseKey(keys[r].text);
+            keys[r].text = QString();
+        }
+    }
     std::vector<int> order(keys.size());
     std::iota(order.begin(), order.end(), 0);
     auto before = [&](int a, int b) {

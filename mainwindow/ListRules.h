@@ -21,7 +21,7 @@ int64_t RowOrder(bool idle, bool ascending, int64_t column, const RowKey& a, con
 
 // The rows of a sort by the column, each row's key made once: place k takes
 // row result[k], in RowOrder's order reversed for a descending sort.
-std::vector<int> SortedRows(bool idle, bool ascending, int64_t column, const std::vector<RowKey>& keys);
+std::vector<int> SortedRows(bool idle, bool ascending, int64_t column, std::vector<RowKey> keys);
 
 // The export mode: 0 path texts, 1 shell paths, 2 native paths, 3 new names,
 // 4 new names with their extensions, 5 extensions alone.

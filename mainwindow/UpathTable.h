@@ -51,8 +51,8 @@ public:
         held_.reserve(n);
     }
     void Clear() {
-        slots_.clear();
-        held_.clear();
+        slots_ = QList<QByteArray>();
+        held_ = QHash<QByteArray, int>();
     }
     // Exact comparison; an empty text (a removed row's slot) is never held.
     bool Contains(const QByteArray& path) const { return !path.isEmpty() && held_.contains(path); }

@@ -193,9 +193,10 @@ void WinMain::LeaveBusyState() {
 void WinMain::ResetListe(bool removeRows) {
     DrapTraitFich = false;
     NoElt = 0;
-    TabElts.clear();
+    // An empty list gives its tables' room back.
+    std::vector<FileItem>().swap(TabElts);
     TabUpathElts.Clear();
-    slotIdentity_.clear();
+    std::vector<platform::ItemIdentity>().swap(slotIdentity_);
     if (!removeRows) return;
     MultiColumnList* list = ListBoxFich();
     list->RemoveAllRows();
@@ -257,7 +258,7 @@ bool WinMain::ListBoxFich_SortOrder(MultiColumnList& list, int64_t column, std::
     std::vector<listrules::RowKey> keys(size_t(list.RowCount()));
     for (size_t r = 0; r < keys.size(); ++r)
         keys[r] = KeyOfRow(list, int64_t(r), column, idle);
-    order = listrules::SortedRows(idle, ascending, column, keys);
+    order = listrules::SortedRows(idle, ascending, column, std::move(keys));
     return true;
 }
 
@@ -602,6 +603,9 @@ void WinMain::TimerDropElts_Action(platform::EventTimer& timer) {
             // The table grows once, to what this run may add.
             TabElts.reserve(TabElts.size() + size_t(drainCount_));
             TabUpathElts.Reserve(TabUpathElts.size() + drainCount_);
+            slotIdentity_.reserve(TabElts.size() + size_t(drainCount_));
+            if (auto* store = dynamic_cast<FileListStore*>(ListBoxFich()->Source()))
+                store->Reserve(ListBoxFich()->RowCount() + drainCount_);
         } else {
             Consistency(QStringLiteral("TimerDropElts : ThTabFichs, ThTabFalias and ThTabFdoss should have "
                                        "the same count of items."));
