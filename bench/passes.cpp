@@ -66,7 +66,9 @@ int main(int argc, char** argv) {
 
     WinMain* w = WinMain::Instance();
     // Only the files, so both sides rename the same 100,000 files.
+    const long peakBefore = PeakKiB();
     ListFiles(w, root, [&app](const std::function<bool()>& done) { WaitFor(app, done); });
+    const long peakListed = PeakKiB();
     platform::MultiColumnList* list = w->ListBoxFich();
     const int64_t rows = list->RowCount();
 
@@ -101,6 +103,7 @@ int main(int argc, char** argv) {
     w->ChangeReglage();
     WaitFor(app, passDone);
     const qint64 previewMs = t.elapsed();
+    const long peakPreviewed = PeakKiB();
     const qint64 previewLast = lastRun;
     const qint64 previewLongest = longestRun;
     const qint64 previewInRuns = inRuns;
@@ -141,8 +144,10 @@ int main(int argc, char** argv) {
                 (long long)previewLongest, (long long)previewLast, (long long)longestRun, (long long)lastRun);
     std::printf("longest hold of the event loop: preview %lld ms, apply %lld ms (target <= 150)\n",
                 (long long)previewHold, (long long)probe.longest);
-    std::printf("peak memory: %.1f MB (target <= 100 at 100,000 rows, 700 at 1,000,000)\n",
-                double(peak) / 1024.0);
+    std::printf("peak memory: %.1f MB (target <= 100 at 100,000 rows, 700 at 1,000,000); before the "
+                "listing %.1f MB, after it %.1f MB, after the preview %.1f MB\n",
+                double(peak) / 1024.0, double(peakBefore) / 1024.0, double(peakListed) / 1024.0,
+                double(peakPreviewed) / 1024.0);
     std::printf("first rows: %s | %s\n", qPrintable(w->ListBoxFich()->CellTextAt(0, FileListRow::ColPath)),
                 qPrintable(w->ListBoxFich()->CellTextAt(1, FileListRow::ColPath)));
     delete w;
