@@ -34,6 +34,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <set>
 #include <sys/stat.h>
 #include <utility>
@@ -254,6 +255,13 @@ bool WinMain::ListBoxFich_RowComparison(MultiColumnList& list, int64_t row1, int
 
 bool WinMain::ListBoxFich_SortOrder(MultiColumnList& list, int64_t column, std::vector<int>& order) {
     const bool idle = Fncts::DrapMenu;
+    if (!idle) {
+        // A run goes through the rows by their places, a slice at a time: a
+        // heading pressed meanwhile moves none, and the run's end sorts them.
+        order.resize(size_t(list.RowCount()));
+        std::iota(order.begin(), order.end(), 0);
+        return true;
+    }
     const bool ascending = list.ColumnSortDirectionAt(column) != MultiColumnList::SortDescending;
     std::vector<listrules::RowKey> keys(size_t(list.RowCount()));
     for (size_t r = 0; r < keys.size(); ++r)

@@ -560,7 +560,7 @@ TEST_F(FileList, ClearButtonMenuSetsTheResetPolicy) {
 // ---------------------------------------------------------------------------
 // Display and sorting.
 
-TEST_F(FileList, SortByColumnsWithTiesByNumberAndNumberOrderWhileBusy) {
+TEST_F(FileList, SortByColumnsWithTiesByNumberAndNoMoveWhileBusy) {
     const QString x = tree.file("x/abc"), y = tree.file("y/ABC"), z = tree.file("z/abd");
     drop({x, y, z});
     // Names and dates as a preview would show them.
@@ -582,9 +582,10 @@ TEST_F(FileList, SortByColumnsWithTiesByNumberAndNumberOrderWhileBusy) {
     EXPECT_EQ(sortBy(3, MultiColumnList::SortDescending), QStringList({"1", "3", "2"}));
     EXPECT_EQ(sortBy(5, MultiColumnList::SortAscending), QStringList({"2", "3", "1"}));
     EXPECT_EQ(sortBy(0, MultiColumnList::SortDescending), QStringList({"3", "2", "1"}));
+    // While a run goes the rows keep their places, which its slices go through.
     Fncts::DrapMenu = false;
-    EXPECT_EQ(sortBy(3, MultiColumnList::SortDescending), QStringList({"1", "2", "3"}));
-    EXPECT_EQ(sortBy(5, MultiColumnList::SortAscending), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(sortBy(3, MultiColumnList::SortDescending), QStringList({"3", "2", "1"}));
+    EXPECT_EQ(sortBy(5, MultiColumnList::SortAscending), QStringList({"3", "2", "1"}));
     Fncts::DrapMenu = true;
 }
 

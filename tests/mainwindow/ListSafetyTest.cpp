@@ -1,0 +1,265 @@
+// The list's rows against items that change under the program: a row keeps
+// describing its own item, and nothing outside the listed items is touched.
+#include "app/App.h"
+#include "mainwindow/WinMain.h"
+#include "platform/controls/AlertDialog.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/DialogResponder.h"
+#include "platform/controls/MultiColumnList.h"
+#include "platform/controls/PushButton.h"
+#include "platform/controls/RadioButton.h"
+#include "platform/controls/TextEntryField.h"
+#include "platform/files/ItemIdentity.h"
+#include "platform/runtime/WorkerThread.h"
+#include "platform/runtime/YieldPoint.h"
+#include "support/MainWindowFixture.h"
+#include "support/TestSupport.h"
+#include "util/Fncts.h"
+
+#include <QDir>
+#include <QFile>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace platform;
+using testsupport::PumpUntil;
+
+namespace {
+
+QByteArray RawFile(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    EXPECT_GE(fd, 0) << path.toStdString();
+    if (fd >= 0) {
+        EXPECT_EQ(::write(fd, path.constData(), size_t(path.size())), path.size());
+        ::close(fd);
+    }
+    return path;
+}
+QByteArray RawContent(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_RDONLY);
+    if (fd < 0) return "<none>";
+    QByteArray b(4096, '\0');
+    const ssize_t n = ::read(fd, b.data(), size_t(b.size()));
+    ::close(fd);
+    return b.left(n < 0 ? 0 : n);
+}
+
+class ListSafety : public testsupport::MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        Fncts::AinitProg = false;
+        w->PushButtDelList()->Press();
+        w->MemButDelList = 0;
+        w->MemButResReg = 0;
+    }
+    void TearDown() override {
+        platform::SetYieldProbeForTests({});
+        Fncts::ArretUrg = true;
+        PumpUntil([&] { return idle(); }, 10000);
+        MainWindowFixture::TearDown();
+    }
+    void walkOptions(int depth) {
+        w->CheckBoxContDoss()->SetValue(true);
+        w->EditFieldNivSsDoss()->SetText(QString::number(depth));
+        w->CheckBoxListSsDoss()->SetValue(true);
+        w->CheckBoxListInvis()->SetValue(true);
+        w->CheckBoxAliasOrg()->SetValue(true);
+    }
+};
+
+// A folder swapped for a link to another place while the walk lists it: the
+// rows made through the folder's handle delete nothing, neither where the
+// link leads nor where the folder went.
+TEST_F(ListSafety, AFolderSwappedForALinkDuringTheWalkLetsNoDeleteThrough) {
+    testsupport::TempTree outside;
+    for (int i = 0; i < 10; ++i) {
+        tree.file(QString("d/a/x%1").arg(i), "listed");
+        outside.file(QString("t/x%1").arg(i), "precious");
+    }
+    const QString a = tree.abs("d/a");
+    int yields = 0;
+    // Inside the walk of d/a, after its first items.
+    platform::SetYieldProbeForTests([&] {
+        if (!WorkerThread::Current() || ++yields != 6) return;
+        ASSERT_TRUE(QDir().rename(a, tree.abs("d/moved")));
+        ASSERT_TRUE(QFile::link(outside.abs("t"), a));
+    });
+    walkOptions(5);
+    drop({tree.abs("d")});
+    platform::SetYieldProbeForTests({});
+    ASSERT_EQ(list->RowCount(), 12);
+    list->SelectAll();
+    list->SetRowSelectedAt(0, false); // d itself
+    responder.PushButton(AlertDialog::Button::Action);
+    w->EltsSelSupp();
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(QFile::exists(outside.abs(QString("t/x%1").arg(i)))) << i;
+        EXPECT_TRUE(QFile::exists(tree.abs(QString("d/moved/x%1").arg(i)))) << i;
+    }
+    EXPECT_EQ(list->RowCount(), 12);
+}
+} // namespace
+
+// Names whose bytes are not UTF-8, beside names that show the same: through
+// the walk, sorts, the apply and a delete, each row keeps its own item.
+TEST_F(ListSafety, NamesNotUtf8ThroughWalkSortApplyDelete) {
+    const QByteArray folder = QFile::encodeName(tree.dir("n"));
+    const QList<QByteArray> names{"caf\xE9.txt", "caf\xE8.txt", "caf\xC3\xA9.txt", "caf\xEF\xBF\xBD.txt",
+                                  "zz.txt"};
+    for (const QByteArray& n : names)
+        RawFile(folder + "/" + n);
+    walkOptions(1);
+    drop({tree.abs("n")});
+    ASSERT_EQ(list->RowCount(), 6);
+    w->RadioButtCasseExt(2)->SetValue(true);
+    Fncts::AinitProg = true;
+    w->ChangeReglage();
+    waitForRun();
+    for (int col : {3, 1, 1, 7, 0, 3}) {
+        list->headerClicked(col);
+        for (int r = 0; r < list->RowCount(); ++r) {
+            const int64_t slot = list->CellTextAt(r, 0).toLongLong() - 1;
+            const FileItem item = w->TabElts[size_t(slot)];
+            ASSERT_EQ(w->EltLigneValide(r), item) << r;
+            if (list->CellTextAt(r, 4) == QStringLiteral("ƒ")) continue;
+            EXPECT_EQ(list->CellTextAt(r, 7), item.Name().chopped(4) + ".TXT") << r;
+            EXPECT_EQ(w->IdentityOfSlot(slot), ItemIdentity::Of(item));
+        }
+    }
+    list->DeselectAll();
+    for (int r = 0; r < list->RowCount(); ++r)
+        if (list->CellTextAt(r, 4) == QStringLiteral("ƒ")) list->SetRowSelectedAt(r, true);
+    w->PushButtDelElt()->Press();
+    w->ActButtTraiter();
+    waitForRun();
+    EXPECT_TRUE(responder.shown.isEmpty()) << messages().join("|").toStdString();
+    for (const QByteArray& n : names)
+        EXPECT_EQ(RawContent(folder + "/" + n.chopped(4) + ".TXT"), folder + "/" + n) << n.toStdString();
+    // The row of caf\xE8 alone goes.
+    list->DeselectAll();
+    for (int r = 0; r < list->RowCount(); ++r) {
+        const int64_t slot = list->CellTextAt(r, 0).toLongLong() - 1;
+        if (w->TabElts[size_t(slot)].NativePathBytes() == folder + "/caf\xE8.TXT")
+            list->SetRowSelectedAt(r, true);
+    }
+    ASSERT_EQ(list->SelectedRowCount(), 1);
+    responder.PushButton(AlertDialog::Button::Action);
+    w->EltsSelSupp();
+    EXPECT_EQ(list->RowCount(), 4);
+    for (const QByteArray& n : names)
+        EXPECT_EQ(::access((folder + "/" + n.chopped(4) + ".TXT").constData(), F_OK) == 0, n != "caf\xE8.txt")
+            << n.toStdString();
+    // The temporary folder's own removal reads names as text.
+    for (const QByteArray& n : names)
+        ::unlink((folder + "/" + n.chopped(4) + ".TXT").constData());
+}
+
+// Rows sorted, thinned and renumbered keep their items: the numbered names go
+// to the items the rows show.
+TEST_F(ListSafety, SortRemoveRenumberThenApplyNumberedNames) {
+    QStringList files;
+    for (const char* n : {"e.txt", "b.txt", "d.txt", "a.txt", "c.txt", "f.txt"})
+        files << tree.file(QString("s/") + n, n);
+    drop(files);
+    list->headerClicked(1);
+    ASSERT_EQ(list->CellTextAt(0, 1), tree.abs("s/a.txt"));
+    list->DeselectAll();
+    list->SetRowSelectedAt(1, true); // b
+    list->SetRowSelectedAt(4, true); // e
+    w->PushButtDelElt()->Press();
+    list->headerClicked(1); // descending: f d c a
+    w->PushButtReordNoList()->Press();
+    waitForRun();
+    w->MemPrefix(QStringLiteral(":_"), -1);
+    w->CheckBoxPrefix()->SetValue(true);
+    Fncts::AinitProg = true;
+    w->ChangeReglage();
+    waitForRun();
+    EXPECT_EQ(column(7), QStringList({"1_f.txt", "2_d.txt", "3_c.txt", "4_a.txt"}));
+    w->ActButtTraiter();
+    waitForRun();
+    EXPECT_TRUE(responder.shown.isEmpty()) << messages().join("|").toStdString();
+    QStringList got;
+    for (const QString& n : QDir(tree.abs("s")).entryList(QDir::Files, QDir::Name)) {
+        QFile f(tree.abs("s/" + n));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        got << n + " " + QString::fromUtf8(f.readAll());
+    }
+    EXPECT_EQ(got, QStringList({"1_f.txt f.txt", "2_d.txt d.txt", "3_c.txt c.txt", "4_a.txt a.txt",
+                                "b.txt b.txt", "e.txt e.txt"}));
+}
+
+// A name taken after the preview: the apply never replaces the item there.
+TEST_F(ListSafety, ANameTakenBetweenPreviewAndApplyIsNeverReplaced) {
+    QStringList files;
+    for (int i = 0; i < 6; ++i)
+        files << tree.file(QString("t/%1.txt").arg(i), "mine");
+    drop(files);
+    w->MemPrefix(QStringLiteral("p_"), -1);
+    w->CheckBoxPrefix()->SetValue(true);
+    Fncts::AinitProg = true;
+    w->ChangeReglage();
+    waitForRun();
+    for (int r = 0; r < 6; ++r)
+        ASSERT_EQ(list->CellTextAt(r, 6), QStringLiteral("•"));
+    tree.file("t/p_0.txt", "other");
+    // The others appear while the apply runs, after the first row.
+    bool made = false;
+    platform::SetYieldProbeForTests([&] {
+        if (made || WorkerThread::Current() || !app.TraitEnCours) return;
+        made = true;
+        for (int i = 1; i < 6; ++i)
+            tree.file(QString("t/p_%1.txt").arg(i), "other");
+    });
+    w->ActButtTraiter();
+    waitForRun();
+    platform::SetYieldProbeForTests({});
+    ASSERT_TRUE(made);
+    for (int i = 0; i < 6; ++i) {
+        QFile o(tree.abs(QString("t/p_%1.txt").arg(i)));
+        ASSERT_TRUE(o.open(QIODevice::ReadOnly));
+        EXPECT_EQ(o.readAll(), "other") << i;
+    }
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(QFile::exists(tree.abs(QString("t/%1.txt").arg(i)))) << i;
+    EXPECT_EQ(column(6), QStringList(6, QStringLiteral("∆")));
+}
+
+// A heading pressed between two slices of an apply moves no row under it:
+// every row is applied once, none is passed over, and the run's end sorts
+// the rows by the heading pressed.
+TEST_F(ListSafety, AHeadingPressedDuringTheApplyMovesNoRowUnderIt) {
+    const QDateTime old(QDate(2020, 1, 1), QTime(0, 0));
+    const QStringList names{"a", "b", "c", "d", "e", "f"};
+    for (const QString& n : names)
+        drop({tree.file("h/" + n + ".txt", n.toUtf8(), old)});
+    list->headerClicked(1);
+    list->headerClicked(1);
+    ASSERT_EQ(column(0), QStringList({"6", "5", "4", "3", "2", "1"}));
+    w->MemPrefix(QStringLiteral("x"), -1);
+    w->CheckBoxPrefix()->SetValue(true);
+    w->AjSec = 3600;
+    w->RadioButtModifDate(2)->SetValue(true);
+    Fncts::AinitProg = true;
+    w->ChangeReglage();
+    waitForRun();
+    // One row a slice.
+    int64_t now = 0;
+    Fncts::detail::SetTickSource([&now] { return now += 10; });
+    w->ActButtTraiter();
+    w->TimerTrait_Action(*w->TimerTrait());
+    w->TimerTrait_Action(*w->TimerTrait());
+    list->headerClicked(3);
+    waitForRun();
+    Fncts::detail::SetTickSource({});
+    EXPECT_TRUE(responder.shown.isEmpty()) << messages().join("|").toStdString();
+    for (const QString& n : names) {
+        const QFileInfo f(tree.abs("h/x" + n + ".txt"));
+        EXPECT_TRUE(f.exists()) << n.toStdString();
+        EXPECT_EQ(f.lastModified(), old.addSecs(3600)) << n.toStdString();
+    }
+    EXPECT_EQ(column(0), QStringList({"1", "2", "3", "4", "5", "6"}));
+}
