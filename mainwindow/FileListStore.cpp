@@ -52,17 +52,35 @@ bool PlainNumber(const QString& text, int64_t& n) {
 
 // --- Packed characters -------------------------------------------------------
 
+namespace {
+
+// The low byte of an inline form: bit 0 set, the kind in bits 1-2, a length
+// in bits 3-5; the characters (or the date's 14 digits as a number) above.
+enum InlineKind : uint64_t { kLatin = 0, kRawBytes = 1, kDate = 2 };
+
+constexpr int kDigitAt[14] = {0, 1, 3, 4, 6, 7, 8, 9, 11, 12, 14, 15, 17, 18};
+
+bool IsDateText(const QString& t) {
+    if (t.size() != 19 || t[2] != u'/' || t[5] != u'/' || t[10] != u' ' || t[13] != u':' || t[16] != u':')
+        return false;
+    for (int k : kDigitAt)
+        if (t[k] < u'0' || t[k] > u'9') return false;
+    return true;
+}
+
+} // namespace
+
 FileListStore::Packed& FileListStore::Packed::operator=(Packed&& o) noexcept {
     if (this != &o) {
-        std::free(p_);
-        p_ = o.p_;
-        o.p_ = nullptr;
+        if (!inlined()) std::free(reinterpret_cast<char*>(v_));
+        v_ = o.v_;
+        o.v_ = 0;
     }
     return *this;
 }
 
 FileListStore::Packed::~Packed() {
-    std::free(p_);
+    if (!inlined()) std::free(reinterpret_cast<char*>(v_));
 }
 
 FileListStore::Packed FileListStore::Packed::OfText(const QString& text) {
@@ -76,28 +94,62 @@ FileListStore::Packed FileListStore::Packed::OfText(const QString& text) {
             narrow = false;
             break;
         }
-    if (narrow) {
+    if (narrow && n <= 7) {
+        k.v_ = 1 | (kLatin << 1) | (uint64_t(n) << 3);
+        for (qsizetype i = 0; i < n; ++i)
+            k.v_ |= uint64_t(text[i].unicode()) << (8 * (i + 1));
+    } else if (IsDateText(text)) {
+        uint64_t digits = 0;
+        for (int i : kDigitAt)
+            digits = digits * 10 + uint64_t(text[i].unicode() - u'0');
+        k.v_ = 1 | (kDate << 1) | (digits << 8);
+    } else if (narrow) {
         const QByteArray latin = text.toLatin1();
-        k.p_ = NewBlock(uint32_t(n) << 2, latin.constData(), size_t(n));
+        k.v_ = reinterpret_cast<uintptr_t>(NewBlock(uint32_t(n) << 2, latin.constData(), size_t(n)));
     } else {
-        k.p_ = NewBlock((uint32_t(n) << 2) | kWide, text.utf16(), size_t(n) * 2);
+        k.v_ = reinterpret_cast<uintptr_t>(NewBlock((uint32_t(n) << 2) | kWide, text.utf16(), size_t(n) * 2));
     }
     return k;
 }
 
 FileListStore::Packed FileListStore::Packed::OfBytes(const QByteArray& bytes) {
     Packed k;
-    if (bytes.isEmpty()) return k;
-    if (bytes.size() > (qsizetype(1) << 29)) throw std::length_error("FileListStore: cell too long");
-    k.p_ = NewBlock((uint32_t(bytes.size()) << 2) | kRaw, bytes.constData(), size_t(bytes.size()));
+    const qsizetype n = bytes.size();
+    if (n == 0) return k;
+    if (n > (qsizetype(1) << 29)) throw std::length_error("FileListStore: cell too long");
+    if (n <= 7) {
+        k.v_ = 1 | (kRawBytes << 1) | (uint64_t(n) << 3);
+        for (qsizetype i = 0; i < n; ++i)
+            k.v_ |= uint64_t(uchar(bytes[i])) << (8 * (i + 1));
+        return k;
+    }
+    k.v_ = reinterpret_cast<uintptr_t>(NewBlock((uint32_t(n) << 2) | kRaw, bytes.constData(), size_t(n)));
     return k;
 }
 
 QString FileListStore::Packed::Text() const {
-    if (!p_) return QString();
-    const uint32_t head = HeadOf(p_);
+    if (v_ == 0) return QString();
+    if (inlined()) {
+        const uint64_t kind = (v_ >> 1) & 3;
+        if (kind == kDate) {
+            QString t = QStringLiteral("00/00/0000 00:00:00");
+            uint64_t digits = v_ >> 8;
+            for (int i = 13; i >= 0; --i) {
+                t[kDigitAt[i]] = QChar(u'0' + char16_t(digits % 10));
+                digits /= 10;
+            }
+            return t;
+        }
+        const int n = int((v_ >> 3) & 7);
+        char chars[7];
+        for (int i = 0; i < n; ++i)
+            chars[i] = char((v_ >> (8 * (i + 1))) & 0xFF);
+        return kind == kRawBytes ? NameBytes::Text(QByteArray(chars, n)) : QString::fromLatin1(chars, n);
+    }
+    const char* p = reinterpret_cast<const char*>(v_);
+    const uint32_t head = HeadOf(p);
     const qsizetype n = qsizetype(head >> 2);
-    const char* data = p_ + sizeof head;
+    const char* data = p + sizeof head;
     if (head & kRaw) return NameBytes::Text(QByteArray::fromRawData(data, n));
     if (head & kWide) {
         QString s(n, Qt::Uninitialized);
@@ -105,25 +157,6 @@ QString FileListStore::Packed::Text() const {
         return s;
     }
     return QString::fromLatin1(data, n);
-}
-
-QByteArray FileListStore::Packed::Bytes() const {
-    if (!p_) return QByteArray();
-    const uint32_t head = HeadOf(p_);
-    return QByteArray(p_ + sizeof head, qsizetype(head >> 2) * ((head & kWide) ? 2 : 1));
-}
-
-bool FileListStore::Packed::Equals(const QString& text) const {
-    if (!p_) return text.isEmpty();
-    const uint32_t head = HeadOf(p_);
-    if (head & kRaw) return Text() == text;
-    const qsizetype n = qsizetype(head >> 2);
-    if (text.size() != n) return false;
-    const char* data = p_ + sizeof head;
-    if (head & kWide) return std::memcmp(data, text.utf16(), size_t(n) * 2) == 0;
-    for (qsizetype k = 0; k < n; ++k)
-        if (text[k].unicode() != uchar(data[k])) return false;
-    return true;
 }
 
 // --- The table -----------------------------------------------------------------
@@ -165,10 +198,14 @@ void FileListStore::set(Row& r, int col, const QString& text) {
         setNumber(r, col, r.seconds, text);
         break;
     case Col::ColPath: {
-        // The bytes when they give the text back, else the text itself.
-        const std::optional<QByteArray> bytes = NameBytes::Bytes(text);
-        const bool asBytes = bytes && NameBytes::Text(*bytes) == text;
-        r.path = asBytes ? Packed::OfBytes(*bytes) : Packed::OfText(text);
+        // The folder part is met again on many rows. The rest is kept as
+        // its bytes when they give the text back, else as the text itself.
+        const qsizetype cut = text.size() > 1 ? text.lastIndexOf(u'/', text.size() - 2) : -1;
+        r.folder = intern(text.left(cut + 1));
+        const QString name = text.mid(cut + 1);
+        const std::optional<QByteArray> bytes = NameBytes::Bytes(name);
+        const bool asBytes = bytes && NameBytes::Text(*bytes) == name;
+        r.path = asBytes ? Packed::OfBytes(*bytes) : Packed::OfText(name);
         break;
     }
     case Col::ColBase:
@@ -204,7 +241,7 @@ QString FileListStore::text(const Row& r, int col) const {
     case Col::ColSeconds:
         return (r.odd & Bit(col)) ? texts_[size_t(r.seconds)] : QString::number(r.seconds);
     case Col::ColPath:
-        return r.path.Text();
+        return texts_[r.folder] + r.path.Text();
     case Col::ColBase:
         return r.base.Text();
     case Col::ColExt:

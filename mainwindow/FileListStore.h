@@ -37,29 +37,33 @@ public:
     // holds, without making its text; none when the cell is not a plain number.
     std::optional<int64_t> NumberAt(int64_t row, int col) const;
 
-    // Characters packed in one block: one byte each when all are Latin-1,
-    // else two; or plain bytes. Empty holds nothing.
+    // Characters packed in eight bytes when they fit (up to seven Latin-1
+    // characters or name bytes, or a date as "13/03/2009 19:03:02" writes it),
+    // else in one block: one byte each when all are Latin-1, else two; or
+    // plain name bytes. Empty holds nothing.
     class Packed {
     public:
         Packed() = default;
-        Packed(Packed&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
+        Packed(Packed&& o) noexcept : v_(o.v_) { o.v_ = 0; }
         Packed& operator=(Packed&& o) noexcept;
         ~Packed();
         static Packed OfText(const QString& text);
         static Packed OfBytes(const QByteArray& bytes);
         QString Text() const;
-        QByteArray Bytes() const;
-        bool Equals(const QString& text) const;
 
     private:
-        char* p_ = nullptr;
+        bool inlined() const { return v_ & 1; }
+        // A block's address (its low bit clear), or the packed form itself.
+        uint64_t v_ = 0;
     };
 
 private:
     struct Row {
         int64_t number = 0, seconds = 0;
         Packed path, base, ext, date, newName;
-        uint32_t lock = 0, status = 0, unused = 0;
+        // The path's folder part (up to its last "/") is an index into the
+        // texts met; path holds the rest.
+        uint32_t folder = 0, lock = 0, status = 0, unused = 0;
         // Per number column: the number is the index of a text (an empty one
         // at first).
         uint16_t odd = (1u << FileListRow::ColNumber) | (1u << FileListRow::ColSeconds);
@@ -72,8 +76,8 @@ private:
     void setNumber(Row& r, int col, int64_t& slot, const QString& text);
 
     std::vector<Row> rows_;
-    // Texts met in the mark columns (and odd texts of the number columns),
-    // each once; index 0 is the empty text.
+    // Texts met in the mark columns, the paths' folders and odd texts of
+    // the number columns, each once; index 0 is the empty text.
     std::vector<QString> texts_;
     QHash<QString, uint32_t> textIndex_;
 };

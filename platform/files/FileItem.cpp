@@ -68,8 +68,15 @@ QByteArray ParentPath(const QByteArray& path) {
     return slash <= 0 ? QByteArray("/") : path.left(slash);
 }
 
+// At its exact size: a path may be kept as long as the item's row.
 QByteArray JoinPath(const QByteArray& folder, const QByteArray& name) {
-    return folder == "/" ? '/' + name : folder + '/' + name;
+    const bool root = folder == "/";
+    QByteArray path(qsizetype(root ? 0 : folder.size()) + 1 + name.size(), Qt::Uninitialized);
+    char* at = path.data();
+    if (!root) at = std::copy(folder.cbegin(), folder.cend(), at);
+    *at++ = '/';
+    std::copy(name.cbegin(), name.cend(), at);
+    return path;
 }
 
 // A lone surrogate that carries no byte stands for no name: encoding it
