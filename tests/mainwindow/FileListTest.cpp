@@ -48,6 +48,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -460,6 +461,26 @@ TEST_F(FileList, AnAddingRunPaintsTheListAboutTenTimesASecond) {
     list->SetScrollPosition(list->RowCount());
     ASSERT_TRUE(PumpUntil([&] { return paints.count > 0; }));
     viewport->removeEventFilter(&paints);
+}
+
+// A large run keeps no room once its rows are gone: neither the hand-over
+// between the walk and the list nor the item tables hold on to it.
+TEST_F(FileList, AnEmptiedListGivesTheRunsRoomBack) {
+    options(true, 1);
+    auto heapInUse = [] {
+        const struct mallinfo2 m = ::mallinfo2();
+        return int64_t(m.uordblks + m.hblkhd);
+    };
+    drop({tree.file("warm/a.txt")}); // a first run warms what stays (fonts, caches)
+    w->PushButtDelList()->Press();
+    QApplication::processEvents();
+    const int64_t before = heapInUse();
+    const QString folder = manyFiles(20000);
+    drop({folder});
+    ASSERT_EQ(list->RowCount(), 20001);
+    w->PushButtDelList()->Press();
+    QApplication::processEvents();
+    EXPECT_LT(heapInUse() - before, 512 * 1024) << heapInUse() - before;
 }
 
 // Removing a large selection costs one pass over the rows, whatever their
