@@ -126,9 +126,13 @@ int main(int argc, char** argv) {
     platform::MultiColumnList* list = w->ListBoxFich();
     list->SetColumnSortDirectionAt(3, platform::MultiColumnList::SortDescending);
     list->SetSortingColumn(3);
+    probe.start();
     t.restart();
     list->Sort();
-    std::printf("sort by the new names: %lld ms\n", (long long)t.elapsed());
+    app.processEvents();
+    probe.stop();
+    std::printf("sort by the new names: %lld ms, longest hold %lld ms (target <= 150)\n",
+                (long long)t.elapsed(), (long long)probe.longest);
 
     // Every row selected, then removed, as the remove button does.
     list->SelectAll();

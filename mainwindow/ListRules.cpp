@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <numeric>
 #include <string>
+#include <string_view>
 
 namespace listrules {
 
@@ -64,21 +65,27 @@ int64_t RowOrder(bool idle, bool ascending, int64_t column, const RowKey& a, con
 }
 
 std::vector<int> SortedRows(bool idle, bool ascending, int64_t column, std::vector<RowKey> keys) {
-    // Each text gives way to its key as the key is made: the two are never
-    // all held at once.
-    std::vector<std::u32string> texts;
-    if (idle && column != ColNumber && column != ColDate) {
-        texts.resize(keys.size());
+    // The texts' keys side by side in one buffer; each text gives way to its
+    // key as the key is made, so the two are never all held at once.
+    const bool byText = idle && column != ColNumber && column != ColDate;
+    std::u32string folded;
+    std::vector<size_t> start(byText ? keys.size() + 1 : 0);
+    if (byText) {
         for (size_t r = 0; r < keys.size(); ++r) {
-            texts[r] = CaseKey(keys[r].text);
+            start[r] = folded.size();
+            folded += CaseKey(keys[r].text);
             keys[r].text = QString();
         }
+        start[keys.size()] = folded.size();
     }
+    auto textOf = [&](int r) {
+        return std::u32string_view(folded.data() + start[size_t(r)], start[size_t(r) + 1] - start[size_t(r)]);
+    };
     std::vector<int> order(keys.size());
     std::iota(order.begin(), order.end(), 0);
     auto before = [&](int a, int b) {
         const int64_t r = OrderOf(idle, ascending, column, keys[size_t(a)], keys[size_t(b)],
-                                  [&] { return texts[size_t(a)].compare(texts[size_t(b)]); });
+                                  [&] { return textOf(a).compare(textOf(b)); });
         return (ascending ? r : -r) < 0;
     };
     if (!std::is_sorted(order.begin(), order.end(), before))
