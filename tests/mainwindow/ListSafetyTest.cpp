@@ -263,3 +263,22 @@ TEST_F(ListSafety, AHeadingPressedDuringTheApplyMovesNoRowUnderIt) {
     }
     EXPECT_EQ(column(0), QStringList({"1", "2", "3", "4", "5", "6"}));
 }
+
+// A name taken between two slices of a preview, after its folder was first
+// looked in: the row that would take it shows the problem mark.
+TEST_F(ListSafety, ANameTakenDuringThePreviewIsSeenByTheRowsAfter) {
+    const QStringList files{tree.file("u/a.txt"), tree.file("u/b.txt"), tree.file("u/c.txt")};
+    drop(files);
+    w->MemPrefix(QStringLiteral("p_"), -1);
+    w->CheckBoxPrefix()->SetValue(true);
+    Fncts::AinitProg = true;
+    // One row a slice.
+    int64_t now = 0;
+    Fncts::detail::SetTickSource([&now] { return now += 10; });
+    w->ChangeReglage();
+    w->TimerTrait_Action(*w->TimerTrait());
+    tree.file("u/p_b.txt", "other");
+    waitForRun();
+    Fncts::detail::SetTickSource({});
+    EXPECT_EQ(column(6), QStringList({"•", "∆", "•"}));
+}
