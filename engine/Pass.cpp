@@ -1,7 +1,9 @@
 #include "engine/Pass.h"
 
+#include "platform/text/NameBytes.h"
 #include "util/Fncts.h"
 
+#include <algorithm>
 #include <cerrno>
 
 using platform::DateTimeStamp;
@@ -10,6 +12,90 @@ using Kind = FileListRow::Kind;
 using Status = FileListRow::Status;
 
 namespace engine {
+
+namespace {
+
+// The folder part and the name of a native path ("/a/b" gives "/a" and "b").
+std::pair<QByteArray, QByteArray> Split(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    return {slash == 0 ? QByteArray("/") : path.left(slash), path.mid(slash + 1)};
+}
+
+} // namespace
+
+FolderLooks::Folder& FolderLooks::FolderOf(const QByteArray& path, const FileItem& item) {
+    if (last_ && lastPath_ == path && last_->handle) return *last_;
+    auto it = folders_.find(path);
+    if (it == folders_.end()) {
+        // A list that mixes very many folders keeps only the last ones.
+        if (folders_.size() >= 256) folders_.clear();
+        it = folders_.insert(path, Folder());
+    }
+    Folder& f = *it;
+    if (!f.handle) {
+        f.handle = platform::FolderHandle::OpenParentOf(item);
+        // Another folder at that path now: its listing is read again.
+        if (f.identity != f.handle->Identity()) {
+            f.identity = f.handle->Identity();
+            f.listed = false;
+            f.names.clear();
+        }
+    }
+    last_ = &f;
+    lastPath_ = path;
+    return f;
+}
+
+platform::FolderHandle::Entry FolderLooks::Look(const FileItem& item) {
+    const QByteArray& path = item.NativePathBytes();
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash == 0 ? QByteArray("/") : path.left(slash);
+    // The name is the path's end, already closed by its NUL.
+    return FolderOf(folder, item)
+        .handle->Look(QByteArray::fromRawData(path.constData() + slash + 1, path.size() - slash - 1));
+}
+
+bool FolderLooks::Taken(const FileItem& item, const QString& name, const platform::ItemIdentity& own) {
+    const std::optional<QByteArray> bytes = platform::NameBytes::Bytes(name);
+    if (!bytes) return false;
+    Folder& f = FolderOf(Split(item.NativePathBytes()).first, item);
+    if (!f.listed) {
+        f.names = f.handle->Names();
+        f.listed = true;
+    }
+    if (!std::binary_search(f.names.begin(), f.names.end(), *bytes)) return false;
+    const platform::ItemIdentity other = f.handle->Look(*bytes).identity;
+    return !other.IsNull() && other != own;
+}
+
+void FolderLooks::Renamed(const QByteArray& oldPath, const QByteArray& newPath, bool folder) {
+    const auto [parent, oldName] = Split(oldPath);
+    auto it = folders_.find(parent);
+    if (it != folders_.end() && it->listed) {
+        std::vector<QByteArray>& names = it->names;
+        const auto old = std::lower_bound(names.begin(), names.end(), oldName);
+        if (old != names.end() && *old == oldName) names.erase(old);
+        const QByteArray newName = Split(newPath).second;
+        names.insert(std::lower_bound(names.begin(), names.end(), newName), newName);
+    }
+    if (!folder) return;
+    // A renamed folder's handle would still lead into it under its old path.
+    const QByteArray inside = oldPath + '/';
+    for (auto f = folders_.begin(); f != folders_.end();)
+        f = f.key() == oldPath || f.key().startsWith(inside) ? folders_.erase(f) : std::next(f);
+    last_ = nullptr;
+}
+
+void FolderLooks::EndSlice() {
+    for (Folder& f : folders_)
+        f.handle.reset();
+    last_ = nullptr;
+}
+
+void FolderLooks::Clear() {
+    folders_.clear();
+    last_ = nullptr;
+}
 
 ItemLook Pass::LookAt(const FileItem& item, const QString& name, bool locked, bool invisible, bool leadsAsked,
                       const DateTimeStamp* modified) {
@@ -161,6 +247,7 @@ bool Pass::ApplyRow(FileItem& item, FileListRow& row, const PassSettings& settin
 
 void Pass::Start() {
     running_ = true;
+    folders.Clear();
     folderViewStepDone = false;
 }
 

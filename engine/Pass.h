@@ -5,6 +5,10 @@
 #include "engine/PassOptions.h"
 #include "mainwindow/FileListRow.h"
 #include "platform/files/FileItem.h"
+#include "platform/files/FolderHandle.h"
+
+#include <QHash>
+#include <QSet>
 
 #include <QString>
 #include <cstdint>
@@ -40,6 +44,41 @@ struct ApplySteps {
     std::function<void()> folderStep; // the folder view step, for a folder
 };
 
+// The folders of the rows a pass meets: a row's item is looked at through
+// its folder's handle, held for one slice, and a new name is looked up in
+// the folder's listing, read once in the pass and kept current as the pass
+// renames.
+class FolderLooks {
+public:
+    // The item as it is now, links not followed, in one look through its
+    // folder's handle. Raises FileError when that folder cannot be opened or
+    // looked in.
+    platform::FolderHandle::Entry Look(const platform::FileItem& item);
+    // Another item than own has that name beside the item: only a name the
+    // listing holds is asked of the kernel, once.
+    bool Taken(const platform::FileItem& item, const QString& name, const platform::ItemIdentity& own);
+    // The pass gave the item at that path a new name.
+    void Renamed(const QByteArray& oldPath, const QByteArray& newPath, bool folder);
+    // The handles let go: the next look opens its folder again.
+    void EndSlice();
+    // Everything forgotten, listings included.
+    void Clear();
+
+private:
+    struct Folder {
+        std::shared_ptr<const platform::FolderHandle> handle;
+        platform::ItemIdentity identity; // of the folder listed
+        bool listed = false;
+        std::vector<QByteArray> names; // in byte order
+    };
+    // The folder at that path, which holds the item.
+    Folder& FolderOf(const QByteArray& path, const platform::FileItem& item);
+
+    QHash<QByteArray, Folder> folders_;
+    Folder* last_ = nullptr;
+    QByteArray lastPath_;
+};
+
 class Pass {
 public:
     // An item's look at its path, with the name and marks its caller read,
@@ -72,6 +111,10 @@ public:
     bool folderViewStepDone = false;
     // The settings read for the slice under way; none between slices.
     std::shared_ptr<const PassSettings> settings;
+
+    // The folders of the slice under way, and the look at the row under way.
+    FolderLooks folders;
+    platform::FolderHandle::Entry seen;
 
     // A renamed folder's path texts, old and new, and the next row to move
     // onto it; -1 when no folder's rows are waiting.

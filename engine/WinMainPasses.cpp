@@ -24,6 +24,7 @@
 
 #include <QFile>
 #include <limits>
+#include <optional>
 
 using platform::FileItem;
 using platform::MultiColumnList;
@@ -161,7 +162,12 @@ void WinMain::TimerTrait_Action(platform::EventTimer& timer) {
     } else {
         const int64_t start = Fncts::detail::Ticks();
         pass_.settings = std::make_shared<const engine::PassSettings>(CurrentPassSettings());
-        const Fncts::ScopeExit forget([this] { pass_.settings.reset(); });
+        // Folders are held for one slice: what changes between slices is seen.
+        const Fncts::ScopeExit forget([this] {
+            pass_.settings.reset();
+            pass_.folders.EndSlice();
+            pass_.seen = {};
+        });
         while (ThrPn1 < passRows || pass_.rebaseRow >= 0) {
             // The rows of a folder just renamed follow it before the next row.
             if (pass_.rebaseRow >= 0) {
@@ -194,10 +200,40 @@ void WinMain::MarkRowFailed(int32_t row) {
     });
 }
 
+FileItem WinMain::LookedRowItem(int64_t row, int64_t slot, platform::FolderHandle::Entry& seen,
+                                bool& inFolder) {
+    inFolder = false;
+    if (slot < 0 || slot >= int64_t(TabElts.size())) return {};
+    const FileItem& stored = TabElts[size_t(slot)];
+    if (!stored.IsNull() && stored.NativePathBytes() != "/") {
+        try {
+            seen = pass_.folders.Look(stored);
+            inFolder = true;
+        } catch (const platform::FileError&) {
+        }
+    }
+    if (!inFolder) {
+        // Where the folder cannot be held (the root), the row's path as it is.
+        const FileItem item = EltLigneValide(row);
+        if (!item.IsNull()) seen = platform::FolderHandle::LookAt(item);
+        return seen.identity.IsNull() ? FileItem() : item;
+    }
+    if (seen.identity.IsNull()) return {};
+    // Paths name items exactly: "a.txt" is not "A.txt".
+    QString text = Fncts::Naff(stored.NativePath(), true, true);
+    if (seen.identity.kind == platform::ItemIdentity::Kind::Folder) text += QLatin1Char('/');
+    if (text != ListBoxFich()->CellTextAt(row, ColPath)) return {};
+    return stored;
+}
+
 void WinMain::ProcessRow(int32_t r) {
     MultiColumnList* list = ListBoxFich();
     if (r >= list->RowCount()) return;
-    FileItem item = EltLigneValide(r);
+    const int64_t slot = SlotOf(*list, r);
+    // One look at the row's item serves its validity, lock, date and kind.
+    pass_.seen = {};
+    bool inFolder = false;
+    FileItem item = LookedRowItem(r, slot, pass_.seen, inFolder);
     if (item.IsNull()) {
         MarqueEltManquant(r);
         DrapThrAlerte = true;
@@ -209,12 +245,21 @@ void WinMain::ProcessRow(int32_t r) {
     const bool alias = kind.startsWith(rowmark::Alias);
     // The lock and the visibility as the item has them now, not as a cell
     // left by an earlier pass says.
-    const bool locked = item.Locked();
+    const bool locked = pass_.seen.locked;
     const bool invisible = !item.Visible();
     if (!DrapTraitFich) {
-        if (TraiterLigne(item, item.Name(), folder, alias, locked, invisible, r)) DrapThrAlerte = true;
+        FileListRow value;
+        value.kind = folder  ? FileListRow::Kind::Folder
+                     : alias ? FileListRow::Kind::Alias
+                             : FileListRow::Kind::File;
+        const engine::ItemLook look = engine::Pass::LookAt(item, item.Name(), locked, invisible,
+                                                           alias && !folder, &pass_.seen.modified);
+        const platform::ItemIdentity own = pass_.seen.identity;
+        const engine::NameTaken taken =
+            inFolder ? engine::NameTaken([&](const QString& n) { return pass_.folders.Taken(item, n, own); })
+                     : engine::Pass::TakenBeside(item);
+        if (PreviewIntoRow(r, value, look, taken)) DrapThrAlerte = true;
     } else if (!invisible) {
-        const int64_t slot = SlotOf(*list, r);
         if (TraiterFich(item, folder, locked, r, static_cast<int32_t>(slot))) DrapThrAlerte = true;
     }
 }
@@ -299,8 +344,9 @@ bool WinMain::TraiterLigne(const FileItem& item, const QString& name, bool folde
 bool WinMain::PreviewIntoRow(int32_t row, FileListRow& value, const engine::ItemLook& look,
                              const engine::NameTaken& taken) {
     MultiColumnList* list = ListBoxFich();
-    const engine::PassSettings fresh = pass_.settings ? engine::PassSettings() : CurrentPassSettings();
-    const engine::PassSettings& settings = pass_.settings ? *pass_.settings : fresh;
+    std::optional<engine::PassSettings> fresh;
+    const engine::PassSettings& settings =
+        pass_.settings ? *pass_.settings : fresh.emplace(CurrentPassSettings());
     if (settings.options.names.prefixOn || settings.options.names.suffixOn)
         value.number =
             NumberFormatPattern::TruncInt32(NumberFormatPattern::Val(list->CellTextAt(row, ColNumber)));
@@ -324,10 +370,15 @@ bool WinMain::TraiterFich(FileItem& item, bool isFolder, bool isLocked, int32_t 
     value.kind = isFolder ? FileListRow::Kind::Folder : FileListRow::Kind::File;
     value.locked = isLocked;
     value.newName = list->CellTextAt(listRow, ColNewName);
-    const engine::PassSettings fresh = pass_.settings ? engine::PassSettings() : CurrentPassSettings();
-    const engine::PassSettings& settings = pass_.settings ? *pass_.settings : fresh;
+    std::optional<engine::PassSettings> fresh;
+    const engine::PassSettings& settings =
+        pass_.settings ? *pass_.settings : fresh.emplace(CurrentPassSettings());
     engine::ApplySteps steps;
-    steps.renamed = [&] { FollowRename(item, listRow, tableIndex, list->CellTextAt(listRow, ColPath)); };
+    const QByteArray oldPath = item.NativePathBytes();
+    steps.renamed = [&] {
+        pass_.folders.Renamed(oldPath, item.NativePathBytes(), isFolder);
+        FollowRename(item, listRow, tableIndex, list->CellTextAt(listRow, ColPath));
+    };
     steps.folderStep = [&] {
         // Once per pass: it can only say that it cannot be done here.
         if (SegButtWinIcDoss()->SegmentSelectedAt(0) && !pass_.folderViewStepDone) {
@@ -346,13 +397,24 @@ bool WinMain::TraiterFich(FileItem& item, bool isFolder, bool isLocked, int32_t 
 void WinMain::FollowRename(const FileItem& item, int32_t listRow, int32_t tableIndex,
                            const QString& oldPath) {
     MultiColumnList* list = ListBoxFich();
-    const QString newPath = Fncts::AbsPath_f(item, true);
+    // A rename keeps the item: the row's look under way still tells its kind.
+    const bool seen = !pass_.seen.identity.IsNull();
+    QString newPath;
+    if (seen) {
+        newPath = Fncts::Naff(item.NativePath(), true, true);
+        if (pass_.seen.identity.kind == platform::ItemIdentity::Kind::Folder) newPath += QLatin1Char('/');
+    } else {
+        newPath = Fncts::AbsPath_f(item, true);
+    }
     list->SetCellTextAt(listRow, ColPath, newPath);
     if (tableIndex >= 0 && size_t(tableIndex) < TabElts.size()) {
         TabElts[size_t(tableIndex)] = item;
         if (tableIndex < TabUpathElts.size()) TabUpathElts.Set(tableIndex, item.NativePathBytes());
         // The row is now the item renamed, whatever it was made for.
-        RecordIdentity(tableIndex, item);
+        if (seen)
+            RecordIdentity(tableIndex, pass_.seen.identity);
+        else
+            RecordIdentity(tableIndex, item);
     }
     // Rows of items inside a renamed folder move with it, before the next
     // row of the pass, a slice at a time.

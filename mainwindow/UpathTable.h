@@ -60,9 +60,11 @@ public:
 private:
     void count(const QByteArray& path, int step) {
         if (path.isEmpty()) return;
-        int& n = held_[path];
-        n += step;
-        if (n <= 0) held_.remove(path);
+        // One look into the index, whether the count grows or ends.
+        auto it = held_.find(path);
+        if (it == held_.end()) it = held_.insert(path, 0);
+        *it += step;
+        if (*it <= 0) held_.erase(it);
     }
 
     QList<QByteArray> slots_;

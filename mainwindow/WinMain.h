@@ -431,6 +431,10 @@ private:
     // The preview of a row from its item's look, written into its cells.
     bool PreviewIntoRow(int32_t row, FileListRow& value, const engine::ItemLook& look,
                         const engine::NameTaken& taken);
+    // The row's item, looked at once (seen) through its folder's handle
+    // (inFolder) when the row still designates it; none otherwise.
+    platform::FileItem LookedRowItem(int64_t row, int64_t slot, platform::FolderHandle::Entry& seen,
+                                     bool& inFolder);
     // One row of the running pass: previewed or applied, or marked missing.
     void ProcessRow(int32_t row);
     // A row that failed with an error: "∆", counted as a failure.
