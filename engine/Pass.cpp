@@ -46,22 +46,31 @@ FolderLooks::Folder& FolderLooks::FolderOf(const QByteArray& path, const FileIte
     return f;
 }
 
+FolderLooks::Folder& FolderLooks::FolderOfItem(const FileItem& item) {
+    const QByteArray& path = item.NativePathBytes();
+    const qsizetype slash = path.lastIndexOf('/');
+    // Rows of one folder follow each other: their folder is the last one.
+    if (last_ && last_->handle && lastPath_.size() == qMax(slash, qsizetype(1)) && path.startsWith(lastPath_))
+        return *last_;
+    return FolderOf(slash == 0 ? QByteArray("/") : path.left(slash), item);
+}
+
 platform::FolderHandle::Entry FolderLooks::Look(const FileItem& item) {
     const QByteArray& path = item.NativePathBytes();
     const qsizetype slash = path.lastIndexOf('/');
-    const QByteArray folder = slash == 0 ? QByteArray("/") : path.left(slash);
     // The name is the path's end, already closed by its NUL.
-    return FolderOf(folder, item)
-        .handle->Look(QByteArray::fromRawData(path.constData() + slash + 1, path.size() - slash - 1));
+    return FolderOfItem(item).handle->Look(
+        QByteArray::fromRawData(path.constData() + slash + 1, path.size() - slash - 1));
 }
 
 bool FolderLooks::Taken(const FileItem& item, const QString& name, const platform::ItemIdentity& own) {
     const std::optional<QByteArray> bytes = platform::NameBytes::Bytes(name);
     if (!bytes) return false;
-    Folder& f = FolderOf(Split(item.NativePathBytes()).first, item);
+    Folder& f = FolderOfItem(item);
     if (!f.listed) {
         f.names = f.handle->Names();
         f.listed = true;
+        anyListed_ = true;
     }
     if (!std::binary_search(f.names.begin(), f.names.end(), *bytes)) return false;
     const platform::ItemIdentity other = f.handle->Look(*bytes).identity;
@@ -69,6 +78,7 @@ bool FolderLooks::Taken(const FileItem& item, const QString& name, const platfor
 }
 
 void FolderLooks::Renamed(const QByteArray& oldPath, const QByteArray& newPath, bool folder) {
+    if (!anyListed_ && !folder) return;
     const auto [parent, oldName] = Split(oldPath);
     auto it = folders_.find(parent);
     if (it != folders_.end() && it->listed) {
@@ -94,6 +104,7 @@ void FolderLooks::EndSlice() {
 
 void FolderLooks::Clear() {
     folders_.clear();
+    anyListed_ = false;
     last_ = nullptr;
 }
 

@@ -73,8 +73,10 @@ private:
     };
     // The folder at that path, which holds the item.
     Folder& FolderOf(const QByteArray& path, const platform::FileItem& item);
+    Folder& FolderOfItem(const platform::FileItem& item);
 
     QHash<QByteArray, Folder> folders_;
+    bool anyListed_ = false;
     Folder* last_ = nullptr;
     QByteArray lastPath_;
 };
@@ -115,6 +117,7 @@ public:
     // The folders of the slice under way, and the look at the row under way.
     FolderLooks folders;
     platform::FolderHandle::Entry seen;
+    bool seenInFolder = false; // the look went through the folder's handle
 
     // A renamed folder's path texts, old and new, and the next row to move
     // onto it; -1 when no folder's rows are waiting.

@@ -167,6 +167,7 @@ void WinMain::TimerTrait_Action(platform::EventTimer& timer) {
             pass_.settings.reset();
             pass_.folders.EndSlice();
             pass_.seen = {};
+            pass_.seenInFolder = false;
         });
         while (ThrPn1 < passRows || pass_.rebaseRow >= 0) {
             // The rows of a folder just renamed follow it before the next row.
@@ -200,8 +201,8 @@ void WinMain::MarkRowFailed(int32_t row) {
     });
 }
 
-FileItem WinMain::LookedRowItem(int64_t row, int64_t slot, platform::FolderHandle::Entry& seen,
-                                bool& inFolder) {
+FileItem WinMain::LookedRowItem(MultiColumnList& list, int64_t row, int64_t slot,
+                                platform::FolderHandle::Entry& seen, bool& inFolder) {
     inFolder = false;
     if (slot < 0 || slot >= int64_t(TabElts.size())) return {};
     const FileItem& stored = TabElts[size_t(slot)];
@@ -222,7 +223,7 @@ FileItem WinMain::LookedRowItem(int64_t row, int64_t slot, platform::FolderHandl
     // Paths name items exactly: "a.txt" is not "A.txt".
     QString text = Fncts::Naff(stored.NativePath(), true, true);
     if (seen.identity.kind == platform::ItemIdentity::Kind::Folder) text += QLatin1Char('/');
-    if (text != ListBoxFich()->CellTextAt(row, ColPath)) return {};
+    if (text != list.CellTextAt(row, ColPath)) return {};
     return stored;
 }
 
@@ -232,8 +233,8 @@ void WinMain::ProcessRow(int32_t r) {
     const int64_t slot = SlotOf(*list, r);
     // One look at the row's item serves its validity, lock, date and kind.
     pass_.seen = {};
-    bool inFolder = false;
-    FileItem item = LookedRowItem(r, slot, pass_.seen, inFolder);
+    bool& inFolder = pass_.seenInFolder;
+    FileItem item = LookedRowItem(*list, r, slot, pass_.seen, inFolder);
     if (item.IsNull()) {
         MarqueEltManquant(r);
         DrapThrAlerte = true;
@@ -249,6 +250,7 @@ void WinMain::ProcessRow(int32_t r) {
     const bool invisible = !item.Visible();
     if (!DrapTraitFich) {
         FileListRow value;
+        value.number = slot + 1;
         value.kind = folder  ? FileListRow::Kind::Folder
                      : alias ? FileListRow::Kind::Alias
                              : FileListRow::Kind::File;
@@ -258,7 +260,7 @@ void WinMain::ProcessRow(int32_t r) {
         const engine::NameTaken taken =
             inFolder ? engine::NameTaken([&](const QString& n) { return pass_.folders.Taken(item, n, own); })
                      : engine::Pass::TakenBeside(item);
-        if (PreviewIntoRow(r, value, look, taken)) DrapThrAlerte = true;
+        if (PreviewIntoRow(*list, r, value, look, taken)) DrapThrAlerte = true;
     } else if (!invisible) {
         if (TraiterFich(item, folder, locked, r, static_cast<int32_t>(slot))) DrapThrAlerte = true;
     }
@@ -338,16 +340,17 @@ bool WinMain::TraiterLigne(const FileItem& item, const QString& name, bool folde
                             : FileListRow::Kind::File;
     const engine::ItemLook look =
         engine::Pass::LookAt(item, name, locked, invisible, aliasRow && !folderRow, ownDate);
-    return PreviewIntoRow(row, value, look, engine::Pass::TakenBeside(item));
+    return PreviewIntoRow(*ListBoxFich(), row, value, look, engine::Pass::TakenBeside(item));
 }
 
-bool WinMain::PreviewIntoRow(int32_t row, FileListRow& value, const engine::ItemLook& look,
-                             const engine::NameTaken& taken) {
-    MultiColumnList* list = ListBoxFich();
+bool WinMain::PreviewIntoRow(MultiColumnList& listRef, int32_t row, FileListRow& value,
+                             const engine::ItemLook& look, const engine::NameTaken& taken) {
+    MultiColumnList* list = &listRef;
     std::optional<engine::PassSettings> fresh;
     const engine::PassSettings& settings =
         pass_.settings ? *pass_.settings : fresh.emplace(CurrentPassSettings());
-    if (settings.options.names.prefixOn || settings.options.names.suffixOn)
+    // The number as the row's cell gives it, unless the caller has read it.
+    if ((settings.options.names.prefixOn || settings.options.names.suffixOn) && value.number == 0)
         value.number =
             NumberFormatPattern::TruncInt32(NumberFormatPattern::Val(list->CellTextAt(row, ColNumber)));
     const bool problem = engine::Pass::PreviewRow(value, look, settings, taken);
@@ -377,7 +380,7 @@ bool WinMain::TraiterFich(FileItem& item, bool isFolder, bool isLocked, int32_t 
     const QByteArray oldPath = item.NativePathBytes();
     steps.renamed = [&] {
         pass_.folders.Renamed(oldPath, item.NativePathBytes(), isFolder);
-        FollowRename(item, listRow, tableIndex, list->CellTextAt(listRow, ColPath));
+        FollowRename(*list, item, listRow, tableIndex, list->CellTextAt(listRow, ColPath));
     };
     steps.folderStep = [&] {
         // Once per pass: it can only say that it cannot be done here.
@@ -394,9 +397,9 @@ bool WinMain::TraiterFich(FileItem& item, bool isFolder, bool isLocked, int32_t 
     return failed;
 }
 
-void WinMain::FollowRename(const FileItem& item, int32_t listRow, int32_t tableIndex,
-                           const QString& oldPath) {
-    MultiColumnList* list = ListBoxFich();
+void WinMain::FollowRename(MultiColumnList& listRef, const FileItem& item, int32_t listRow,
+                           int32_t tableIndex, const QString& oldPath) {
+    MultiColumnList* list = &listRef;
     // A rename keeps the item: the row's look under way still tells its kind.
     const bool seen = !pass_.seen.identity.IsNull();
     QString newPath;

@@ -429,12 +429,12 @@ private:
                       bool locked, bool invisible, int32_t row,
                       const platform::DateTimeStamp* ownDate = nullptr);
     // The preview of a row from its item's look, written into its cells.
-    bool PreviewIntoRow(int32_t row, FileListRow& value, const engine::ItemLook& look,
-                        const engine::NameTaken& taken);
+    bool PreviewIntoRow(platform::MultiColumnList& list, int32_t row, FileListRow& value,
+                        const engine::ItemLook& look, const engine::NameTaken& taken);
     // The row's item, looked at once (seen) through its folder's handle
     // (inFolder) when the row still designates it; none otherwise.
-    platform::FileItem LookedRowItem(int64_t row, int64_t slot, platform::FolderHandle::Entry& seen,
-                                     bool& inFolder);
+    platform::FileItem LookedRowItem(platform::MultiColumnList& list, int64_t row, int64_t slot,
+                                     platform::FolderHandle::Entry& seen, bool& inFolder);
     // One row of the running pass: previewed or applied, or marked missing.
     void ProcessRow(int32_t row);
     // A row that failed with an error: "∆", counted as a failure.
@@ -443,8 +443,8 @@ private:
     void FinTimerTrait();
     // After a rename: the row, its slot and the rows inside a renamed folder
     // designate the items at their new paths.
-    void FollowRename(const platform::FileItem& item, int32_t listRow, int32_t tableIndex,
-                      const QString& oldPath);
+    void FollowRename(platform::MultiColumnList& list, const platform::FileItem& item, int32_t listRow,
+                      int32_t tableIndex, const QString& oldPath);
     // Moves the rows inside the folder last renamed onto its new path; false
     // when the slice's time (deadline, in ticks) ran out first.
     bool FollowRenamedFolder(int64_t deadline);
