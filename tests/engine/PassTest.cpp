@@ -269,3 +269,60 @@ TEST(Pass, ApplyChangesTheItemAsPreviewedAndNeverReplacesOne) {
 }
 
 } // namespace
+
+namespace {
+
+platform::ItemIdentity IdentityAt(const QString& path) {
+    return platform::ItemIdentity::Of(FileItem::FromPath(path));
+}
+
+TEST(FolderLooks, OneLookPerRowAndNewNamesFromTheListingKeptCurrent) {
+    TempTree t;
+    t.file("d/a.txt", "a", kMtime, QFile::ReadOwner);
+    t.file("d/b.txt", "b", kMtime);
+    t.dir("d/sub");
+    t.file("d/sub/c.txt", "c", kMtime);
+    const FileItem a = FileItem::FromPath(t.abs("d/a.txt"));
+    const FileItem b = FileItem::FromPath(t.abs("d/b.txt"));
+    engine::FolderLooks looks;
+
+    // The look tells the lock, the date and the kind; none for a name gone.
+    const platform::FolderHandle::Entry seenA = looks.Look(a);
+    EXPECT_TRUE(seenA.locked);
+    EXPECT_EQ(seenA.modified.WholeSecondsSince1970(), kMtime.toSecsSinceEpoch());
+    EXPECT_EQ(seenA.identity, IdentityAt(t.abs("d/a.txt")));
+    EXPECT_EQ(looks.Look(FileItem::FromPath(t.abs("d/sub"))).identity.kind,
+              platform::ItemIdentity::Kind::Folder);
+    EXPECT_TRUE(looks.Look(FileItem::FromPath(t.abs("d/gone"))).identity.IsNull());
+
+    const platform::ItemIdentity idB = IdentityAt(t.abs("d/b.txt"));
+    struct Case {
+        const char* name;
+        bool taken;
+    };
+    for (const Case& c : {Case{"a.txt", true}, Case{"b.txt", false}, Case{"B.txt", false}, Case{"sub", true},
+                          Case{"new.txt", false}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(looks.Taken(b, QString::fromUtf8(c.name), idB), c.taken);
+    }
+
+    // The pass renames b.txt to e.txt: the listing follows, so e.txt is
+    // another row's conflict and b.txt is free.
+    FileItem renamed = b;
+    renamed.SetName(QStringLiteral("e.txt"));
+    looks.Renamed(b.NativePathBytes(), renamed.NativePathBytes(), false);
+    EXPECT_TRUE(looks.Taken(a, QStringLiteral("e.txt"), seenA.identity));
+    EXPECT_FALSE(looks.Taken(a, QStringLiteral("b.txt"), seenA.identity));
+
+    // A folder the pass renames is looked into at its new path.
+    FileItem sub = FileItem::FromPath(t.abs("d/sub"));
+    EXPECT_FALSE(looks.Look(FileItem::FromPath(t.abs("d/sub/c.txt"))).identity.IsNull());
+    const QByteArray oldSub = sub.NativePathBytes();
+    sub.SetName(QStringLiteral("sub2"));
+    looks.Renamed(oldSub, sub.NativePathBytes(), true);
+    t.dir("d/sub");
+    EXPECT_TRUE(looks.Look(FileItem::FromPath(t.abs("d/sub/c.txt"))).identity.IsNull());
+    EXPECT_FALSE(looks.Look(FileItem::FromPath(t.abs("d/sub2/c.txt"))).identity.IsNull());
+}
+
+} // namespace
