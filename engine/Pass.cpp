@@ -3,6 +3,7 @@
 #include "platform/text/NameBytes.h"
 #include "util/Fncts.h"
 
+#include <QDateTime>
 #include <algorithm>
 #include <cerrno>
 
@@ -34,8 +35,10 @@ FolderLooks::Folder& FolderLooks::FolderOf(const QByteArray& path, const FileIte
     Folder& f = *it;
     if (!f.handle) {
         f.handle = platform::FolderHandle::OpenParentOf(item);
-        // Another folder at that path now: its listing is read again.
-        if (f.identity != f.handle->Identity()) {
+        // Another folder at that path now, or this one changed since it was
+        // listed: its listing is read again.
+        if (f.identity != f.handle->Identity() ||
+            (f.listed && (!f.dateTells || f.handle->Look(".").modified != f.listedDate))) {
             f.identity = f.handle->Identity();
             f.listed = false;
             f.names.clear();
@@ -68,8 +71,14 @@ bool FolderLooks::Taken(const FileItem& item, const QString& name, const platfor
     if (!bytes) return false;
     Folder& f = FolderOfItem(item);
     if (!f.listed) {
+        // Dated before it is read, so that a change while it is read shows.
+        f.listedDate = f.handle->Look(".").modified;
         f.names = f.handle->Names();
         f.listed = true;
+        // A change within the same clock tick as the last one may leave the
+        // date as it was: a folder changed just now is listed again.
+        f.dateTells =
+            QDateTime::currentMSecsSinceEpoch() - qint64(f.listedDate.SecondsSince1970() * 1000) > 100;
         anyListed_ = true;
     }
     if (!std::binary_search(f.names.begin(), f.names.end(), *bytes)) return false;

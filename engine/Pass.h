@@ -70,6 +70,10 @@ private:
         platform::ItemIdentity identity; // of the folder listed
         bool listed = false;
         std::vector<QByteArray> names; // in byte order
+        // The folder's date when it was listed, and whether a change after
+        // the listing is sure to change it.
+        platform::DateTimeStamp listedDate;
+        bool dateTells = false;
     };
     // The folder at that path, which holds the item.
     Folder& FolderOf(const QByteArray& path, const platform::FileItem& item);
