@@ -1,9 +1,10 @@
 #pragma once
-// The main list's rows in one flat table of values: numbers and dates as
-// numbers, the path as its bytes at their exact size, names and dates as
-// packed characters, marks as indexes into a table of the texts met. A cell's text is
-// made when it is asked for (to draw a row, or by the program through the
-// list), and it is always the very text the cell was given.
+// The main list's rows in one flat table of values: numbers as numbers, the
+// path as its folder (kept once for all its rows) and its name's bytes, names
+// and dates as packed characters, marks as indexes into a table of the texts
+// met. A cell's text is made when it is asked for (to draw a row, or by the
+// program through the list), and it is always the very text the cell was
+// given.
 #include "mainwindow/FileListRow.h"
 #include "platform/controls/RowSource.h"
 
