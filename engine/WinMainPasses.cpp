@@ -44,7 +44,11 @@ void Consistency(const QString& line) {
 
 // The row's number read back, as the slot of the item table it owns (-1 for none).
 int64_t SlotOf(const MultiColumnList& list, int64_t row) {
-    return NumberFormatPattern::ValInt64(list.CellTextAt(row, ColNumber)) - 1;
+    // Plain digits, read at once; anything else as a number is read anywhere.
+    const QString text = list.CellTextAt(row, ColNumber);
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    return (ok ? n : NumberFormatPattern::ValInt64(text)) - 1;
 }
 
 } // namespace
@@ -247,15 +251,17 @@ void WinMain::ProcessRow(int32_t r) {
     // The lock and the visibility as the item has them now, not as a cell
     // left by an earlier pass says.
     const bool locked = pass_.seen.locked;
-    const bool invisible = !item.Visible();
+    const QString name = item.Name();
+    // Invisible: the name begins with ".".
+    const bool invisible = name.startsWith(QLatin1Char('.'));
     if (!DrapTraitFich) {
         FileListRow value;
         value.number = slot + 1;
         value.kind = folder  ? FileListRow::Kind::Folder
                      : alias ? FileListRow::Kind::Alias
                              : FileListRow::Kind::File;
-        const engine::ItemLook look = engine::Pass::LookAt(item, item.Name(), locked, invisible,
-                                                           alias && !folder, &pass_.seen.modified);
+        const engine::ItemLook look =
+            engine::Pass::LookAt(item, name, locked, invisible, alias && !folder, &pass_.seen.modified);
         const platform::ItemIdentity own = pass_.seen.identity;
         const engine::NameTaken taken =
             inFolder ? engine::NameTaken([&](const QString& n) { return pass_.folders.Taken(item, n, own); })
