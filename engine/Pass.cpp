@@ -38,7 +38,7 @@ FolderLooks::Folder& FolderLooks::FolderOf(const QByteArray& path, const FileIte
         // Another folder at that path now, or this one changed since it was
         // listed: its listing is read again.
         if (f.identity != f.handle->Identity() ||
-            (f.listed && (!f.dateTells || f.handle->Look(".").modified != f.listedDate))) {
+            (f.listed && (!f.dateTells || f.handle->Changed() != f.listedDate))) {
             f.identity = f.handle->Identity();
             f.listed = false;
             f.names.clear();
@@ -72,7 +72,7 @@ bool FolderLooks::Taken(const FileItem& item, const QString& name, const platfor
     Folder& f = FolderOfItem(item);
     if (!f.listed) {
         // Dated before it is read, so that a change while it is read shows.
-        f.listedDate = f.handle->Look(".").modified;
+        f.listedDate = f.handle->Changed();
         f.names = f.handle->Names();
         f.listed = true;
         // A change within the same clock tick as the last one may leave the

@@ -70,8 +70,8 @@ private:
         platform::ItemIdentity identity; // of the folder listed
         bool listed = false;
         std::vector<QByteArray> names; // in byte order
-        // The folder's date when it was listed, and whether a change after
-        // the listing is sure to change it.
+        // When the folder had last changed as it was listed, and whether a
+        // change after the listing is sure to show there.
         platform::DateTimeStamp listedDate;
         bool dateTells = false;
     };

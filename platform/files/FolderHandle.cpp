@@ -217,6 +217,12 @@ FolderHandle::Entry FolderHandle::Look(const QByteArray& name) const {
     return EntryOf(st);
 }
 
+DateTimeStamp FolderHandle::Changed() const {
+    struct stat st;
+    if (::fstat(Fd(), &st) != 0) Fail(errno, QStringLiteral("Lecture impossible de"), item_);
+    return DateTimeStamp::FromSecondsSince1970(qint64(st.st_ctim.tv_sec), qint32(st.st_ctim.tv_nsec));
+}
+
 FolderHandle::Entry FolderHandle::LookAt(const FileItem& item) {
     if (item.IsNull()) throw FileError(EINVAL, QStringLiteral("Aucun élément"));
     struct stat st;

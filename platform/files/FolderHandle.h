@@ -54,6 +54,9 @@ public:
     };
     // What has that name now, links not followed.
     Entry Look(const QByteArray& name) const;
+    // When the folder itself last changed (a name in it, its rights, its
+    // dates): unlike its date, no one can put it back.
+    DateTimeStamp Changed() const;
     // The same for an item taken at its path.
     static Entry LookAt(const FileItem& item);
     // Removes what has that name when it is still the item given: a file or

@@ -265,20 +265,36 @@ TEST_F(ListSafety, AHeadingPressedDuringTheApplyMovesNoRowUnderIt) {
 }
 
 // A name taken between two slices of a preview, after its folder was first
-// looked in: the row that would take it shows the problem mark.
+// looked in: the row that would take it shows the problem mark, also when the
+// folder's date was put back after (as copying and syncing tools do).
 TEST_F(ListSafety, ANameTakenDuringThePreviewIsSeenByTheRowsAfter) {
-    const QStringList files{tree.file("u/a.txt"), tree.file("u/b.txt"), tree.file("u/c.txt")};
-    drop(files);
-    w->MemPrefix(QStringLiteral("p_"), -1);
-    w->CheckBoxPrefix()->SetValue(true);
-    Fncts::AinitProg = true;
-    // One row a slice.
-    int64_t now = 0;
-    Fncts::detail::SetTickSource([&now] { return now += 10; });
-    w->ChangeReglage();
-    w->TimerTrait_Action(*w->TimerTrait());
-    tree.file("u/p_b.txt", "other");
-    waitForRun();
-    Fncts::detail::SetTickSource({});
-    EXPECT_EQ(column(6), QStringList({"•", "∆", "•"}));
+    for (bool dateBack : {false, true}) {
+        SCOPED_TRACE(dateBack ? "date put back" : "date left");
+        w->PushButtDelList()->Press();
+        const QString u = tree.dir(dateBack ? "v" : "u");
+        drop({tree.file(u.mid(tree.path().size() + 1) + "/a.txt"),
+              tree.file(u.mid(tree.path().size() + 1) + "/b.txt"),
+              tree.file(u.mid(tree.path().size() + 1) + "/c.txt")});
+        const QByteArray folder = QFile::encodeName(u);
+        const struct timespec old[2] = {{1577836800, 0}, {1577836800, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, folder.constData(), old, 0), 0);
+        Fncts::AinitProg = false;
+        w->MemPrefix(QStringLiteral("p_"), -1);
+        w->CheckBoxPrefix()->SetValue(true);
+        Fncts::AinitProg = true;
+        // One row a slice.
+        int64_t now = 0;
+        Fncts::detail::SetTickSource([&now] { return now += 10; });
+        w->ChangeReglage();
+        w->TimerTrait_Action(*w->TimerTrait());
+        tree.file(u.mid(tree.path().size() + 1) + "/p_b.txt", "other");
+        if (dateBack) {
+            ASSERT_EQ(::utimensat(AT_FDCWD, folder.constData(), old, 0), 0);
+        }
+        waitForRun();
+        Fncts::detail::SetTickSource({});
+        EXPECT_EQ(column(6), QStringList({"•", "∆", "•"}));
+        Fncts::AinitProg = false;
+        w->CheckBoxPrefix()->SetValue(false);
+    }
 }
