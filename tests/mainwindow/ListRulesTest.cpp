@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <numeric>
+#include <random>
 
 using listrules::RowKey;
 
@@ -38,31 +39,122 @@ TEST(ListRules, RowOrderByColumnWithTiesByNumber) {
             << c.idle << c.ascending << c.column << " " << c.a.number << "/" << c.b.number;
 }
 
-// The order of a whole sort, made from each row's key once, is the order the
-// rows take when compared pair by pair: texts of every kind of case, accents,
-// characters beyond 16 bits, prefixes and equal texts.
-TEST(ListRules, SortedRowsFollowTheOrderOfTwoRows) {
-    const QStringList texts = {"abc",        "ABC",     "abd",    "Abc",         "ab",          "",
-                               "é",          "É",       "e",      "ß",           "SS",          "ss",
-                               "Σ",          "σ",       "ς",      "\U0001D400x", "\U0001D41Ax", "\U00010400",
-                               "\U00010428", "\uFFFDa", "\uE000", "İ",           "i",           "ǅ",
-                               "ǆ",          "Ǆ",       "10",     "9",           "a b",         "a\tb"};
-    std::vector<RowKey> keys;
-    for (int i = 0; i < texts.size(); ++i)
-        keys.push_back(RowKey{int64_t((i * 7) % texts.size()) + 1, texts[i], int64_t(i % 4)});
+namespace {
+
+// The rows in the order a sort takes when it compares them pair by pair.
+std::vector<int> OrderByPairs(bool idle, bool ascending, int64_t column, const std::vector<RowKey>& keys) {
+    std::vector<int> expected(keys.size());
+    std::iota(expected.begin(), expected.end(), 0);
+    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+        const int64_t r = listrules::RowOrder(idle, ascending, column, keys[size_t(a)], keys[size_t(b)]);
+        return (ascending ? r : -r) < 0;
+    });
+    return expected;
+}
+
+void ExpectSameOrders(const std::vector<RowKey>& keys) {
     for (bool idle : {true, false})
         for (bool ascending : {true, false})
-            for (int64_t column : {0, 3, 5}) {
-                std::vector<int> expected(keys.size());
-                std::iota(expected.begin(), expected.end(), 0);
-                std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
-                    const int64_t r =
-                        listrules::RowOrder(idle, ascending, column, keys[size_t(a)], keys[size_t(b)]);
-                    return (ascending ? r : -r) < 0;
-                });
-                EXPECT_EQ(listrules::SortedRows(idle, ascending, column, keys), expected)
+            for (int64_t column : {0, 3, 5})
+                EXPECT_EQ(listrules::SortedRows(idle, ascending, column, keys),
+                          OrderByPairs(idle, ascending, column, keys))
                     << idle << ascending << column;
-            }
+}
+
+QString Undecoded(const QString& before, unsigned char byte, const QString& after = QString()) {
+    return before + QChar(char16_t(0xDC80 + (byte & 0x7F))) + after;
+}
+
+} // namespace
+
+// The order of a whole sort, made from each row's key once, is the order the
+// rows take when compared pair by pair: texts of every kind of case, accents,
+// characters beyond 16 bits, bytes that do not decode, prefixes, long shared
+// beginnings and equal texts.
+TEST(ListRules, SortedRowsFollowTheOrderOfTwoRows) {
+    QStringList texts = {"abc",
+                         "ABC",
+                         "abd",
+                         "Abc",
+                         "ab",
+                         "",
+                         "é",
+                         "É",
+                         "e",
+                         "ß",
+                         "SS",
+                         "ss",
+                         "Σ",
+                         "σ",
+                         "ς",
+                         "\U0001D400x",
+                         "\U0001D41Ax",
+                         "\U00010400",
+                         "\U00010428",
+                         "\uFFFDa",
+                         "\uE000",
+                         "İ",
+                         "i",
+                         "ǅ",
+                         "ǆ",
+                         "Ǆ",
+                         "10",
+                         "9",
+                         "a b",
+                         "a\tb",
+                         "fichier_",
+                         "FICHIER_",
+                         "fichier",
+                         "fichier_0",
+                         "fichier_0001",
+                         "Fichier_0001",
+                         "fichier_0002",
+                         "fichier_00010",
+                         "/home/u/dossier_001/fichier_0001.txt",
+                         "/home/u/dossier_001/fichier_0001.TXT",
+                         "/home/u/dossier_001/fichier_0001.txt~",
+                         "/home/u/dossier_010/fichier_0001.txt",
+                         "/home/u/dossier_001/fichier_0001.tx",
+                         "/home/u/dossier_001/Fichier_\u00E9t\u00E9.txt",
+                         "/home/u/dossier_001/fichier_0001.txt"};
+    texts << Undecoded("", 0xE9) << Undecoded("a", 0xFF) << Undecoded("a", 0x80)
+          << Undecoded("fichier_", 0xE9, "x") << Undecoded("fichier_", 0xC9, "x") << "fichier_\u00E9x"
+          << "fichier_\u00C9x"
+          << "\u07FF"
+          << "\u0800"
+          << "\uFFFF"
+          << "\U00010000";
+    std::vector<int64_t> numbers(size_t(texts.size()));
+    std::iota(numbers.begin(), numbers.end(), 1);
+    std::shuffle(numbers.begin(), numbers.end(), std::mt19937(7));
+    std::vector<RowKey> keys;
+    for (int i = 0; i < texts.size(); ++i)
+        keys.push_back(RowKey{numbers[size_t(i)], texts[i], int64_t(i % 4) - 2});
+    ExpectSameOrders(keys);
+}
+
+// Many rows of few letters, mostly sharing a long beginning, with many equal
+// texts and equal dates: the same order as pair by pair comparison.
+TEST(ListRules, SortedRowsOfManySimilarTexts) {
+    const QString letters[] = {"a",      "A",          "b",          "_",
+                               "0",      "9",          "\u00E9",     "\u00C9",
+                               "\u00DF", "\U00010400", "\U00010428", QString(QChar(char16_t(0xDCE9))),
+                               "/"};
+    std::mt19937 random(26);
+    const int n = 3000;
+    std::vector<int> numbers(n);
+    std::iota(numbers.begin(), numbers.end(), 1);
+    std::shuffle(numbers.begin(), numbers.end(), random);
+    std::vector<RowKey> keys;
+    for (int i = 0; i < n; ++i) {
+        QString text = i % 3 ? QStringLiteral("/home/u/dossier_") : QString();
+        const int length = int(random() % 20);
+        for (int k = 0; k < length; ++k)
+            text += letters[random() % std::size(letters)];
+        keys.push_back(RowKey{numbers[size_t(i)], text, int64_t(random() % 5) - 2});
+        if (i % 7 == 0) keys.push_back(RowKey{n + i + 1, text.toUpper(), 0});
+    }
+    ExpectSameOrders(keys);
 }
 
 TEST(ListRules, ExportModeByKeys) {
