@@ -5,9 +5,8 @@
 
 #include <QStringList>
 #include <algorithm>
-#include <numeric>
+#include <array>
 #include <string>
-#include <string_view>
 
 namespace listrules {
 
@@ -42,57 +41,98 @@ int64_t OrderOf(bool idle, bool ascending, int64_t column, const RowKey& a, cons
 // point (lone surrogates too). Two such keys compared byte by byte, the shorter
 // first when one begins the other, order as that comparison orders the texts.
 void AppendCaseKey(std::string& out, const QString& text) {
+    const size_t at = out.size();
+    out.resize(at + 4 * size_t(text.size()));
+    char* o = out.data() + at;
     char32_t last = 0;
     for (const QChar ch : text) {
         const char32_t unit = ch.unicode();
+        if (unit < 0x80) {
+            *o++ = char(unit >= U'A' && unit <= U'Z' ? unit + 32 : unit);
+            last = unit;
+            continue;
+        }
         char32_t c = unit;
         if (QChar::isLowSurrogate(c) && QChar::isHighSurrogate(last))
             c = QChar::surrogateToUcs4(char16_t(last), char16_t(c));
         last = unit;
-        if (c < 0x80) {
-            out += char(c >= U'A' && c <= U'Z' ? c + 32 : c);
-            continue;
-        }
         c = QChar::toCaseFolded(c);
         if (c < 0x80) {
-            out += char(c);
+            *o++ = char(c);
         } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
+            *o++ = char(0xC0 | (c >> 6));
+            *o++ = char(0x80 | (c & 0x3F));
         } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
+            *o++ = char(0xE0 | (c >> 12));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+            *o++ = char(0x80 | (c & 0x3F));
         } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
+            *o++ = char(0xF0 | (c >> 18));
+            *o++ = char(0x80 | ((c >> 12) & 0x3F));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+            *o++ = char(0x80 | (c & 0x3F));
         }
     }
+    out.resize(size_t(o - out.data()));
 }
 
 // A row in the sort: eight bytes of its key from the current depth, read as a
 // big-endian number, and how many of them the key has (9: more follow).
 struct SortEntry {
     uint64_t chunk;
-    int64_t number;
     uint32_t row;
     uint32_t left;
 };
 
-bool EntryBefore(const SortEntry& a, const SortEntry& b) {
-    if (a.chunk != b.chunk) return a.chunk < b.chunk;
-    if (a.left != b.left) return a.left < b.left;
-    if (a.number != b.number) return a.number < b.number;
-    return a.row < b.row;
+// Sorts the entries by (chunk, left), keeping the order of equal ones: a
+// byte at a time from the last for large ranges, skipping bytes all share.
+void StableSortByChunk(SortEntry* first, SortEntry* last, std::vector<SortEntry>& spare) {
+    const size_t n = size_t(last - first);
+    if (n < 256) {
+        std::stable_sort(first, last, [](const SortEntry& a, const SortEntry& b) {
+            return a.chunk != b.chunk ? a.chunk < b.chunk : a.left < b.left;
+        });
+        return;
+    }
+    // Counts of each byte value: [0] for left, [1 + k] for the chunk's byte k
+    // from the lowest.
+    std::vector<std::array<size_t, 256>> counts(9);
+    for (auto& c : counts)
+        c.fill(0);
+    for (const SortEntry* e = first; e != last; ++e) {
+        ++counts[0][e->left & 0xFF];
+        for (int k = 0; k < 8; ++k)
+            ++counts[size_t(1 + k)][(e->chunk >> (8 * k)) & 0xFF];
+    }
+    if (spare.size() < n) spare.resize(n);
+    SortEntry* from = first;
+    SortEntry* to = spare.data();
+    for (size_t pass = 0; pass < 9; ++pass) {
+        auto& count = counts[pass];
+        const uint64_t shift = pass == 0 ? 0 : 8 * (pass - 1);
+        auto byteOf = [&](const SortEntry& e) {
+            return pass == 0 ? size_t(e.left & 0xFF) : size_t((e.chunk >> shift) & 0xFF);
+        };
+        if (count[byteOf(*from)] == n) continue; // every entry shares this byte
+        size_t place = 0;
+        for (size_t& c : count) {
+            const size_t here = c;
+            c = place;
+            place += here;
+        }
+        for (size_t i = 0; i < n; ++i)
+            to[count[byteOf(from[i])]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != first) std::copy(from, from + n, first);
 }
 
-// Sorts the entries by their keys' bytes from depth on, eight at a time: only
-// rows whose keys agree so far are sorted again on their next eight bytes, so
-// a long shared beginning costs one look per row, not one per comparison.
+// Sorts the entries by their keys' bytes from depth on, eight at a time,
+// keeping the order of equal keys: only rows whose keys agree so far are
+// sorted again on their next eight bytes, so a long shared beginning costs one
+// look per row, not one per comparison.
 void SortByBytes(SortEntry* first, SortEntry* last, size_t depth, const std::string& bytes,
-                 const std::vector<size_t>& start) {
+                 const std::vector<size_t>& start, std::vector<SortEntry>& spare) {
     while (last - first > 1) {
         bool same = true;
         for (SortEntry* e = first; e != last; ++e) {
@@ -109,12 +149,12 @@ void SortByBytes(SortEntry* first, SortEntry* last, size_t depth, const std::str
             depth += 8;
             continue;
         }
-        std::sort(first, last, EntryBefore);
+        if (!same) StableSortByChunk(first, last, spare);
         for (SortEntry* run = first; run != last;) {
             SortEntry* end = run + 1;
             while (end != last && end->chunk == run->chunk && end->left == run->left)
                 ++end;
-            if (run->left == 9 && end - run > 1) SortByBytes(run, end, depth + 8, bytes, start);
+            if (run->left == 9 && end - run > 1) SortByBytes(run, end, depth + 8, bytes, start, spare);
             run = end;
         }
         return;
@@ -131,16 +171,23 @@ int64_t RowOrder(bool idle, bool ascending, int64_t column, const RowKey& a, con
 std::vector<int> SortedRows(bool idle, bool ascending, int64_t column, std::vector<RowKey> keys) {
     // Row numbers differ, so the order of two rows is a strict order: a
     // descending sort is the ascending one reversed, and the busy order is
-    // the number order whatever the direction.
-    const bool byText = idle && column != ColNumber && column != ColDate;
-    const bool byDate = idle && column == ColDate;
+    // the number order whatever the direction. The rows go in number order
+    // first; the sorts after keep the order of equal keys.
     std::vector<SortEntry> entries(keys.size());
-    for (size_t r = 0; r < keys.size(); ++r) {
-        // The seconds' sign bit flipped, so that they order as unsigned.
-        const uint64_t seconds = uint64_t(keys[r].seconds) ^ (uint64_t(1) << 63);
-        entries[r] = SortEntry{byDate ? seconds : 0, keys[r].number, uint32_t(r), 0};
-    }
-    if (byText) {
+    for (size_t r = 0; r < keys.size(); ++r)
+        entries[r] = SortEntry{0, uint32_t(r), 0};
+    auto byNumber = [&](const SortEntry& a, const SortEntry& b) {
+        const int64_t x = keys[a.row].number, y = keys[b.row].number;
+        return x != y ? x < y : a.row < b.row;
+    };
+    if (!std::is_sorted(entries.begin(), entries.end(), byNumber))
+        std::sort(entries.begin(), entries.end(), byNumber);
+    std::vector<SortEntry> spare;
+    if (idle && column == ColDate) {
+        for (SortEntry& e : entries) // the sign bit flipped, to order as unsigned
+            e.chunk = uint64_t(keys[e.row].seconds) ^ (uint64_t(1) << 63);
+        StableSortByChunk(entries.data(), entries.data() + entries.size(), spare);
+    } else if (idle && column != ColNumber) {
         // The texts' keys side by side in one buffer; each text gives way to
         // its key as the key is made, so the two are never all held at once.
         std::string bytes;
@@ -151,9 +198,7 @@ std::vector<int> SortedRows(bool idle, bool ascending, int64_t column, std::vect
             keys[r].text = QString();
         }
         start[keys.size()] = bytes.size();
-        SortByBytes(entries.data(), entries.data() + entries.size(), 0, bytes, start);
-    } else {
-        std::sort(entries.begin(), entries.end(), EntryBefore);
+        SortByBytes(entries.data(), entries.data() + entries.size(), 0, bytes, start, spare);
     }
     std::vector<int> order(entries.size());
     for (size_t k = 0; k < entries.size(); ++k)
