@@ -5,6 +5,7 @@
 #include "engine/NameRules.h"
 #include "engine/PassOptions.h"
 #include "mainwindow/FileListRow.h"
+#include "mainwindow/FileListStore.h"
 #include "mainwindow/ToolWindows.h"
 #include "mainwindow/WinMain.h"
 #include "platform/controls/AlertDialog.h"
@@ -23,6 +24,7 @@
 #include "util/Fncts.h"
 
 #include <QFile>
+#include <bit>
 #include <limits>
 #include <optional>
 
@@ -360,6 +362,15 @@ bool WinMain::PreviewIntoRow(MultiColumnList& listRef, int32_t row, FileListRow&
         value.number =
             NumberFormatPattern::TruncInt32(NumberFormatPattern::Val(list->CellTextAt(row, ColNumber)));
     const bool problem = engine::Pass::PreviewRow(value, look, settings, taken);
+    // The row store takes the values at once; the list draws what changed.
+    if (auto* store = dynamic_cast<FileListStore*>(list->Source());
+        store && row >= 0 && row < list->RowCount()) {
+        if (const uint16_t changed = store->SetPreview(row, value)) {
+            const int first = std::countr_zero(changed);
+            list->CellsChangedAt(row, first, 15 - std::countl_zero(changed));
+        }
+        return problem;
+    }
     list->SetCellTextAt(row, ColNewName, value.newName);
     list->SetCellTextAt(row, ColBase, value.base);
     list->SetCellTextAt(row, ColExt, value.KindCell());

@@ -159,6 +159,17 @@ QString FileListStore::Packed::Text() const {
     return QString::fromLatin1(data, n);
 }
 
+bool FileListStore::Packed::operator==(const Packed& o) const {
+    if (v_ == o.v_) return true;
+    if (v_ == 0 || o.v_ == 0 || inlined() || o.inlined()) return false;
+    const char* a = reinterpret_cast<const char*>(v_);
+    const char* b = reinterpret_cast<const char*>(o.v_);
+    const uint32_t head = HeadOf(a);
+    if (head != HeadOf(b)) return false;
+    const size_t bytes = size_t(head >> 2) * ((head & kWide) ? 2 : 1);
+    return std::memcmp(a + sizeof head, b + sizeof head, bytes) == 0;
+}
+
 // --- The table -----------------------------------------------------------------
 
 FileListStore::FileListStore() {
@@ -294,6 +305,37 @@ std::optional<int64_t> FileListStore::NumberAt(int64_t row, int col) const {
     if (col == Col::ColNumber) return r.number;
     if (col == Col::ColSeconds) return r.seconds;
     return std::nullopt;
+}
+
+uint16_t FileListStore::SetPreview(int64_t row, const FileListRow& value) {
+    Row& r = rows_[size_t(row)];
+    uint16_t changed = 0;
+    const auto packed = [&](Packed& slot, int col, const QString& text) {
+        Packed k = Packed::OfText(text);
+        if (k == slot) return;
+        slot = std::move(k);
+        changed |= Bit(col);
+    };
+    const auto mark = [&](uint32_t& slot, int col, const QString& text) {
+        const uint32_t k = intern(text);
+        if (k == slot) return;
+        slot = k;
+        changed |= Bit(col);
+    };
+    packed(r.newName, Col::ColNewName, value.newName);
+    packed(r.base, Col::ColBase, value.base);
+    packed(r.ext, Col::ColExt, value.KindCell());
+    mark(r.lock, Col::ColLock, rowmark::LockCell(value.locked, value.invisible));
+    if (value.status != FileListRow::Status::NotShown)
+        mark(r.status, Col::ColStatus, FileListRow::StatusMark(value.status));
+    packed(r.date, Col::ColDate, value.DateCell());
+    // Seconds are written as plain digits, so they are kept as the number.
+    if (r.seconds != value.seconds || (r.odd & Bit(Col::ColSeconds))) {
+        r.seconds = value.seconds;
+        SetBit(r.odd, Col::ColSeconds, false);
+        changed |= Bit(Col::ColSeconds);
+    }
+    return changed;
 }
 
 void FileListStore::Insert(int64_t index, const QStringList& cells) {

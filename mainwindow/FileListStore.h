@@ -37,6 +37,11 @@ public:
     // The number a number column (the row's number, the date's seconds)
     // holds, without making its text; none when the cell is not a plain number.
     std::optional<int64_t> NumberAt(int64_t row, int col) const;
+    // A preview's cells (new name, base, kind, lock, date and its seconds,
+    // and the status when shown) written from the row's values at once: the
+    // same texts as cell by cell, without reading them back. The columns
+    // changed, one bit each.
+    uint16_t SetPreview(int64_t row, const FileListRow& value);
 
     // Characters packed in eight bytes when they fit (up to seven Latin-1
     // characters or name bytes, or a date as "13/03/2009 19:03:02" writes it),
@@ -51,6 +56,8 @@ public:
         static Packed OfText(const QString& text);
         static Packed OfBytes(const QByteArray& bytes);
         QString Text() const;
+        // The same text: a text has one packed form.
+        bool operator==(const Packed& o) const;
 
     private:
         bool inlined() const { return v_ & 1; }

@@ -60,9 +60,13 @@ public:
 private:
     void count(const QByteArray& path, int step) {
         if (path.isEmpty()) return;
-        // One look into the index, whether the count grows or ends.
-        auto it = held_.find(path);
-        if (it == held_.end()) it = held_.insert(path, 0);
+        // One look into the index (one hash of the path) each way.
+        if (step > 0) {
+            held_[path] += step;
+            return;
+        }
+        const auto it = held_.find(path);
+        if (it == held_.end()) return;
         *it += step;
         if (*it <= 0) held_.erase(it);
     }

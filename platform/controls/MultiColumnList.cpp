@@ -285,10 +285,10 @@ public:
         shown_ = 0;
         endResetModel();
     }
-    void cellChanged(int row, int col) {
+    void cellChanged(int row, int col) { cellsChanged(row, col, col); }
+    void cellsChanged(int row, int first, int last) {
         if (row >= shown_) return; // drawn once the view hears of the row
-        const QModelIndex i = index(row, col);
-        emit dataChanged(i, i);
+        emit dataChanged(index(row, first), index(row, last));
     }
     // Reorders the rows: the new row k is the old row order[k].
     void permute(const std::vector<int>& order) {
@@ -877,6 +877,12 @@ QString MultiColumnList::CellTextAt(int64_t row, int64_t col) const {
 void MultiColumnList::SetCellTextAt(int64_t row, int64_t col, const QString& text) {
     checkCell(row, col, "SetCellTextAt");
     if (model_->source_->SetText(row, int(col), text)) model_->cellChanged(int(row), int(col));
+}
+
+void MultiColumnList::CellsChangedAt(int64_t row, int64_t firstCol, int64_t lastCol) {
+    checkCell(row, firstCol, "CellsChangedAt");
+    checkCell(row, lastCol, "CellsChangedAt");
+    model_->cellsChanged(int(row), int(firstCol), int(lastCol));
 }
 
 bool MultiColumnList::CellItalicAt(int64_t row, int64_t col) const {

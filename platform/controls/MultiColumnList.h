@@ -80,6 +80,9 @@ public:
 
     QString CellTextAt(int64_t row, int64_t col) const;
     void SetCellTextAt(int64_t row, int64_t col, const QString& text);
+    // The source changed these cells of a row itself (columns first to
+    // last): they are drawn again.
+    void CellsChangedAt(int64_t row, int64_t firstCol, int64_t lastCol);
     bool CellItalicAt(int64_t row, int64_t col) const;
     void SetCellItalicAt(int64_t row, int64_t col, bool on);
     bool CellCheckBoxValueAt(int64_t row, int64_t col) const;

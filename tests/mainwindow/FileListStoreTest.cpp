@@ -1,5 +1,6 @@
 // The main list's row store gives back every cell's text exactly as given.
 #include "mainwindow/FileListStore.h"
+#include "engine/NameRules.h"
 #include "platform/files/FileItem.h"
 #include "platform/text/NameBytes.h"
 #include "util/Fncts.h"
@@ -84,6 +85,64 @@ TEST(FileListStore, EveryCellGivesBackItsText) {
     EXPECT_EQ(store.NumberAt(0, Col::ColNumber), 12);
     EXPECT_EQ(store.NumberAt(0, Col::ColSeconds), std::nullopt);
     EXPECT_EQ(store.NumberAt(0, Col::ColPath), std::nullopt);
+}
+
+// A preview written as values leaves every cell as writing its texts one by
+// one would, and tells exactly the cells that changed.
+TEST(FileListStore, APreviewWrittenAsValuesGivesTheCellsTexts) {
+    using Kind = FileListRow::Kind;
+    using Status = FileListRow::Status;
+    const auto row = [](Kind kind, Status status, bool locked, bool invisible, int64_t seconds,
+                        const QString& base, const QString& ext) {
+        FileListRow v;
+        v.kind = kind;
+        v.status = status;
+        v.locked = locked;
+        v.invisible = invisible;
+        v.seconds = seconds;
+        v.base = base;
+        v.ext = ext;
+        v.newName = base + ext;
+        return v;
+    };
+    const FileListRow values[] = {
+        row(Kind::File, Status::Change, false, false, 1236967382, "IMG_00001_FICHIER", ".txt"),
+        row(Kind::File, Status::Same, true, false, 0, "a", ""),
+        row(Kind::File, Status::NotShown, false, true, -86400, ".cache", ""),
+        row(Kind::Folder, Status::Problem, true, true, 4102444800, QString::fromUtf8("日本語の名前"), ""),
+        row(Kind::Alias, Status::ChangeNoExt, false, false, 1, QString::fromUtf8("été"), ".jpeg"),
+        row(Kind::DeadAlias, Status::SameNoExt, false, false, 1, QString("x") + QChar(0xDC80), ".md"),
+    };
+    // What a row held before: nothing, a preview's texts, odd texts.
+    const QStringList before[] = {
+        QStringList(),
+        {"1", "/t/a", QString::fromUtf8("☑⌷"), "a", ".txt", "13/03/2009 19:03:02", QString::fromUtf8("•"),
+         "a.txt", "1236967382"},
+        {"1", "/t/a", "?", QString(40, u'b'), QString::fromUtf8("ƒ"), "x", " ", engine::kNoValue, "007"},
+    };
+    for (const QStringList& cells : before)
+        for (const FileListRow& v : values) {
+            FileListStore byValue, byText;
+            byValue.Insert(0, cells);
+            byText.Insert(0, cells);
+            uint16_t changedByText = 0;
+            const auto set = [&](int col, const QString& text) {
+                if (byText.SetText(0, col, text)) changedByText |= uint16_t(1u << col);
+            };
+            set(Col::ColNewName, v.newName);
+            set(Col::ColBase, v.base);
+            set(Col::ColExt, v.KindCell());
+            set(Col::ColLock, rowmark::LockCell(v.locked, v.invisible));
+            if (v.status != Status::NotShown) set(Col::ColStatus, FileListRow::StatusMark(v.status));
+            set(Col::ColDate, v.DateCell());
+            set(Col::ColSeconds, QString::number(v.seconds));
+
+            EXPECT_EQ(byValue.SetPreview(0, v), changedByText) << qPrintable(v.newName);
+            for (int col = 0; col < FileListRow::ColumnCount; ++col)
+                EXPECT_EQ(byValue.Text(0, col), byText.Text(0, col)) << col << " " << qPrintable(v.newName);
+            EXPECT_EQ(byValue.NumberAt(0, Col::ColSeconds), v.seconds);
+            EXPECT_EQ(byValue.SetPreview(0, v), 0) << "written again";
+        }
 }
 
 TEST(FileListStore, RowsMoveWholeWithTheirMarks) {
