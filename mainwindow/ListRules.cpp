@@ -169,39 +169,56 @@ int64_t RowOrder(bool idle, bool ascending, int64_t column, const RowKey& a, con
 }
 
 std::vector<int> SortedRows(bool idle, bool ascending, int64_t column, std::vector<RowKey> keys) {
+    return SortedRows(idle, ascending, column, int64_t(keys.size()),
+                      [&](int64_t row, RowKey& key) { key = std::move(keys[size_t(row)]); });
+}
+
+std::vector<int> SortedRows(bool idle, bool ascending, int64_t column, int64_t count,
+                            const std::function<void(int64_t row, RowKey& key)>& keyOf) {
     // Row numbers differ, so the order of two rows is a strict order: a
     // descending sort is the ascending one reversed, and the busy order is
     // the number order whatever the direction. The rows go in number order
     // first; the sorts after keep the order of equal keys.
-    std::vector<SortEntry> entries(keys.size());
-    for (size_t r = 0; r < keys.size(); ++r)
+    const bool byDate = idle && column == ColDate;
+    const bool byText = idle && column != ColNumber && !byDate;
+    const size_t n = size_t(std::max<int64_t>(count, 0));
+    std::vector<int64_t> numbers(n), seconds(byDate ? n : 0);
+    // The texts' keys side by side in one buffer, each made as its row's key
+    // is read, so the texts themselves are never all held at once.
+    std::string bytes;
+    std::vector<size_t> start(byText ? n + 1 : 0);
+    RowKey key;
+    for (size_t r = 0; r < n; ++r) {
+        key = RowKey();
+        keyOf(int64_t(r), key);
+        numbers[r] = key.number;
+        if (byDate) seconds[r] = key.seconds;
+        if (byText) {
+            start[r] = bytes.size();
+            AppendCaseKey(bytes, key.text);
+        }
+    }
+    if (byText) start[n] = bytes.size();
+
+    std::vector<SortEntry> entries(n);
+    for (size_t r = 0; r < n; ++r)
         entries[r] = SortEntry{0, uint32_t(r), 0};
     auto byNumber = [&](const SortEntry& a, const SortEntry& b) {
-        const int64_t x = keys[a.row].number, y = keys[b.row].number;
+        const int64_t x = numbers[a.row], y = numbers[b.row];
         return x != y ? x < y : a.row < b.row;
     };
     if (!std::is_sorted(entries.begin(), entries.end(), byNumber))
         std::sort(entries.begin(), entries.end(), byNumber);
     std::vector<SortEntry> spare;
-    if (idle && column == ColDate) {
+    if (byDate) {
         for (SortEntry& e : entries) // the sign bit flipped, to order as unsigned
-            e.chunk = uint64_t(keys[e.row].seconds) ^ (uint64_t(1) << 63);
-        StableSortByChunk(entries.data(), entries.data() + entries.size(), spare);
-    } else if (idle && column != ColNumber) {
-        // The texts' keys side by side in one buffer; each text gives way to
-        // its key as the key is made, so the two are never all held at once.
-        std::string bytes;
-        std::vector<size_t> start(keys.size() + 1);
-        for (size_t r = 0; r < keys.size(); ++r) {
-            start[r] = bytes.size();
-            AppendCaseKey(bytes, keys[r].text);
-            keys[r].text = QString();
-        }
-        start[keys.size()] = bytes.size();
-        SortByBytes(entries.data(), entries.data() + entries.size(), 0, bytes, start, spare);
+            e.chunk = uint64_t(seconds[e.row]) ^ (uint64_t(1) << 63);
+        StableSortByChunk(entries.data(), entries.data() + n, spare);
+    } else if (byText) {
+        SortByBytes(entries.data(), entries.data() + n, 0, bytes, start, spare);
     }
-    std::vector<int> order(entries.size());
-    for (size_t k = 0; k < entries.size(); ++k)
+    std::vector<int> order(n);
+    for (size_t k = 0; k < n; ++k)
         order[k] = int(entries[k].row);
     if (idle && !ascending) std::reverse(order.begin(), order.end());
     return order;

@@ -3,6 +3,7 @@
 // export mode chosen by the keys, and the texts a row gives to an export.
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace listrules {
@@ -22,6 +23,10 @@ int64_t RowOrder(bool idle, bool ascending, int64_t column, const RowKey& a, con
 // The rows of a sort by the column, each row's key made once: place k takes
 // row result[k], in RowOrder's order reversed for a descending sort.
 std::vector<int> SortedRows(bool idle, bool ascending, int64_t column, std::vector<RowKey> keys);
+// The same, keyOf(row, key) giving each of the count rows' keys once, in row
+// order: each text is read into the sort's own form at once.
+std::vector<int> SortedRows(bool idle, bool ascending, int64_t column, int64_t count,
+                            const std::function<void(int64_t row, RowKey& key)>& keyOf);
 
 // The export mode: 0 path texts, 1 shell paths, 2 native paths, 3 new names,
 // 4 new names with their extensions, 5 extensions alone.

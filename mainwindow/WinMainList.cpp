@@ -263,10 +263,9 @@ bool WinMain::ListBoxFich_SortOrder(MultiColumnList& list, int64_t column, std::
         return true;
     }
     const bool ascending = list.ColumnSortDirectionAt(column) != MultiColumnList::SortDescending;
-    std::vector<listrules::RowKey> keys(size_t(list.RowCount()));
-    for (size_t r = 0; r < keys.size(); ++r)
-        keys[r] = KeyOfRow(list, int64_t(r), column, idle);
-    order = listrules::SortedRows(idle, ascending, column, std::move(keys));
+    order = listrules::SortedRows(
+        idle, ascending, column, list.RowCount(),
+        [&](int64_t row, listrules::RowKey& key) { key = KeyOfRow(list, row, column, idle); });
     return true;
 }
 
