@@ -227,8 +227,11 @@ FileItem WinMain::LookedRowItem(MultiColumnList& list, int64_t row, int64_t slot
     }
     if (seen.identity.IsNull()) return {};
     // Paths name items exactly: "a.txt" is not "A.txt".
+    const bool folder = seen.identity.kind == platform::ItemIdentity::Kind::Folder;
+    if (const auto* store = dynamic_cast<const FileListStore*>(list.Source()))
+        return store->PathIs(row, stored.NativePathBytes(), folder) ? stored : FileItem();
     QString text = Fncts::Naff(stored.NativePath(), true, true);
-    if (seen.identity.kind == platform::ItemIdentity::Kind::Folder) text += QLatin1Char('/');
+    if (folder) text += QLatin1Char('/');
     if (text != list.CellTextAt(row, ColPath)) return {};
     return stored;
 }
@@ -397,7 +400,7 @@ bool WinMain::TraiterFich(FileItem& item, bool isFolder, bool isLocked, int32_t 
     const QByteArray oldPath = item.NativePathBytes();
     steps.renamed = [&] {
         pass_.folders.Renamed(oldPath, item.NativePathBytes(), isFolder);
-        FollowRename(*list, item, listRow, tableIndex, list->CellTextAt(listRow, ColPath));
+        FollowRename(*list, item, listRow, tableIndex);
     };
     steps.folderStep = [&] {
         // Once per pass: it can only say that it cannot be done here.
@@ -415,18 +418,28 @@ bool WinMain::TraiterFich(FileItem& item, bool isFolder, bool isLocked, int32_t 
 }
 
 void WinMain::FollowRename(MultiColumnList& listRef, const FileItem& item, int32_t listRow,
-                           int32_t tableIndex, const QString& oldPath) {
+                           int32_t tableIndex) {
     MultiColumnList* list = &listRef;
     // A rename keeps the item: the row's look under way still tells its kind.
     const bool seen = !pass_.seen.identity.IsNull();
-    QString newPath;
-    if (seen) {
-        newPath = Fncts::Naff(item.NativePath(), true, true);
-        if (pass_.seen.identity.kind == platform::ItemIdentity::Kind::Folder) newPath += QLatin1Char('/');
+    const bool folder = seen && pass_.seen.identity.kind == platform::ItemIdentity::Kind::Folder;
+    QString oldPath, newPath;
+    auto* store = dynamic_cast<FileListStore*>(list->Source());
+    if (seen && store && !folder && listRow >= 0 && listRow < list->RowCount()) {
+        // A file's row: its path kept as bytes, no text made.
+        if (store->SetPathBytes(listRow, item.NativePathBytes(), false))
+            list->CellsChangedAt(listRow, ColPath, ColPath);
     } else {
-        newPath = Fncts::AbsPath_f(item, true);
+        // Only a folder's old path is wanted, for the rows inside it.
+        oldPath = list->CellTextAt(listRow, ColPath);
+        if (seen) {
+            newPath = Fncts::Naff(item.NativePath(), true, true);
+            if (folder) newPath += QLatin1Char('/');
+        } else {
+            newPath = Fncts::AbsPath_f(item, true);
+        }
+        list->SetCellTextAt(listRow, ColPath, newPath);
     }
-    list->SetCellTextAt(listRow, ColPath, newPath);
     if (tableIndex >= 0 && size_t(tableIndex) < TabElts.size()) {
         TabElts[size_t(tableIndex)] = item;
         if (tableIndex < TabUpathElts.size()) TabUpathElts.Set(tableIndex, item.NativePathBytes());

@@ -112,7 +112,7 @@ FileListStore::Packed FileListStore::Packed::OfText(const QString& text) {
     return k;
 }
 
-FileListStore::Packed FileListStore::Packed::OfBytes(const QByteArray& bytes) {
+FileListStore::Packed FileListStore::Packed::OfBytes(QByteArrayView bytes) {
     Packed k;
     const qsizetype n = bytes.size();
     if (n == 0) return k;
@@ -157,6 +157,21 @@ QString FileListStore::Packed::Text() const {
         return s;
     }
     return QString::fromLatin1(data, n);
+}
+
+bool FileListStore::Packed::IsBytes(QByteArrayView bytes) const {
+    if (v_ == 0) return bytes.isEmpty();
+    const qsizetype n = bytes.size();
+    if (inlined()) {
+        if (((v_ >> 1) & 3) != kRawBytes || qsizetype((v_ >> 3) & 7) != n) return false;
+        for (qsizetype i = 0; i < n; ++i)
+            if (char((v_ >> (8 * (i + 1))) & 0xFF) != bytes[i]) return false;
+        return true;
+    }
+    const char* p = reinterpret_cast<const char*>(v_);
+    const uint32_t head = HeadOf(p);
+    return (head & kRaw) && qsizetype(head >> 2) == n &&
+           std::memcmp(p + sizeof head, bytes.data(), size_t(n)) == 0;
 }
 
 bool FileListStore::Packed::operator==(const Packed& o) const {
@@ -338,6 +353,60 @@ uint16_t FileListStore::SetPreview(int64_t row, const FileListRow& value) {
     return changed;
 }
 
+namespace {
+
+// A path's bytes cut as the path cell's text is: the folder part up to the
+// last "/" before the final byte, and the rest. "/" is one byte and one
+// character, and valid UTF-8 never runs over it, so the text of each part is
+// that part of the path's text.
+struct PathParts {
+    QByteArray marked; // the path with the folder's "/", when it has one
+    QByteArrayView folder, name;
+    PathParts(const QByteArray& path, bool folderMark) {
+        QByteArrayView full(path);
+        if (folderMark) {
+            marked = path + '/';
+            full = marked;
+        }
+        qsizetype cut = full.size() - 2;
+        while (cut >= 0 && full[cut] != '/')
+            --cut;
+        folder = full.first(cut + 1);
+        name = full.sliced(cut + 1);
+    }
+};
+
+} // namespace
+
+const QByteArray& FileListStore::textBytes(uint32_t k) const {
+    if (textBytes_.size() <= k) textBytes_.resize(texts_.size());
+    QByteArray& b = textBytes_[k];
+    if (b.isNull()) {
+        const std::optional<QByteArray> bytes = NameBytes::Bytes(texts_[k]);
+        b = bytes && NameBytes::Text(*bytes) == texts_[k] ? *bytes : QByteArray(1, '\0');
+        if (b.isNull()) b = QByteArray("");
+    }
+    return b;
+}
+
+bool FileListStore::SetPathBytes(int64_t row, const QByteArray& path, bool folderMark) {
+    Row& r = rows_[size_t(row)];
+    const PathParts parts(path, folderMark);
+    const uint32_t folder =
+        textBytes(r.folder) == parts.folder ? r.folder : intern(NameBytes::Text(parts.folder.toByteArray()));
+    // A name's bytes always give its text back: kept as bytes, as set() does.
+    if (folder == r.folder && r.path.IsBytes(parts.name)) return false;
+    r.folder = folder;
+    r.path = Packed::OfBytes(parts.name);
+    return true;
+}
+
+bool FileListStore::PathIs(int64_t row, const QByteArray& path, bool folderMark) const {
+    const Row& r = rows_[size_t(row)];
+    const PathParts parts(path, folderMark);
+    return textBytes(r.folder) == parts.folder && r.path.IsBytes(parts.name);
+}
+
 void FileListStore::Insert(int64_t index, const QStringList& cells) {
     Row r;
     for (int c = 0; c < cells.size(); ++c)
@@ -382,6 +451,7 @@ void FileListStore::Permute(const std::vector<int>& order) {
 void FileListStore::Clear() {
     std::vector<Row>().swap(rows_);
     texts_.resize(1);
+    textBytes_.clear();
     textIndex_.clear();
     textIndex_.insert(QString(), 0);
 }

@@ -8,6 +8,7 @@
 #include "mainwindow/FileListRow.h"
 #include "platform/controls/RowSource.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <cstdint>
@@ -42,6 +43,11 @@ public:
     // same texts as cell by cell, without reading them back. The columns
     // changed, one bit each.
     uint16_t SetPreview(int64_t row, const FileListRow& value);
+    // The path cell as a path's bytes write it (NameBytes::Text, then "/"
+    // for a folder's), kept and compared without making its text. True when
+    // the cell changed.
+    bool SetPathBytes(int64_t row, const QByteArray& path, bool folderMark);
+    bool PathIs(int64_t row, const QByteArray& path, bool folderMark) const;
 
     // Characters packed in eight bytes when they fit (up to seven Latin-1
     // characters or name bytes, or a date as "13/03/2009 19:03:02" writes it),
@@ -54,8 +60,10 @@ public:
         Packed& operator=(Packed&& o) noexcept;
         ~Packed();
         static Packed OfText(const QString& text);
-        static Packed OfBytes(const QByteArray& bytes);
+        static Packed OfBytes(QByteArrayView bytes);
         QString Text() const;
+        // Holds those name bytes as bytes.
+        bool IsBytes(QByteArrayView bytes) const;
         // The same text: a text has one packed form.
         bool operator==(const Packed& o) const;
 
@@ -82,10 +90,14 @@ private:
     QString text(const Row& r, int col) const;
     uint32_t intern(const QString& text);
     void setNumber(Row& r, int col, int64_t& slot, const QString& text);
+    // The bytes a held text stands for; a NUL (no path holds one) when it
+    // stands for none exactly.
+    const QByteArray& textBytes(uint32_t k) const;
 
     std::vector<Row> rows_;
     // Texts met in the mark columns, the paths' folders and odd texts of
     // the number columns, each once; index 0 is the empty text.
     std::vector<QString> texts_;
     QHash<QString, uint32_t> textIndex_;
+    mutable std::vector<QByteArray> textBytes_; // made when first asked
 };

@@ -444,7 +444,7 @@ private:
     // After a rename: the row, its slot and the rows inside a renamed folder
     // designate the items at their new paths.
     void FollowRename(platform::MultiColumnList& list, const platform::FileItem& item, int32_t listRow,
-                      int32_t tableIndex, const QString& oldPath);
+                      int32_t tableIndex);
     // Moves the rows inside the folder last renamed onto its new path; false
     // when the slice's time (deadline, in ticks) ran out first.
     bool FollowRenamedFolder(int64_t deadline);

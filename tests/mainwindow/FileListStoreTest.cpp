@@ -145,6 +145,46 @@ TEST(FileListStore, APreviewWrittenAsValuesGivesTheCellsTexts) {
         }
 }
 
+// A path given as its bytes reads as the text those bytes make, and a path
+// cell is compared with bytes exactly as with that text.
+TEST(FileListStore, APathGivenAsBytesReadsAsItsText) {
+    const QByteArray paths[] = {
+        "/tmp/dossier/fichier.txt",
+        "/tmp/dossier/FICHIER.txt",
+        "/tmp/dossier/a",
+        "/tmp/autre/a",
+        "/tmp/\xC3\xA9t\xC3\xA9/\xE5\x90\x8D\xE5\x89\x8D.txt",
+        "/tmp/\xE9/nom_un_peu_long.txt", // a stray byte in the folder
+        "/tmp/\xC3/\xA9",                // a UTF-8 pair cut by "/"
+        "/tmp/d/\xC3\xA9\xFF\xFE"
+        "abcdefgh", // stray bytes in a long name
+        "/tmp/d/\xFF",
+        "/",
+        "/a",
+    };
+    const auto textOf = [](const QByteArray& path, bool mark) {
+        return platform::NameBytes::Text(path) + (mark ? "/" : "");
+    };
+    for (const bool mark : {false, true})
+        for (const QByteArray& start : paths)
+            for (const QByteArray& path : paths) {
+                FileListStore byBytes, byText;
+                byBytes.Insert(0, {"1", textOf(start, mark)});
+                byText.Insert(0, {"1", textOf(start, mark)});
+                const QString text = textOf(path, mark);
+                for (const QByteArray& other : paths)
+                    for (const bool otherMark : {false, true})
+                        EXPECT_EQ(byBytes.PathIs(0, other, otherMark),
+                                  textOf(other, otherMark) == byText.Text(0, 1))
+                            << start.constData() << " " << other.constData();
+                EXPECT_EQ(byBytes.SetPathBytes(0, path, mark), byText.SetText(0, 1, text))
+                    << start.constData() << " " << path.constData();
+                EXPECT_EQ(byBytes.Text(0, 1), text);
+                EXPECT_TRUE(byBytes.PathIs(0, path, mark));
+                EXPECT_FALSE(byBytes.SetPathBytes(0, path, mark));
+            }
+}
+
 TEST(FileListStore, RowsMoveWholeWithTheirMarks) {
     FileListStore store;
     for (int i = 0; i < 6; ++i) {
