@@ -72,7 +72,7 @@ bool IsDateText(const QString& t) {
 
 FileListStore::Packed& FileListStore::Packed::operator=(Packed&& o) noexcept {
     if (this != &o) {
-        if (!inlined()) std::free(reinterpret_cast<char*>(v_));
+        if (v_ != 0 && !inlined()) std::free(reinterpret_cast<char*>(v_));
         v_ = o.v_;
         o.v_ = 0;
     }
@@ -80,7 +80,7 @@ FileListStore::Packed& FileListStore::Packed::operator=(Packed&& o) noexcept {
 }
 
 FileListStore::Packed::~Packed() {
-    if (!inlined()) std::free(reinterpret_cast<char*>(v_));
+    if (v_ != 0 && !inlined()) std::free(reinterpret_cast<char*>(v_));
 }
 
 FileListStore::Packed FileListStore::Packed::OfText(const QString& text) {
