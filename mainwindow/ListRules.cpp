@@ -200,19 +200,19 @@ std::vector<int> SortedRows(bool idle, bool ascending, int64_t column, int64_t c
     }
     if (byText) start[n] = bytes.size();
 
+    // The sign bit flipped, so that numbers order as unsigned.
+    auto unsignedOf = [](int64_t v) { return uint64_t(v) ^ (uint64_t(1) << 63); };
     std::vector<SortEntry> entries(n);
-    for (size_t r = 0; r < n; ++r)
-        entries[r] = SortEntry{0, uint32_t(r), 0};
-    auto byNumber = [&](const SortEntry& a, const SortEntry& b) {
-        const int64_t x = numbers[a.row], y = numbers[b.row];
-        return x != y ? x < y : a.row < b.row;
-    };
-    if (!std::is_sorted(entries.begin(), entries.end(), byNumber))
-        std::sort(entries.begin(), entries.end(), byNumber);
+    bool inNumberOrder = true;
+    for (size_t r = 0; r < n; ++r) {
+        entries[r] = SortEntry{unsignedOf(numbers[r]), uint32_t(r), 0};
+        inNumberOrder = inNumberOrder && (r == 0 || numbers[r - 1] <= numbers[r]);
+    }
     std::vector<SortEntry> spare;
+    if (!inNumberOrder) StableSortByChunk(entries.data(), entries.data() + n, spare);
     if (byDate) {
-        for (SortEntry& e : entries) // the sign bit flipped, to order as unsigned
-            e.chunk = uint64_t(seconds[e.row]) ^ (uint64_t(1) << 63);
+        for (SortEntry& e : entries)
+            e.chunk = unsignedOf(seconds[e.row]);
         StableSortByChunk(entries.data(), entries.data() + n, spare);
     } else if (byText) {
         SortByBytes(entries.data(), entries.data() + n, 0, bytes, start, spare);
