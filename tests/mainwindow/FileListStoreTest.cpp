@@ -1,6 +1,7 @@
 // The main list's row store gives back every cell's text exactly as given.
 #include "mainwindow/FileListStore.h"
 #include "engine/NameRules.h"
+#include "mainwindow/UpathTable.h"
 #include "platform/files/FileItem.h"
 #include "platform/text/NameBytes.h"
 #include "util/Fncts.h"
@@ -225,4 +226,33 @@ TEST(FileListStore, APathWithStrayBytesStillNamesItsItem) {
     ASSERT_FALSE(back.IsNull());
     EXPECT_EQ(back.NativePathBytes(), path);
     EXPECT_TRUE(back.Exists());
+}
+
+// The item table's path index follows every write: a path stays held while
+// any slot holds it, whatever order the slots change in.
+TEST(UpathTable, HoldsEachPathWhileASlotHoldsIt) {
+    UpathTable t;
+    t.Append("/t/a");
+    t.Append("/t/a");
+    EXPECT_TRUE(t.AppendNew("/t/b"));
+    EXPECT_FALSE(t.AppendNew("/t/a"));
+    EXPECT_EQ(t.size(), 3);
+    t.Set(0, "/t/c");
+    EXPECT_TRUE(t.Contains("/t/a")) << "slot 1 still holds it";
+    t.Set(1, "/t/b");
+    EXPECT_FALSE(t.Contains("/t/a"));
+    t.Set(2, QByteArray()); // a removed row's slot
+    EXPECT_TRUE(t.Contains("/t/b"));
+    EXPECT_FALSE(t.Contains(QByteArray()));
+    t.Resize(1);
+    EXPECT_FALSE(t.Contains("/t/b"));
+    EXPECT_TRUE(t.Contains("/t/c"));
+    t.Resize(3);
+    EXPECT_EQ(t.at(2), QByteArray());
+    t.Set(2, "/t/A");
+    EXPECT_TRUE(t.Contains("/t/A"));
+    EXPECT_FALSE(t.Contains("/t/a")) << "letter case counts";
+    t.Clear();
+    EXPECT_FALSE(t.Contains("/t/c"));
+    EXPECT_TRUE(t.AppendNew("/t/c"));
 }
