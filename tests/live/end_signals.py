@@ -150,10 +150,11 @@ def list_command(button, select):
 
 
 CASES = {
-    "apply": (5000, during_apply),
+    # Enough files that the apply pass still runs when the signal comes.
+    "apply": (30000, during_apply),
     "adding": (200000, during_adding),
-    "box": (5000, box_up),
-    "twice": (5000, twice),
+    "box": (30000, box_up),
+    "twice": (30000, twice),
     "copy_list": (60000, list_command(COPY_LIST, None)),
     "remove_rows": (20000, list_command(REMOVE_ROWS, select_rows)),
 }
