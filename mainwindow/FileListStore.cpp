@@ -2,6 +2,7 @@
 
 #include "platform/text/NameBytes.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -331,8 +332,7 @@ uint16_t FileListStore::SetPreview(int64_t row, const FileListRow& value) {
         slot = std::move(k);
         changed |= Bit(col);
     };
-    const auto mark = [&](uint32_t& slot, int col, const QString& text) {
-        const uint32_t k = intern(text);
+    const auto mark = [&](uint32_t& slot, int col, uint32_t k) {
         if (k == slot) return;
         slot = k;
         changed |= Bit(col);
@@ -340,9 +340,14 @@ uint16_t FileListStore::SetPreview(int64_t row, const FileListRow& value) {
     packed(r.newName, Col::ColNewName, value.newName);
     packed(r.base, Col::ColBase, value.base);
     packed(r.ext, Col::ColExt, value.KindCell());
-    mark(r.lock, Col::ColLock, rowmark::LockCell(value.locked, value.invisible));
-    if (value.status != FileListRow::Status::NotShown)
-        mark(r.status, Col::ColStatus, FileListRow::StatusMark(value.status));
+    uint32_t& lock = lockMarks_[(value.locked ? 2 : 0) + (value.invisible ? 1 : 0)];
+    if (lock == 0) lock = intern(rowmark::LockCell(value.locked, value.invisible));
+    mark(r.lock, Col::ColLock, lock);
+    if (value.status != FileListRow::Status::NotShown) {
+        uint32_t& status = statusMarks_[size_t(value.status)];
+        if (status == 0) status = intern(FileListRow::StatusMark(value.status));
+        mark(r.status, Col::ColStatus, status);
+    }
     packed(r.date, Col::ColDate, value.DateCell());
     // Seconds are written as plain digits, so they are kept as the number.
     if (r.seconds != value.seconds || (r.odd & Bit(Col::ColSeconds))) {
@@ -452,6 +457,8 @@ void FileListStore::Clear() {
     std::vector<Row>().swap(rows_);
     texts_.resize(1);
     textBytes_.clear();
+    std::fill(std::begin(lockMarks_), std::end(lockMarks_), 0);
+    std::fill(std::begin(statusMarks_), std::end(statusMarks_), 0);
     textIndex_.clear();
     textIndex_.insert(QString(), 0);
 }

@@ -100,4 +100,8 @@ private:
     std::vector<QString> texts_;
     QHash<QString, uint32_t> textIndex_;
     mutable std::vector<QByteArray> textBytes_; // made when first asked
+    // The indexes of the lock and status marks a preview writes, once met
+    // (0 until then: no mark is the empty text).
+    uint32_t lockMarks_[4] = {};
+    uint32_t statusMarks_[6] = {};
 };

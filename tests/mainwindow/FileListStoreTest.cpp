@@ -144,6 +144,15 @@ TEST(FileListStore, APreviewWrittenAsValuesGivesTheCellsTexts) {
             EXPECT_EQ(byValue.NumberAt(0, Col::ColSeconds), v.seconds);
             EXPECT_EQ(byValue.SetPreview(0, v), 0) << "written again";
         }
+    // Marks met before the list was emptied are written right after it.
+    FileListStore store;
+    store.Insert(0, {});
+    store.SetPreview(0, values[0]);
+    store.Clear();
+    store.Insert(0, {"1", "/t/a", "x", "", "", "", "y"});
+    store.SetPreview(0, values[0]);
+    EXPECT_EQ(store.Text(0, Col::ColLock), rowmark::LockCell(false, false));
+    EXPECT_EQ(store.Text(0, Col::ColStatus), rowmark::Change);
 }
 
 // A path given as its bytes reads as the text those bytes make, and a path
