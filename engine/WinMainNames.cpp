@@ -91,11 +91,6 @@ QString WinMain::EpureNom(const QString& name, const QString& allowed) {
     return engine::WebClean(name, allowed);
 }
 
-int32_t WinMain::CherchExt(const QString& typeCode, const QString& creatorCode) {
-    const App* app = App::instance();
-    return app ? engine::FindExtensionRow(app->TabType, app->TabCreat, typeCode, creatorCode) : -1;
-}
-
 bool WinMain::VerifListeExt() {
     App* app = App::instance();
     if (!app) return false;
@@ -145,24 +140,4 @@ engine::PassOptions WinMain::CurrentPassOptions() const {
     p.dateMode = date != 0 ? date : leave && leave->Value() ? 0 : -1;
     p.extVisibility = SelectedChoice(this, &WinMain::RadioButtMasqueExt, 2);
     return p;
-}
-
-QStringList WinMain::TraiterNom(const QString& name, const QString& extension, bool folderOrAlias,
-                                const QString& typeCode, const QString& creatorCode, int32_t row) {
-    engine::NameOptions o = pass_.settings ? pass_.settings->options.names : CurrentPassOptions().names;
-    // Four characters of code 0 stand for no code; items here have none.
-    const QString nul(4, QChar(0));
-    const QString type = typeCode == nul ? QString() : typeCode;
-    const QString creator = creatorCode == nul ? QString() : creatorCode;
-    if (o.extMode == engine::ExtMode::Auto && !(type.isEmpty() && creator.isEmpty())) {
-        const int32_t i = CherchExt(type, creator);
-        const App* app = App::instance();
-        o.autoExt = i >= 0 && app && i < app->TabExt.size() ? app->TabExt.at(i) : engine::kNoValue;
-    }
-    int64_t number = 0;
-    if (o.prefixOn || o.suffixOn)
-        number = platform::NumberFormatPattern::TruncInt32(
-            platform::NumberFormatPattern::Val(ListBoxFich()->CellTextAt(row, FileListRow::ColNumber)));
-    const engine::NewName n = engine::ComputeName(name, extension, folderOrAlias, number, o);
-    return {n.base, n.ext};
 }

@@ -367,7 +367,6 @@ public:
     bool EnvoiVerMaJ(bool parMenu);
 
 private:
-    int32_t CherchExt(const QString& typeCode, const QString& creatorCode);
     void ResetListe(bool removeRows);
 
 public:
@@ -382,8 +381,6 @@ private:
                   const platform::FolderHandle::Entry& look);
     void ClearHandOver();
     bool VerifListeExt();
-    QStringList TraiterNom(const QString& name, const QString& extension, bool folderOrAlias,
-                           const QString& typeCode, const QString& creatorCode, int32_t row);
     // The options of the name computation and of the passes, from the controls.
     engine::PassOptions CurrentPassOptions() const;
     // The same with the chosen date and the seconds to add.
