@@ -34,6 +34,8 @@
 #include <unistd.h>
 
 using platform::FileItem;
+using testsupport::RawContent;
+using testsupport::RawFile;
 using testsupport::TempTree;
 
 namespace {
@@ -65,24 +67,6 @@ protected:
         const int row = addRow(FileItem::FromPath(path));
         if (!kind.isEmpty()) list->SetCellTextAt(row, 4, kind);
         return row;
-    }
-    // A file of a name given as bytes, its own path as content.
-    static QByteArray RawFile(const QByteArray& path) {
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        EXPECT_GE(fd, 0) << path.toStdString();
-        if (fd >= 0) {
-            EXPECT_EQ(::write(fd, path.constData(), size_t(path.size())), path.size());
-            ::close(fd);
-        }
-        return path;
-    }
-    static QByteArray RawContent(const QByteArray& path) {
-        const int fd = ::open(path.constData(), O_RDONLY);
-        if (fd < 0) return "<none>";
-        QByteArray b(4096, '\0');
-        const ssize_t n = ::read(fd, b.data(), size_t(b.size()));
-        ::close(fd);
-        return b.left(n < 0 ? 0 : n);
     }
     QString Shown(int row, int col) const {
         auto* view = qobject_cast<QTableView*>(list->Widget());

@@ -25,26 +25,10 @@
 
 using namespace platform;
 using testsupport::PumpUntil;
+using testsupport::RawContent;
+using testsupport::RawFile;
 
 namespace {
-
-QByteArray RawFile(const QByteArray& path) {
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    EXPECT_GE(fd, 0) << path.toStdString();
-    if (fd >= 0) {
-        EXPECT_EQ(::write(fd, path.constData(), size_t(path.size())), path.size());
-        ::close(fd);
-    }
-    return path;
-}
-QByteArray RawContent(const QByteArray& path) {
-    const int fd = ::open(path.constData(), O_RDONLY);
-    if (fd < 0) return "<none>";
-    QByteArray b(4096, '\0');
-    const ssize_t n = ::read(fd, b.data(), size_t(b.size()));
-    ::close(fd);
-    return b.left(n < 0 ? 0 : n);
-}
 
 class ListSafety : public testsupport::MainWindowFixture {
 protected:

@@ -121,4 +121,23 @@ bool TempTree::setMtime(const QString& absPath, const QDateTime& when) {
     return ::utimensat(AT_FDCWD, QFile::encodeName(absPath).constData(), ts, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+QByteArray RawFile(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    EXPECT_GE(fd, 0) << path.toStdString();
+    if (fd >= 0) {
+        EXPECT_EQ(::write(fd, path.constData(), size_t(path.size())), path.size());
+        ::close(fd);
+    }
+    return path;
+}
+
+QByteArray RawContent(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_RDONLY);
+    if (fd < 0) return "<none>";
+    QByteArray b(4096, '\0');
+    const ssize_t n = ::read(fd, b.data(), size_t(b.size()));
+    ::close(fd);
+    return b.left(n < 0 ? 0 : n);
+}
+
 } // namespace testsupport

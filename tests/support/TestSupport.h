@@ -2,6 +2,7 @@
 // Helpers shared by every test program.
 #include "platform/runtime/Guarded.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QFile>
 #include <QList>
@@ -73,5 +74,10 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// A new file at that path (given as bytes), its own path as content.
+QByteArray RawFile(const QByteArray& path);
+// Up to 4 KiB of a file's content; "<none>" when it cannot be opened.
+QByteArray RawContent(const QByteArray& path);
 
 } // namespace testsupport
