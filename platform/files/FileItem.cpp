@@ -5,6 +5,7 @@
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QUrl>
 #include <algorithm>
 #include <cerrno>
@@ -785,7 +786,12 @@ ItemIdentity CopyFileBytes(const QByteArray& from, const QByteArray& to, const s
 // of the tree costs no stack), and keeps a list of what it made: on a failure
 // it removes that, newest first, so no half-made copy passes for a whole one.
 // Everything removed is its own: each piece was made anew (O_EXCL, mkdir).
-void CopyTree(const QByteArray& from, const QByteArray& to) {
+// The tree is made under a hidden name beside its place and takes its name,
+// never replacing, once whole: a program ended during the copy leaves no part
+// of it under the name of the copy.
+void CopyTree(const QByteArray& from, const QByteArray& place) {
+    const QByteArray to = JoinPath(
+        ParentPath(place), ".rebaptor-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36));
     struct Step {
         QByteArray from, to;
         bool finish = false; // a folder whose content is done: rights and date
@@ -841,6 +847,8 @@ void CopyTree(const QByteArray& from, const QByteArray& to) {
             for (auto it = children.crbegin(); it != children.crend(); ++it)
                 todo.push_back({it->NativePathBytes(), JoinPath(step.to, it->NativeName())});
         }
+        if (const int err = RenameNoReplace(to, place))
+            Fail(err, QStringLiteral("Copie impossible vers"), place);
     } catch (...) {
         // Through folder handles, and only what is still its own: a folder on
         // the way may have been replaced meanwhile.

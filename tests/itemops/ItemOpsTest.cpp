@@ -723,6 +723,45 @@ TEST_F(ItemOps, ALongCopyKeepsTimersRunningUnderTheBusyPointer) {
     EXPECT_EQ(PointerShape::Application(), PointerShape::Shape::Standard);
 }
 
+// A program ended during a copy (the session's end, a kill) leaves what
+// stands at the copy's names at that moment: never a part of a file or of a
+// folder there, which would pass for a whole copy.
+TEST_F(ItemOps, ACopyUnderWayShowsNothingPartUnderTheCopysName) {
+    const QByteArray bytes(48 << 20, 'b');
+    const QString big = tree.file("src/big.bin", bytes);
+    tree.file("src/d/a.txt", "a");
+    tree.file("src/d/z.bin", bytes);
+    drop({big, tree.abs("src/d")});
+    list->SelectAll();
+    const QString to = tree.dir("to");
+    responder.PushItem(FileItem::FromPath(to));
+    QStringList partial;
+    int looks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++looks;
+        const QFileInfo file(to + "/big.bin");
+        if (file.exists() && file.size() != bytes.size())
+            partial << "big.bin " + QString::number(file.size());
+        const QFileInfo last(to + "/d/z.bin");
+        if (QFileInfo::exists(to + "/d") && last.size() != bytes.size())
+            partial << "d/z.bin " + QString::number(last.size());
+    });
+    timer.start(1);
+    w->EltsSelCopy();
+    timer.stop();
+    EXPECT_GT(looks, 2);
+    EXPECT_EQ(partial.join(", ").toStdString(), "");
+    EXPECT_EQ(FileContent(to + "/big.bin"), bytes);
+    EXPECT_EQ(FileContent(to + "/d/a.txt"), "a");
+    EXPECT_EQ(FileContent(to + "/d/z.bin"), bytes);
+    EXPECT_EQ(QFileInfo(to + "/d").lastModified(), QFileInfo(tree.abs("src/d")).lastModified());
+    // Nothing but the copies is left beside them.
+    EXPECT_EQ(QDir(to).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"big.bin", "d"}));
+    EXPECT_EQ(SoundClip::PlayLog(), QStringList({"Bop.wav"}));
+}
+
 // ---------------------------------------------------------------------------
 // The commands on a chosen item.
 

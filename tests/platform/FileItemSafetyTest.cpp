@@ -271,15 +271,19 @@ TEST(FileItemSafety, AFailedCopyTakesBackOnlyWhatItMade) {
     ASSERT_TRUE(QFile::setPermissions(t.abs("outside"), readOnly));
     const FileItem dest = FileItem::FromPath(t.dir("dest"));
     bool swapped = false;
+    QString made; // whatever name the copy's folder has while it is made
     QTimer::singleShot(0, [&] {
-        swapped =
-            QDir().rename(t.abs("dest/d"), t.abs("away")) && QFile::link(t.abs("outside"), t.abs("dest/d"));
+        const QStringList in =
+            QDir(t.abs("dest")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        made = t.abs("dest/" + in.value(0));
+        swapped = in.size() == 1 && QDir().rename(made, t.abs("away")) && QFile::link(t.abs("outside"), made);
     });
     EXPECT_EQ(ErrorOf([&] { FileItem::FromPath(t.abs("src/d")).CopyTo(dest); }), ENOTSUP);
     ASSERT_TRUE(swapped);
     EXPECT_TRUE(QFile::exists(precious));
     EXPECT_EQ(QFileInfo(t.abs("outside")).permissions() & 0x7077, readOnly);
-    EXPECT_TRUE(QFileInfo(t.abs("dest/d")).isSymLink());
+    EXPECT_TRUE(QFileInfo(made).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(t.abs("dest/d")));
 }
 
 TEST(FileItemSafety, AFolderMetTwiceInACopyIsAnError) {
