@@ -5,6 +5,7 @@
 #include "platform/runtime/EventTimer.h"
 #include "platform/runtime/TickCounter.h"
 #include "util/Fncts.h"
+#include "windows/cleaning/WinClDoss.h"
 
 namespace {
 
@@ -47,7 +48,11 @@ void App::EndWhenReady() {
 }
 
 void App::SaveAndEnd() {
-    // Nothing is closed: a handler still runs beneath.
+    // Nothing is closed: a handler still runs beneath, or the main window
+    // refused the quit to end it later. What the cleaning window's close
+    // would keep is kept all the same.
+    WinClDoss* cleaning = platform::ExistingInstance<WinClDoss>();
+    if (Fncts::AinitProg && cleaning && !cleaning->IsClosed()) cleaning->KeepStateForEnd();
     if (WinMain* w = platform::ExistingInstance<WinMain>()) w->SaveSettingsAtQuit(false);
     EndNow(0);
 }

@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
 """SIGTERM reaches the built program as the system sends it: during an apply
-pass, during an adding run, while a box is up, twice in a row, and while a
-list command works. The program ends within 2 s (a second signal at once),
-writes its preferences once, never crashes, and every file keeps its old or
+pass, during an adding run, while a box is up, twice in a row, while a list
+command works, and while the cleaning window holds names just typed. The
+program ends within 2 s (a second signal at once), writes its preferences
+once, never crashes, keeps what was typed, and every file keeps its old or
 its new name (the set of inodes is unchanged).
 
     xvfb-run -a -s '-screen 0 1920x1080x24' python3 end_signals.py PROGRAM CASE
 """
 import ctypes
 import os
+import re
 import shutil
 import signal
+import subprocess
 import sys
 import tempfile
 import time
@@ -149,6 +152,65 @@ def list_command(button, select):
     return run
 
 
+def cleaning_window():
+    """The shown cleaning window's form origin (below its menu bar)."""
+    out = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True).stdout
+    for line in out.splitlines():
+        m = re.match(r'\s*(0x[0-9a-f]+) "Nettoyer dossiers": .* (\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s+\+(-?\d+)\+(-?\d+)',
+                     line)
+        if m:
+            height, left, top = int(m.group(3)), int(m.group(6)), int(m.group(7))
+            return left, top + height - CLEANING_HEIGHT
+    return None
+
+
+CLEANING_HEIGHT = 380
+ADD_NAME = (358, 138)
+FIXED_COPY_ROW = (100, 222)  # the fourth row
+REMOVE_NAMES = (387, 138)
+
+
+def box_shown(main):
+    """A box of the program is up: a window titled as the main one."""
+    out = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True).stdout
+    for line in out.splitlines():
+        m = re.match(r'\s*(0x[0-9a-f]+) "Rebaptor": .* (\d+)x(\d+)\+', line)
+        if m and int(m.group(1), 16) != main and int(m.group(2)) > 1:
+            return True
+    return False
+
+
+def typed_names(box_up):
+    """A name added to the cleaning window's list; then, with the refusal's
+    box up or not, the signal."""
+    def run(c):
+        c.prog.wait_idle(60)
+        left, top = live.wait_for(cleaning_window, 30, "the cleaning window")
+
+        def click(x, y):
+            c.prog.xdotool("mousemove", "--sync", left + x, top + y)
+            c.prog.xdotool("click", 1)
+
+        def add(name):
+            click(*ADD_NAME)
+            c.prog.xdotool("sleep", 0.3, "type", "--delay", 30, name)
+            c.prog.xdotool("key", "Return")
+        add("desktop.ini")
+        if box_up:
+            add(".DS_Store")
+            click(*FIXED_COPY_ROW)  # a fixed name cannot go: a box says so
+            click(*REMOVE_NAMES)
+            live.wait_for(lambda: box_shown(c.prog.wid), 10, "the box")
+        c.prog.wait_idle(30)
+        took = c.ended(c.term(), 2.0)
+        c.written(1)
+        names = c.box.pref("Liste NomsAnettTxt").split("\t")
+        if "desktop.ini" not in names:
+            live.fail("the name typed was lost: %r" % names)
+        return "ended %.2f s after SIGTERM, the name typed kept" % took
+    return run
+
+
 CASES = {
     # Enough files that the apply pass still runs when the signal comes.
     "apply": (30000, during_apply),
@@ -157,7 +219,14 @@ CASES = {
     "twice": (30000, twice),
     "copy_list": (60000, list_command(COPY_LIST, None)),
     "remove_rows": (20000, list_command(REMOVE_ROWS, select_rows)),
+    "typed_names": (1, typed_names(False)),
+    "typed_names_box": (1, typed_names(True)),
 }
+# The cleaning window shown at the start, where the clicks expect it.
+PREFS = {
+    "typed_names": ["Aff F WinClDoss :@: True", "Fenetre WinClDoss :@: 900,100,420,%d" % CLEANING_HEIGHT],
+}
+PREFS["typed_names_box"] = PREFS["typed_names"]
 
 
 def main():
@@ -166,7 +235,7 @@ def main():
     work = tempfile.mkdtemp(prefix="rebaptor-signals-")
     c = None
     try:
-        c = Case(program, work, files)
+        c = Case(program, work, files, PREFS.get(sys.argv[2], ()))
         print("%s: %s" % (sys.argv[2], case(c)))
     finally:
         if c:

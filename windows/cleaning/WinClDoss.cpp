@@ -215,6 +215,11 @@ bool WinClDoss::Event_CancelClosing(bool appQuitting) {
     return false;
 }
 
+void WinClDoss::KeepStateForEnd() {
+    listboxNoms_->CommitEdit();
+    FermFenetr();
+}
+
 void WinClDoss::FermFenetr() {
     nb::SetSavedBounds(WindowRect::Stored(Left(), Top(), Width(), Height()));
     FaireTabList(false);

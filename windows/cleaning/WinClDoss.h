@@ -87,6 +87,11 @@ public:
     // the start button reads "Traiter" when idle, "Arrêter" when busy.
     void CommandState(bool idle);
 
+    // The program ends with this window open, under a handler that no window
+    // may close beneath: the list, its choice and the place still go into the
+    // settings, as the window's close would put them.
+    void KeepStateForEnd();
+
 private:
     void Layout() override;
     void CreateControls() override;
