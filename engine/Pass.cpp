@@ -86,6 +86,10 @@ bool FolderLooks::Taken(const FileItem& item, const QString& name, const platfor
     return !other.IsNull() && other != own;
 }
 
+const platform::FolderHandle& FolderLooks::HandleOf(const FileItem& item) {
+    return *FolderOfItem(item).handle;
+}
+
 void FolderLooks::Renamed(const QByteArray& oldPath, const QByteArray& newPath, bool folder) {
     if (!anyListed_ && !folder) return;
     const auto [parent, oldName] = Split(oldPath);
@@ -217,11 +221,12 @@ bool Pass::PreviewRow(FileListRow& row, const ItemLook& look, const PassSettings
     return problem;
 }
 
-bool Pass::ApplyRow(FileItem& item, FileListRow& row, const PassSettings& settings, const ApplySteps& steps) {
+bool Pass::ApplyRow(FileItem& item, FileListRow& row, const PassSettings& settings, const ApplySteps& steps,
+                    const QString* name) {
     const QString& full = row.newName;
     if (full == kNoValue) return true;
     const PassOptions& opt = settings.options;
-    const bool renaming = full != item.Name();
+    const bool renaming = full != (name ? *name : item.Name());
     const bool unlock = opt.lockMode == 1;
     const bool lock = opt.lockMode == 2;
     const int dateMode = opt.dateMode == 1 || opt.dateMode == 2 ? opt.dateMode : 0;
@@ -238,7 +243,10 @@ bool Pass::ApplyRow(FileItem& item, FileListRow& row, const PassSettings& settin
                 row.locked = false;
             }
             if (renaming) {
-                item.SetName(full);
+                if (steps.folder)
+                    item.SetName(full, *steps.folder);
+                else
+                    item.SetName(full);
                 // The row follows the item at once, whatever fails after.
                 if (steps.renamed) steps.renamed();
             }

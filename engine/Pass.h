@@ -42,6 +42,9 @@ using NameTaken = std::function<bool(const QString& name)>;
 struct ApplySteps {
     std::function<void()> renamed;    // the item has its new name: the row follows it
     std::function<void()> folderStep; // the folder view step, for a folder
+    // The folder the item was looked at through: the rename goes through its
+    // handle. By the item's path when none.
+    const platform::FolderHandle* folder = nullptr;
 };
 
 // The folders of the rows a pass meets: a row's item is looked at through
@@ -57,6 +60,8 @@ public:
     // Another item than own has that name beside the item: only a name the
     // listing holds is asked of the kernel, once.
     bool Taken(const platform::FileItem& item, const QString& name, const platform::ItemIdentity& own);
+    // The handle the item was looked at through.
+    const platform::FolderHandle& HandleOf(const platform::FileItem& item);
     // The pass gave the item at that path a new name.
     void Renamed(const QByteArray& oldPath, const QByteArray& newPath, bool folder);
     // The handles let go: the next look opens its folder again.
@@ -103,9 +108,10 @@ public:
     // Applies a previewed row to its item: unlock, rename, folder step,
     // date, lock, as chosen. Never replaces another item. True when the row
     // failed; what was done before a failure stays done, and row.locked
-    // tells the lock as it is left.
+    // tells the lock as it is left. name is the item's name, when the
+    // caller has read it.
     static bool ApplyRow(platform::FileItem& item, FileListRow& row, const PassSettings& settings,
-                         const ApplySteps& steps);
+                         const ApplySteps& steps, const QString* name = nullptr);
 
     // --- The pass under way ------------------------------------------------
     void Start();

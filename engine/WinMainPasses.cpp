@@ -46,6 +46,9 @@ void Consistency(const QString& line) {
 
 // The row's number read back, as the slot of the item table it owns (-1 for none).
 int64_t SlotOf(const MultiColumnList& list, int64_t row) {
+    // The row store holds a plain number as a number.
+    if (const auto* store = dynamic_cast<const FileListStore*>(list.Source()); store && row < list.RowCount())
+        if (const std::optional<int64_t> n = store->NumberAt(row, ColNumber)) return *n - 1;
     // Plain digits, read at once; anything else as a number is read anywhere.
     const QString text = list.CellTextAt(row, ColNumber);
     bool ok = false;
@@ -273,7 +276,10 @@ void WinMain::ProcessRow(int32_t r) {
                      : engine::Pass::TakenBeside(item);
         if (PreviewIntoRow(*list, r, value, look, taken)) DrapThrAlerte = true;
     } else if (!invisible) {
-        if (TraiterFich(item, folder, locked, r, static_cast<int32_t>(slot))) DrapThrAlerte = true;
+        // Renamed through the folder's handle the item was just looked at through.
+        const platform::FolderHandle* at = inFolder ? &pass_.folders.HandleOf(item) : nullptr;
+        if (ApplyIntoRow(*list, item, folder, locked, r, static_cast<int32_t>(slot), &name, at))
+            DrapThrAlerte = true;
     }
 }
 
@@ -388,7 +394,13 @@ bool WinMain::PreviewIntoRow(MultiColumnList& listRef, int32_t row, FileListRow&
 // --- Applying one row -----------------------------------------------------------------
 
 bool WinMain::TraiterFich(FileItem& item, bool isFolder, bool isLocked, int32_t listRow, int32_t tableIndex) {
-    MultiColumnList* list = ListBoxFich();
+    return ApplyIntoRow(*ListBoxFich(), item, isFolder, isLocked, listRow, tableIndex, nullptr, nullptr);
+}
+
+bool WinMain::ApplyIntoRow(MultiColumnList& listRef, FileItem& item, bool isFolder, bool isLocked,
+                           int32_t listRow, int32_t tableIndex, const QString* name,
+                           const platform::FolderHandle* folder) {
+    MultiColumnList* list = &listRef;
     FileListRow value;
     value.kind = isFolder ? FileListRow::Kind::Folder : FileListRow::Kind::File;
     value.locked = isLocked;
@@ -409,7 +421,8 @@ bool WinMain::TraiterFich(FileItem& item, bool isFolder, bool isLocked, int32_t 
             Manage_Fenetr(item);
         }
     };
-    const bool failed = engine::Pass::ApplyRow(item, value, settings, steps);
+    steps.folder = folder;
+    const bool failed = engine::Pass::ApplyRow(item, value, settings, steps, name);
     if (value.locked != isLocked)
         list->SetCellTextAt(listRow, ColLock, rowmark::LockCell(value.locked, false));
     if (value.status == FileListRow::Status::Problem)

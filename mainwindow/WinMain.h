@@ -425,6 +425,12 @@ private:
     bool TraiterLigne(const platform::FileItem& item, const QString& name, bool folderRow, bool aliasRow,
                       bool locked, bool invisible, int32_t row,
                       const platform::DateTimeStamp* ownDate = nullptr);
+    // The apply of a row to its item (TraiterFich), with the item's name
+    // when the caller has read it, renamed through the handle of the folder
+    // it was looked at through when given.
+    bool ApplyIntoRow(platform::MultiColumnList& list, platform::FileItem& item, bool isFolder, bool isLocked,
+                      int32_t listRow, int32_t tableIndex, const QString* name,
+                      const platform::FolderHandle* folder);
     // The preview of a row from its item's look, written into its cells.
     bool PreviewIntoRow(platform::MultiColumnList& list, int32_t row, FileListRow& value,
                         const engine::ItemLook& look, const engine::NameTaken& taken);

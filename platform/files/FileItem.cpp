@@ -397,7 +397,11 @@ QByteArray FileItem::NativeName() const {
 }
 
 QString FileItem::Name() const {
-    return NameBytes::Text(NativeName());
+    RequireItem();
+    if (path_ == "/") return QStringLiteral("/");
+    // The name is the path's end: read in place.
+    const qsizetype slash = path_.lastIndexOf('/');
+    return NameBytes::Text(QByteArray::fromRawData(path_.constData() + slash + 1, path_.size() - slash - 1));
 }
 
 bool FileItem::SameItem(const FileItem& other) const {
@@ -428,6 +432,34 @@ void FileItem::SetNativeName(const QByteArray& name) {
         return;
     }
     RenameTo(JoinPath(ParentPath(path_), name));
+}
+
+void FileItem::SetName(const QString& name, const FolderHandle& folder) {
+    RequireItem();
+    const QByteArray bytes = EncodedName(name);
+    CheckName(bytes);
+    const qsizetype slash = path_.lastIndexOf('/');
+    const QByteArray& held = folder.Item().NativePathBytes();
+    // Another folder than the path's, the root's own children, or the same
+    // name: the rename by path says what it does then.
+    if (slash <= 0 || held.size() != slash || !path_.startsWith(held) ||
+        QByteArrayView(path_).sliced(slash + 1) == bytes) {
+        SetNativeName(bytes);
+        return;
+    }
+    const int fd = folder.Fd();
+    if (::renameat2(fd, path_.constData() + slash + 1, fd, bytes.constData(), RENAME_NOREPLACE) != 0) {
+        const int err = errno;
+        // A name taken (perhaps this item's own in another case on such a
+        // file system), or a file system without the flag: as by path.
+        if (err == EEXIST || err == EINVAL || err == ENOSYS || err == ENOTSUP) {
+            SetNativeName(bytes);
+            return;
+        }
+        Fail(err, QStringLiteral("Renommage impossible de"), path_);
+    }
+    path_ = JoinPath(held, bytes);
+    listing_.reset();
 }
 
 void FileItem::MoveTo(const FileItem& folder, const QString& newName) {

@@ -10,6 +10,8 @@
 
 namespace platform {
 
+class FolderHandle;
+
 // A failure of the file system. ErrorNumber() is the errno value (never 0).
 class FileError : public std::runtime_error {
 public:
@@ -66,6 +68,10 @@ public:
     // (bad name, name taken, system failure); the item then names the new
     // place. A name equal to the current one changes nothing.
     void SetName(const QString& name);
+    // The same through the handle of the folder that holds the item, when it
+    // is the folder the item's path names: the rename acts in that very
+    // folder, without the path being walked again.
+    void SetName(const QString& name, const FolderHandle& folder);
     // Whether a name is one SetName takes: not empty, ".", ".." or longer
     // than 255 bytes, without "/" or NUL.
     static bool NameAccepted(const QString& name);

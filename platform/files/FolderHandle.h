@@ -74,6 +74,7 @@ public:
     void Release() const;
 
 private:
+    friend class FileItem; // renames through the handle
     FolderHandle() = default;
     bool KeepsHandle() const { return !parent_ || depth_ % 16 == 0; }
     int Fd() const;

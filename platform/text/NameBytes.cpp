@@ -1,5 +1,7 @@
 #include "platform/text/NameBytes.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -37,6 +39,8 @@ bool IsCarried(char16_t u) {
 QString NameBytes::Text(const QByteArray& bytes) {
     const auto* s = reinterpret_cast<const uchar*>(bytes.constData());
     const qsizetype n = bytes.size();
+    // Most names are plain ASCII: one conversion.
+    if (std::all_of(s, s + n, [](uchar b) { return b < 0x80; })) return QString::fromLatin1(bytes);
     QString out;
     out.reserve(n);
     qsizetype i = 0;
@@ -58,6 +62,8 @@ namespace {
 // The bytes of a text; a lone surrogate that carries no byte is U+FFFD's, or
 // makes none when refused.
 std::optional<QByteArray> Encoded(const QString& text, bool refuseLone) {
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text.toLatin1();
     QByteArray out;
     out.reserve(text.size());
     const qsizetype n = text.size();

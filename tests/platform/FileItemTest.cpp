@@ -1,4 +1,6 @@
 #include "platform/files/FileItem.h"
+#include "platform/files/FolderHandle.h"
+#include "platform/text/NameBytes.h"
 
 #include "FileTestHelpers.h"
 #include "support/TestSupport.h"
@@ -61,6 +63,43 @@ TEST(FileItemRename, RenamesInPlaceAndFollowsTheItem) {
     a.SetName("été €.txt");
     EXPECT_EQ(Content(t.abs("été €.txt")), "A");
     EXPECT_EQ(a.NativePath(), t.abs("été €.txt"));
+}
+
+TEST(FileItemRename, ThroughItsFolderHandleActsInThatFolderOnly) {
+    TempTree t;
+    t.file("d/a.txt", "A");
+    t.file("d/b.txt", "B");
+    t.file("e/a.txt", "elsewhere");
+    const auto d = platform::FolderHandle::Open(At(t.abs("d")));
+    const auto e = platform::FolderHandle::Open(At(t.abs("e")));
+
+    FileItem a = At(t.abs("d/a.txt"));
+    EXPECT_EQ(ErrorOf([&] { a.SetName("b.txt", *d); }), EEXIST);
+    EXPECT_EQ(ErrorOf([&] { a.SetName("x/y", *d); }), EINVAL);
+    a.SetName(platform::NameBytes::Text("\xC3\xA9\xE9.txt"), *d); // a stray byte at its end
+    EXPECT_EQ(a.NativePathBytes(), QFile::encodeName(t.abs("d/")) + "\xC3\xA9\xE9.txt");
+    EXPECT_EQ(a.Length(), 1);
+    EXPECT_EQ(At(t.abs("d")).Count(), 2);
+    EXPECT_EQ(Content(t.abs("d/b.txt")), "B");
+
+    // The handle of another folder than the path's: the path's folder.
+    a.SetName("c.txt", *e);
+    EXPECT_EQ(a.NativePath(), t.abs("d/c.txt"));
+    EXPECT_EQ(Content(t.abs("d/c.txt")), "A");
+    EXPECT_EQ(Content(t.abs("e/a.txt")), "elsewhere");
+
+    // The folder moved and a link to another put at its path: the rename
+    // stays in the folder the handle holds.
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(t.abs("d")).constData(), QFile::encodeName(t.abs("moved")).constData()),
+        0);
+    t.symlink("d", t.abs("e"));
+    t.file("e/c.txt", "other c");
+    FileItem c = At(t.abs("d/c.txt"));
+    c.SetName("f.txt", *d);
+    EXPECT_EQ(Content(t.abs("moved/f.txt")), "A");
+    EXPECT_EQ(Content(t.abs("e/c.txt")), "other c");
+    EXPECT_FALSE(At(t.abs("e/f.txt")).Exists());
 }
 
 TEST(FileItemRename, RefusesInvalidNames) {
