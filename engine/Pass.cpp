@@ -154,12 +154,14 @@ bool Pass::PreviewRow(FileListRow& row, const ItemLook& look, const PassSettings
     const bool aliasRow = row.kind == Kind::Alias || row.kind == Kind::DeadAlias;
     const QString& name = look.name;
 
-    QString base = name;
+    QString base;
     QString ext;
     if (!folderRow && !aliasRow) {
         // The extension is the name's own end, so the base is the rest.
         ext = Fncts::ExtensionOfName(name);
-        base.chop(ext.size());
+        base = ext.isEmpty() ? name : name.first(name.size() - ext.size());
+    } else {
+        base = name;
     }
     bool noExt = false;
     if (!look.invisible) {

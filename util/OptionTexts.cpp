@@ -2,6 +2,7 @@
 
 #include "platform/text/NumberFormatPattern.h"
 
+#include <algorithm>
 #include <cmath>
 
 using platform::NumberFormatPattern;
@@ -36,9 +37,21 @@ QString NameTemplate::Render(int64_t number) const {
     // The magnitude of the smallest 64-bit number does not fit a signed one.
     const uint64_t magnitude =
         number < 0 ? uint64_t(0) - static_cast<uint64_t>(number) : static_cast<uint64_t>(number);
-    QString digits = QString::number(magnitude);
-    if (digits.size() < zeros.size()) digits.prepend(QString(zeros.size() - digits.size(), QLatin1Char('0')));
-    return head + (number < 0 ? QStringLiteral("-") : QString()) + digits + tail;
+    // Made in one text: it is rendered for every row of a pass.
+    char16_t digits[20];
+    qsizetype n = 0;
+    for (uint64_t m = magnitude; n == 0 || m != 0; m /= 10)
+        digits[n++] = char16_t(u'0' + m % 10);
+    QString out;
+    out.reserve(head.size() + 1 + std::max(n, zeros.size()) + tail.size());
+    out += head;
+    if (number < 0) out += QLatin1Char('-');
+    for (qsizetype k = n; k < zeros.size(); ++k)
+        out += QLatin1Char('0');
+    while (n > 0)
+        out += QChar(digits[--n]);
+    out += tail;
+    return out;
 }
 
 bool DepthAccepted(const QString& text) {
