@@ -49,6 +49,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <map>
+#include <numeric>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -608,6 +611,141 @@ TEST_F(FileList, SortByColumnsWithTiesByNumberAndNoMoveWhileBusy) {
     EXPECT_EQ(sortBy(3, MultiColumnList::SortDescending), QStringList({"3", "2", "1"}));
     EXPECT_EQ(sortBy(5, MultiColumnList::SortAscending), QStringList({"3", "2", "1"}));
     Fncts::DrapMenu = true;
+}
+
+// Every column, both ways, from a shuffled order: texts in the order
+// QString::compare ignoring case gives, equal ones by number, the date by its
+// seconds, whatever form each text takes (short, long, beyond Latin-1, beyond
+// 16 bits, bytes that do not decode, paths sharing folders); the selection and
+// the current row stay on their rows.
+TEST_F(FileList, SortByEveryColumnWhateverTheTexts) {
+    using enum FileListRow::Column;
+    const QChar carried(char16_t(0xDCE9));
+    const QStringList texts = {"",
+                               "a",
+                               "A",
+                               "ab",
+                               "abc",
+                               "ABC",
+                               "fichier",
+                               "fichier_0001",
+                               "Fichier_0001",
+                               "fichier_00010",
+                               "\u00E9t\u00E9",
+                               "\u00C9T\u00C9",
+                               "ete",
+                               "\u00DF",
+                               "SS",
+                               "\u00B5", // micro sign, folds beyond Latin-1 with the Greek mu
+                               "\u039C",
+                               "\u03BC",
+                               "\u00FF",
+                               "\u0178",
+                               "\u00D7",
+                               "\u00F7",
+                               "\u03A3",
+                               "\u03C3",
+                               "\u65E5\u672C",
+                               "\U00010400",
+                               "\U00010428",
+                               QString("a") + carried,
+                               QString("A") + carried + "b",
+                               "13/03/2009 19:03:02",
+                               "13/03/2009 19:03:0x",
+                               "1234567",
+                               "12345678",
+                               rowmark::Folder,
+                               rowmark::DeadAlias,
+                               rowmark::LockCell(false, true),
+                               rowmark::Change,
+                               " ",
+                               "##########",
+                               "a b",
+                               "a\tb",
+                               "~"};
+    const QStringList paths = {"/",
+                               "/a",
+                               "/A",
+                               "/a/",
+                               "/a/b",
+                               "/a/B",
+                               "/a/b/",
+                               "/a/b/c",
+                               "/a/bc",
+                               "/a/b-",
+                               "/a/b.txt",
+                               "/a/\u00E9",
+                               "/a/\u00C9.txt",
+                               "/A/b",
+                               "/tmp/dossier_001/fichier_0001.txt",
+                               "/tmp/dossier_001/Fichier_0001.TXT",
+                               "/tmp/dossier_010/fichier_0001.txt",
+                               "/tmp/dossier_001/",
+                               QString("/tmp/x") + carried + "/y",
+                               QString("/tmp/") + carried,
+                               QString("/tmp/") + carried + "/",
+                               "/tmp/\u65E5\u672C/\u540D\u524D.txt",
+                               "/tmp/\u00E9t\u00E9/x",
+                               "/tmp/\u00C9T\u00C9/x",
+                               "/tmp/\U00010400/z",
+                               "/tmp/ab/c",
+                               "/tmp/ab/C"};
+    const int n = 3 * int(texts.size());
+    std::vector<int> numbers(static_cast<size_t>(n));
+    std::iota(numbers.begin(), numbers.end(), 1);
+    std::shuffle(numbers.begin(), numbers.end(), std::mt19937(26));
+    for (int i = 0; i < n; ++i) {
+        QStringList cells(FileListRow::ColumnCount);
+        cells[ColNumber] = QString::number(numbers[size_t(i)]);
+        cells[ColPath] = paths[(i * 7) % paths.size()];
+        for (int c : {ColLock, ColBase, ColExt, ColDate, ColStatus, ColNewName, ColUnused})
+            cells[c] = texts[(i * (c + 2) + c) % texts.size()];
+        cells[ColSeconds] = QString::number(int64_t(i % 5 - 2) * 1'000'000'007);
+        list->AddRow(cells);
+    }
+    auto* view = static_cast<QTableView*>(list->Widget());
+    for (int col = 0; col < FileListRow::ColumnCount; ++col)
+        for (const auto dir : {MultiColumnList::SortAscending, MultiColumnList::SortDescending}) {
+            SCOPED_TRACE(testing::Message() << "column " << col << (dir > 0 ? " up" : " down"));
+            // What each row is, by its number, before the sort moves it.
+            std::map<int64_t, QStringList> rowOf;
+            for (int64_t r = 0; r < n; ++r) {
+                QStringList cells;
+                for (int c = 0; c < FileListRow::ColumnCount; ++c)
+                    cells << list->CellTextAt(r, c);
+                rowOf[cells[ColNumber].toLongLong()] = cells;
+                list->SetRowSelectedAt(r, cells[ColNumber].toInt() % 3 == 0);
+            }
+            view->selectionModel()->setCurrentIndex(view->model()->index(int(n / 2), ColBase),
+                                                    QItemSelectionModel::NoUpdate);
+            const QString current = list->CellTextAt(n / 2, ColNumber);
+
+            std::vector<int64_t> expected;
+            for (const auto& [number, cells] : rowOf)
+                expected.push_back(number);
+            std::stable_sort(expected.begin(), expected.end(), [&](int64_t a, int64_t b) {
+                const QStringList &x = rowOf[a], &y = rowOf[b];
+                if (col == ColDate && x[ColSeconds] != y[ColSeconds])
+                    return x[ColSeconds].toLongLong() < y[ColSeconds].toLongLong();
+                if (col == ColNumber || col == ColDate) return a < b;
+                const int c = QString::compare(x[col], y[col], Qt::CaseInsensitive);
+                return c != 0 ? c < 0 : a < b;
+            });
+            if (dir == MultiColumnList::SortDescending) std::reverse(expected.begin(), expected.end());
+
+            list->SetColumnSortDirectionAt(col, dir);
+            list->SetSortingColumn(col);
+            list->Sort();
+            std::vector<int64_t> got;
+            for (int64_t r = 0; r < n; ++r) {
+                got.push_back(list->CellTextAt(r, ColNumber).toLongLong());
+                EXPECT_EQ(list->RowSelectedAt(r), got.back() % 3 == 0) << r;
+                for (int c = 0; c < FileListRow::ColumnCount; ++c)
+                    ASSERT_EQ(list->CellTextAt(r, c), rowOf[got.back()][c]) << r << " " << c;
+            }
+            EXPECT_EQ(got, expected);
+            EXPECT_EQ(list->CellTextAt(view->selectionModel()->currentIndex().row(), ColNumber), current);
+        }
 }
 
 // A press on a heading of 100,000 rows costs about what sorting their texts
