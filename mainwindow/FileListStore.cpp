@@ -160,6 +160,46 @@ QString FileListStore::Packed::Text() const {
     return QString::fromLatin1(data, n);
 }
 
+namespace {
+// The bytes' text: as they are when all are ASCII, else decoded into made.
+QAnyStringView NameView(const char* bytes, qsizetype n, QString& made) {
+    for (qsizetype i = 0; i < n; ++i)
+        if (uchar(bytes[i]) >= 0x80) {
+            made = NameBytes::Text(QByteArray::fromRawData(bytes, n));
+            return made;
+        }
+    return QLatin1StringView(bytes, n);
+}
+} // namespace
+
+QAnyStringView FileListStore::Packed::View(QString& made, char* latin) const {
+    if (v_ == 0) return QLatin1StringView();
+    if (inlined()) {
+        const uint64_t kind = (v_ >> 1) & 3;
+        if (kind == kDate) {
+            std::memcpy(latin, "00/00/0000 00:00:00", 19);
+            uint64_t digits = v_ >> 8;
+            for (int i = 13; i >= 0; --i) {
+                latin[kDigitAt[i]] = char('0' + digits % 10);
+                digits /= 10;
+            }
+            return QLatin1StringView(latin, 19);
+        }
+        const int n = int((v_ >> 3) & 7);
+        for (int i = 0; i < n; ++i)
+            latin[i] = char((v_ >> (8 * (i + 1))) & 0xFF);
+        if (kind == kRawBytes) return NameView(latin, n, made);
+        return QLatin1StringView(latin, n);
+    }
+    const char* p = reinterpret_cast<const char*>(v_);
+    const uint32_t head = HeadOf(p);
+    const qsizetype n = qsizetype(head >> 2);
+    const char* data = p + sizeof head;
+    if (head & kRaw) return NameView(data, n, made);
+    if (head & kWide) return QStringView(reinterpret_cast<const char16_t*>(data), n);
+    return QLatin1StringView(data, n);
+}
+
 bool FileListStore::Packed::IsBytes(QByteArrayView bytes) const {
     if (v_ == 0) return bytes.isEmpty();
     const qsizetype n = bytes.size();
@@ -356,6 +396,57 @@ uint16_t FileListStore::SetPreview(int64_t row, const FileListRow& value) {
         changed |= Bit(Col::ColSeconds);
     }
     return changed;
+}
+
+void FileListStore::ForEachSortCells(
+    int col, bool withText, const std::function<void(int64_t row, const SortCells& cells)>& f) const {
+    const auto packedOf = [col](const Row& r) -> const Packed* {
+        switch (col) {
+        case Col::ColPath:
+            return &r.path;
+        case Col::ColBase:
+            return &r.base;
+        case Col::ColExt:
+            return &r.ext;
+        case Col::ColDate:
+            return &r.date;
+        case Col::ColNewName:
+            return &r.newName;
+        default:
+            return nullptr;
+        }
+    };
+    const auto number = [](const Row& r, int c, int64_t n) {
+        return (r.odd & Bit(c)) ? std::nullopt : std::optional<int64_t>(n);
+    };
+    // Blocks are read some rows ahead of their turn: after a sort their rows
+    // no longer lie in the order the blocks were made.
+    constexpr size_t kAhead = 16;
+    QString made;
+    char latin[24];
+    SortCells cells;
+    for (size_t k = 0; k < rows_.size(); ++k) {
+        const Row& r = rows_[k];
+        cells.number = number(r, Col::ColNumber, r.number);
+        cells.seconds = number(r, Col::ColSeconds, r.seconds);
+        if (withText) {
+            if (const Packed* p = packedOf(r)) {
+                if (k + kAhead < rows_.size()) packedOf(rows_[k + kAhead])->Prefetch();
+                cells.sharedId = col == Col::ColPath ? r.folder : 0;
+                cells.shared = texts_[cells.sharedId];
+                cells.rest = p->View(made, latin);
+            } else if (col == Col::ColLock || col == Col::ColStatus || col == Col::ColUnused) {
+                cells.sharedId = col == Col::ColLock ? r.lock : col == Col::ColStatus ? r.status : r.unused;
+                cells.shared = texts_[cells.sharedId];
+                cells.rest = QLatin1StringView();
+            } else {
+                made = text(r, col);
+                cells.shared = QStringView();
+                cells.rest = made;
+            }
+        }
+        f(int64_t(k), cells);
+    }
 }
 
 namespace {

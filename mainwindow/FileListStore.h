@@ -8,10 +8,12 @@
 #include "mainwindow/FileListRow.h"
 #include "platform/controls/RowSource.h"
 
+#include <QAnyStringView>
 #include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -43,6 +45,20 @@ public:
     // same texts as cell by cell, without reading them back. The columns
     // changed, one bit each.
     uint16_t SetPreview(int64_t row, const FileListRow& value);
+    // What a sort by the column reads of each row, read where it is kept,
+    // row after row: the row's numbers and the column's text, whose first
+    // part may be one that other rows share (the same id, the same text: a
+    // path's folder, a mark) and whose rest is a view on the store's own
+    // characters where it holds them as such, else on a text made for it.
+    struct SortCells {
+        std::optional<int64_t> number, seconds; // as NumberAt gives them
+        uint32_t sharedId = 0;
+        QStringView shared;
+        QAnyStringView rest;
+    };
+    void ForEachSortCells(int col, bool withText,
+                          const std::function<void(int64_t row, const SortCells& cells)>& f) const;
+
     // The path cell as a path's bytes write it (NameBytes::Text, then "/"
     // for a folder's), kept and compared without making its text. True when
     // the cell changed.
@@ -62,6 +78,13 @@ public:
         static Packed OfText(const QString& text);
         static Packed OfBytes(QByteArrayView bytes);
         QString Text() const;
+        // The characters where they are kept, else made in made (or, when
+        // they are Latin-1, in latin, of 24 characters).
+        QAnyStringView View(QString& made, char* latin) const;
+        // Brings the block in ahead of its reading.
+        void Prefetch() const {
+            if (v_ != 0 && !inlined()) __builtin_prefetch(reinterpret_cast<const void*>(v_));
+        }
         // Holds those name bytes as bytes.
         bool IsBytes(QByteArrayView bytes) const;
         // The same text: a text has one packed form.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <type_traits>
 
 namespace listrules {
 
@@ -40,7 +41,27 @@ int64_t OrderOf(bool idle, bool ascending, int64_t column, const RowKey& a, cons
 // as its whole character folded, each value written as UTF-8 writes a code
 // point (lone surrogates too). Two such keys compared byte by byte, the shorter
 // first when one begins the other, order as that comparison orders the texts.
-void AppendCaseKey(std::string& out, const QString& text) {
+char* PutCaseFolded(char* o, char32_t c) {
+    c = QChar::toCaseFolded(c);
+    if (c < 0x80) {
+        *o++ = char(c);
+    } else if (c < 0x800) {
+        *o++ = char(0xC0 | (c >> 6));
+        *o++ = char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *o++ = char(0xE0 | (c >> 12));
+        *o++ = char(0x80 | ((c >> 6) & 0x3F));
+        *o++ = char(0x80 | (c & 0x3F));
+    } else {
+        *o++ = char(0xF0 | (c >> 18));
+        *o++ = char(0x80 | ((c >> 12) & 0x3F));
+        *o++ = char(0x80 | ((c >> 6) & 0x3F));
+        *o++ = char(0x80 | (c & 0x3F));
+    }
+    return o;
+}
+
+void AppendCaseKey(std::string& out, QStringView text) {
     const size_t at = out.size();
     out.resize(at + 4 * size_t(text.size()));
     char* o = out.data() + at;
@@ -56,24 +77,44 @@ void AppendCaseKey(std::string& out, const QString& text) {
         if (QChar::isLowSurrogate(c) && QChar::isHighSurrogate(last))
             c = QChar::surrogateToUcs4(char16_t(last), char16_t(c));
         last = unit;
-        c = QChar::toCaseFolded(c);
-        if (c < 0x80) {
-            *o++ = char(c);
-        } else if (c < 0x800) {
-            *o++ = char(0xC0 | (c >> 6));
-            *o++ = char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            *o++ = char(0xE0 | (c >> 12));
-            *o++ = char(0x80 | ((c >> 6) & 0x3F));
-            *o++ = char(0x80 | (c & 0x3F));
-        } else {
-            *o++ = char(0xF0 | (c >> 18));
-            *o++ = char(0x80 | ((c >> 12) & 0x3F));
-            *o++ = char(0x80 | ((c >> 6) & 0x3F));
-            *o++ = char(0x80 | (c & 0x3F));
-        }
+        o = PutCaseFolded(o, c);
     }
     out.resize(size_t(o - out.data()));
+}
+
+// The same for Latin-1 characters, each folded once for all: they are
+// characters of their own, and a few fold beyond Latin-1 (the micro sign).
+void AppendCaseKey(std::string& out, QLatin1StringView text) {
+    struct Folded {
+        char bytes[2];
+        uint8_t size;
+    };
+    static const std::array<Folded, 256> table = [] {
+        std::array<Folded, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[size_t(b)].size = uint8_t(PutCaseFolded(t[size_t(b)].bytes, char32_t(b)) - t[size_t(b)].bytes);
+        return t;
+    }();
+    const size_t at = out.size();
+    out.resize(at + 2 * size_t(text.size()));
+    char* o = out.data() + at;
+    for (const char ch : text) {
+        const Folded& f = table[uint8_t(ch)];
+        o[0] = f.bytes[0];
+        o[1] = f.bytes[1];
+        o += f.size;
+    }
+    out.resize(size_t(o - out.data()));
+}
+
+void AppendCaseKey(std::string& out, QAnyStringView text) {
+    text.visit([&](auto view) {
+        using View = decltype(view);
+        if constexpr (std::is_same_v<View, QStringView> || std::is_same_v<View, QLatin1StringView>)
+            AppendCaseKey(out, view);
+        else
+            AppendCaseKey(out, QStringView(view.toString()));
+    });
 }
 
 // A row in the sort: eight bytes of its key from the current depth, read as a
@@ -169,58 +210,126 @@ int64_t RowOrder(bool idle, bool ascending, int64_t column, const RowKey& a, con
 }
 
 std::vector<int> SortedRows(bool idle, bool ascending, int64_t column, std::vector<RowKey> keys) {
-    return SortedRows(idle, ascending, column, int64_t(keys.size()),
-                      [&](int64_t row, RowKey& key) { key = std::move(keys[size_t(row)]); });
+    RowSort sort(idle, ascending, column, int64_t(keys.size()));
+    for (const RowKey& key : keys) {
+        sort.AddRow(key.number, key.seconds);
+        sort.AddText(key.text);
+    }
+    return sort.Order();
 }
 
-std::vector<int> SortedRows(bool idle, bool ascending, int64_t column, int64_t count,
-                            const std::function<void(int64_t row, RowKey& key)>& keyOf) {
+RowSort::RowSort(bool idle, bool ascending, int64_t column, int64_t count)
+    : idle_(idle), ascending_(ascending), byDate_(idle && column == ColDate),
+      byText_(idle && column != ColNumber && !byDate_) {
+    const size_t n = size_t(std::max<int64_t>(count, 0));
+    numbers_.reserve(n);
+    if (byDate_) seconds_.reserve(n);
+    if (byText_) start_.reserve(n + 1);
+}
+
+RowSort::~RowSort() = default;
+
+void RowSort::AddRow(int64_t number, int64_t seconds) {
+    numbers_.push_back(number);
+    if (byDate_) seconds_.push_back(seconds);
+}
+
+void RowSort::AddText(uint32_t sharedId, QStringView shared, QAnyStringView rest) {
+    if (!byText_) return;
+    // Room guessed from the first rows, so that the buffer seldom moves.
+    if (start_.size() == 1024 && numbers_.capacity() > 2048)
+        bytes_.reserve(bytes_.size() / 1024 * numbers_.capacity() * 9 / 8);
+    start_.push_back(bytes_.size());
+    if (!shared.isEmpty()) {
+        if (sharedAt_.size() <= sharedId) {
+            sharedAt_.resize(size_t(sharedId) + 1, 0);
+            sharedEnd_.resize(size_t(sharedId) + 1, 0);
+        }
+        if (sharedAt_[sharedId] == 0) {
+            sharedAt_[sharedId] = shared_.size() + 1;
+            AppendCaseKey(shared_, shared);
+            sharedEnd_[sharedId] = shared_.size();
+        }
+        // The shared part ends with a whole character (a folder's "/"), so
+        // its form begins the whole text's.
+        const size_t from = sharedAt_[sharedId] - 1;
+        bytes_.append(shared_, from, sharedEnd_[sharedId] - from);
+    }
+    AppendCaseKey(bytes_, rest);
+}
+
+std::vector<int> RowSort::Order() {
     // Row numbers differ, so the order of two rows is a strict order: a
     // descending sort is the ascending one reversed, and the busy order is
     // the number order whatever the direction. The rows go in number order
     // first; the sorts after keep the order of equal keys.
-    const bool byDate = idle && column == ColDate;
-    const bool byText = idle && column != ColNumber && !byDate;
-    const size_t n = size_t(std::max<int64_t>(count, 0));
-    std::vector<int64_t> numbers(n), seconds(byDate ? n : 0);
-    // The texts' keys side by side in one buffer, each made as its row's key
-    // is read, so the texts themselves are never all held at once.
-    std::string bytes;
-    std::vector<size_t> start(byText ? n + 1 : 0);
-    RowKey key;
-    for (size_t r = 0; r < n; ++r) {
-        key = RowKey();
-        keyOf(int64_t(r), key);
-        numbers[r] = key.number;
-        if (byDate) seconds[r] = key.seconds;
-        if (byText) {
-            start[r] = bytes.size();
-            AppendCaseKey(bytes, key.text);
-        }
+    const size_t n = numbers_.size();
+    if (byText_) {
+        start_.resize(n, bytes_.size()); // rows given no text have an empty one
+        start_.push_back(bytes_.size());
     }
-    if (byText) start[n] = bytes.size();
 
     // The sign bit flipped, so that numbers order as unsigned.
     auto unsignedOf = [](int64_t v) { return uint64_t(v) ^ (uint64_t(1) << 63); };
     std::vector<SortEntry> entries(n);
-    bool inNumberOrder = true;
-    for (size_t r = 0; r < n; ++r) {
-        entries[r] = SortEntry{unsignedOf(numbers[r]), uint32_t(r), 0};
-        inNumberOrder = inNumberOrder && (r == 0 || numbers[r - 1] <= numbers[r]);
-    }
     std::vector<SortEntry> spare;
-    if (!inNumberOrder) StableSortByChunk(entries.data(), entries.data() + n, spare);
-    if (byDate) {
-        for (SortEntry& e : entries)
-            e.chunk = unsignedOf(seconds[e.row]);
+    bool inNumberOrder = true;
+    int64_t low = n ? numbers_[0] : 0, high = low;
+    for (size_t r = 0; r < n; ++r) {
+        inNumberOrder = inNumberOrder && (r == 0 || numbers_[r - 1] <= numbers_[r]);
+        low = std::min(low, numbers_[r]);
+        high = std::max(high, numbers_[r]);
+    }
+    bool placed = inNumberOrder;
+    if (inNumberOrder) {
+        for (size_t r = 0; r < n; ++r)
+            entries[r].row = uint32_t(r);
+    } else if (uint64_t(high) - uint64_t(low) < 4 * uint64_t(n) + 1024) {
+        // Numbers few apart (a list's are its rows' slots): each row put at
+        // its number's place at once, unless two rows share one.
+        std::vector<uint32_t> at(size_t(high - low) + 1, UINT32_MAX);
+        placed = true;
+        for (size_t r = 0; r < n && placed; ++r) {
+            uint32_t& slot = at[size_t(numbers_[r] - low)];
+            placed = slot == UINT32_MAX;
+            slot = uint32_t(r);
+        }
+        if (placed) {
+            size_t k = 0;
+            for (const uint32_t r : at)
+                if (r != UINT32_MAX) entries[k++].row = r;
+        }
+    }
+    if (!placed) {
+        for (size_t r = 0; r < n; ++r)
+            entries[r] = SortEntry{unsignedOf(numbers_[r]), uint32_t(r), 0};
         StableSortByChunk(entries.data(), entries.data() + n, spare);
-    } else if (byText) {
-        SortByBytes(entries.data(), entries.data() + n, 0, bytes, start, spare);
+    }
+
+    if (byDate_) {
+        for (SortEntry& e : entries) {
+            e.chunk = unsignedOf(seconds_[e.row]);
+            e.left = 0;
+        }
+        StableSortByChunk(entries.data(), entries.data() + n, spare);
+    } else if (byText_) {
+        // What every key begins with is passed over at once.
+        size_t depth = n ? start_[1] - start_[0] : 0;
+        for (size_t r = 1; r < n && depth > 0; ++r) {
+            const char* a = bytes_.data() + start_[0];
+            const char* b = bytes_.data() + start_[r];
+            const size_t most = std::min(depth, start_[r + 1] - start_[r]);
+            size_t same = 0;
+            while (same < most && a[same] == b[same])
+                ++same;
+            depth = same;
+        }
+        SortByBytes(entries.data(), entries.data() + n, depth, bytes_, start_, spare);
     }
     std::vector<int> order(n);
     for (size_t k = 0; k < n; ++k)
         order[k] = int(entries[k].row);
-    if (idle && !ascending) std::reverse(order.begin(), order.end());
+    if (idle_ && !ascending_) std::reverse(order.begin(), order.end());
     return order;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The file list's rules that need no window: the order of two rows, the
 // export mode chosen by the keys, and the texts a row gives to an export.
+#include <QAnyStringView>
 #include <QString>
+#include <QStringView>
 #include <cstdint>
-#include <functional>
+#include <string>
 #include <vector>
 
 namespace listrules {
@@ -23,10 +25,36 @@ int64_t RowOrder(bool idle, bool ascending, int64_t column, const RowKey& a, con
 // The rows of a sort by the column, each row's key made once: place k takes
 // row result[k], in RowOrder's order reversed for a descending sort.
 std::vector<int> SortedRows(bool idle, bool ascending, int64_t column, std::vector<RowKey> keys);
-// The same, keyOf(row, key) giving each of the count rows' keys once, in row
-// order: each text is read into the sort's own form at once.
-std::vector<int> SortedRows(bool idle, bool ascending, int64_t column, int64_t count,
-                            const std::function<void(int64_t row, RowKey& key)>& keyOf);
+
+// The same sort, given each row's key once, in row order, and each text read
+// where it is kept: it is turned into the sort's own form at once, so the
+// texts themselves are never made or all held.
+class RowSort {
+public:
+    RowSort(bool idle, bool ascending, int64_t column, int64_t count);
+    ~RowSort();
+    // What the order reads besides the rows' numbers.
+    bool ReadsText() const { return byText_; }
+    bool ReadsSeconds() const { return byDate_; }
+    // The next row's number (cell 0) and the seconds of its date (cell 8).
+    void AddRow(int64_t number, int64_t seconds);
+    // That row's text, when the order reads it; as a first part that other
+    // rows share (the same id, the same text: its form is made once) and the
+    // rest.
+    void AddText(QAnyStringView text) { AddText(0, QStringView(), text); }
+    void AddText(uint32_t sharedId, QStringView shared, QAnyStringView rest);
+    std::vector<int> Order();
+
+private:
+    const bool idle_, ascending_, byDate_, byText_;
+    std::vector<int64_t> numbers_, seconds_;
+    // The texts' forms side by side, row r's from start_[r].
+    std::string bytes_;
+    std::vector<size_t> start_;
+    // Where each shared part's form is in shared_, plus one (0: not made).
+    std::vector<size_t> sharedAt_, sharedEnd_;
+    std::string shared_;
+};
 
 // The export mode: 0 path texts, 1 shell paths, 2 native paths, 3 new names,
 // 4 new names with their extensions, 5 extensions alone.

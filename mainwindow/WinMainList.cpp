@@ -263,9 +263,24 @@ bool WinMain::ListBoxFich_SortOrder(MultiColumnList& list, int64_t column, std::
         return true;
     }
     const bool ascending = list.ColumnSortDirectionAt(column) != MultiColumnList::SortDescending;
-    order = listrules::SortedRows(
-        idle, ascending, column, list.RowCount(),
-        [&](int64_t row, listrules::RowKey& key) { key = KeyOfRow(list, row, column, idle); });
+    listrules::RowSort sort(idle, ascending, column, list.RowCount());
+    if (const auto* store = dynamic_cast<const FileListStore*>(list.Source())) {
+        store->ForEachSortCells(
+            int(column), sort.ReadsText(), [&](int64_t row, const FileListStore::SortCells& cells) {
+                sort.AddRow(cells.number ? *cells.number : CellNumber(list, row, ColNumber),
+                            !sort.ReadsSeconds() ? 0
+                            : cells.seconds      ? *cells.seconds
+                                                 : CellNumber(list, row, ColSeconds));
+                sort.AddText(cells.sharedId, cells.shared, cells.rest);
+            });
+    } else {
+        for (int64_t row = 0; row < list.RowCount(); ++row) {
+            const listrules::RowKey key = KeyOfRow(list, row, column, idle);
+            sort.AddRow(key.number, key.seconds);
+            sort.AddText(key.text);
+        }
+    }
+    order = sort.Order();
     return true;
 }
 
