@@ -29,6 +29,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -122,17 +123,35 @@ int main(int argc, char** argv) {
         double(peak) / 1024.0, double(before) / 1024.0);
     std::printf("longest hold of the event loop: %lld ms (target <= 150)\n", (long long)probe.longest);
 
-    // A press on a heading: every row compared by its name.
+    // Presses on headings: by the new names from the number order, then, the
+    // rows out of it, by the paths, the dates, the new names the other way
+    // and the numbers.
     platform::MultiColumnList* list = w->ListBoxFich();
-    list->SetColumnSortDirectionAt(3, platform::MultiColumnList::SortDescending);
-    list->SetSortingColumn(3);
-    probe.start();
-    t.restart();
-    list->Sort();
-    app.processEvents();
-    probe.stop();
-    std::printf("sort by the new names: %lld ms, longest hold %lld ms (target <= 150)\n",
-                (long long)t.elapsed(), (long long)probe.longest);
+    const struct {
+        int column;
+        platform::MultiColumnList::SortDirection dir;
+        const char* what;
+    } presses[] = {
+        {FileListRow::ColBase, platform::MultiColumnList::SortDescending, "the new names"},
+        {FileListRow::ColPath, platform::MultiColumnList::SortAscending, "the paths"},
+        {FileListRow::ColDate, platform::MultiColumnList::SortAscending, "the dates"},
+        {FileListRow::ColBase, platform::MultiColumnList::SortAscending, "the new names, up"},
+        {FileListRow::ColNumber, platform::MultiColumnList::SortAscending, "the numbers"},
+    };
+    qint64 longestSort = 0;
+    for (const auto& p : presses) {
+        list->SetColumnSortDirectionAt(p.column, p.dir);
+        list->SetSortingColumn(p.column);
+        probe.start();
+        t.restart();
+        list->Sort();
+        app.processEvents();
+        probe.stop();
+        longestSort = std::max(longestSort, probe.longest);
+        std::printf("sort by %s: %lld ms, longest hold %lld ms\n", p.what, (long long)t.elapsed(),
+                    (long long)probe.longest);
+    }
+    std::printf("longest hold of a heading sort: %lld ms (target <= 150)\n", (long long)longestSort);
 
     // Every row selected, then removed, as the remove button does.
     list->SelectAll();

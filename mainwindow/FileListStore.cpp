@@ -31,6 +31,13 @@ uint32_t HeadOf(const char* p) {
     return head;
 }
 
+// Brings a row in ahead of its reading.
+template <class T> void Fetch(const T& row) {
+    const char* p = reinterpret_cast<const char*>(&row);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + sizeof(T) - 1);
+}
+
 uint16_t Bit(int col) {
     return col >= 0 && col < 16 ? uint16_t(1u << col) : 0;
 }
@@ -329,34 +336,34 @@ QString FileListStore::text(const Row& r, int col) const {
 }
 
 QString FileListStore::Text(int64_t row, int col) const {
-    return text(rows_[size_t(row)], col);
+    return text(rowAt(row), col);
 }
 
 bool FileListStore::SetText(int64_t row, int col, const QString& t) {
-    Row& r = rows_[size_t(row)];
+    Row& r = rowAt(row);
     if (text(r, col) == t) return false;
     set(r, col, t);
     return true;
 }
 
 bool FileListStore::Italic(int64_t row, int col) const {
-    return rows_[size_t(row)].italic & Bit(col);
+    return rowAt(row).italic & Bit(col);
 }
 
 bool FileListStore::SetItalic(int64_t row, int col, bool on) {
-    return SetBit(rows_[size_t(row)].italic, col, on);
+    return SetBit(rowAt(row).italic, col, on);
 }
 
 bool FileListStore::Checked(int64_t row, int col) const {
-    return rows_[size_t(row)].checked & Bit(col);
+    return rowAt(row).checked & Bit(col);
 }
 
 bool FileListStore::SetChecked(int64_t row, int col, bool on) {
-    return SetBit(rows_[size_t(row)].checked, col, on);
+    return SetBit(rowAt(row).checked, col, on);
 }
 
 std::optional<int64_t> FileListStore::NumberAt(int64_t row, int col) const {
-    const Row& r = rows_[size_t(row)];
+    const Row& r = rowAt(row);
     if (r.odd & Bit(col)) return std::nullopt;
     if (col == Col::ColNumber) return r.number;
     if (col == Col::ColSeconds) return r.seconds;
@@ -364,7 +371,7 @@ std::optional<int64_t> FileListStore::NumberAt(int64_t row, int col) const {
 }
 
 uint16_t FileListStore::SetPreview(int64_t row, const FileListRow& value) {
-    Row& r = rows_[size_t(row)];
+    Row& r = rowAt(row);
     uint16_t changed = 0;
     const auto packed = [&](Packed& slot, int col, const QString& text) {
         Packed k = Packed::OfText(text);
@@ -425,13 +432,16 @@ void FileListStore::ForEachSortCells(
     QString made;
     char latin[24];
     SortCells cells;
-    for (size_t k = 0; k < rows_.size(); ++k) {
-        const Row& r = rows_[k];
+    const size_t n = at_.size();
+    for (size_t k = 0; k < n; ++k) {
+        // Rows are fetched ahead of their turn, then their texts' blocks.
+        if (k + 2 * kAhead < n) Fetch(rows_[at_[k + 2 * kAhead]]);
+        const Row& r = rows_[at_[k]];
         cells.number = number(r, Col::ColNumber, r.number);
         cells.seconds = number(r, Col::ColSeconds, r.seconds);
         if (withText) {
             if (const Packed* p = packedOf(r)) {
-                if (k + kAhead < rows_.size()) packedOf(rows_[k + kAhead])->Prefetch();
+                if (k + kAhead < n) packedOf(rows_[at_[k + kAhead]])->Prefetch();
                 cells.sharedId = col == Col::ColPath ? r.folder : 0;
                 cells.shared = texts_[cells.sharedId];
                 cells.rest = p->View(made, latin);
@@ -486,7 +496,7 @@ const QByteArray& FileListStore::textBytes(uint32_t k) const {
 }
 
 bool FileListStore::SetPathBytes(int64_t row, const QByteArray& path, bool folderMark) {
-    Row& r = rows_[size_t(row)];
+    Row& r = rowAt(row);
     const PathParts parts(path, folderMark);
     const uint32_t folder =
         textBytes(r.folder) == parts.folder ? r.folder : intern(NameBytes::Text(parts.folder.toByteArray()));
@@ -498,54 +508,64 @@ bool FileListStore::SetPathBytes(int64_t row, const QByteArray& path, bool folde
 }
 
 bool FileListStore::PathIs(int64_t row, const QByteArray& path, bool folderMark) const {
-    const Row& r = rows_[size_t(row)];
+    const Row& r = rowAt(row);
     const PathParts parts(path, folderMark);
     return textBytes(r.folder) == parts.folder && r.path.IsBytes(parts.name);
 }
 
 void FileListStore::Insert(int64_t index, const QStringList& cells) {
+    if (rows_.size() >= UINT32_MAX) throw std::length_error("FileListStore: too many rows");
     Row r;
     for (int c = 0; c < cells.size(); ++c)
         if (!cells[c].isEmpty()) set(r, c, cells[c]);
-    rows_.insert(rows_.begin() + index, std::move(r));
+    rows_.push_back(std::move(r));
+    at_.insert(at_.begin() + index, uint32_t(rows_.size() - 1));
+}
+
+void FileListStore::dropRows(const std::vector<char>& goneAt) {
+    std::vector<uint32_t> moved(rows_.size());
+    size_t to = 0;
+    for (size_t from = 0; from < rows_.size(); ++from)
+        if (!goneAt[from]) {
+            if (to != from) rows_[to] = std::move(rows_[from]);
+            moved[from] = uint32_t(to++);
+        }
+    rows_.erase(rows_.begin() + qsizetype(to), rows_.end());
+    for (uint32_t& a : at_)
+        a = moved[a];
 }
 
 void FileListStore::Remove(int64_t index, int64_t count) {
-    rows_.erase(rows_.begin() + index, rows_.begin() + index + count);
+    std::vector<char> goneAt(rows_.size(), 0);
+    for (int64_t r = index; r < index + count; ++r)
+        goneAt[at_[size_t(r)]] = 1;
+    at_.erase(at_.begin() + index, at_.begin() + index + count);
+    dropRows(goneAt);
 }
 
 void FileListStore::KeepOnly(const std::vector<char>& gone) {
+    std::vector<char> goneAt(rows_.size(), 0);
     size_t to = 0;
-    for (size_t from = 0; from < rows_.size(); ++from)
-        if (!gone[from]) {
-            if (to != from) rows_[to] = std::move(rows_[from]);
-            ++to;
-        }
-    rows_.erase(rows_.begin() + qsizetype(to), rows_.end());
+    for (size_t from = 0; from < at_.size(); ++from) {
+        if (gone[from])
+            goneAt[at_[from]] = 1;
+        else
+            at_[to++] = at_[from];
+    }
+    at_.resize(to);
+    dropRows(goneAt);
 }
 
-// In place, cycle by cycle: no second table of rows, however many there are.
 void FileListStore::Permute(const std::vector<int>& order) {
-    std::vector<char> placed(rows_.size(), 0);
-    for (size_t start = 0; start < order.size(); ++start) {
-        if (placed[start]) continue;
-        Row held = std::move(rows_[start]);
-        size_t k = start;
-        while (true) {
-            placed[k] = 1;
-            const size_t from = size_t(order[k]);
-            if (from == start) {
-                rows_[k] = std::move(held);
-                break;
-            }
-            rows_[k] = std::move(rows_[from]);
-            k = from;
-        }
-    }
+    std::vector<uint32_t> next(order.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        next[k] = at_[size_t(order[k])];
+    at_.swap(next);
 }
 
 void FileListStore::Clear() {
     std::vector<Row>().swap(rows_);
+    std::vector<uint32_t>().swap(at_);
     texts_.resize(1);
     textBytes_.clear();
     std::fill(std::begin(lockMarks_), std::end(lockMarks_), 0);
@@ -556,4 +576,5 @@ void FileListStore::Clear() {
 
 void FileListStore::Reserve(int64_t n) {
     if (n > int64_t(rows_.size())) rows_.reserve(size_t(n));
+    if (n > int64_t(at_.size())) at_.reserve(size_t(n));
 }

@@ -22,7 +22,7 @@ public:
     FileListStore();
     ~FileListStore() override;
 
-    int64_t Count() const override { return int64_t(rows_.size()); }
+    int64_t Count() const override { return int64_t(at_.size()); }
     QString Text(int64_t row, int col) const override;
     bool SetText(int64_t row, int col, const QString& text) override;
     bool Italic(int64_t row, int col) const override;
@@ -117,7 +117,15 @@ private:
     // stands for none exactly.
     const QByteArray& textBytes(uint32_t k) const;
 
+    Row& rowAt(int64_t r) { return rows_[at_[size_t(r)]]; }
+    const Row& rowAt(int64_t r) const { return rows_[at_[size_t(r)]]; }
+    // Drops the rows whose flag is set, by their places in rows_.
+    void dropRows(const std::vector<char>& goneAt);
+
+    // The rows where they were made; at_[r] is where row r is. Sorting moves
+    // the places alone, not the rows.
     std::vector<Row> rows_;
+    std::vector<uint32_t> at_;
     // Texts met in the mark columns, the paths' folders and odd texts of
     // the number columns, each once; index 0 is the empty text.
     std::vector<QString> texts_;

@@ -214,6 +214,22 @@ TEST(FileListStore, RowsMoveWholeWithTheirMarks) {
     }
     EXPECT_EQ(numbers.join(QLatin1Char(',')), "5,9,2,3");
     EXPECT_EQ(paths.join(QLatin1Char(',')), "/f4,/g,/f1,/f2");
+    // Again, rows written to after they moved.
+    store.Permute({2, 0, 3, 1});
+    EXPECT_TRUE(store.SetText(0, Col::ColBase, "b2"));
+    store.Insert(2, {"7", "/h"});
+    store.Remove(3, 2);
+    store.Insert(0, {"8", "/i"});
+    numbers.clear();
+    paths.clear();
+    for (int64_t r = 0; r < store.Count(); ++r) {
+        numbers << store.Text(r, Col::ColNumber);
+        paths << store.Text(r, Col::ColPath);
+    }
+    EXPECT_EQ(numbers.join(QLatin1Char(',')), "8,2,5,7");
+    EXPECT_EQ(paths.join(QLatin1Char(',')), "/i,/f1,/f4,/h");
+    EXPECT_EQ(store.Text(1, Col::ColBase), "b2");
+    EXPECT_TRUE(store.Italic(2, Col::ColPath));
     store.Clear();
     EXPECT_EQ(store.Count(), 0);
 }
