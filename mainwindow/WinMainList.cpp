@@ -8,6 +8,7 @@
 #include "mainwindow/ListPainting.h"
 #include "mainwindow/ListRules.h"
 #include "mainwindow/WinMain.h"
+#include "platform/application/Application.h"
 #include "platform/controls/AlertDialog.h"
 #include "platform/controls/BusyWheel.h"
 #include "platform/controls/CheckBox.h"
@@ -392,7 +393,14 @@ void WinMain::PushButtAddDoss_Pressed(platform::PushButton&) {
     ActButtAddDoss();
 }
 
-void WinMain::TimerOpenDoc_Action(platform::EventTimer&) {
+void WinMain::TimerOpenDoc_Action(platform::EventTimer& timer) {
+    // A command going through the rows (a copy, a deletion, a checksum run)
+    // may yield beneath: the adding run's rows and its closing sort would move
+    // the rows under it. The run starts once the command has returned.
+    if (!platform::ApplicationObject::AtEventLoopTop()) {
+        timer.SetRunMode(platform::EventTimer::Mode::Single);
+        return;
+    }
     FinAjoutElts();
 }
 

@@ -1,6 +1,7 @@
 // Item operations on real files: the digest, the information and checksum
 // boxes, checksum files, and the copy and deletion of the selected rows.
 #include "app/App.h"
+#include "mainwindow/FileListRow.h"
 #include "mainwindow/WinMain.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClipboardText.h"
@@ -760,6 +761,41 @@ TEST_F(ItemOps, ACopyUnderWayShowsNothingPartUnderTheCopysName) {
     EXPECT_EQ(QDir(to).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList({"big.bin", "d"}));
     EXPECT_EQ(SoundClip::PlayLog(), QStringList({"Bop.wav"}));
+}
+
+// An item opened with the program (a second launch) while a command goes
+// through the selected rows: its adding run, whose rows and final sort move
+// the rows about, waits for the command's end.
+TEST_F(ItemOps, AnItemOpenedDuringACommandOnTheRowsWaitsForItsEnd) {
+    const int n = 6000;
+    QStringList files;
+    for (int i = 0; i < n; ++i)
+        files << tree.file(QString("c%1.txt").arg(i, 5, 10, QChar('0')), QByteArray(4096, 'x'));
+    drop(files);
+    // Sorted by path: the opened item's row comes before them.
+    list->SetSortingColumn(FileListRow::ColPath);
+    list->Sort();
+    list->SelectAll();
+    const QString to = tree.dir("to");
+    responder.PushItem(FileItem::FromPath(to));
+    const QString opened = tree.file("a.txt");
+    QTimer::singleShot(20, [&] { app.Event_DocumentOpened(FileItem::FromPath(opened)); });
+    QStringList rowsMoved;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (rowsMoved.isEmpty() && list->CellTextAt(0, FileListRow::ColPath) == opened)
+            rowsMoved << QString::number(QDir(to).entryList(QDir::Files).size()) + " files copied";
+    });
+    probe.start(1);
+    w->EltsSelCopy();
+    probe.stop();
+    EXPECT_EQ(rowsMoved.join("").toStdString(), "");
+    EXPECT_EQ(QDir(to).entryList(QDir::Files).size(), n);
+    EXPECT_EQ(SoundClip::PlayLog(), QStringList({"Bop.wav"}));
+    EXPECT_EQ(beeps(), 0);
+    // The item's run came after, its row in place.
+    ASSERT_TRUE(PumpUntil([&] { return idle() && list->RowCount() == n + 1; }, 20000));
+    EXPECT_EQ(list->CellTextAt(0, FileListRow::ColPath), opened);
 }
 
 // ---------------------------------------------------------------------------
