@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -280,4 +281,45 @@ TEST(UpathTable, HoldsEachPathWhileASlotHoldsIt) {
     t.Clear();
     EXPECT_FALSE(t.Contains("/t/c"));
     EXPECT_TRUE(t.AppendNew("/t/c"));
+}
+
+// Many writes in any order, slots holding one path or none, the index
+// growing and shrinking: it answers as the slots themselves do.
+TEST(UpathTable, AnswersAsTheSlotsDoAfterManyWrites) {
+    UpathTable t;
+    std::vector<QByteArray> model;
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    auto path = [&](uint32_t k) { return k == 0 ? QByteArray() : "/t/" + QByteArray::number(k); };
+    for (int step = 0; step < 20000; ++step) {
+        const uint32_t op = next(10);
+        if (op < 4 || model.empty()) {
+            const QByteArray p = path(next(300));
+            if (op == 0) {
+                const bool held = !p.isEmpty() && std::count(model.begin(), model.end(), p) > 0;
+                ASSERT_EQ(t.AppendNew(p), !held);
+                if (!held) model.push_back(p);
+            } else {
+                t.Append(p);
+                model.push_back(p);
+            }
+        } else if (op < 9) {
+            const size_t k = next(uint32_t(model.size()));
+            model[k] = path(next(300));
+            t.Set(qsizetype(k), model[k]);
+        } else {
+            model.resize(next(uint32_t(model.size()) + 1));
+            t.Resize(qsizetype(model.size()));
+        }
+        if (step % 97 == 0)
+            for (uint32_t k = 0; k < 300; ++k) {
+                const QByteArray p = path(k);
+                ASSERT_EQ(t.Contains(p), !p.isEmpty() && std::count(model.begin(), model.end(), p) > 0)
+                    << "step " << step << " path " << p.constData();
+            }
+    }
+    ASSERT_EQ(t.size(), qsizetype(model.size()));
 }
