@@ -426,22 +426,28 @@ void FileListStore::ForEachSortCells(
     const auto number = [](const Row& r, int c, int64_t n) {
         return (r.odd & Bit(c)) ? std::nullopt : std::optional<int64_t>(n);
     };
-    // Blocks are read some rows ahead of their turn: after a sort their rows
-    // no longer lie in the order the blocks were made.
+    // The rows in the order they were made (most often their numbers'),
+    // each with its place in the list, their texts' blocks read a few rows
+    // ahead.
     constexpr size_t kAhead = 16;
+    const size_t n = rows_.size();
+    std::vector<uint32_t> placeOf;
+    for (size_t k = 0; k < n && placeOf.empty(); ++k)
+        if (at_[k] != k) {
+            placeOf.resize(n);
+            for (size_t p = 0; p < n; ++p)
+                placeOf[at_[p]] = uint32_t(p);
+        }
     QString made;
     char latin[24];
     SortCells cells;
-    const size_t n = at_.size();
     for (size_t k = 0; k < n; ++k) {
-        // Rows are fetched ahead of their turn, then their texts' blocks.
-        if (k + 2 * kAhead < n) Fetch(rows_[at_[k + 2 * kAhead]]);
-        const Row& r = rows_[at_[k]];
+        const Row& r = rows_[k];
         cells.number = number(r, Col::ColNumber, r.number);
         cells.seconds = number(r, Col::ColSeconds, r.seconds);
         if (withText) {
             if (const Packed* p = packedOf(r)) {
-                if (k + kAhead < n) packedOf(rows_[at_[k + kAhead]])->Prefetch();
+                if (k + kAhead < n) packedOf(rows_[k + kAhead])->Prefetch();
                 cells.sharedId = col == Col::ColPath ? r.folder : 0;
                 cells.shared = texts_[cells.sharedId];
                 cells.rest = p->View(made, latin);
@@ -455,7 +461,7 @@ void FileListStore::ForEachSortCells(
                 cells.rest = made;
             }
         }
-        f(int64_t(k), cells);
+        f(int64_t(placeOf.empty() ? k : placeOf[k]), cells);
     }
 }
 

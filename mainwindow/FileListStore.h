@@ -46,10 +46,10 @@ public:
     // changed, one bit each.
     uint16_t SetPreview(int64_t row, const FileListRow& value);
     // What a sort by the column reads of each row, read where it is kept,
-    // row after row: the row's numbers and the column's text, whose first
-    // part may be one that other rows share (the same id, the same text: a
-    // path's folder, a mark) and whose rest is a view on the store's own
-    // characters where it holds them as such, else on a text made for it.
+    // the rows in the order they were made, each with its place: the row's numbers and the column's text,
+    // whose first part may be one that other rows share (the same id, the same text: a path's folder, a mark)
+    // and whose rest is a view on the store's own characters where it holds them as such, else on a text made
+    // for it.
     struct SortCells {
         std::optional<int64_t> number, seconds; // as NumberAt gives them
         uint32_t sharedId = 0;

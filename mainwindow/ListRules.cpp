@@ -4,8 +4,10 @@
 #include "texts/Localisation.h"
 
 #include <QStringList>
+#include <QtEndian>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -118,51 +120,94 @@ void AppendCaseKey(std::string& out, QAnyStringView text) {
 }
 
 // A row in the sort: eight bytes of its key from the current depth, read as a
-// big-endian number, and how many of them the key has (9: more follow).
+// big-endian number, and how many of them the key has (9: more follow); row
+// is the row's turn in the sort's input.
 struct SortEntry {
     uint64_t chunk;
     uint32_t row;
     uint32_t left;
 };
 
-// Sorts the entries by (chunk, left), keeping the order of equal ones: a
-// byte at a time from the last for large ranges, skipping bytes all share.
-void StableSortByChunk(SortEntry* first, SortEntry* last, std::vector<SortEntry>& spare) {
+// Room the sort's steps share, made once.
+struct SortRoom {
+    std::vector<SortEntry> spare;
+    std::vector<uint32_t> keys, counts;
+};
+
+// Sorts the entries by (chunk, left), keeping the order of equal ones.
+void StableSortByChunk(SortEntry* first, SortEntry* last, SortRoom& room) {
     const size_t n = size_t(last - first);
-    if (n < 256) {
+    if (n < 64) {
         std::stable_sort(first, last, [](const SortEntry& a, const SortEntry& b) {
             return a.chunk != b.chunk ? a.chunk < b.chunk : a.left < b.left;
         });
         return;
     }
-    // Counts of each byte value: [0] for left, [1 + k] for the chunk's byte k
-    // from the lowest.
-    std::vector<std::array<size_t, 256>> counts(9);
-    for (auto& c : counts)
-        c.fill(0);
+    // Place 0 is left, place 1 + k the chunk's byte k from the lowest; the
+    // values met at each place, ranked.
+    const auto valueAt = [](const SortEntry& e, int place) {
+        return place == 0 ? size_t(e.left & 0xFF) : size_t((e.chunk >> (8 * (place - 1))) & 0xFF);
+    };
+    std::array<std::array<uint32_t, 256>, 9> rank{};
     for (const SortEntry* e = first; e != last; ++e) {
-        ++counts[0][e->left & 0xFF];
+        rank[0][e->left & 0xFF] = 1;
         for (int k = 0; k < 8; ++k)
-            ++counts[size_t(1 + k)][(e->chunk >> (8 * k)) & 0xFF];
+            rank[size_t(1 + k)][(e->chunk >> (8 * k)) & 0xFF] = 1;
     }
-    if (spare.size() < n) spare.resize(n);
+    // The places where entries differ, the most significant first.
+    int varying[9];
+    uint32_t kinds[9];
+    int nVarying = 0;
+    uint64_t product = 1;
+    for (int place = 8; place >= 0; --place) {
+        uint32_t kind = 0;
+        for (uint32_t& r : rank[size_t(place)])
+            r = r ? kind++ : 0;
+        if (kind < 2) continue;
+        kinds[nVarying] = kind;
+        varying[nVarying++] = place;
+        product = std::min<uint64_t>(product * kind, uint64_t(1) << 40);
+    }
+    if (nVarying == 0) return;
+    if (room.spare.size() < n) room.spare.resize(n);
+    if (product <= 2 * n) {
+        // Few kinds of keys (a list's texts often differ in a few places
+        // only): each entry's ranks read as one number, in the order of the
+        // places, and the entries placed by it in one pass.
+        if (room.keys.size() < n) room.keys.resize(n);
+        room.counts.assign(size_t(product) + 1, 0);
+        for (size_t i = 0; i < n; ++i) {
+            uint64_t key = 0;
+            for (int v = 0; v < nVarying; ++v)
+                key = key * kinds[v] + rank[size_t(varying[v])][valueAt(first[i], varying[v])];
+            room.keys[i] = uint32_t(key);
+            ++room.counts[size_t(key) + 1];
+        }
+        for (size_t k = 1; k < room.counts.size(); ++k)
+            room.counts[k] += room.counts[k - 1];
+        for (size_t i = 0; i < n; ++i)
+            room.spare[room.counts[room.keys[i]]++] = first[i];
+        std::copy(room.spare.data(), room.spare.data() + n, first);
+        return;
+    }
+    // Else a byte at a time from the least significant, over the places
+    // where entries differ.
     SortEntry* from = first;
-    SortEntry* to = spare.data();
-    for (size_t pass = 0; pass < 9; ++pass) {
-        auto& count = counts[pass];
-        const uint64_t shift = pass == 0 ? 0 : 8 * (pass - 1);
-        auto byteOf = [&](const SortEntry& e) {
-            return pass == 0 ? size_t(e.left & 0xFF) : size_t((e.chunk >> shift) & 0xFF);
-        };
-        if (count[byteOf(*from)] == n) continue; // every entry shares this byte
-        size_t place = 0;
+    SortEntry* to = room.spare.data();
+    std::array<size_t, 256> count;
+    for (int v = nVarying - 1; v >= 0; --v) {
+        const int place = varying[v];
+        count.fill(0);
+        for (size_t i = 0; i < n; ++i)
+            ++count[valueAt(from[i], place)];
+        size_t at = 0;
         for (size_t& c : count) {
             const size_t here = c;
-            c = place;
-            place += here;
+            c = at;
+            at += here;
         }
         for (size_t i = 0; i < n; ++i)
-            to[count[byteOf(from[i])]++] = from[i];
+            to[count[valueAt(from[i], place)]++] = from[i];
         std::swap(from, to);
     }
     if (from != first) std::copy(from, from + n, first);
@@ -171,17 +216,21 @@ void StableSortByChunk(SortEntry* first, SortEntry* last, std::vector<SortEntry>
 // Sorts the entries by their keys' bytes from depth on, eight at a time,
 // keeping the order of equal keys: only rows whose keys agree so far are
 // sorted again on their next eight bytes, so a long shared beginning costs one
-// look per row, not one per comparison.
+// look per row, not one per comparison. The bytes go on eight past the last
+// key.
 void SortByBytes(SortEntry* first, SortEntry* last, size_t depth, const std::string& bytes,
-                 const std::vector<size_t>& start, std::vector<SortEntry>& spare) {
+                 const std::vector<size_t>& start, SortRoom& room) {
     while (last - first > 1) {
         bool same = true;
         for (SortEntry* e = first; e != last; ++e) {
             const size_t from = start[e->row] + depth, end = start[e->row + 1];
             const size_t n = from < end ? std::min<size_t>(end - from, 9) : 0;
             uint64_t chunk = 0;
-            for (size_t k = 0; k < std::min<size_t>(n, 8); ++k)
-                chunk |= uint64_t(uint8_t(bytes[from + k])) << (56 - 8 * k);
+            if (n > 0) {
+                std::memcpy(&chunk, bytes.data() + from, 8);
+                chunk = qFromBigEndian(chunk);
+                if (n < 8) chunk &= ~uint64_t(0) << (64 - 8 * n);
+            }
             e->chunk = chunk;
             e->left = uint32_t(n);
             same = same && chunk == first->chunk && n == first->left;
@@ -190,12 +239,12 @@ void SortByBytes(SortEntry* first, SortEntry* last, size_t depth, const std::str
             depth += 8;
             continue;
         }
-        if (!same) StableSortByChunk(first, last, spare);
+        if (!same) StableSortByChunk(first, last, room);
         for (SortEntry* run = first; run != last;) {
             SortEntry* end = run + 1;
             while (end != last && end->chunk == run->chunk && end->left == run->left)
                 ++end;
-            if (run->left == 9 && end - run > 1) SortByBytes(run, end, depth + 8, bytes, start, spare);
+            if (run->left == 9 && end - run > 1) SortByBytes(run, end, depth + 8, bytes, start, room);
             run = end;
         }
         return;
@@ -211,9 +260,9 @@ int64_t RowOrder(bool idle, bool ascending, int64_t column, const RowKey& a, con
 
 std::vector<int> SortedRows(bool idle, bool ascending, int64_t column, std::vector<RowKey> keys) {
     RowSort sort(idle, ascending, column, int64_t(keys.size()));
-    for (const RowKey& key : keys) {
-        sort.AddRow(key.number, key.seconds);
-        sort.AddText(key.text);
+    for (size_t r = 0; r < keys.size(); ++r) {
+        sort.AddRow(int64_t(r), keys[r].number, keys[r].seconds);
+        sort.AddText(keys[r].text);
     }
     return sort.Order();
 }
@@ -229,7 +278,14 @@ RowSort::RowSort(bool idle, bool ascending, int64_t column, int64_t count)
 
 RowSort::~RowSort() = default;
 
-void RowSort::AddRow(int64_t number, int64_t seconds) {
+void RowSort::AddRow(int64_t row, int64_t number, int64_t seconds) {
+    const size_t turn = numbers_.size();
+    if (rows_.empty() && row != int64_t(turn)) {
+        rows_.reserve(numbers_.capacity());
+        for (size_t r = 0; r < turn; ++r)
+            rows_.push_back(uint32_t(r));
+    }
+    if (!rows_.empty() || row != int64_t(turn)) rows_.push_back(uint32_t(row));
     numbers_.push_back(number);
     if (byDate_) seconds_.push_back(seconds);
 }
@@ -256,6 +312,15 @@ void RowSort::AddText(uint32_t sharedId, QStringView shared, QAnyStringView rest
         bytes_.append(shared_, from, sharedEnd_[sharedId] - from);
     }
     AppendCaseKey(bytes_, rest);
+    // How far every key so far begins alike, found while the key is at hand.
+    const size_t at = start_.back(), size = bytes_.size() - at;
+    if (start_.size() == 1) {
+        common_ = size;
+    } else {
+        const size_t most = std::min(common_, size);
+        common_ = size_t(std::mismatch(bytes_.data(), bytes_.data() + most, bytes_.data() + at).first -
+                         bytes_.data());
+    }
 }
 
 std::vector<int> RowSort::Order() {
@@ -265,14 +330,16 @@ std::vector<int> RowSort::Order() {
     // first; the sorts after keep the order of equal keys.
     const size_t n = numbers_.size();
     if (byText_) {
+        if (start_.size() < n) common_ = 0;
         start_.resize(n, bytes_.size()); // rows given no text have an empty one
         start_.push_back(bytes_.size());
+        bytes_.append(8, '\0');
     }
 
     // The sign bit flipped, so that numbers order as unsigned.
     auto unsignedOf = [](int64_t v) { return uint64_t(v) ^ (uint64_t(1) << 63); };
     std::vector<SortEntry> entries(n);
-    std::vector<SortEntry> spare;
+    SortRoom room;
     bool inNumberOrder = true;
     int64_t low = n ? numbers_[0] : 0, high = low;
     for (size_t r = 0; r < n; ++r) {
@@ -303,7 +370,7 @@ std::vector<int> RowSort::Order() {
     if (!placed) {
         for (size_t r = 0; r < n; ++r)
             entries[r] = SortEntry{unsignedOf(numbers_[r]), uint32_t(r), 0};
-        StableSortByChunk(entries.data(), entries.data() + n, spare);
+        StableSortByChunk(entries.data(), entries.data() + n, room);
     }
 
     if (byDate_) {
@@ -311,24 +378,14 @@ std::vector<int> RowSort::Order() {
             e.chunk = unsignedOf(seconds_[e.row]);
             e.left = 0;
         }
-        StableSortByChunk(entries.data(), entries.data() + n, spare);
+        StableSortByChunk(entries.data(), entries.data() + n, room);
     } else if (byText_) {
         // What every key begins with is passed over at once.
-        size_t depth = n ? start_[1] - start_[0] : 0;
-        for (size_t r = 1; r < n && depth > 0; ++r) {
-            const char* a = bytes_.data() + start_[0];
-            const char* b = bytes_.data() + start_[r];
-            const size_t most = std::min(depth, start_[r + 1] - start_[r]);
-            size_t same = 0;
-            while (same < most && a[same] == b[same])
-                ++same;
-            depth = same;
-        }
-        SortByBytes(entries.data(), entries.data() + n, depth, bytes_, start_, spare);
+        SortByBytes(entries.data(), entries.data() + n, common_, bytes_, start_, room);
     }
     std::vector<int> order(n);
     for (size_t k = 0; k < n; ++k)
-        order[k] = int(entries[k].row);
+        order[k] = int(rows_.empty() ? entries[k].row : rows_[entries[k].row]);
     if (idle_ && !ascending_) std::reverse(order.begin(), order.end());
     return order;
 }

@@ -36,8 +36,10 @@ public:
     // What the order reads besides the rows' numbers.
     bool ReadsText() const { return byText_; }
     bool ReadsSeconds() const { return byDate_; }
-    // The next row's number (cell 0) and the seconds of its date (cell 8).
-    void AddRow(int64_t number, int64_t seconds);
+    // The next row given: its place in the list, its number (cell 0) and the
+    // seconds of its date (cell 8). Rows may come in any order, each once;
+    // in number order they cost the least.
+    void AddRow(int64_t row, int64_t number, int64_t seconds);
     // That row's text, when the order reads it; as a first part that other
     // rows share (the same id, the same text: its form is made once) and the
     // rest.
@@ -48,9 +50,12 @@ public:
 private:
     const bool idle_, ascending_, byDate_, byText_;
     std::vector<int64_t> numbers_, seconds_;
+    // The place of each row given, when they did not come in place order.
+    std::vector<uint32_t> rows_;
     // The texts' forms side by side, row r's from start_[r].
     std::string bytes_;
     std::vector<size_t> start_;
+    size_t common_ = 0; // the bytes every key so far begins with
     // Where each shared part's form is in shared_, plus one (0: not made).
     std::vector<size_t> sharedAt_, sharedEnd_;
     std::string shared_;

@@ -268,7 +268,7 @@ bool WinMain::ListBoxFich_SortOrder(MultiColumnList& list, int64_t column, std::
     if (const auto* store = dynamic_cast<const FileListStore*>(list.Source())) {
         store->ForEachSortCells(
             int(column), sort.ReadsText(), [&](int64_t row, const FileListStore::SortCells& cells) {
-                sort.AddRow(cells.number ? *cells.number : CellNumber(list, row, ColNumber),
+                sort.AddRow(row, cells.number ? *cells.number : CellNumber(list, row, ColNumber),
                             !sort.ReadsSeconds() ? 0
                             : cells.seconds      ? *cells.seconds
                                                  : CellNumber(list, row, ColSeconds));
@@ -277,7 +277,7 @@ bool WinMain::ListBoxFich_SortOrder(MultiColumnList& list, int64_t column, std::
     } else {
         for (int64_t row = 0; row < list.RowCount(); ++row) {
             const listrules::RowKey key = KeyOfRow(list, row, column, idle);
-            sort.AddRow(key.number, key.seconds);
+            sort.AddRow(row, key.number, key.seconds);
             sort.AddText(key.text);
         }
     }

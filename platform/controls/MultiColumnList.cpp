@@ -295,15 +295,20 @@ public:
         settle();
         emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
         source_->Permute(order);
-        // Persistent indexes (the current cell) follow their rows.
+        // Persistent indexes (the current cell) follow their rows: the few
+        // there are looked for in one pass over the order.
         const QModelIndexList old = persistentIndexList();
         if (!old.isEmpty()) {
-            std::vector<int> where(order.size());
-            for (size_t k = 0; k < order.size(); ++k)
-                where[size_t(order[k])] = int(k);
-            QModelIndexList now;
-            for (const QModelIndex& i : old)
-                now << index(where[size_t(i.row())], i.column());
+            QModelIndexList now = old;
+            std::vector<std::pair<int, int>> wanted; // (old row, index in old)
+            for (int i = 0; i < old.size(); ++i)
+                wanted.emplace_back(old[i].row(), i);
+            std::sort(wanted.begin(), wanted.end());
+            for (size_t k = 0; k < order.size(); ++k) {
+                auto it = std::lower_bound(wanted.begin(), wanted.end(), std::pair<int, int>(order[k], -1));
+                for (; it != wanted.end() && it->first == order[k]; ++it)
+                    now[it->second] = index(int(k), old[it->second].column());
+            }
             changePersistentIndexList(old, now);
         }
         emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
