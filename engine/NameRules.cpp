@@ -96,7 +96,7 @@ NewName ComputeName(const QString& base, const QString& ext, bool folderOrAlias,
             name = TextOps::Replace(name, o.search, o.replacement, cs);
     }
     const int64_t number = row + o.offset;
-    if (o.prefixOn) name = o.prefix.Render(number) + name;
+    if (o.prefixOn) name.prepend(o.prefix.Render(number));
     if (o.suffixOn) name += o.suffix.Render(number);
     if (o.webClean) name = WebClean(WebReplace(name, o.webFind, o.webRepl), o.webAllowed);
     name = WithCase(name, o.nameCase);

@@ -187,7 +187,7 @@ void WinMain::TimerTrait_Action(platform::EventTimer& timer) {
             const int32_t r = ThrPn1;
             // A row that fails is marked and counted; the pass goes on.
             try {
-                ProcessRow(r);
+                ProcessRow(*list, r);
             } catch (const platform::FileError&) {
                 MarkRowFailed(r);
             }
@@ -239,8 +239,8 @@ FileItem WinMain::LookedRowItem(MultiColumnList& list, int64_t row, int64_t slot
     return stored;
 }
 
-void WinMain::ProcessRow(int32_t r) {
-    MultiColumnList* list = ListBoxFich();
+void WinMain::ProcessRow(MultiColumnList& listRef, int32_t r) {
+    MultiColumnList* list = &listRef;
     if (r >= list->RowCount()) return;
     const int64_t slot = SlotOf(*list, r);
     // One look at the row's item serves its validity, lock, date and kind.

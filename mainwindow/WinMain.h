@@ -439,7 +439,7 @@ private:
     platform::FileItem LookedRowItem(platform::MultiColumnList& list, int64_t row, int64_t slot,
                                      platform::FolderHandle::Entry& seen, bool& inFolder);
     // One row of the running pass: previewed or applied, or marked missing.
-    void ProcessRow(int32_t row);
+    void ProcessRow(platform::MultiColumnList& list, int32_t row);
     // A row that failed with an error: "∆", counted as a failure.
     void MarkRowFailed(int32_t row);
     // The end of a pass: sound, summary, emptying, reset, idle again.
