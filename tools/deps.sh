@@ -11,7 +11,7 @@ pkgs=(
   qt6-translations-l10n fonts-dejavu-core fonts-symbola
   # tests: virtual display and its tools, child processes, file systems, validators
   xvfb xauth x11-utils xdotool libxtst6 dbus-x11 imagemagick python3 openssl strace
-  e2fsprogs mount util-linux coreutils findutils procps bash
+  e2fsprogs exfatprogs exfat-fuse mount util-linux coreutils findutils procps bash
   desktop-file-utils appstream
 )
 missing=()

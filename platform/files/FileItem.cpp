@@ -756,6 +756,16 @@ void TakeBack(const QByteArray& path, const ItemIdentity& made) {
     }
 }
 
+// Gives a copy its original's rights; 0 or the error. A file system that
+// holds no setuid, setgid or sticky bit (exFAT, FAT) refuses a mode with one:
+// the copy then gets the plain rights, as cp gives them.
+template <class Chmod> int GiveRights(mode_t mode, const Chmod& chmodTo) {
+    if (chmodTo(mode & 07777) == 0) return 0;
+    const int err = errno;
+    if (err != EPERM || (mode & 07000) == 0) return err;
+    return chmodTo(mode & 0777) == 0 ? 0 : errno;
+}
+
 // Returns what it made.
 ItemIdentity CopyFileBytes(const QByteArray& from, const QByteArray& to, const struct stat& st) {
     // Non-blocking: should the file have become a named pipe since it was
@@ -798,7 +808,7 @@ ItemIdentity CopyFileBytes(const QByteArray& from, const QByteArray& to, const s
         // A long copy keeps the windows drawn.
         YieldPoint();
     }
-    if (!err && ::fchmod(out, st.st_mode & 07777) != 0) err = errno;
+    if (!err) err = GiveRights(st.st_mode, [out](mode_t m) { return ::fchmod(out, m); });
     if (!err) {
         struct timespec ts[2] = {st.st_atim, st.st_mtim};
         ::futimens(out, ts);
@@ -845,8 +855,10 @@ void CopyTree(const QByteArray& from, const QByteArray& place) {
                 // Rights and date last, so that a read-only folder could be filled first.
                 struct timespec ts[2] = {step.st.st_atim, step.st.st_mtim};
                 ::utimensat(AT_FDCWD, step.to.constData(), ts, AT_SYMLINK_NOFOLLOW);
-                if (::chmod(step.to.constData(), step.st.st_mode & 07777) != 0)
-                    Fail(errno, QStringLiteral("Droits impossibles à donner à"), step.to);
+                const QByteArray& folder = step.to;
+                if (const int err = GiveRights(
+                        step.st.st_mode, [&folder](mode_t m) { return ::chmod(folder.constData(), m); }))
+                    Fail(err, QStringLiteral("Droits impossibles à donner à"), step.to);
                 continue;
             }
             const struct stat st = LStatOrFail(step.from);

@@ -763,6 +763,28 @@ TEST_F(ItemOps, ACopyUnderWayShowsNothingPartUnderTheCopysName) {
     EXPECT_EQ(SoundClip::PlayLog(), QStringList({"Bop.wav"}));
 }
 
+// A memory card or USB stick (exFAT) holds no special rights: a folder shared
+// with a group (setgid) or a program that runs as its owner (setuid) is
+// copied there with its plain rights.
+TEST_F(ItemOps, ACopyOntoADiskWithoutSpecialRightsKeepsThePlainOnes) {
+    const QString stick = tree.dir("stick");
+    testsupport::RightlessDisk disk(stick, tree.path());
+    if (!disk.usable()) GTEST_SKIP() << "no exFAT file system can be mounted here";
+    const QString shared = tree.file("src/shared/notes.txt", "notes");
+    const QString tool = tree.file("src/tool", "#!/bin/sh\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(tree.abs("src/shared")).constData(), 02775), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(tool).constData(), 04755), 0);
+    drop({tree.abs("src/shared"), tool});
+    list->SelectAll();
+    responder.PushItem(FileItem::FromPath(stick));
+    w->EltsSelCopy();
+    EXPECT_EQ(FileContent(stick + "/shared/notes.txt"), "notes");
+    EXPECT_EQ(FileContent(stick + "/tool"), "#!/bin/sh\n");
+    EXPECT_EQ(SoundClip::PlayLog(), QStringList({"Bop.wav"}));
+    EXPECT_EQ(beeps(), 0);
+    EXPECT_EQ(responder.shown.size(), 1);
+}
+
 // An item opened with the program (a second launch) while a command goes
 // through the selected rows: its adding run, whose rows and final sort move
 // the rows about, waits for the command's end.

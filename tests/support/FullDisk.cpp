@@ -55,4 +55,15 @@ KindlessDisk::KindlessDisk(const QString& at, const QString& imageDir) : Mounted
                Run(QStringLiteral("mount"), {"-o", "loop", image, at});
 }
 
+RightlessDisk::RightlessDisk(const QString& at, const QString& imageDir) : MountedDisk(at) {
+    const QString image = imageDir + QStringLiteral("/rightless.img");
+    QFile f(image);
+    if (!f.open(QIODevice::WriteOnly) || !f.resize(16 << 20)) return;
+    f.close();
+    // The kernel's driver where there is one, else the FUSE one.
+    mounted_ = Run(QStringLiteral("mkfs.exfat"), {image}) &&
+               (Run(QStringLiteral("mount"), {"-o", "loop", "-t", "exfat", image, at}) ||
+                Run(QStringLiteral("mount"), {"-o", "loop", "-t", "exfat-fuse", image, at}));
+}
+
 } // namespace testsupport

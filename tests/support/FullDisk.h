@@ -41,4 +41,11 @@ public:
     KindlessDisk(const QString& at, const QString& imageDir);
 };
 
+// An exFAT image on a loop device, as most memory cards and USB sticks come:
+// it holds no owner and refuses the setuid, setgid and sticky bits.
+class RightlessDisk : public MountedDisk {
+public:
+    RightlessDisk(const QString& at, const QString& imageDir);
+};
+
 } // namespace testsupport
