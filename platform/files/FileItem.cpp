@@ -628,6 +628,9 @@ void FileItem::SetLocked(bool locked) {
     mode = locked ? (mode & ~mode_t(0222)) : (mode | S_IWUSR);
     if (::fchmodat(AT_FDCWD, path_.constData(), mode, AT_SYMLINK_NOFOLLOW) != 0)
         Fail(errno, QStringLiteral("Verrouillage impossible de"), path_);
+    // Some file systems take the change and keep none (exFAT; FAT for a
+    // folder): a lock that did not hold is a failure.
+    if (Locked() != locked) Fail(ENOTSUP, QStringLiteral("Verrouillage non gardé par le système :"), path_);
 }
 
 void FileItem::SetExtensionVisible(bool) {

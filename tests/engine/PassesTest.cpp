@@ -14,6 +14,7 @@
 #include "platform/controls/TextEntryField.h"
 #include "platform/media/SoundClip.h"
 #include "platform/runtime/EventTimer.h"
+#include "support/FullDisk.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestSupport.h"
 #include "util/Fncts.h"
@@ -390,6 +391,26 @@ TEST_F(Passes, ALockedItemIsRenamedOnlyOnceUnlocked) {
     Preview();
     Apply();
     EXPECT_TRUE(QFileInfo(renamed).permissions() & QFile::WriteOwner);
+}
+
+// A memory card or USB stick (exFAT, FAT) may keep no lock: the system takes
+// the change of rights and keeps none (FAT does so for a folder). The row
+// fails and shows the item as it is.
+TEST_F(Passes, ALockTheFileSystemCannotKeepIsAFailure) {
+    const QString stick = tree.dir("stick");
+    testsupport::RightlessDisk disk(stick, tree.path());
+    if (!disk.usable()) GTEST_SKIP() << "no exFAT file system can be mounted here";
+    const QString path = tree.file("stick/photo.jpg", "p");
+    ASSERT_FALSE(FileItem::FromPath(path).Locked());
+    const int row = Add(path);
+    Quietly([&] { w->RadioButtVerrouil(2)->SetValue(true); });
+    Preview();
+    Apply();
+    EXPECT_FALSE(FileItem::FromPath(path).Locked());
+    EXPECT_EQ(Cell(row, 6), kProblem);
+    EXPECT_EQ(Cell(row, 2), QStringLiteral("☐"));
+    ASSERT_EQ(responder.shown.size(), 1);
+    EXPECT_EQ(responder.shown.first().message, kNotAllDone);
 }
 
 TEST_F(Passes, DatesAreSetOnTheItemItself) {
