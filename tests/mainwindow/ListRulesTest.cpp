@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 #include <numeric>
 #include <random>
 
@@ -52,13 +53,32 @@ std::vector<int> OrderByPairs(bool idle, bool ascending, int64_t column, const s
     return expected;
 }
 
+// The same sort given the rows last first, each text cut after its last "/"
+// into a first part that rows share and the rest, as the list's paths are.
+std::vector<int> SortedFromParts(bool idle, bool ascending, int64_t column, const std::vector<RowKey>& keys) {
+    listrules::RowSort sort(idle, ascending, column, int64_t(keys.size()));
+    std::map<QString, uint32_t> ids;
+    for (int64_t r = int64_t(keys.size()) - 1; r >= 0; --r) {
+        const RowKey& k = keys[size_t(r)];
+        sort.AddRow(r, k.number, k.seconds);
+        const qsizetype cut = k.text.lastIndexOf(u'/') + 1;
+        const QString shared = k.text.left(cut);
+        const uint32_t id = ids.emplace(shared, uint32_t(ids.size() + 1)).first->second;
+        sort.AddText(id, shared, k.text.mid(cut));
+    }
+    return sort.Order();
+}
+
 void ExpectSameOrders(const std::vector<RowKey>& keys) {
     for (bool idle : {true, false})
         for (bool ascending : {true, false})
-            for (int64_t column : {0, 3, 5})
-                EXPECT_EQ(listrules::SortedRows(idle, ascending, column, keys),
-                          OrderByPairs(idle, ascending, column, keys))
+            for (int64_t column : {0, 3, 5}) {
+                const std::vector<int> expected = OrderByPairs(idle, ascending, column, keys);
+                EXPECT_EQ(listrules::SortedRows(idle, ascending, column, keys), expected)
                     << idle << ascending << column;
+                EXPECT_EQ(SortedFromParts(idle, ascending, column, keys), expected)
+                    << idle << ascending << column << " in parts";
+            }
 }
 
 QString Undecoded(const QString& before, unsigned char byte, const QString& after = QString()) {
