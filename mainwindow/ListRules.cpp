@@ -7,6 +7,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -213,27 +214,69 @@ void StableSortByChunk(SortEntry* first, SortEntry* last, SortRoom& room) {
     if (from != first) std::copy(from, from + n, first);
 }
 
+} // namespace
+
+// Eight bytes of s from at on as they lie, zeros past its end.
+uint64_t Load8(const std::string& s, size_t at) {
+    uint64_t v = 0;
+    if (at + 8 <= s.size())
+        std::memcpy(&v, s.data() + at, 8);
+    else if (at < s.size())
+        std::memcpy(&v, s.data() + at, s.size() - at);
+    return v;
+}
+
+// The rows' keys: each a shared first part (a folder's, kept once for all its
+// rows) and the rest.
+struct KeyBytes {
+    const std::string& rests;
+    const std::vector<size_t>& start; // row r's rest from start[r] to start[r + 1]
+    const std::string& shared;
+    const std::vector<uint32_t>& sharedOf; // each row's part, 0 for none; empty: none for all
+    const std::vector<size_t>& sharedAt;   // a part's first byte in shared, plus one
+    const std::vector<size_t>& sharedEnd;
+
+    // Eight bytes of row r's key from depth, read as a big-endian number,
+    // and how many the key has from there (9: more follow).
+    uint64_t Chunk(uint32_t r, size_t depth, uint32_t& left) const {
+        size_t sFrom = 0, sSize = 0;
+        if (!sharedOf.empty() && sharedOf[r] != 0) {
+            sFrom = sharedAt[sharedOf[r]] - 1;
+            sSize = sharedEnd[sharedOf[r]] - sFrom;
+        }
+        const size_t rFrom = start[r], size = sSize + start[r + 1] - rFrom;
+        const size_t n = depth < size ? std::min<size_t>(size - depth, 9) : 0;
+        left = uint32_t(n);
+        if (n == 0) return 0;
+        uint64_t chunk;
+        if (depth >= sSize) {
+            chunk = Load8(rests, rFrom + (depth - sSize));
+        } else if (depth + 8 <= sSize) {
+            std::memcpy(&chunk, shared.data() + sFrom + depth, 8);
+        } else {
+            char joined[16];
+            std::memcpy(joined, shared.data() + sFrom + depth, sSize - depth);
+            const uint64_t rest = Load8(rests, rFrom);
+            std::memcpy(joined + (sSize - depth), &rest, 8);
+            std::memcpy(&chunk, joined, 8);
+        }
+        chunk = qFromBigEndian(chunk);
+        return n < 8 ? chunk & (~uint64_t(0) << (64 - 8 * n)) : chunk;
+    }
+};
+
+namespace {
+
 // Sorts the entries by their keys' bytes from depth on, eight at a time,
 // keeping the order of equal keys: only rows whose keys agree so far are
 // sorted again on their next eight bytes, so a long shared beginning costs one
-// look per row, not one per comparison. The bytes go on eight past the last
-// key.
-void SortByBytes(SortEntry* first, SortEntry* last, size_t depth, const std::string& bytes,
-                 const std::vector<size_t>& start, SortRoom& room) {
+// look per row, not one per comparison.
+void SortByBytes(SortEntry* first, SortEntry* last, size_t depth, const KeyBytes& keys, SortRoom& room) {
     while (last - first > 1) {
         bool same = true;
         for (SortEntry* e = first; e != last; ++e) {
-            const size_t from = start[e->row] + depth, end = start[e->row + 1];
-            const size_t n = from < end ? std::min<size_t>(end - from, 9) : 0;
-            uint64_t chunk = 0;
-            if (n > 0) {
-                std::memcpy(&chunk, bytes.data() + from, 8);
-                chunk = qFromBigEndian(chunk);
-                if (n < 8) chunk &= ~uint64_t(0) << (64 - 8 * n);
-            }
-            e->chunk = chunk;
-            e->left = uint32_t(n);
-            same = same && chunk == first->chunk && n == first->left;
+            e->chunk = keys.Chunk(e->row, depth, e->left);
+            same = same && e->chunk == first->chunk && e->left == first->left;
         }
         if (same && first->left == 9) {
             depth += 8;
@@ -244,7 +287,7 @@ void SortByBytes(SortEntry* first, SortEntry* last, size_t depth, const std::str
             SortEntry* end = run + 1;
             while (end != last && end->chunk == run->chunk && end->left == run->left)
                 ++end;
-            if (run->left == 9 && end - run > 1) SortByBytes(run, end, depth + 8, bytes, start, room);
+            if (run->left == 9 && end - run > 1) SortByBytes(run, end, depth + 8, keys, room);
             run = end;
         }
         return;
@@ -290,37 +333,77 @@ void RowSort::AddRow(int64_t row, int64_t number, int64_t seconds) {
     if (byDate_) seconds_.push_back(seconds);
 }
 
+KeyBytes RowSort::keyBytes() const {
+    return KeyBytes{bytes_, start_, shared_, sharedOf_, sharedAt_, sharedEnd_};
+}
+
 void RowSort::AddText(uint32_t sharedId, QStringView shared, QAnyStringView rest) {
     if (!byText_) return;
+    const size_t turn = start_.size();
     // Room guessed from the first rows, so that the buffer seldom moves.
-    if (start_.size() == 1024 && numbers_.capacity() > 2048)
+    if (turn == 1024 && numbers_.capacity() > 2048)
         bytes_.reserve(bytes_.size() / 1024 * numbers_.capacity() * 9 / 8);
     start_.push_back(bytes_.size());
-    if (!shared.isEmpty()) {
+    if (shared.isEmpty()) sharedId = 0;
+    if (sharedId != 0) {
         if (sharedAt_.size() <= sharedId) {
             sharedAt_.resize(size_t(sharedId) + 1, 0);
             sharedEnd_.resize(size_t(sharedId) + 1, 0);
         }
+        // The shared part ends with a whole character (a folder's "/"), so
+        // its form begins the whole text's.
         if (sharedAt_[sharedId] == 0) {
             sharedAt_[sharedId] = shared_.size() + 1;
             AppendCaseKey(shared_, shared);
             sharedEnd_[sharedId] = shared_.size();
         }
-        // The shared part ends with a whole character (a folder's "/"), so
-        // its form begins the whole text's.
-        const size_t from = sharedAt_[sharedId] - 1;
-        bytes_.append(shared_, from, sharedEnd_[sharedId] - from);
+        if (sharedOf_.empty()) sharedOf_.reserve(start_.capacity());
+        sharedOf_.resize(turn, 0);
+        sharedOf_.push_back(sharedId);
+    } else if (!sharedOf_.empty()) {
+        sharedOf_.push_back(0);
     }
     AppendCaseKey(bytes_, rest);
-    // How far every key so far begins alike, found while the key is at hand.
-    const size_t at = start_.back(), size = bytes_.size() - at;
-    if (start_.size() == 1) {
-        common_ = size;
-    } else {
-        const size_t most = std::min(common_, size);
-        common_ = size_t(std::mismatch(bytes_.data(), bytes_.data() + most, bytes_.data() + at).first -
-                         bytes_.data());
+    // How far every key so far begins alike, found while the key is at hand;
+    // a shared part is compared with the first key once for all its rows.
+    if (turn == 0) {
+        common_ = (sharedId != 0 ? sharedEnd_[sharedId] - sharedAt_[sharedId] + 1 : 0) + bytes_.size();
+        return;
     }
+    size_t depth = 0;
+    if (sharedId != 0) {
+        const size_t from = sharedAt_[sharedId] - 1, size = sharedEnd_[sharedId] - from;
+        if (sharedAlike_.size() <= sharedId) sharedAlike_.resize(size_t(sharedId) + 1, SIZE_MAX);
+        size_t& alike = sharedAlike_[sharedId];
+        if (alike == SIZE_MAX) alike = alikeWithFirst(shared_, from, size, 0);
+        if (alike < size) {
+            common_ = std::min(common_, alike);
+            return;
+        }
+        depth = size;
+    }
+    if (depth < common_) {
+        const size_t from = start_.back();
+        common_ =
+            std::min(common_, depth + alikeWithFirst(bytes_, from,
+                                                     std::min(bytes_.size() - from, common_ - depth), depth));
+    }
+}
+
+// How many of the size bytes of s from from on are the first key's from depth on.
+size_t RowSort::alikeWithFirst(const std::string& s, size_t from, size_t size, size_t depth) const {
+    const KeyBytes keys = keyBytes();
+    size_t d = 0;
+    while (d < size) {
+        uint32_t left = 0;
+        const uint64_t a = keys.Chunk(0, depth + d, left);
+        const uint64_t b = qFromBigEndian(Load8(s, from + d));
+        const size_t most = std::min<size_t>({left, 8, size - d});
+        const size_t alike = std::min(a == b ? 8 : size_t(std::countl_zero(a ^ b) / 8), most);
+        d += alike;
+        if (alike < 8) break;
+    }
+    return d;
 }
 
 std::vector<int> RowSort::Order() {
@@ -333,7 +416,7 @@ std::vector<int> RowSort::Order() {
         if (start_.size() < n) common_ = 0;
         start_.resize(n, bytes_.size()); // rows given no text have an empty one
         start_.push_back(bytes_.size());
-        bytes_.append(8, '\0');
+        if (!sharedOf_.empty()) sharedOf_.resize(n, 0);
     }
 
     // The sign bit flipped, so that numbers order as unsigned.
@@ -381,7 +464,7 @@ std::vector<int> RowSort::Order() {
         StableSortByChunk(entries.data(), entries.data() + n, room);
     } else if (byText_) {
         // What every key begins with is passed over at once.
-        SortByBytes(entries.data(), entries.data() + n, common_, bytes_, start_, room);
+        SortByBytes(entries.data(), entries.data() + n, common_, keyBytes(), room);
     }
     std::vector<int> order(n);
     for (size_t k = 0; k < n; ++k)

@@ -26,6 +26,8 @@ int64_t RowOrder(bool idle, bool ascending, int64_t column, const RowKey& a, con
 // row result[k], in RowOrder's order reversed for a descending sort.
 std::vector<int> SortedRows(bool idle, bool ascending, int64_t column, std::vector<RowKey> keys);
 
+struct KeyBytes;
+
 // The same sort, given each row's key once, in row order, and each text read
 // where it is kept: it is turned into the sort's own form at once, so the
 // texts themselves are never made or all held.
@@ -48,16 +50,21 @@ public:
     std::vector<int> Order();
 
 private:
+    KeyBytes keyBytes() const;
+    size_t alikeWithFirst(const std::string& s, size_t from, size_t size, size_t depth) const;
     const bool idle_, ascending_, byDate_, byText_;
     std::vector<int64_t> numbers_, seconds_;
     // The place of each row given, when they did not come in place order.
     std::vector<uint32_t> rows_;
-    // The texts' forms side by side, row r's from start_[r].
+    // The texts' forms side by side, row r's from start_[r], after the form
+    // of its shared part, if any (sharedOf_[r]).
     std::string bytes_;
     std::vector<size_t> start_;
+    std::vector<uint32_t> sharedOf_;
     size_t common_ = 0; // the bytes every key so far begins with
     // Where each shared part's form is in shared_, plus one (0: not made).
     std::vector<size_t> sharedAt_, sharedEnd_;
+    std::vector<size_t> sharedAlike_; // how far each part begins as the first key
     std::string shared_;
 };
 
