@@ -18,6 +18,15 @@ namespace {
 const QString kParagraph = QStringLiteral("\n \n");
 } // namespace
 
+// A row in the sort: eight bytes of its key from the current depth, read as a
+// big-endian number, and how many of them the key has (9: more follow); row
+// is the row's turn in the sort's input.
+struct SortEntry {
+    uint64_t chunk;
+    uint32_t row;
+    uint32_t left;
+};
+
 namespace {
 
 using enum FileListRow::Column;
@@ -120,15 +129,6 @@ void AppendCaseKey(std::string& out, QAnyStringView text) {
     });
 }
 
-// A row in the sort: eight bytes of its key from the current depth, read as a
-// big-endian number, and how many of them the key has (9: more follow); row
-// is the row's turn in the sort's input.
-struct SortEntry {
-    uint64_t chunk;
-    uint32_t row;
-    uint32_t left;
-};
-
 // Room the sort's steps share, made once.
 struct SortRoom {
     std::vector<SortEntry> spare;
@@ -149,11 +149,19 @@ void StableSortByChunk(SortEntry* first, SortEntry* last, SortRoom& room) {
     const auto valueAt = [](const SortEntry& e, int place) {
         return place == 0 ? size_t(e.left & 0xFF) : size_t((e.chunk >> (8 * (place - 1))) & 0xFF);
     };
-    std::array<std::array<uint32_t, 256>, 9> rank{};
+    // The places where entries differ at all, then the values met there.
+    uint64_t differ = 0;
+    uint32_t differLeft = 0;
     for (const SortEntry* e = first; e != last; ++e) {
-        rank[0][e->left & 0xFF] = 1;
-        for (int k = 0; k < 8; ++k)
-            rank[size_t(1 + k)][(e->chunk >> (8 * k)) & 0xFF] = 1;
+        differ |= e->chunk ^ first->chunk;
+        differLeft |= e->left ^ first->left;
+    }
+    std::array<std::array<uint32_t, 256>, 9> rank{};
+    for (int place = 0; place < 9; ++place) {
+        if (place == 0 ? differLeft == 0 : ((differ >> (8 * (place - 1))) & 0xFF) == 0) continue;
+        std::array<uint32_t, 256>& met = rank[size_t(place)];
+        for (const SortEntry* e = first; e != last; ++e)
+            met[valueAt(*e, place)] = 1;
     }
     // The places where entries differ, the most significant first.
     int varying[9];
@@ -314,22 +322,36 @@ RowSort::RowSort(bool idle, bool ascending, int64_t column, int64_t count)
     : idle_(idle), ascending_(ascending), byDate_(idle && column == ColDate),
       byText_(idle && column != ColNumber && !byDate_) {
     const size_t n = size_t(std::max<int64_t>(count, 0));
-    numbers_.reserve(n);
+    entries_.reserve(n);
     if (byDate_) seconds_.reserve(n);
     if (byText_) start_.reserve(n + 1);
 }
 
 RowSort::~RowSort() = default;
 
+namespace {
+// The sign bit flipped, so that numbers order as unsigned.
+uint64_t UnsignedOf(int64_t v) {
+    return uint64_t(v) ^ (uint64_t(1) << 63);
+}
+} // namespace
+
 void RowSort::AddRow(int64_t row, int64_t number, int64_t seconds) {
-    const size_t turn = numbers_.size();
+    const size_t turn = entries_.size();
     if (rows_.empty() && row != int64_t(turn)) {
-        rows_.reserve(numbers_.capacity());
+        rows_.reserve(entries_.capacity());
         for (size_t r = 0; r < turn; ++r)
             rows_.push_back(uint32_t(r));
     }
     if (!rows_.empty() || row != int64_t(turn)) rows_.push_back(uint32_t(row));
-    numbers_.push_back(number);
+    if (turn == 0) {
+        low_ = high_ = number;
+    } else {
+        inNumberOrder_ = inNumberOrder_ && UnsignedOf(number) >= entries_.back().chunk;
+        low_ = std::min(low_, number);
+        high_ = std::max(high_, number);
+    }
+    entries_.push_back(SortEntry{UnsignedOf(number), uint32_t(turn), 0});
     if (byDate_) seconds_.push_back(seconds);
 }
 
@@ -341,8 +363,8 @@ void RowSort::AddText(uint32_t sharedId, QStringView shared, QAnyStringView rest
     if (!byText_) return;
     const size_t turn = start_.size();
     // Room guessed from the first rows, so that the buffer seldom moves.
-    if (turn == 1024 && numbers_.capacity() > 2048)
-        bytes_.reserve(bytes_.size() / 1024 * numbers_.capacity() * 9 / 8);
+    if (turn == 1024 && entries_.capacity() > 2048)
+        bytes_.reserve(bytes_.size() / 1024 * entries_.capacity() * 9 / 8);
     start_.push_back(bytes_.size());
     if (shared.isEmpty()) sharedId = 0;
     if (sharedId != 0) {
@@ -411,7 +433,7 @@ std::vector<int> RowSort::Order() {
     // descending sort is the ascending one reversed, and the busy order is
     // the number order whatever the direction. The rows go in number order
     // first; the sorts after keep the order of equal keys.
-    const size_t n = numbers_.size();
+    const size_t n = entries_.size();
     if (byText_) {
         if (start_.size() < n) common_ = 0;
         start_.resize(n, bytes_.size()); // rows given no text have an empty one
@@ -419,56 +441,42 @@ std::vector<int> RowSort::Order() {
         if (!sharedOf_.empty()) sharedOf_.resize(n, 0);
     }
 
-    // The sign bit flipped, so that numbers order as unsigned.
-    auto unsignedOf = [](int64_t v) { return uint64_t(v) ^ (uint64_t(1) << 63); };
-    std::vector<SortEntry> entries(n);
+    // The entries hold the rows' numbers as given.
+    SortEntry* const first = entries_.data();
+    SortEntry* const last = first + n;
     SortRoom room;
-    bool inNumberOrder = true;
-    int64_t low = n ? numbers_[0] : 0, high = low;
-    for (size_t r = 0; r < n; ++r) {
-        inNumberOrder = inNumberOrder && (r == 0 || numbers_[r - 1] <= numbers_[r]);
-        low = std::min(low, numbers_[r]);
-        high = std::max(high, numbers_[r]);
-    }
-    bool placed = inNumberOrder;
-    if (inNumberOrder) {
-        for (size_t r = 0; r < n; ++r)
-            entries[r].row = uint32_t(r);
-    } else if (uint64_t(high) - uint64_t(low) < 4 * uint64_t(n) + 1024) {
+    bool placed = inNumberOrder_;
+    if (!placed && uint64_t(high_) - uint64_t(low_) < 4 * uint64_t(n) + 1024) {
         // Numbers few apart (a list's are its rows' slots): each row put at
         // its number's place at once, unless two rows share one.
-        std::vector<uint32_t> at(size_t(high - low) + 1, UINT32_MAX);
+        std::vector<uint32_t> at(size_t(high_ - low_) + 1, UINT32_MAX);
         placed = true;
         for (size_t r = 0; r < n && placed; ++r) {
-            uint32_t& slot = at[size_t(numbers_[r] - low)];
+            uint32_t& slot = at[size_t(int64_t(first[r].chunk ^ (uint64_t(1) << 63)) - low_)];
             placed = slot == UINT32_MAX;
             slot = uint32_t(r);
         }
         if (placed) {
             size_t k = 0;
             for (const uint32_t r : at)
-                if (r != UINT32_MAX) entries[k++].row = r;
+                if (r != UINT32_MAX) first[k++].row = r;
         }
     }
-    if (!placed) {
-        for (size_t r = 0; r < n; ++r)
-            entries[r] = SortEntry{unsignedOf(numbers_[r]), uint32_t(r), 0};
-        StableSortByChunk(entries.data(), entries.data() + n, room);
-    }
+    if (!placed) StableSortByChunk(first, last, room);
 
     if (byDate_) {
-        for (SortEntry& e : entries) {
-            e.chunk = unsignedOf(seconds_[e.row]);
-            e.left = 0;
+        for (SortEntry* e = first; e != last; ++e) {
+            e->chunk = UnsignedOf(seconds_[e->row]);
+            e->left = 0;
         }
-        StableSortByChunk(entries.data(), entries.data() + n, room);
+        StableSortByChunk(first, last, room);
     } else if (byText_) {
         // What every key begins with is passed over at once.
-        SortByBytes(entries.data(), entries.data() + n, common_, keyBytes(), room);
+        SortByBytes(first, last, common_, keyBytes(), room);
     }
     std::vector<int> order(n);
     for (size_t k = 0; k < n; ++k)
-        order[k] = int(rows_.empty() ? entries[k].row : rows_[entries[k].row]);
+        order[k] = int(rows_.empty() ? first[k].row : rows_[first[k].row]);
     if (idle_ && !ascending_) std::reverse(order.begin(), order.end());
     return order;
 }

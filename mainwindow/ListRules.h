@@ -27,6 +27,7 @@ int64_t RowOrder(bool idle, bool ascending, int64_t column, const RowKey& a, con
 std::vector<int> SortedRows(bool idle, bool ascending, int64_t column, std::vector<RowKey> keys);
 
 struct KeyBytes;
+struct SortEntry;
 
 // The same sort, given each row's key once, in row order, and each text read
 // where it is kept: it is turned into the sort's own form at once, so the
@@ -53,7 +54,11 @@ private:
     KeyBytes keyBytes() const;
     size_t alikeWithFirst(const std::string& s, size_t from, size_t size, size_t depth) const;
     const bool idle_, ascending_, byDate_, byText_;
-    std::vector<int64_t> numbers_, seconds_;
+    // One per row given: its number, then what the order reads.
+    std::vector<SortEntry> entries_;
+    bool inNumberOrder_ = true;
+    int64_t low_ = 0, high_ = 0; // the numbers' range
+    std::vector<int64_t> seconds_;
     // The place of each row given, when they did not come in place order.
     std::vector<uint32_t> rows_;
     // The texts' forms side by side, row r's from start_[r], after the form

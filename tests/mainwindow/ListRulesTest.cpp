@@ -147,10 +147,13 @@ TEST(ListRules, SortedRowsFollowTheOrderOfTwoRows) {
     std::vector<int64_t> numbers(size_t(texts.size()));
     std::iota(numbers.begin(), numbers.end(), 1);
     std::shuffle(numbers.begin(), numbers.end(), std::mt19937(7));
-    std::vector<RowKey> keys;
-    for (int i = 0; i < texts.size(); ++i)
-        keys.push_back(RowKey{numbers[size_t(i)], texts[i], int64_t(i % 4) - 2});
-    ExpectSameOrders(keys);
+    // Numbers close together, then far apart and below zero.
+    for (const int64_t scale : {int64_t(1), int64_t(-1'000'000'007'000)}) {
+        std::vector<RowKey> keys;
+        for (int i = 0; i < texts.size(); ++i)
+            keys.push_back(RowKey{numbers[size_t(i)] * scale, texts[i], int64_t(i % 4) - 2});
+        ExpectSameOrders(keys);
+    }
 }
 
 // Many rows of few letters, mostly sharing a long beginning, with many equal
