@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """SIGTERM reaches the built program as the system sends it: during an apply
 pass, during an adding run, while a box is up, twice in a row, while a list
-command works, and while the cleaning window holds names just typed. The
-program ends within 2 s (a second signal at once), writes its preferences
-once, never crashes, keeps what was typed, and every file keeps its old or
-its new name (the set of inodes is unchanged).
+command works, while the cleaning window holds names just typed, and while a
+copy is under way. The program ends within 2 s (a second signal at once),
+writes its preferences once, never crashes, keeps what was typed, leaves no
+part of a copy under the copy's name, and every file keeps its old or its new
+name (the set of inodes is unchanged).
 
     xvfb-run -a -s '-screen 0 1920x1080x24' python3 end_signals.py PROGRAM CASE
 """
@@ -29,11 +30,12 @@ REMOVE_ROWS = (758, 205)
 
 
 class Renames:
-    """The first rename into a folder, through inotify."""
+    """The first rename into a folder, through inotify; or, asked, the first
+    item made there."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, mask=0x00000080):  # MOVED_TO
         self.fd = live.e2e.libc.inotify_init1(os.O_NONBLOCK)
-        live.e2e.libc.inotify_add_watch(self.fd, folder.encode(), 0x00000080)  # MOVED_TO
+        live.e2e.libc.inotify_add_watch(self.fd, folder.encode(), mask)
 
     def seen(self):
         try:
@@ -51,12 +53,15 @@ def inodes(folder):
 
 
 class Case:
-    def __init__(self, program, work, files, prefs=()):
+    def __init__(self, program, work, files, prefs=(), big=0):
         self.items = os.path.join(work, "items")
         self.lot = os.path.join(self.items, "lot")
         os.makedirs(self.lot)
         for i in range(files):
             open(os.path.join(self.lot, "f_%06d.dat" % i), "wb").close()
+        if big:
+            with open(os.path.join(self.lot, "big.dat"), "wb") as f:
+                f.truncate(big)  # sparse: it takes no room
         self.before = inodes(self.items)
         self.box = live.Sandbox(work, ["Contenu Dossiers :@: True", "Niveau Ss Doss :@: 10", "Prefixer :@: True",
                                        "EdField Prefix :@: n_", "Reset Liste :@: 0", "Reset Reglages :@: 0"]
@@ -211,6 +216,41 @@ def typed_names(box_up):
     return run
 
 
+FILE_MENU = (29, 8)
+COPY_SELECTED = (138, 121)
+SECOND_ROW = (300, 91)
+COPY_SIZE = 512 << 20
+
+
+def copy_under_way(c):
+    """The copy of the selected row's big file; the signal comes once it has
+    begun, and the program is held stopped for the grace the end gives a
+    handler (as a slow disk would hold the copy), so it ends during it."""
+    p = c.prog
+    p.wait_idle(60)
+    dest = os.path.join(os.path.dirname(c.items), "dest")
+    os.makedirs(dest)
+    made = Renames(dest, 0x00000100)  # CREATE
+    p.click(*SECOND_ROW)  # the file; the first row is its folder
+    p.click(*FILE_MENU)
+    p.xdotool("sleep", 0.5)
+    p.click(*COPY_SELECTED)
+    p.xdotool("sleep", 1, "type", "--delay", 20, dest)
+    p.xdotool("key", "Return")
+    live.wait_for(made.seen, 30, "the copy to begin")
+    sent = c.term()
+    time.sleep(0.1)  # the signal reaches the program, its grace begins
+    os.kill(p.proc.pid, signal.SIGSTOP)
+    time.sleep(1.5)
+    os.kill(p.proc.pid, signal.SIGCONT)
+    took = c.ended(sent, 3.5)
+    copy = os.path.join(dest, "big.dat")
+    if os.path.lexists(copy) and os.path.getsize(copy) != COPY_SIZE:
+        live.fail("a part of the copy (%d bytes of %d) is left under its name" % (os.path.getsize(copy), COPY_SIZE))
+    c.written(1)
+    return "ended %.2f s after SIGTERM during a copy, nothing partial under its name" % took
+
+
 CASES = {
     # Enough files that the apply pass still runs when the signal comes.
     "apply": (30000, during_apply),
@@ -221,6 +261,7 @@ CASES = {
     "remove_rows": (20000, list_command(REMOVE_ROWS, select_rows)),
     "typed_names": (1, typed_names(False)),
     "typed_names_box": (1, typed_names(True)),
+    "copy": (0, copy_under_way),
 }
 # The cleaning window shown at the start, where the clicks expect it.
 PREFS = {
@@ -235,7 +276,7 @@ def main():
     work = tempfile.mkdtemp(prefix="rebaptor-signals-")
     c = None
     try:
-        c = Case(program, work, files, PREFS.get(sys.argv[2], ()))
+        c = Case(program, work, files, PREFS.get(sys.argv[2], ()), COPY_SIZE if sys.argv[2] == "copy" else 0)
         print("%s: %s" % (sys.argv[2], case(c)))
     finally:
         if c:
