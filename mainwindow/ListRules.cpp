@@ -150,18 +150,28 @@ void StableSortByChunk(SortEntry* first, SortEntry* last, SortRoom& room) {
         return place == 0 ? size_t(e.left & 0xFF) : size_t((e.chunk >> (8 * (place - 1))) & 0xFF);
     };
     // The places where entries differ at all, then the values met there.
+    // Entries already in order (a list added in name order, sorted by its
+    // paths) stay as they are.
     uint64_t differ = 0;
     uint32_t differLeft = 0;
+    bool inOrder = true;
     for (const SortEntry* e = first; e != last; ++e) {
         differ |= e->chunk ^ first->chunk;
         differLeft |= e->left ^ first->left;
+        inOrder = inOrder && (e == first || e[-1].chunk < e->chunk ||
+                              (e[-1].chunk == e->chunk && e[-1].left <= e->left));
     }
+    if (inOrder) return;
     std::array<std::array<uint32_t, 256>, 9> rank{};
-    for (int place = 0; place < 9; ++place) {
-        if (place == 0 ? differLeft == 0 : ((differ >> (8 * (place - 1))) & 0xFF) == 0) continue;
+    if (differLeft != 0)
+        for (const SortEntry* e = first; e != last; ++e)
+            rank[0][e->left & 0xFF] = 1;
+    for (int place = 1; place < 9; ++place) {
+        const int shift = 8 * (place - 1);
+        if (((differ >> shift) & 0xFF) == 0) continue;
         std::array<uint32_t, 256>& met = rank[size_t(place)];
         for (const SortEntry* e = first; e != last; ++e)
-            met[valueAt(*e, place)] = 1;
+            met[(e->chunk >> shift) & 0xFF] = 1;
     }
     // The places where entries differ, the most significant first.
     int varying[9];
@@ -182,14 +192,24 @@ void StableSortByChunk(SortEntry* first, SortEntry* last, SortRoom& room) {
     if (product <= 2 * n) {
         // Few kinds of keys (a list's texts often differ in a few places
         // only): each entry's ranks read as one number, in the order of the
-        // places, and the entries placed by it in one pass.
+        // places (each rank weighed at once by the kinds of the places
+        // after it), and the entries placed by it in one pass.
+        uint32_t weight = 1;
+        for (int v = nVarying - 1; v >= 0; --v) {
+            for (uint32_t& r : rank[size_t(varying[v])])
+                r *= weight;
+            weight *= kinds[v];
+        }
+        const bool byLeft = varying[nVarying - 1] == 0;
+        const int nChunk = nVarying - (byLeft ? 1 : 0);
         if (room.keys.size() < n) room.keys.resize(n);
         room.counts.assign(size_t(product) + 1, 0);
         for (size_t i = 0; i < n; ++i) {
-            uint64_t key = 0;
-            for (int v = 0; v < nVarying; ++v)
-                key = key * kinds[v] + rank[size_t(varying[v])][valueAt(first[i], varying[v])];
-            room.keys[i] = uint32_t(key);
+            const uint64_t chunk = first[i].chunk;
+            uint32_t key = byLeft ? rank[0][first[i].left & 0xFF] : 0;
+            for (int v = 0; v < nChunk; ++v)
+                key += rank[size_t(varying[v])][(chunk >> (8 * (varying[v] - 1))) & 0xFF];
+            room.keys[i] = key;
             ++room.counts[size_t(key) + 1];
         }
         for (size_t k = 1; k < room.counts.size(); ++k)
