@@ -127,7 +127,8 @@ ItemLook Pass::LookAt(const FileItem& item, const QString& name, bool locked, bo
     look.name = Fncts::NrmStgEnc(name, 0);
     look.locked = locked;
     look.invisible = invisible;
-    look.hasParent = !item.Parent().IsNull();
+    // Only the root has no parent.
+    look.hasParent = item.NativePathBytes() != "/";
     if (leadsAsked) look.aliasLeads = item.Exists(true);
     if (modified) {
         look.modified = *modified;

@@ -178,14 +178,7 @@ int FolderHandle::Fd() const {
     return fd_;
 }
 
-std::vector<QByteArray> FolderHandle::Names() const {
-    std::vector<QByteArray> names;
-    for (Listed& l : List())
-        names.push_back(std::move(l.name));
-    return names;
-}
-
-std::vector<FolderHandle::Listed> FolderHandle::List() const {
+template <class Each> void FolderHandle::Read(Each each) const {
     // A handle of its own, so that the reading starts at the beginning.
     const int fd = ::openat(Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) Fail(errno, QStringLiteral("Lecture impossible du dossier"), item_);
@@ -195,15 +188,27 @@ std::vector<FolderHandle::Listed> FolderHandle::List() const {
         ::close(fd);
         Fail(err, QStringLiteral("Lecture impossible du dossier"), item_);
     }
-    std::vector<Listed> listed;
     errno = 0;
     while (struct dirent* e = ::readdir(d)) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-        listed.push_back({QByteArray(e->d_name), KindOf(e->d_type)});
+        each(*e);
     }
     const int err = errno;
     ::closedir(d);
     if (err != 0) Fail(err, QStringLiteral("Lecture impossible du dossier"), item_);
+}
+
+std::vector<QByteArray> FolderHandle::Names() const {
+    // Read for every folder a pass renames in: the names alone, sorted once.
+    std::vector<QByteArray> names;
+    Read([&](const struct dirent& e) { names.emplace_back(e.d_name); });
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<FolderHandle::Listed> FolderHandle::List() const {
+    std::vector<Listed> listed;
+    Read([&](const struct dirent& e) { listed.push_back({QByteArray(e.d_name), KindOf(e.d_type)}); });
     std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) { return a.name < b.name; });
     return listed;
 }

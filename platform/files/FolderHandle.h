@@ -77,6 +77,8 @@ private:
     friend class FileItem; // renames through the handle
     FolderHandle() = default;
     bool KeepsHandle() const { return !parent_ || depth_ % 16 == 0; }
+    // Calls each with every entry but "." and "..", in the listing's order.
+    template <class Each> void Read(Each each) const;
     int Fd() const;
 
     std::shared_ptr<const FolderHandle> parent_; // none for the first folder
