@@ -434,6 +434,15 @@ void RowSort::AddText(uint32_t sharedId, QStringView shared, QAnyStringView rest
 
 // How many of the size bytes of s from from on are the first key's from depth on.
 size_t RowSort::alikeWithFirst(const std::string& s, size_t from, size_t size, size_t depth) const {
+    if (sharedOf_.empty() || sharedOf_[0] == 0) {
+        // The first key is all in bytes_.
+        const size_t firstSize = start_.size() > 1 ? start_[1] - start_[0] : bytes_.size() - start_[0];
+        if (depth >= firstSize) return 0;
+        const char* a = bytes_.data() + start_[0] + depth;
+        const char* b = s.data() + from;
+        const size_t most = std::min(size, firstSize - depth);
+        return size_t(std::mismatch(b, b + most, a).first - b);
+    }
     const KeyBytes keys = keyBytes();
     size_t d = 0;
     while (d < size) {
