@@ -107,16 +107,20 @@ void AppendCaseKey(std::string& out, QLatin1StringView text) {
             t[size_t(b)].size = uint8_t(PutCaseFolded(t[size_t(b)].bytes, char32_t(b)) - t[size_t(b)].bytes);
         return t;
     }();
-    const size_t at = out.size();
-    out.resize(at + 2 * size_t(text.size()));
-    char* o = out.data() + at;
-    for (const char ch : text) {
-        const Folded& f = table[uint8_t(ch)];
-        o[0] = f.bytes[0];
-        o[1] = f.bytes[1];
-        o += f.size;
+    // Through a buffer of the stack, so that out is written once.
+    char buffer[512];
+    for (qsizetype done = 0; done < text.size();) {
+        const qsizetype part = std::min<qsizetype>(text.size() - done, qsizetype(sizeof buffer / 2));
+        char* o = buffer;
+        for (const char ch : text.sliced(done, part)) {
+            const Folded& f = table[uint8_t(ch)];
+            o[0] = f.bytes[0];
+            o[1] = f.bytes[1];
+            o += f.size;
+        }
+        out.append(buffer, size_t(o - buffer));
+        done += part;
     }
-    out.resize(size_t(o - out.data()));
 }
 
 void AppendCaseKey(std::string& out, QAnyStringView text) {

@@ -662,7 +662,10 @@ TEST_F(FileList, SortByEveryColumnWhateverTheTexts) {
                                "##########",
                                "a b",
                                "a\tb",
-                               "~"};
+                               "~",
+                               QString(256, QChar(0xE9)) + "b",
+                               QString(256, QChar(0xC9)) + "A",
+                               QString(600, QChar(0xE9)) + "z"};
     const QStringList paths = {"/",
                                "/a",
                                "/A",
@@ -699,7 +702,7 @@ TEST_F(FileList, SortByEveryColumnWhateverTheTexts) {
         cells[ColNumber] = QString::number(numbers[size_t(i)]);
         cells[ColPath] = paths[(i * 7) % paths.size()];
         for (int c : {ColLock, ColBase, ColExt, ColDate, ColStatus, ColNewName, ColUnused})
-            cells[c] = texts[(i * (c + 2) + c) % texts.size()];
+            cells[c] = texts[(i + 7 * c) % texts.size()];
         cells[ColSeconds] = QString::number(int64_t(i % 5 - 2) * 1'000'000'007);
         list->AddRow(cells);
     }
