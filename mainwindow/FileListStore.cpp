@@ -242,6 +242,16 @@ FileListStore::FileListStore() {
 
 FileListStore::~FileListStore() = default;
 
+void FileListStore::freeSomeDead() {
+    constexpr size_t kSlice = 20000;
+    if (dead_.size() > kSlice) {
+        dead_.resize(dead_.size() - kSlice);
+        burial_->SetRunMode(platform::EventTimer::Mode::Single);
+    } else {
+        std::vector<Row>().swap(dead_);
+    }
+}
+
 uint32_t FileListStore::intern(const QString& text) {
     if (text.isEmpty()) return 0;
     const auto it = textIndex_.constFind(text);
@@ -570,6 +580,13 @@ void FileListStore::Permute(const std::vector<int>& order) {
 }
 
 void FileListStore::Clear() {
+    // The rows are freed once the event loop turns, a slice at a time: freeing
+    // a million rows' texts would hold the press that empties the list.
+    if (dead_.empty() && !rows_.empty()) {
+        dead_.swap(rows_);
+        if (!burial_) burial_ = std::make_unique<platform::EventTimer>([this] { freeSomeDead(); }, 0);
+        burial_->SetRunMode(platform::EventTimer::Mode::Single);
+    }
     std::vector<Row>().swap(rows_);
     std::vector<uint32_t>().swap(at_);
     texts_.resize(1);

@@ -7,6 +7,7 @@
 // given.
 #include "mainwindow/FileListRow.h"
 #include "platform/controls/RowSource.h"
+#include "platform/runtime/EventTimer.h"
 
 #include <QAnyStringView>
 #include <QByteArrayView>
@@ -14,6 +15,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -131,6 +133,10 @@ private:
     std::vector<QString> texts_;
     QHash<QString, uint32_t> textIndex_;
     mutable std::vector<QByteArray> textBytes_; // made when first asked
+    // Rows of a cleared table not freed yet, and what frees them.
+    std::vector<Row> dead_;
+    std::unique_ptr<platform::EventTimer> burial_;
+    void freeSomeDead();
     // The indexes of the lock and status marks a preview writes, once met
     // (0 until then: no mark is the empty text).
     uint32_t lockMarks_[4] = {};

@@ -6,6 +6,7 @@
 #include "platform/text/NameBytes.h"
 #include "util/Fncts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -233,6 +234,40 @@ TEST(FileListStore, RowsMoveWholeWithTheirMarks) {
     EXPECT_TRUE(store.Italic(2, Col::ColPath));
     store.Clear();
     EXPECT_EQ(store.Count(), 0);
+}
+
+// A cleared table takes new rows at once while its old ones are freed as
+// the event loop turns, also when it is cleared again or goes meanwhile.
+TEST(FileListStore, ClearedRowsLeaveWhileNewOnesCome) {
+    auto fill = [](FileListStore& store, const QString& tag, int n) {
+        for (int i = 0; i < n; ++i)
+            store.Insert(store.Count(),
+                         {QString::number(i + 1), QStringLiteral("/%1/nom_%2.txt").arg(tag).arg(i), "",
+                          QStringLiteral("nom_long_%1").arg(i)});
+    };
+    auto expectRows = [](const FileListStore& store, const QString& tag, int n) {
+        ASSERT_EQ(store.Count(), n);
+        for (int i = 0; i < n; i += 997) {
+            EXPECT_EQ(store.Text(i, Col::ColPath), QStringLiteral("/%1/nom_%2.txt").arg(tag).arg(i));
+            EXPECT_EQ(store.Text(i, Col::ColBase), QStringLiteral("nom_long_%1").arg(i));
+        }
+    };
+    {
+        FileListStore store;
+        fill(store, "a", 50000);
+        store.Clear();
+        fill(store, "b", 30000);
+        store.Clear(); // the first rows not all freed yet
+        fill(store, "c", 25000);
+        for (int k = 0; k < 20; ++k)
+            QCoreApplication::processEvents();
+        expectRows(store, "c", 25000);
+        store.Clear();
+        EXPECT_EQ(store.Count(), 0);
+        fill(store, "d", 10);
+        expectRows(store, "d", 10);
+    } // gone with rows still to free
+    QCoreApplication::processEvents();
 }
 
 // A name that is not UTF-8, as the walk lists it: the path cell names the
