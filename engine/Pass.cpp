@@ -280,6 +280,7 @@ void Pass::Start() {
     running_ = true;
     folders.Clear();
     folderViewStepDone = false;
+    datedFolders.clear();
 }
 
 } // namespace engine

@@ -13,6 +13,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace engine {
@@ -133,6 +134,14 @@ public:
     // onto it; -1 when no folder's rows are waiting.
     QString rebaseFrom, rebaseTo;
     int64_t rebaseRow = -1;
+
+    // The folders this pass gave a date, by device and inode, with that date
+    // and their row: a rename inside one changes its date, which is put back.
+    struct DatedFolder {
+        QDateTime date;
+        int32_t row = -1;
+    };
+    std::map<std::pair<uint64_t, uint64_t>, DatedFolder> datedFolders;
 
 private:
     bool running_ = false;

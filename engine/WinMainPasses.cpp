@@ -413,6 +413,7 @@ bool WinMain::ApplyIntoRow(MultiColumnList& listRef, FileItem& item, bool isFold
     steps.renamed = [&] {
         pass_.folders.Renamed(oldPath, item.NativePathBytes(), isFolder);
         FollowRename(*list, item, listRow, tableIndex);
+        KeepFolderDate(item.Parent());
     };
     steps.folderStep = [&] {
         // Once per pass: it can only say that it cannot be done here.
@@ -423,11 +424,31 @@ bool WinMain::ApplyIntoRow(MultiColumnList& listRef, FileItem& item, bool isFold
     };
     steps.folder = folder;
     const bool failed = engine::Pass::ApplyRow(item, value, settings, steps, name);
+    if (isFolder && !failed && (settings.options.dateMode == 1 || settings.options.dateMode == 2)) {
+        const platform::ItemIdentity id = platform::ItemIdentity::Of(item);
+        if (id.kind == platform::ItemIdentity::Kind::Folder)
+            pass_.datedFolders[{id.device, id.inode}] = {item.ModificationDate(), listRow};
+    }
     if (value.locked != isLocked)
         list->SetCellTextAt(listRow, ColLock, rowmark::LockCell(value.locked, false));
     if (value.status == FileListRow::Status::Problem)
         list->SetCellTextAt(listRow, ColStatus, rowmark::Problem);
     return failed;
+}
+
+// A rename inside a folder whose date the pass has set dates the folder
+// anew: its date is put back, or its row fails.
+void WinMain::KeepFolderDate(const FileItem& folder) {
+    if (pass_.datedFolders.empty() || folder.IsNull()) return;
+    const platform::ItemIdentity id = platform::ItemIdentity::Of(folder);
+    const auto it = pass_.datedFolders.find({id.device, id.inode});
+    if (id.kind != platform::ItemIdentity::Kind::Folder || it == pass_.datedFolders.end()) return;
+    try {
+        FileItem(folder).SetModificationDate(it->second.date);
+        if (folder.ModificationDate() == it->second.date) return;
+    } catch (const platform::FileError&) {
+    }
+    MarkRowFailed(it->second.row);
 }
 
 void WinMain::FollowRename(MultiColumnList& listRef, const FileItem& item, int32_t listRow,

@@ -655,3 +655,56 @@ TEST_F(Passes, NamesThatAreNotUtf8KeepTheirBytes) {
     ASSERT_TRUE(sh.waitForFinished(10000));
     EXPECT_EQ(sh.readAllStandardOutput(), n9);
 }
+
+namespace {
+
+// Renaming an item changes its folder's date: a folder dated by the pass
+// before its items were renamed keeps the date it was given.
+TEST_F(Passes, AFolderKeepsTheDateGivenWhenItsItemsAreRenamedAfter) {
+    const QDateTime old(QDate(2010, 5, 6), QTime(7, 8, 9));
+    const int album = Add(tree.dir(QStringLiteral("f/album")), QStringLiteral("ƒ"));
+    const int sub = Add(tree.dir(QStringLiteral("f/album/sub")), QStringLiteral("ƒ"));
+    const int file = Add(tree.file(QStringLiteral("f/album/sub/a.jpg"), "a"));
+    const auto mtime = [&](const QString& rel) {
+        struct stat st {};
+        ::stat(QFile::encodeName(tree.abs(rel)).constData(), &st);
+        return int64_t(st.st_mtime);
+    };
+    const auto date = [&](const QString& rel, const QDateTime& when) {
+        FileItem::FromPath(tree.abs(rel)).SetModificationDate(when);
+    };
+    const int64_t chosen = w->DateModifFich.WholeSecondsSince1970();
+    struct Case {
+        const char* prefix;
+        int dateMode;
+        QString album, sub;
+        int64_t want;
+    };
+    const Case cases[] = {
+        {"x_", 1, QStringLiteral("f/x_album"), QStringLiteral("f/x_album/x_sub"), chosen},
+        {"y_", 2, QStringLiteral("f/y_x_album"), QStringLiteral("f/y_x_album/y_x_sub"),
+         old.toSecsSinceEpoch() + 60},
+    };
+    QString at[] = {QStringLiteral("f/album"), QStringLiteral("f/album/sub")};
+    for (const Case& c : cases) {
+        date(at[0], old);
+        date(at[1], old);
+        Quietly([&] {
+            w->AjSec = 60;
+            w->MemPrefix(QString::fromLatin1(c.prefix), -1);
+            w->CheckBoxPrefix()->SetValue(true);
+            w->RadioButtModifDate(c.dateMode)->SetValue(true);
+        });
+        Preview();
+        Apply();
+        EXPECT_TRUE(responder.shown.isEmpty()) << c.dateMode;
+        EXPECT_EQ(mtime(c.album), c.want) << c.dateMode;
+        EXPECT_EQ(mtime(c.sub), c.want) << c.dateMode;
+        for (int row : {album, sub, file})
+            EXPECT_EQ(Cell(row, 6), QStringLiteral("•")) << c.dateMode << " " << row;
+        at[0] = c.album;
+        at[1] = c.sub;
+    }
+}
+
+} // namespace
