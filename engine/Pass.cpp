@@ -256,12 +256,15 @@ bool Pass::ApplyRow(FileItem& item, FileListRow& row, const PassSettings& settin
             if (row.kind == Kind::Folder && steps.folderStep) steps.folderStep();
             bool dateOk = true;
             if (dateMode != 0) {
-                const DateTimeStamp wanted = dateMode == 1
-                                                 ? settings.chosenDate
-                                                 : item.ModificationStamp().AddSeconds(settings.addSeconds);
+                const DateTimeStamp before = item.ModificationStamp();
+                const DateTimeStamp wanted =
+                    dateMode == 1 ? settings.chosenDate : before.AddSeconds(settings.addSeconds);
                 if (wanted.IsNone()) throw platform::FileError(EINVAL, QStringLiteral("Pas de date"));
                 item.SetModificationDate(wanted.ToQDateTime());
                 dateOk = item.ModificationStamp().SqlDateTime() == wanted.SqlDateTime();
+                // A file system cuts a date it cannot hold to one it can: the
+                // item keeps its own date rather than one nobody chose.
+                if (!dateOk) item.SetModificationStamp(before);
             }
             if (lock && !wasLocked) {
                 item.SetLocked(true);

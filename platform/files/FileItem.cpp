@@ -650,15 +650,22 @@ DateTimeStamp FileItem::ModificationStamp() const {
 }
 
 void FileItem::SetModificationDate(const QDateTime& when) {
-    RequireItem();
     if (!when.isValid()) throw FileError(EINVAL, QStringLiteral("Date invalide"));
     const qint64 ms = when.toMSecsSinceEpoch();
+    // Floor division keeps dates before 1970 right.
+    const qint64 seconds = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+    SetModificationStamp(
+        DateTimeStamp::FromSecondsSince1970(seconds, qint32((ms - seconds * 1000) * 1000000)));
+}
+
+void FileItem::SetModificationStamp(const DateTimeStamp& when) {
+    RequireItem();
+    if (when.IsNone()) throw FileError(EINVAL, QStringLiteral("Date invalide"));
     struct timespec ts[2];
     ts[0].tv_sec = 0;
     ts[0].tv_nsec = UTIME_OMIT;
-    // Floor division keeps dates before 1970 right.
-    ts[1].tv_sec = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
-    ts[1].tv_nsec = (ms - qint64(ts[1].tv_sec) * 1000) * 1000000;
+    ts[1].tv_sec = time_t(when.WholeSecondsSince1970());
+    ts[1].tv_nsec = when.Nanosecond();
     if (::utimensat(AT_FDCWD, path_.constData(), ts, AT_SYMLINK_NOFOLLOW) != 0)
         Fail(errno, QStringLiteral("Changement de date impossible de"), path_);
 }

@@ -108,6 +108,8 @@ public:
     // The same moment as a stamp, without a conversion to local time.
     DateTimeStamp ModificationStamp() const;
     void SetModificationDate(const QDateTime& when);
+    // To the nanosecond, as ModificationStamp reads it.
+    void SetModificationStamp(const DateTimeStamp& when);
     // The birth time where the file system keeps it, else an invalid date.
     QDateTime CreationDate() const;
 

@@ -707,4 +707,36 @@ TEST_F(Passes, AFolderKeepsTheDateGivenWhenItsItemsAreRenamedAfter) {
     }
 }
 
+// A date the disk cannot hold is not cut to one nobody chose: the file keeps
+// its own date and its row fails.
+TEST_F(Passes, ADateTheDiskCannotHoldLeavesTheFilesOwnDate) {
+    const QString disk = tree.dir(QStringLiteral("old"));
+    testsupport::ShortDatesDisk mounted(disk, tree.path());
+    if (!mounted.usable()) GTEST_SKIP() << "no ext2 image can be mounted here";
+    const QDateTime own(QDate(2038, 1, 18), QTime(12, 0, 0), Qt::UTC);
+    const QDateTime late(QDate(2039, 6, 1), QTime(10, 0, 0));
+    struct Case {
+        int dateMode;
+        int32_t addSeconds;
+    };
+    for (const Case c : {Case{1, 0}, Case{2, 2 * 86400}}) {
+        SCOPED_TRACE(c.dateMode);
+        const QString path = tree.file(QStringLiteral("old/f%1.jpg").arg(c.dateMode), "f", own);
+        w->PushButtDelList()->Press();
+        responder.shown.clear();
+        const int row = Add(path);
+        Quietly([&] {
+            w->DateModifFich = platform::DateTimeStamp::FromQDateTime(late);
+            w->AjSec = c.addSeconds;
+            w->RadioButtModifDate(c.dateMode)->SetValue(true);
+        });
+        Preview();
+        Apply();
+        EXPECT_EQ(QFileInfo(path).lastModified().toSecsSinceEpoch(), own.toSecsSinceEpoch());
+        EXPECT_EQ(Cell(row, 6), kProblem);
+        ASSERT_EQ(responder.shown.size(), 1);
+        EXPECT_EQ(responder.shown.first().message, kNotAllDone);
+    }
+}
+
 } // namespace

@@ -66,4 +66,10 @@ RightlessDisk::RightlessDisk(const QString& at, const QString& imageDir) : Mount
                 Run(QStringLiteral("mount"), {"-o", "loop", "-t", "exfat-fuse", image, at}));
 }
 
+ShortDatesDisk::ShortDatesDisk(const QString& at, const QString& imageDir) : MountedDisk(at) {
+    const QString image = imageDir + QStringLiteral("/short-dates.img");
+    mounted_ = Run(QStringLiteral("mke2fs"), {"-q", "-F", "-t", "ext2", "-I", "128", image, "4M"}) &&
+               Run(QStringLiteral("mount"), {"-o", "loop", image, at});
+}
+
 } // namespace testsupport
