@@ -1,11 +1,13 @@
 // The adding run over 100,000 files (100 folders of 1,000, dropped as one
 // folder with its contents) until every row is shown and previewed, beside
 // `find TREE -printf '%p %s %T@ %m\n'` over the same tree as the baseline.
-// Prints both times, the peak memory, the longest hold of the event loop and
-// how soon a stop is answered during the walk and during the drain.
+// Prints both times, the peak memory, the longest hold of the event loop, the
+// hold of presses on headings (each column's sort) and of removing every row,
+// and how soon a stop is answered during the walk and during the drain.
 //
 // bench_adding [TREE [FOLDERS]]: TREE is made when it does not exist (and then
-// removed), with FOLDERS folders of 1,000 files (100 unless given).
+// removed), with FOLDERS folders of 1,000 files (100 unless given); a tree
+// of a million files: bench_adding /tmp/arbre 1000.
 #include "QuietStart.h"
 #include "bench/BenchSupport.h"
 #include "mainwindow/FileListRow.h"
