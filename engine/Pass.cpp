@@ -256,7 +256,7 @@ bool Pass::ApplyRow(FileItem& item, FileListRow& row, const PassSettings& settin
             if (row.kind == Kind::Folder && steps.folderStep) steps.folderStep();
             bool dateOk = true;
             if (dateMode != 0) {
-                const DateTimeStamp before = item.ModificationStamp();
+                const DateTimeStamp before = steps.ownDate ? *steps.ownDate : item.ModificationStamp();
                 const DateTimeStamp wanted =
                     dateMode == 1 ? settings.chosenDate : before.AddSeconds(settings.addSeconds);
                 if (wanted.IsNone()) throw platform::FileError(EINVAL, QStringLiteral("Pas de date"));
@@ -284,6 +284,7 @@ void Pass::Start() {
     folders.Clear();
     folderViewStepDone = false;
     datedFolders.clear();
+    ownDates.clear();
 }
 
 } // namespace engine

@@ -46,6 +46,9 @@ struct ApplySteps {
     // The folder the item was looked at through: the rename goes through its
     // handle. By the item's path when none.
     const platform::FolderHandle* folder = nullptr;
+    // The item's date before the pass's renames inside it changed it; its
+    // date now when none.
+    const platform::DateTimeStamp* ownDate = nullptr;
 };
 
 // The folders of the rows a pass meets: a row's item is looked at through
@@ -142,6 +145,9 @@ public:
         int32_t row = -1;
     };
     std::map<std::pair<uint64_t, uint64_t>, DatedFolder> datedFolders;
+    // With a date option, each folder's date before the pass first renamed
+    // an item inside it.
+    std::map<std::pair<uint64_t, uint64_t>, platform::DateTimeStamp> ownDates;
 
 private:
     bool running_ = false;

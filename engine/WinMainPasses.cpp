@@ -423,8 +423,22 @@ bool WinMain::ApplyIntoRow(MultiColumnList& listRef, FileItem& item, bool isFold
         }
     };
     steps.folder = folder;
+    const bool dating = settings.options.dateMode == 1 || settings.options.dateMode == 2;
+    if (dating && value.newName != (name ? *name : item.Name())) {
+        // The rename will date the folder: its own date is kept first.
+        const FileItem parent = item.Parent();
+        const platform::ItemIdentity id = platform::ItemIdentity::Of(parent);
+        if (id.kind == platform::ItemIdentity::Kind::Folder &&
+            !pass_.ownDates.contains({id.device, id.inode}))
+            pass_.ownDates[{id.device, id.inode}] = parent.ModificationStamp();
+    }
+    if (isFolder && !pass_.ownDates.empty()) {
+        const platform::ItemIdentity id = platform::ItemIdentity::Of(item);
+        const auto own = pass_.ownDates.find({id.device, id.inode});
+        if (own != pass_.ownDates.end()) steps.ownDate = &own->second;
+    }
     const bool failed = engine::Pass::ApplyRow(item, value, settings, steps, name);
-    if (isFolder && !failed && (settings.options.dateMode == 1 || settings.options.dateMode == 2)) {
+    if (isFolder && !failed && dating) {
         const platform::ItemIdentity id = platform::ItemIdentity::Of(item);
         if (id.kind == platform::ItemIdentity::Kind::Folder)
             pass_.datedFolders[{id.device, id.inode}] = {item.ModificationDate(), listRow};

@@ -739,4 +739,28 @@ TEST_F(Passes, ADateTheDiskCannotHoldLeavesTheFilesOwnDate) {
     }
 }
 
+// Rows in another order (a list sorted the other way): the items are renamed
+// before their folder's row, and a shift still starts from the folder's own
+// date, not from the time the renames gave it.
+TEST_F(Passes, AShiftedFolderDateStartsFromItsOwnWhenItsItemsComeFirst) {
+    const QDateTime old(QDate(2010, 5, 6), QTime(7, 8, 9));
+    const QString folder = tree.dir(QStringLiteral("r/album"));
+    const int file = Add(tree.file(QStringLiteral("r/album/a.jpg"), "a"));
+    const int row = Add(folder, QStringLiteral("ƒ"));
+    FileItem::FromPath(folder).SetModificationDate(old);
+    Quietly([&] {
+        w->AjSec = 60;
+        w->MemPrefix(QStringLiteral("x_"), -1);
+        w->CheckBoxPrefix()->SetValue(true);
+        w->RadioButtModifDate(2)->SetValue(true);
+    });
+    Preview();
+    Apply();
+    EXPECT_TRUE(responder.shown.isEmpty());
+    EXPECT_EQ(QFileInfo(tree.abs(QStringLiteral("r/x_album"))).lastModified().toSecsSinceEpoch(),
+              old.toSecsSinceEpoch() + 60);
+    EXPECT_EQ(Cell(row, 6), QStringLiteral("•"));
+    EXPECT_EQ(Cell(file, 6), QStringLiteral("•"));
+}
+
 } // namespace
