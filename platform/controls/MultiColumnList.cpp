@@ -220,6 +220,7 @@ public:
 
     void setColumns(int n) {
         if (n == columns_) return;
+        flushChanges();
         if (n > columns_) {
             beginInsertColumns(QModelIndex(), columns_, n - 1);
             columns_ = n;
@@ -234,6 +235,7 @@ public:
     // Takes another source; the view starts again from its rows.
     void setSource(std::unique_ptr<RowSource> source) {
         beginResetModel();
+        dropChanges();
         source_ = source ? std::move(source) : std::make_unique<TextRows>(this);
         shown_ = int(source_->Count());
         endResetModel();
@@ -254,11 +256,23 @@ public:
     // Tells the view of the rows added since it last heard, in one insertion.
     void settle() {
         const int n = int(source_->Count());
-        if (n <= shown_) return;
-        beginInsertRows(QModelIndex(), shown_, n - 1);
-        shown_ = n;
-        endInsertRows();
+        if (n > shown_) {
+            beginInsertRows(QModelIndex(), shown_, n - 1);
+            shown_ = n;
+            endInsertRows();
+        }
+        flushChanges();
     }
+    // Tells the view of the cells changed while batched, as one span: a
+    // signal per row costs a run more than the rows' own work.
+    void flushChanges() {
+        if (changedLast_ < 0) return;
+        const QModelIndex from = index(changedFirst_, changedFirstCol_);
+        const QModelIndex to = index(changedLast_, changedLastCol_);
+        changedFirst_ = changedLast_ = -1;
+        emit dataChanged(from, to);
+    }
+    void dropChanges() { changedFirst_ = changedLast_ = -1; }
     void setBatched(bool on) {
         if (!on) settle();
         batched_ = on;
@@ -275,12 +289,14 @@ public:
     // the new rows.
     void keepOnly(const std::vector<char>& gone) {
         beginResetModel();
+        dropChanges();
         source_->KeepOnly(gone);
         shown_ = int(source_->Count());
         endResetModel();
     }
     void clear() {
         beginResetModel();
+        dropChanges();
         source_->Clear();
         shown_ = 0;
         endResetModel();
@@ -288,7 +304,20 @@ public:
     void cellChanged(int row, int col) { cellsChanged(row, col, col); }
     void cellsChanged(int row, int first, int last) {
         if (row >= shown_) return; // drawn once the view hears of the row
-        emit dataChanged(index(row, first), index(row, last));
+        if (!batched_) {
+            emit dataChanged(index(row, first), index(row, last));
+            return;
+        }
+        if (changedLast_ < 0) {
+            changedFirst_ = changedLast_ = row;
+            changedFirstCol_ = first;
+            changedLastCol_ = last;
+            return;
+        }
+        changedFirst_ = std::min(changedFirst_, row);
+        changedLast_ = std::max(changedLast_, row);
+        changedFirstCol_ = std::min(changedFirstCol_, first);
+        changedLastCol_ = std::max(changedLastCol_, last);
     }
     // Reorders the rows: the new row k is the old row order[k].
     void permute(const std::vector<int>& order) {
@@ -318,6 +347,9 @@ public:
     std::unique_ptr<RowSource> source_;
     int shown_ = 0;
     bool batched_ = false;
+    // The span of cells changed since the view last heard; none when
+    // changedLast_ is -1.
+    int changedFirst_ = -1, changedLast_ = -1, changedFirstCol_ = 0, changedLastCol_ = 0;
     QStringList headers_;
     int columns_ = 1;
 };
@@ -416,6 +448,8 @@ protected:
         if (!current.isValid() || !previous.isValid()) viewport()->update();
     }
     void paintEvent(QPaintEvent* e) override {
+        // A paint outside the pacer's (an expose) comes after what changed.
+        if (auto* m = dynamic_cast<ListModel*>(model())) m->flushChanges();
         QTableView::paintEvent(e);
         paintFocusFrame();
         if (!dragging_ || dropAt_ < 0) return;

@@ -3,6 +3,7 @@
 #include "platform/media/Graphics.h"
 #include "support/TestSupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -644,3 +645,57 @@ TEST(MultiColumnListInShownWindow, IsBuiltAndLaidOut) {
     EXPECT_EQ(list->ColumnWidthActual(0), 100);
     EXPECT_EQ(list->ColumnWidthActual(1), inner - 100);
 }
+
+namespace {
+
+// Calls back at each paint of a widget.
+struct PaintWatch : QObject {
+    std::function<void()> painted;
+    PaintWatch(QWidget* w, std::function<void()> f) : painted(std::move(f)) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) painted();
+        return false;
+    }
+};
+
+// The view hears of every cell changed during a paced run before the list
+// is painted again (its screen-reader update goes with it), and of nothing
+// outside its rows.
+TEST_F(ListFixture, CellsChangedWhilePacedReachTheViewBeforeThePaint) {
+    fill({"a", "b", "c", "d"});
+    QAbstractItemModel* model = view()->model();
+    std::vector<std::pair<int, int>> told; // rows of each data change the view heard of
+    QObject::connect(
+        model, &QAbstractItemModel::dataChanged,
+        [&](const QModelIndex& a, const QModelIndex& b) { told.emplace_back(a.row(), b.row()); });
+    auto heard = [&](int row) {
+        return std::any_of(told.begin(), told.end(),
+                           [row](auto s) { return s.first <= row && row <= s.second; });
+    };
+    win.Show();
+    std::vector<std::pair<bool, bool>> atPaint; // rows 1 and 3 heard of, at each paint
+    PaintWatch watch(view()->viewport(), [&] { atPaint.emplace_back(heard(1), heard(3)); });
+    // The window's first paint is behind it.
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !atPaint.empty(); }));
+    QApplication::processEvents();
+    atPaint.clear();
+
+    list->SetPaintsPaced(true);
+    list->SetCellTextAt(1, 3, "B");
+    list->SetCellTextAt(3, 3, "D");
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !atPaint.empty(); }));
+    EXPECT_EQ(atPaint.front(), std::make_pair(true, true));
+    EXPECT_EQ(view()->model()->index(3, 3).data().toString(), "D");
+
+    // A row changed then removed: what is told after stays within the rows left.
+    list->SetCellTextAt(3, 3, "D2");
+    list->RemoveRowAt(3);
+    told.clear();
+    list->SetCellTextAt(0, 3, "A");
+    list->SetPaintsPaced(false);
+    EXPECT_TRUE(heard(0));
+    for (auto [first, last] : told)
+        EXPECT_LT(last, list->RowCount());
+}
+
+} // namespace
