@@ -10,6 +10,7 @@
 #include "platform/controls/KeyboardState.h"
 #include "platform/controls/MultiColumnList.h"
 #include "platform/controls/PointerShape.h"
+#include "platform/files/ItemIdentity.h"
 #include "platform/files/TextFileReader.h"
 #include "platform/files/TextFileWriter.h"
 #include "platform/media/SoundClip.h"
@@ -262,6 +263,7 @@ void WinMain::CreerFichTxtSha() {
     const FileItem folder = Fncts::MyDialogFolder(start, L::Txt_SelectDossier(), nullptr);
     if (folder.IsNull()) return;
     app->DossShaPath = Fncts::AbsPath_f(folder, true);
+    const platform::ItemIdentity chosen = platform::ItemIdentity::Of(folder);
 
     MultiColumnList* list = ListBoxFich();
     std::vector<QString> entries;
@@ -299,6 +301,12 @@ void WinMain::CreerFichTxtSha() {
         const QString sum = app->FichPkgInfo_Sha(item, false);
         if (sum.isEmpty()) {
             entries.push_back(itemrules::code::Unreadable + fullName);
+            continue;
+        }
+        // The program yields while the item is read: the folder or the file
+        // may have been swapped meanwhile, and nothing goes through another place.
+        if (platform::ItemIdentity::Of(folder) != chosen || csFile.IsAlias()) {
+            entries.push_back(itemrules::code::FileUnreadable + fileName);
             continue;
         }
         QString text;

@@ -443,6 +443,44 @@ TEST_F(ItemOps, ChecksumFileOfANameThatIsNotUtf8) {
                                               QChar(char16_t(0xDCE9)) + QStringLiteral("b.jpg"));
 }
 
+// The folder chosen, or its checksum file, swapped for a link while a large
+// item is read: nothing is written through the link.
+TEST_F(ItemOps, AChecksumPlaceSwappedForALinkWhileTheItemIsReadIsNotWritten) {
+    const QByteArray stale = "SHA-256_Checksum photo\n\nold";
+    const QString outside = tree.file("elsewhere/photo-cs.txt", stale);
+    const QString item = tree.file("i/photo.jpg", QByteArray(96 << 20, 'p'));
+    drop({item});
+    const auto swapFolder = [&](const QString& cs) {
+        ASSERT_TRUE(QDir().rename(cs, cs + "-moved"));
+        ASSERT_TRUE(QFile::link(tree.abs("elsewhere"), cs));
+    };
+    const auto swapFile = [&](const QString& cs) {
+        ASSERT_TRUE(QFile::remove(cs + "/photo-cs.txt"));
+        ASSERT_TRUE(QFile::link(outside, cs + "/photo-cs.txt"));
+    };
+    int n = 0;
+    for (const auto& swap :
+         {std::function<void(const QString&)>(swapFolder), std::function<void(const QString&)>(swapFile)}) {
+        const QString cs = tree.dir(QStringLiteral("cs%1").arg(++n));
+        tree.file(QStringLiteral("cs%1/photo-cs.txt").arg(n), stale);
+        list->SelectAll();
+        responder.shown.clear();
+        responder.PushItem(FileItem::FromPath(cs));
+        responder.PushButton(AlertDialog::Button::Cancel);
+        // Once the chooser is answered, the swap waits for the program's next yield.
+        responder.WhileShown = [&](const DialogResponder::Shown& s) {
+            if (s.kind == "FolderChooser") QTimer::singleShot(0, [&, cs] { swap(cs); });
+        };
+        pressShas(true, true);
+        responder.WhileShown = nullptr;
+        ASSERT_EQ(responder.shown.size(), 2) << n;
+        EXPECT_EQ(responder.shown[1].message.toStdString(),
+                  (L::Txt_TerminRapp() + QString::fromUtf8("\n #r photo-cs.txt")).toStdString())
+            << n;
+        EXPECT_EQ(FileContent(outside).toStdString(), stale.toStdString()) << n;
+    }
+}
+
 TEST_F(ItemOps, ChecksumFilesNothingDoneAndCancelledChooser) {
     const QString d = tree.dir("d");
     drop({d});
