@@ -22,6 +22,27 @@ std::pair<QByteArray, QByteArray> Split(const QByteArray& path) {
     return {slash == 0 ? QByteArray("/") : path.left(slash), path.mid(slash + 1)};
 }
 
+// Whether the folder finds a listed name under another letter case: one
+// look, with the ASCII letters of the first name that has some turned.
+bool FindsOtherCase(const platform::FolderHandle& folder, const std::vector<QByteArray>& names) {
+    for (const QByteArray& name : names) {
+        QByteArray turned = name;
+        bool cased = false;
+        for (char& c : turned) {
+            const char lower = char(c | 0x20);
+            if (lower >= 'a' && lower <= 'z') {
+                c ^= 0x20;
+                cased = true;
+            }
+        }
+        if (!cased) continue;
+        // Both listed: the case counts.
+        if (std::binary_search(names.begin(), names.end(), turned)) return false;
+        return !folder.Look(turned).identity.IsNull();
+    }
+    return false;
+}
+
 } // namespace
 
 FolderLooks::Folder& FolderLooks::FolderOf(const QByteArray& path, const FileItem& item) {
@@ -80,10 +101,18 @@ bool FolderLooks::Taken(const FileItem& item, const QString& name, const platfor
         f.dateTells =
             QDateTime::currentMSecsSinceEpoch() - qint64(f.listedDate.SecondsSince1970() * 1000) > 100;
         anyListed_ = true;
+        f.caseBlind = FindsOtherCase(*f.handle, f.names);
     }
-    if (!std::binary_search(f.names.begin(), f.names.end(), *bytes)) return false;
+    const bool listed = std::binary_search(f.names.begin(), f.names.end(), *bytes);
+    if (!listed && !f.caseBlind) return false;
     const platform::ItemIdentity other = f.handle->Look(*bytes).identity;
-    return !other.IsNull() && other != own;
+    if (other.IsNull() || other == own) return false;
+    // Found under another case: the item's own name is no conflict.
+    if (!listed) {
+        const QByteArray& path = item.NativePathBytes();
+        return !FileItem::OnlyCaseDiffers(path.mid(path.lastIndexOf('/') + 1), *bytes);
+    }
+    return true;
 }
 
 const platform::FolderHandle& FolderLooks::HandleOf(const FileItem& item) {
@@ -144,7 +173,7 @@ ItemLook Pass::LookAt(const FileItem& item, const QString& name, bool locked, bo
 NameTaken Pass::TakenBeside(const FileItem& item) {
     return [item](const QString& name) {
         const FileItem other = item.Parent().Child(name);
-        return other.Exists() && !other.SameItem(item);
+        return other.Exists() && !other.SameItem(item) && !item.OwnNameInOtherCase(other.NativeName());
     };
 }
 

@@ -83,6 +83,8 @@ private:
         // change after the listing is sure to show there.
         platform::DateTimeStamp listedDate;
         bool dateTells = false;
+        // It finds a name under another letter case (exFAT, FAT).
+        bool caseBlind = false;
     };
     // The folder at that path, which holds the item.
     Folder& FolderOf(const QByteArray& path, const platform::FileItem& item);

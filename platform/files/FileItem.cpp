@@ -410,6 +410,26 @@ bool FileItem::SameItem(const FileItem& other) const {
            a.st_ino == b.st_ino;
 }
 
+bool FileItem::OnlyCaseDiffers(const QByteArray& a, const QByteArray& b) {
+    return a != b && NameBytes::Text(a).compare(NameBytes::Text(b), Qt::CaseInsensitive) == 0;
+}
+
+bool FileItem::OwnNameInOtherCase(const QByteArray& name) const {
+    RequireItem();
+    if (!OnlyCaseDiffers(NativeName(), name)) return false;
+    // The listing tells: such a file system never lists both names. (A look
+    // cannot: through FUSE each name of one item may get its own inode.)
+    DIR* d = ::opendir(ParentPath(path_).constData());
+    if (d == nullptr) return false;
+    bool listed = false;
+    errno = 0;
+    while (const dirent* e = ::readdir(d))
+        if (name == e->d_name) listed = true;
+    const bool complete = errno == 0;
+    ::closedir(d);
+    return complete && !listed;
+}
+
 bool FileItem::NameAccepted(const QString& name) {
     try {
         CheckName(EncodedName(name));
@@ -490,12 +510,8 @@ void FileItem::RenameTo(const QByteArray& newPath) {
         // On a case-insensitive file system the new name may be this very
         // item in another case: go through a temporary name. (Two hard links
         // of one file under different names are not that case.)
-        struct stat a, b;
-        const QString oldName = NameBytes::Text(path_.mid(path_.lastIndexOf('/') + 1));
-        const QString newName = NameBytes::Text(newPath.mid(newPath.lastIndexOf('/') + 1));
-        const bool sameItem = LStat(path_, a) && LStat(newPath, b) && a.st_dev == b.st_dev &&
-                              a.st_ino == b.st_ino && ParentPath(path_) == ParentPath(newPath) &&
-                              oldName.compare(newName, Qt::CaseInsensitive) == 0;
+        const bool sameItem = ParentPath(path_) == ParentPath(newPath) &&
+                              OwnNameInOtherCase(newPath.mid(newPath.lastIndexOf('/') + 1));
         if (sameItem) {
             static int counter = 0;
             const QByteArray tmp = JoinPath(ParentPath(path_), ".rebaptor-" + QByteArray::number(::getpid()) +

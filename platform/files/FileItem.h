@@ -59,6 +59,12 @@ public:
     // Both are there (links not followed) and are one item: same device and
     // inode, whatever their names.
     bool SameItem(const FileItem& other) const;
+    // A name that differs from the item's own in letter case only, and that
+    // its folder lists no item under: a file system that ignores case finds
+    // the item itself by it.
+    bool OwnNameInOtherCase(const QByteArray& name) const;
+    // Two names that differ, in letter case only.
+    static bool OnlyCaseDiffers(const QByteArray& a, const QByteArray& b);
     bool Visible() const; // the name does not begin with "."
 
     // The root's name is "/".

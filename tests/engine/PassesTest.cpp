@@ -22,6 +22,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -411,6 +412,43 @@ TEST_F(Passes, ALockTheFileSystemCannotKeepIsAFailure) {
     EXPECT_EQ(Cell(row, 2), QStringLiteral("☐"));
     ASSERT_EQ(responder.shown.size(), 1);
     EXPECT_EQ(responder.shown.first().message, kNotAllDone);
+}
+
+// A memory card or USB stick (exFAT) takes "photo.jpg" and "PHOTO.JPG" for
+// one name: the preview tells the names the stick will refuse, and the
+// item's own name in another case is no conflict.
+TEST_F(Passes, NamesOnAStickThatIgnoresLetterCase) {
+    const QString stick = tree.dir("stick");
+    testsupport::RightlessDisk disk(stick, tree.path());
+    if (!disk.usable()) GTEST_SKIP() << "no exFAT file system can be mounted here";
+    const QString photo = tree.file("stick/photo.JPG", "p");
+    const QString a = tree.file("stick/a.txt", "a");
+    const QString b = tree.file("stick/b.txt", "b");
+    Quietly([&] {
+        w->RadioButtCasseExt(1)->SetValue(true);
+        w->CheckBoxRemplTxt()->SetValue(true);
+        w->EditFieldRechTxt()->SetText(QStringLiteral("a"));
+        w->EditFieldRemplTxt()->SetText(QStringLiteral("B"));
+    });
+    // Previewed as they are added, then by a pass.
+    drop({photo, a});
+    const int rPhoto = column(1).indexOf(photo);
+    const int rA = column(1).indexOf(a);
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) Preview();
+        EXPECT_EQ(Cell(rPhoto, 7), QStringLiteral("photo.jpg"));
+        EXPECT_EQ(Cell(rPhoto, 6), QStringLiteral("•")) << pass;
+        EXPECT_EQ(Cell(rA, 7), QStringLiteral("B.txt"));
+        EXPECT_EQ(Cell(rA, 6), kProblem) << pass;
+    }
+    Apply();
+    EXPECT_EQ(Cell(rPhoto, 6), QStringLiteral("•"));
+    EXPECT_EQ(Cell(rA, 6), kProblem);
+    const QStringList names = QDir(stick).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(names, QStringList({"a.txt", "b.txt", "photo.jpg"}));
+    EXPECT_EQ(Content(stick + "/photo.jpg"), "p");
+    EXPECT_EQ(Content(a), "a");
+    EXPECT_EQ(Content(b), "b");
 }
 
 TEST_F(Passes, DatesAreSetOnTheItemItself) {
