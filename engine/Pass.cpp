@@ -106,13 +106,13 @@ bool FolderLooks::Taken(const FileItem& item, const QString& name, const platfor
     const bool listed = std::binary_search(f.names.begin(), f.names.end(), *bytes);
     if (!listed && !f.caseBlind) return false;
     const platform::ItemIdentity other = f.handle->Look(*bytes).identity;
-    if (other.IsNull() || other == own) return false;
-    // Found under another case: the item's own name is no conflict.
-    if (!listed) {
-        const QByteArray& path = item.NativePathBytes();
-        return !FileItem::OnlyCaseDiffers(path.mid(path.lastIndexOf('/') + 1), *bytes);
-    }
-    return true;
+    if (other.IsNull()) return false;
+    // The item itself is no conflict under its own name in another case
+    // only: another name of the same file (a hard link) holds its place.
+    const QByteArray& path = item.NativePathBytes();
+    const QByteArray ownName = path.mid(path.lastIndexOf('/') + 1);
+    const bool caseOnly = FileItem::OnlyCaseDiffers(ownName, *bytes);
+    return listed ? !(other == own && (caseOnly || ownName == *bytes)) : !(other == own || caseOnly);
 }
 
 const platform::FolderHandle& FolderLooks::HandleOf(const FileItem& item) {
@@ -173,7 +173,10 @@ ItemLook Pass::LookAt(const FileItem& item, const QString& name, bool locked, bo
 NameTaken Pass::TakenBeside(const FileItem& item) {
     return [item](const QString& name) {
         const FileItem other = item.Parent().Child(name);
-        return other.Exists() && !other.SameItem(item) && !item.OwnNameInOtherCase(other.NativeName());
+        if (!other.Exists()) return false;
+        const QByteArray otherName = other.NativeName();
+        if (!FileItem::OnlyCaseDiffers(item.NativeName(), otherName)) return otherName != item.NativeName();
+        return !other.SameItem(item) && !item.OwnNameInOtherCase(otherName);
     };
 }
 

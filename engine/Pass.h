@@ -61,8 +61,9 @@ public:
     // folder's handle. Raises FileError when that folder cannot be opened or
     // looked in.
     platform::FolderHandle::Entry Look(const platform::FileItem& item);
-    // Another item than own has that name beside the item: only a name the
-    // listing holds is asked of the kernel, once.
+    // Another item than own, or another name of it, has that name beside
+    // the item: a name the listing lacks is asked of the kernel only where
+    // the folder ignores letter case.
     bool Taken(const platform::FileItem& item, const QString& name, const platform::ItemIdentity& own);
     // The handle the item was looked at through.
     const platform::FolderHandle& HandleOf(const platform::FileItem& item);
@@ -103,7 +104,8 @@ public:
     // looked up only when asked.
     static ItemLook LookAt(const platform::FileItem& item, const QString& name, bool locked, bool invisible,
                            bool leadsAsked, const platform::DateTimeStamp* modified = nullptr);
-    // Another item than this one has the name beside it, letter case counting.
+    // Another item than this one has the name beside it, letter case
+    // counting; another name of the same file (a hard link) is taken too.
     static NameTaken TakenBeside(const platform::FileItem& item);
     // The preview of a row: from its kind and number and its item's look, the
     // new name, extension, date, lock marks and status, as the row's values.

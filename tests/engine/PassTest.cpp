@@ -70,6 +70,9 @@ TEST(Pass, PreviewDecidesEachRowFromItsItem) {
     ASSERT_EQ(::link(QFile::encodeName(t.abs("d/a.txt")).constData(),
                      QFile::encodeName(t.abs("d/A.TXT")).constData()),
               0);
+    ASSERT_EQ(::link(QFile::encodeName(t.abs("d/a.txt")).constData(),
+                     QFile::encodeName(t.abs("d/same.txt")).constData()),
+              0);
 
     using engine::Case;
     using engine::ExtMode;
@@ -98,6 +101,13 @@ TEST(Pass, PreviewDecidesEachRowFromItsItem) {
              s.options.names.extCase = Case::Upper;
          },
          "A.TXT", ".TXT", Status::Change, false, -1},
+        {"the new name is another name of the same file", "a.txt", Kind::File,
+         [](PassSettings& s) {
+             s.options.names.replaceOn = true;
+             s.options.names.search = QStringLiteral(":");
+             s.options.names.replacement = QStringLiteral("same");
+         },
+         "same.txt", ".txt", Status::Problem, true, -1},
         {"a name too long for the file system", "a.txt", Kind::File,
          [](PassSettings& s) {
              s.options.names.prefixOn = true;
@@ -282,6 +292,9 @@ TEST(FolderLooks, OneLookPerRowAndNewNamesFromTheListingKeptCurrent) {
     t.file("d/b.txt", "b", kMtime);
     t.dir("d/sub");
     t.file("d/sub/c.txt", "c", kMtime);
+    ASSERT_EQ(::link(QFile::encodeName(t.abs("d/b.txt")).constData(),
+                     QFile::encodeName(t.abs("d/b-link.txt")).constData()),
+              0);
     const FileItem a = FileItem::FromPath(t.abs("d/a.txt"));
     const FileItem b = FileItem::FromPath(t.abs("d/b.txt"));
     engine::FolderLooks looks;
@@ -301,7 +314,7 @@ TEST(FolderLooks, OneLookPerRowAndNewNamesFromTheListingKeptCurrent) {
         bool taken;
     };
     for (const Case& c : {Case{"a.txt", true}, Case{"b.txt", false}, Case{"B.txt", false}, Case{"sub", true},
-                          Case{"new.txt", false}}) {
+                          Case{"b-link.txt", true}, Case{"new.txt", false}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(looks.Taken(b, QString::fromUtf8(c.name), idB), c.taken);
     }
