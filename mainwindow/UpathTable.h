@@ -2,7 +2,9 @@
 // The items' paths (their bytes, as the file system has them) of the item
 // table, slot by slot, with an exact index of the paths held: the duplicate
 // test costs the same whatever the number of rows, and every writer goes
-// through Set, so the index never falls out of step.
+// through Set, so the index never falls out of step. Set only notes the slot:
+// the index takes the slots noted in a batch, before any question is
+// answered, where the places wanted can be fetched ahead.
 #include <QByteArray>
 #include <QHashFunctions>
 #include <QHashSeed>
@@ -19,6 +21,7 @@ public:
     const QByteArray& operator[](qsizetype k) const { return slots_.at(k); }
 
     void Append(const QByteArray& path) {
+        settle();
         slots_.append(path);
         hashes_.push_back(HashOf(path));
         index(slots_.size() - 1);
@@ -31,13 +34,20 @@ public:
         return true;
     }
     void Set(qsizetype k, const QByteArray& path) {
-        unindex(k);
+        const size_t at = size_t(k);
+        // A slot noted already keeps the place it is indexed at.
+        if (at >= noted_.size() || !noted_[at]) {
+            if (noted_.size() < size_t(slots_.size())) noted_.resize(size_t(slots_.size()));
+            noted_[at] = true;
+            pending_.push_back({hashes_[at], uint32_t(k), !slots_.at(k).isEmpty()});
+        }
         slots_[k] = path;
-        hashes_[size_t(k)] = HashOf(path);
-        index(k);
+        hashes_[at] = HashOf(path);
+        if (pending_.size() >= kBatch) settle();
     }
     // Drops the slots from n on, or adds empty ones up to n.
     void Resize(qsizetype n) {
+        settle();
         while (slots_.size() > n) {
             unindex(slots_.size() - 1);
             slots_.removeLast();
@@ -54,6 +64,8 @@ public:
         grow(size_t(n));
     }
     void Clear() {
+        pending_.clear();
+        std::vector<bool>().swap(noted_);
         slots_ = QList<QByteArray>();
         std::vector<uint32_t>().swap(hashes_);
         std::vector<Entry>().swap(entries_);
@@ -61,6 +73,7 @@ public:
     }
     // Exact comparison; an empty text (a removed row's slot) is never held.
     bool Contains(const QByteArray& path) const {
+        settle();
         if (path.isEmpty() || entries_.empty()) return false;
         const uint32_t h = HashOf(path);
         const size_t mask = entries_.size() - 1;
@@ -70,6 +83,50 @@ public:
     }
 
 private:
+    // The index takes the slots noted since it last did; the answers are the
+    // same before and after, so a question may ask it.
+    void settle() const {
+        if (pending_.empty()) return;
+        auto* self = const_cast<UpathTable*>(this);
+        const size_t n = pending_.size();
+        // The places each slot leaves, fetched a few slots ahead.
+        constexpr size_t kAhead = 8;
+        auto fetchOld = [&](size_t i) {
+            if (i < n && !entries_.empty())
+                __builtin_prefetch(&entries_[pending_[i].hash & (entries_.size() - 1)]);
+        };
+        for (size_t i = 0; i < kAhead; ++i)
+            fetchOld(i);
+        for (size_t i = 0; i < n; ++i) {
+            fetchOld(i + kAhead);
+            const Noted& p = pending_[i];
+            if (p.indexed) self->unindexAt(p.slot, p.hash);
+        }
+        // Then the places they take.
+        auto fetchNew = [&](size_t i) {
+            if (i < n && !entries_.empty())
+                __builtin_prefetch(&entries_[hashes_[pending_[i].slot] & (entries_.size() - 1)]);
+        };
+        for (size_t i = 0; i < kAhead; ++i)
+            fetchNew(i);
+        for (size_t i = 0; i < n; ++i) {
+            fetchNew(i + kAhead);
+            const uint32_t k = pending_[i].slot;
+            self->noted_[k] = false;
+            self->index(k);
+        }
+        self->pending_.clear();
+    }
+
+    // Enough slots noted to be worth a batch, few enough to hold no one up.
+    static constexpr size_t kBatch = 1024;
+    // A slot written since the index took it: the hash it is indexed under.
+    struct Noted {
+        uint32_t hash;
+        uint32_t slot;
+        bool indexed;
+    };
+
     // The index: one place per slot that holds a path, found from the path's
     // hash by linear probing, in a flat table at most half full. A slot's
     // place is found by its number, so a path is never compared to leave.
@@ -105,10 +162,15 @@ private:
         ++used_;
     }
     void unindex(qsizetype k) {
-        if (slots_.at(k).isEmpty() || entries_.empty()) return;
+        if (slots_.at(k).isEmpty()) return;
+        unindexAt(uint32_t(k), hashes_[size_t(k)]);
+    }
+    // Takes slot k out of the index, where it stands under that hash.
+    void unindexAt(uint32_t k, uint32_t hash) {
+        if (entries_.empty()) return;
         const size_t mask = entries_.size() - 1;
-        const uint32_t slot = uint32_t(k + 1);
-        size_t i = hashes_[size_t(k)] & mask;
+        const uint32_t slot = k + 1;
+        size_t i = hash & mask;
         while (entries_[i].slot != slot) {
             if (entries_[i].slot == 0) return;
             i = (i + 1) & mask;
@@ -127,4 +189,6 @@ private:
     std::vector<uint32_t> hashes_; // each slot's path's hash
     std::vector<Entry> entries_;
     size_t used_ = 0;
+    std::vector<Noted> pending_; // slots written, not yet in the index as they are now
+    std::vector<bool> noted_;    // by slot: in pending_
 };

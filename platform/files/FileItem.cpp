@@ -456,15 +456,23 @@ void FileItem::SetNativeName(const QByteArray& name) {
 
 void FileItem::SetName(const QString& name, const FolderHandle& folder) {
     RequireItem();
-    const QByteArray bytes = EncodedName(name);
-    CheckName(bytes);
     const qsizetype slash = path_.lastIndexOf('/');
     const QByteArray& held = folder.Item().NativePathBytes();
-    // Another folder than the path's, the root's own children, or the same
-    // name: the rename by path says what it does then.
-    if (slash <= 0 || held.size() != slash || !path_.startsWith(held) ||
-        QByteArrayView(path_).sliced(slash + 1) == bytes) {
-        SetNativeName(bytes);
+    // Another folder than the path's, or the root's own children: the rename
+    // by path says what it does then.
+    if (slash <= 0 || held.size() != slash || !path_.startsWith(held)) {
+        SetName(name);
+        return;
+    }
+    // The new path made at once, its name read in place.
+    // What it refuses, EncodedName raises for.
+    const std::optional<QByteArray> made = NameBytes::PathBytes(held, name);
+    const QByteArray path = made ? *made : JoinPath(held, EncodedName(name));
+    const QByteArray bytes = QByteArray::fromRawData(path.constData() + slash + 1, path.size() - slash - 1);
+    CheckName(bytes);
+    // The same name: as by path.
+    if (QByteArrayView(path_).sliced(slash + 1) == bytes) {
+        SetNativeName(QByteArray(bytes.constData(), bytes.size()));
         return;
     }
     const int fd = folder.Fd();
@@ -473,12 +481,12 @@ void FileItem::SetName(const QString& name, const FolderHandle& folder) {
         // A name taken (perhaps this item's own in another case on such a
         // file system), or a file system without the flag: as by path.
         if (err == EEXIST || err == EINVAL || err == ENOSYS || err == ENOTSUP) {
-            SetNativeName(bytes);
+            SetNativeName(QByteArray(bytes.constData(), bytes.size()));
             return;
         }
         Fail(err, QStringLiteral("Renommage impossible de"), path_);
     }
-    path_ = JoinPath(held, bytes);
+    path_ = path;
     listing_.reset();
 }
 

@@ -60,12 +60,28 @@ QString NameBytes::Text(const QByteArray& bytes) {
 namespace {
 
 // The bytes of a text; a lone surrogate that carries no byte is U+FFFD's, or
-// makes none when refused.
-std::optional<QByteArray> Encoded(const QString& text, bool refuseLone) {
-    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
-        return text.toLatin1();
+// makes none when refused. With a folder, they come after its path and a "/".
+std::optional<QByteArray> Encoded(const QString& text, bool refuseLone,
+                                  const QByteArrayView* folder = nullptr) {
+    const qsizetype head = folder ? folder->size() + 1 : 0;
+    auto begin = [&](QByteArray& out) {
+        if (!folder) return out.data();
+        char* at = std::copy(folder->begin(), folder->end(), out.data());
+        *at++ = '/';
+        return at;
+    };
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
+        if (!folder) return text.toLatin1();
+        QByteArray out(head + text.size(), Qt::Uninitialized);
+        std::transform(text.cbegin(), text.cend(), begin(out), [](QChar c) { return char(c.unicode()); });
+        return out;
+    }
     QByteArray out;
-    out.reserve(text.size());
+    out.reserve(head + text.size());
+    if (folder) {
+        out.resize(head);
+        begin(out);
+    }
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = text.at(i).unicode();
@@ -99,6 +115,12 @@ std::optional<QByteArray> Encoded(const QString& text, bool refuseLone) {
 
 std::optional<QByteArray> NameBytes::Bytes(const QString& text) {
     return Encoded(text, true);
+}
+
+std::optional<QByteArray> NameBytes::PathBytes(QByteArrayView folder, const QString& name) {
+    // The root's children: "/" is their folder's whole text.
+    if (folder == "/") folder = {};
+    return Encoded(name, true, &folder);
 }
 
 QByteArray NameBytes::BytesOrReplaced(const QString& text) {

@@ -15,6 +15,9 @@ public:
     // The bytes a text stands for; none when it holds a lone surrogate that
     // carries no byte.
     static std::optional<QByteArray> Bytes(const QString& text);
+    // The bytes of the text after those of a folder's path and a "/", made
+    // in one piece; none as for Bytes.
+    static std::optional<QByteArray> PathBytes(QByteArrayView folder, const QString& name);
     // The same, with such a surrogate written as U+FFFD.
     static QByteArray BytesOrReplaced(const QString& text);
     // The text as it shows: each carried byte, and any other lone surrogate,

@@ -357,4 +357,15 @@ TEST(UpathTable, AnswersAsTheSlotsDoAfterManyWrites) {
             }
     }
     ASSERT_EQ(t.size(), qsizetype(model.size()));
+    // Thousands of writes with no question between them, as a pass makes.
+    for (int step = 0; step < 5000; ++step) {
+        const size_t k = next(uint32_t(model.size()));
+        model[k] = path(next(600));
+        t.Set(qsizetype(k), model[k]);
+    }
+    for (uint32_t k = 0; k < 600; ++k) {
+        const QByteArray p = path(k);
+        ASSERT_EQ(t.Contains(p), !p.isEmpty() && std::count(model.begin(), model.end(), p) > 0)
+            << p.constData();
+    }
 }

@@ -76,6 +76,9 @@ TEST(FileItemRename, ThroughItsFolderHandleActsInThatFolderOnly) {
     FileItem a = At(t.abs("d/a.txt"));
     EXPECT_EQ(ErrorOf([&] { a.SetName("b.txt", *d); }), EEXIST);
     EXPECT_EQ(ErrorOf([&] { a.SetName("x/y", *d); }), EINVAL);
+    a.SetName(QString::fromUtf8("été €😀.txt"), *d); // characters of two, three and four bytes
+    EXPECT_EQ(a.NativePathBytes(),
+              QFile::encodeName(t.abs("d/")) + "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC\xF0\x9F\x98\x80.txt");
     a.SetName(platform::NameBytes::Text("\xC3\xA9\xE9.txt"), *d); // a stray byte at its end
     EXPECT_EQ(a.NativePathBytes(), QFile::encodeName(t.abs("d/")) + "\xC3\xA9\xE9.txt");
     EXPECT_EQ(a.Length(), 1);
@@ -118,10 +121,15 @@ TEST(FileItemRename, RefusesInvalidNames) {
         {QByteArray(256, 'n'), ENAMETOOLONG},
         {QString(128, QChar(0xE9)).toUtf8() /* 256 bytes */, ENAMETOOLONG},
     };
+    const auto folder = platform::FolderHandle::Open(At(t.path()));
     for (const auto& c : cases) {
         EXPECT_EQ(ErrorOf([&] { a.SetNativeName(c.name); }), c.err) << c.name.toStdString();
         EXPECT_EQ(ErrorOf([&] { a.NativeChild(c.name); }), c.err) << c.name.toStdString();
+        EXPECT_EQ(ErrorOf([&] { a.SetName(platform::NameBytes::Text(c.name), *folder); }), c.err)
+            << c.name.toStdString();
     }
+    // A lone surrogate that carries no byte names nothing.
+    EXPECT_EQ(ErrorOf([&] { a.SetName(QString("x") + QChar(0xD800), *folder); }), EILSEQ);
     EXPECT_EQ(a.Name(), "a.txt");
     EXPECT_EQ(At(t.path()).Count(), 1);
     a.SetNativeName(QByteArray(255, 'n')); // the longest name allowed
