@@ -750,9 +750,11 @@ QString FileItem::ShellPath() const {
         }
     }
     if (plain) return p;
-    if (NameBytes::CarriesBytes(p)) {
-        // Bytes that are not UTF-8 cannot stand in a text: the shell's
-        // $'...' quoting spells them, so the word still names this item.
+    const bool control = std::any_of(p.begin(), p.end(), [](QChar c) { return c < u' ' || c == u'\x7f'; });
+    if (control || NameBytes::CarriesBytes(p)) {
+        // Bytes that are not UTF-8 cannot stand in a text, and control
+        // characters pasted raw would act in a terminal: the shell's $'...'
+        // quoting spells them, so the word still names this item.
         QString word = QStringLiteral("$'");
         for (const char ch : path_) {
             const auto b = static_cast<uchar>(ch);
