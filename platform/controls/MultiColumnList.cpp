@@ -1260,26 +1260,19 @@ void MultiColumnList::SetScrollPosition(int64_t row) {
     sb->setValue(int(std::clamp<int64_t>(row, sb->minimum(), sb->maximum())));
 }
 
-// Updates are held back while paced; each tick paints the list once, as it
-// is then.
+// While paced, the view hears of new rows and changed cells once a tick, in
+// one insertion and one span: it paints what shows of them then, and nothing
+// for rows out of sight.
 void MultiColumnList::SetPaintsPaced(bool on) {
     if (on == PaintsPaced()) return;
     model_->setBatched(on);
     if (!on) {
         pacer_.reset();
-        view_->setUpdatesEnabled(true); // asks for a whole paint
         return;
     }
     pacer_ = std::make_unique<QTimer>();
     pacer_->setInterval(100);
-    QObject::connect(pacer_.get(), &QTimer::timeout, view_, [this] {
-        settle();
-        view_->layoutNow();
-        view_->setUpdatesEnabled(true);
-        view_->repaint();
-        view_->setUpdatesEnabled(false);
-    });
-    view_->setUpdatesEnabled(false);
+    QObject::connect(pacer_.get(), &QTimer::timeout, view_, [this] { settle(); });
     pacer_->start();
 }
 
