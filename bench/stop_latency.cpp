@@ -1,4 +1,4 @@
-// How long a stop takes to be answered during an apply pass over 40,000
+// How long a stop takes to be answered during an apply pass over 150,000
 // files, 20 times, with the processors loaded by busy child processes. The
 // Escape key goes through the X server as a user's does (xdotool) at a random
 // moment of the pass; the benchmark reports the time from the key to the last
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
         std::perror("xvfb-run");
         return 1;
     }
-    const int files = argc > 1 ? std::atoi(argv[1]) : 40000;
+    const int files = argc > 1 ? std::atoi(argv[1]) : 150000;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 20;
     const int hogs = argc > 3 ? std::atoi(argv[3]) : int(std::thread::hardware_concurrency());
 
