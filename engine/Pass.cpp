@@ -87,9 +87,7 @@ platform::FolderHandle::Entry FolderLooks::Look(const FileItem& item) {
         QByteArray::fromRawData(path.constData() + slash + 1, path.size() - slash - 1));
 }
 
-bool FolderLooks::Taken(const FileItem& item, const QString& name, const platform::ItemIdentity& own) {
-    const std::optional<QByteArray> bytes = platform::NameBytes::Bytes(name);
-    if (!bytes) return false;
+FolderLooks::Folder& FolderLooks::ListedFolderOf(const FileItem& item) {
     Folder& f = FolderOfItem(item);
     if (!f.listed) {
         // Dated before it is read, so that a change while it is read shows.
@@ -103,6 +101,20 @@ bool FolderLooks::Taken(const FileItem& item, const QString& name, const platfor
         anyListed_ = true;
         f.caseBlind = FindsOtherCase(*f.handle, f.names);
     }
+    return f;
+}
+
+bool FolderLooks::OwnNameInOtherCase(const FileItem& item, const QByteArray& name) {
+    const Folder& f = ListedFolderOf(item);
+    const QByteArray& path = item.NativePathBytes();
+    return FileItem::OnlyCaseDiffers(path.mid(path.lastIndexOf('/') + 1), name) &&
+           !std::binary_search(f.names.begin(), f.names.end(), name);
+}
+
+bool FolderLooks::Taken(const FileItem& item, const QString& name, const platform::ItemIdentity& own) {
+    const std::optional<QByteArray> bytes = platform::NameBytes::Bytes(name);
+    if (!bytes) return false;
+    const Folder& f = ListedFolderOf(item);
     const bool listed = std::binary_search(f.names.begin(), f.names.end(), *bytes);
     if (!listed && !f.caseBlind) return false;
     const platform::ItemIdentity other = f.handle->Look(*bytes).identity;
@@ -170,13 +182,32 @@ ItemLook Pass::LookAt(const FileItem& item, const QString& name, bool locked, bo
     return look;
 }
 
-NameTaken Pass::TakenBeside(const FileItem& item) {
-    return [item](const QString& name) {
+bool FolderListings::Lists(const FileItem& item, const QByteArray& name) {
+    const QByteArray& path = item.NativePathBytes();
+    const QByteArray folder = Split(path).first;
+    auto it = folders_.find(folder);
+    if (it == folders_.end()) {
+        // A run over very many folders keeps only the last ones.
+        if (folders_.size() >= 256) folders_.clear();
+        it = folders_.insert(folder, item.Parent());
+    }
+    // The folder's own listing, read again when the folder changed.
+    return it->HasChild(name);
+}
+
+NameTaken Pass::TakenBeside(const FileItem& item, FolderListings* listings) {
+    return [item, listings](const QString& name) {
         const FileItem other = item.Parent().Child(name);
         if (!other.Exists()) return false;
         const QByteArray otherName = other.NativeName();
         if (!FileItem::OnlyCaseDiffers(item.NativeName(), otherName)) return otherName != item.NativeName();
-        return !other.SameItem(item) && !item.OwnNameInOtherCase(otherName);
+        if (other.SameItem(item)) return false;
+        if (!listings) return !item.OwnNameInOtherCase(otherName);
+        try {
+            return listings->Lists(item, otherName);
+        } catch (const platform::FileError&) {
+            return true;
+        }
     };
 }
 
@@ -279,7 +310,7 @@ bool Pass::ApplyRow(FileItem& item, FileListRow& row, const PassSettings& settin
             }
             if (renaming) {
                 if (steps.folder)
-                    item.SetName(full, *steps.folder);
+                    item.SetName(full, *steps.folder, steps.ownName);
                 else
                     item.SetName(full);
                 // The row follows the item at once, whatever fails after.

@@ -49,6 +49,9 @@ struct ApplySteps {
     // The item's date before the pass's renames inside it changed it; its
     // date now when none.
     const platform::DateTimeStamp* ownDate = nullptr;
+    // Tells the item's own name in another case from the listing the pass
+    // holds; the rename lists the folder itself when none.
+    platform::FileItem::OwnNameTest ownName;
 };
 
 // The folders of the rows a pass meets: a row's item is looked at through
@@ -65,6 +68,9 @@ public:
     // the item: a name the listing lacks is asked of the kernel only where
     // the folder ignores letter case.
     bool Taken(const platform::FileItem& item, const QString& name, const platform::ItemIdentity& own);
+    // The name differs from the item's in letter case only and the listing
+    // lacks it: where the folder finds it, it finds the item itself.
+    bool OwnNameInOtherCase(const platform::FileItem& item, const QByteArray& name);
     // The handle the item was looked at through.
     const platform::FolderHandle& HandleOf(const platform::FileItem& item);
     // The pass gave the item at that path a new name.
@@ -90,11 +96,27 @@ private:
     // The folder at that path, which holds the item.
     Folder& FolderOf(const QByteArray& path, const platform::FileItem& item);
     Folder& FolderOfItem(const platform::FileItem& item);
+    // The folder, listed.
+    Folder& ListedFolderOf(const platform::FileItem& item);
 
     QHash<QByteArray, Folder> folders_;
     bool anyListed_ = false;
     Folder* last_ = nullptr;
     QByteArray lastPath_;
+};
+
+// The folders of rows previewed outside a pass, each listed once and
+// checked current as it is used. Let go with the run: a later mount may give
+// another folder the same numbers.
+class FolderListings {
+public:
+    // The item's folder lists that name. Raises FileError when it cannot be
+    // read.
+    bool Lists(const platform::FileItem& item, const QByteArray& name);
+    void Clear() { folders_.clear(); }
+
+private:
+    QHash<QByteArray, platform::FileItem> folders_;
 };
 
 class Pass {
@@ -106,7 +128,8 @@ public:
                            bool leadsAsked, const platform::DateTimeStamp* modified = nullptr);
     // Another item than this one has the name beside it, letter case
     // counting; another name of the same file (a hard link) is taken too.
-    static NameTaken TakenBeside(const platform::FileItem& item);
+    // With listings, its folder is listed once in their run.
+    static NameTaken TakenBeside(const platform::FileItem& item, FolderListings* listings = nullptr);
     // The preview of a row: from its kind and number and its item's look, the
     // new name, extension, date, lock marks and status, as the row's values.
     // The status is left as it was for an invisible item with a date. True

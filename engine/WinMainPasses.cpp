@@ -350,14 +350,15 @@ engine::PassSettings WinMain::CurrentPassSettings() const {
 }
 
 bool WinMain::TraiterLigne(const FileItem& item, const QString& name, bool folderRow, bool aliasRow,
-                           bool locked, bool invisible, int32_t row, const platform::DateTimeStamp* ownDate) {
+                           bool locked, bool invisible, int32_t row, const platform::DateTimeStamp* ownDate,
+                           engine::FolderListings* listings) {
     FileListRow value;
     value.kind = folderRow  ? FileListRow::Kind::Folder
                  : aliasRow ? FileListRow::Kind::Alias
                             : FileListRow::Kind::File;
     const engine::ItemLook look =
         engine::Pass::LookAt(item, name, locked, invisible, aliasRow && !folderRow, ownDate);
-    return PreviewIntoRow(*ListBoxFich(), row, value, look, engine::Pass::TakenBeside(item));
+    return PreviewIntoRow(*ListBoxFich(), row, value, look, engine::Pass::TakenBeside(item, listings));
 }
 
 bool WinMain::PreviewIntoRow(MultiColumnList& listRef, int32_t row, FileListRow& value,
@@ -423,6 +424,8 @@ bool WinMain::ApplyIntoRow(MultiColumnList& listRef, FileItem& item, bool isFold
         }
     };
     steps.folder = folder;
+    if (folder)
+        steps.ownName = [&](const QByteArray& n) { return pass_.folders.OwnNameInOtherCase(item, n); };
     const bool dating = settings.options.dateMode == 1 || settings.options.dateMode == 2;
     if (dating && value.newName != (name ? *name : item.Name())) {
         // The rename will date the folder: its own date is kept first.

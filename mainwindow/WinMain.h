@@ -115,6 +115,8 @@ private:
     bool ThrPd4 = false;
     // The preview or apply pass on the passes' timer.
     engine::Pass pass_;
+    // The folders the adding run under way previewed rows in.
+    engine::FolderListings addedListings_;
 
 public:
     // --- Construction steps ------------------------------------------------
@@ -424,7 +426,8 @@ private:
     // when none is given.
     bool TraiterLigne(const platform::FileItem& item, const QString& name, bool folderRow, bool aliasRow,
                       bool locked, bool invisible, int32_t row,
-                      const platform::DateTimeStamp* ownDate = nullptr);
+                      const platform::DateTimeStamp* ownDate = nullptr,
+                      engine::FolderListings* listings = nullptr);
     // The apply of a row to its item (TraiterFich), with the item's name
     // when the caller has read it, renamed through the handle of the folder
     // it was looked at through when given.

@@ -431,6 +431,7 @@ void WinMain::L_ThreadDropElts() {
         ClearHandOver();
     }
     handedLooks_.clear();
+    addedListings_.Clear();
     ThErrDbl = false;
     ThErrAlias = false;
     ThErrGen = false;
@@ -702,6 +703,7 @@ void WinMain::FinDropElts(platform::EventTimer& timer) {
     timer.SetPeriod(10);
     timer.SetRunMode(platform::EventTimer::Mode::Off);
     ClearHandOver();
+    addedListings_.Clear();
     if (Fncts::ArretUrg) {
         ResetListe(true);
         Fncts::ArretUrg = false;
@@ -745,7 +747,7 @@ void WinMain::AddElt(const FileItem& item, bool folderRow, bool aliasRow, const 
     list->AddRow(cells);
     const int64_t row = list->LastAddedRowIndex();
     if (TraiterLigne(item, item.Name(), folderRow, aliasRow, seen ? look.locked : item.Locked(),
-                     !item.Visible(), int32_t(row), seen ? &look.modified : nullptr))
+                     !item.Visible(), int32_t(row), seen ? &look.modified : nullptr, &addedListings_))
         ThErrGen = true;
 }
 

@@ -327,6 +327,7 @@ FileItem FileItem::FromShownPath(const QString& path) {
             if (!bytes) return FileItem();
             name = *bytes;
         } else {
+            CountFolderRead();
             DIR* d = ::opendir(folder.constData());
             if (d == nullptr) return FileItem();
             int found = 0;
@@ -414,9 +415,22 @@ bool FileItem::OnlyCaseDiffers(const QByteArray& a, const QByteArray& b) {
     return a != b && NameBytes::Text(a).compare(NameBytes::Text(b), Qt::CaseInsensitive) == 0;
 }
 
+namespace {
+int64_t folderReads = 0;
+} // namespace
+
+int64_t FileItem::FolderReads() {
+    return folderReads;
+}
+
+void FileItem::CountFolderRead() {
+    ++folderReads;
+}
+
 bool FileItem::OwnNameInOtherCase(const QByteArray& name) const {
     RequireItem();
     if (!OnlyCaseDiffers(NativeName(), name)) return false;
+    CountFolderRead();
     // The listing tells: such a file system never lists both names. (A look
     // cannot: through FUSE each name of one item may get its own inode.)
     DIR* d = ::opendir(ParentPath(path_).constData());
@@ -454,7 +468,7 @@ void FileItem::SetNativeName(const QByteArray& name) {
     RenameTo(JoinPath(ParentPath(path_), name));
 }
 
-void FileItem::SetName(const QString& name, const FolderHandle& folder) {
+void FileItem::SetName(const QString& name, const FolderHandle& folder, const OwnNameTest& ownName) {
     RequireItem();
     const qsizetype slash = path_.lastIndexOf('/');
     const QByteArray& held = folder.Item().NativePathBytes();
@@ -481,7 +495,7 @@ void FileItem::SetName(const QString& name, const FolderHandle& folder) {
         // A name taken (perhaps this item's own in another case on such a
         // file system), or a file system without the flag: as by path.
         if (err == EEXIST || err == EINVAL || err == ENOSYS || err == ENOTSUP) {
-            SetNativeName(QByteArray(bytes.constData(), bytes.size()));
+            RenameTo(path, ownName);
             return;
         }
         Fail(err, QStringLiteral("Renommage impossible de"), path_);
@@ -512,14 +526,15 @@ int RenameNoReplace(const QByteArray& from, const QByteArray& to) {
 
 } // namespace
 
-void FileItem::RenameTo(const QByteArray& newPath) {
+void FileItem::RenameTo(const QByteArray& newPath, const OwnNameTest& ownName) {
     int err = RenameNoReplace(path_, newPath);
-    if (err == EEXIST) {
+    if (err == EEXIST && ParentPath(path_) == ParentPath(newPath)) {
         // On a case-insensitive file system the new name may be this very
         // item in another case: go through a temporary name. (Two hard links
         // of one file under different names are not that case.)
-        const bool sameItem = ParentPath(path_) == ParentPath(newPath) &&
-                              OwnNameInOtherCase(newPath.mid(newPath.lastIndexOf('/') + 1));
+        const QByteArray name = newPath.mid(newPath.lastIndexOf('/') + 1);
+        const bool sameItem =
+            ownName ? OnlyCaseDiffers(NativeName(), name) && ownName(name) : OwnNameInOtherCase(name);
         if (sameItem) {
             static int counter = 0;
             const QByteArray tmp = JoinPath(ParentPath(path_), ".rebaptor-" + QByteArray::number(::getpid()) +
@@ -600,6 +615,7 @@ const FileItem::Listing& FileItem::CurrentListing() const {
     l->mtime = st.st_mtim;
     l->ctime = st.st_ctim;
     notices.Watch(l.get(), path_);
+    CountFolderRead();
     DIR* d = ::opendir(path_.constData());
     if (d == nullptr) Fail(errno, QStringLiteral("Lecture impossible du dossier"), path_);
     errno = 0;
@@ -613,6 +629,11 @@ const FileItem::Listing& FileItem::CurrentListing() const {
     std::sort(l->names.begin(), l->names.end());
     listing_ = std::move(l);
     return *listing_;
+}
+
+bool FileItem::HasChild(const QByteArray& name) const {
+    const std::vector<QByteArray>& names = CurrentListing().names;
+    return std::binary_search(names.begin(), names.end(), name);
 }
 
 int FileItem::Count() const {

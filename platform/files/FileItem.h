@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -63,6 +65,12 @@ public:
     // its folder lists no item under: a file system that ignores case finds
     // the item itself by it.
     bool OwnNameInOtherCase(const QByteArray& name) const;
+    // Tells, from a listing the caller holds, whether a name is the item's
+    // own in another case.
+    using OwnNameTest = std::function<bool(const QByteArray& name)>;
+    // Folder listings read so far, to measure what a run costs.
+    static int64_t FolderReads();
+    static void CountFolderRead();
     // Two names that differ, in letter case only.
     static bool OnlyCaseDiffers(const QByteArray& a, const QByteArray& b);
     bool Visible() const; // the name does not begin with "."
@@ -76,8 +84,10 @@ public:
     void SetName(const QString& name);
     // The same through the handle of the folder that holds the item, when it
     // is the folder the item's path names: the rename acts in that very
-    // folder, without the path being walked again.
-    void SetName(const QString& name, const FolderHandle& folder);
+    // folder, without the path being walked again. ownName, when given,
+    // tells a name taken by the item itself in another case without the
+    // folder being listed again.
+    void SetName(const QString& name, const FolderHandle& folder, const OwnNameTest& ownName = {});
     // Whether a name is one SetName takes: not empty, ".", ".." or longer
     // than 255 bytes, without "/" or NUL.
     static bool NameAccepted(const QString& name);
@@ -99,6 +109,9 @@ public:
     // None past the end (the folder may have shrunk since it was counted).
     FileItem ChildAt(int index, bool followLinks = false) const;
     QList<FileItem> Children(bool followLinks = false) const;
+    // The folder's listing holds that name, exactly; kept by this object and
+    // read again when the folder changed.
+    bool HasChild(const QByteArray& name) const;
 
     // Locked = no write bit for the owner. A link is never locked; setting
     // the lock of a link raises.
@@ -153,7 +166,7 @@ private:
     explicit FileItem(const QByteArray& cleanPath) : path_(cleanPath) {}
     void RequireItem() const;
     FileItem Followed() const;
-    void RenameTo(const QByteArray& newPath);
+    void RenameTo(const QByteArray& newPath, const OwnNameTest& ownName = {});
 
 public:
     struct Listing;

@@ -179,6 +179,7 @@ int FolderHandle::Fd() const {
 }
 
 template <class Each> void FolderHandle::Read(Each each) const {
+    FileItem::CountFolderRead();
     // A handle of its own, so that the reading starts at the beginning.
     const int fd = ::openat(Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) Fail(errno, QStringLiteral("Lecture impossible du dossier"), item_);

@@ -451,6 +451,35 @@ TEST_F(Passes, NamesOnAStickThatIgnoresLetterCase) {
     EXPECT_EQ(Content(b), "b");
 }
 
+// On such a stick a change of case alone is told by the folder's listing:
+// it is read once for the folder, not once for each row.
+TEST_F(Passes, ACaseRuleOnAStickListsEachFolderOnce) {
+    const QString stick = tree.dir("stick");
+    testsupport::RightlessDisk disk(stick, tree.path());
+    if (!disk.usable()) GTEST_SKIP() << "no exFAT file system can be mounted here";
+    constexpr int kFiles = 300;
+    QStringList paths;
+    for (int i = 0; i < kFiles; ++i)
+        paths << tree.file(QStringLiteral("stick/f%1.JPG").arg(i, 3, 10, QLatin1Char('0')),
+                           QByteArray::number(i));
+    Quietly([&] { w->RadioButtCasseExt(1)->SetValue(true); });
+    const int64_t before = FileItem::FolderReads();
+    drop(paths);
+    const int64_t added = FileItem::FolderReads();
+    ASSERT_EQ(list->RowCount(), kFiles);
+    for (int r = 0; r < kFiles; ++r)
+        ASSERT_EQ(Cell(r, 6), QStringLiteral("•")) << r;
+    EXPECT_LT(added - before, 10);
+    Apply();
+    EXPECT_LT(FileItem::FolderReads() - added, 10);
+    const QStringList names = QDir(stick).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(names.size(), kFiles);
+    for (int i = 0; i < kFiles; ++i) {
+        EXPECT_EQ(names[i], QStringLiteral("f%1.jpg").arg(i, 3, 10, QLatin1Char('0')));
+        EXPECT_EQ(Content(stick + "/" + names[i]), QByteArray::number(i));
+    }
+}
+
 TEST_F(Passes, DatesAreSetOnTheItemItself) {
     const QDateTime targetDate(QDate(2015, 1, 1), QTime(12, 0, 0));
     const QString target = tree.file(QStringLiteral("d/target.txt"), "t", targetDate);
