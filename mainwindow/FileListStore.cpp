@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <stdexcept>
 
 using platform::NameBytes;
@@ -133,6 +134,20 @@ FileListStore::Packed FileListStore::Packed::OfBytes(QByteArrayView bytes) {
     }
     k.v_ = reinterpret_cast<uintptr_t>(NewBlock((uint32_t(n) << 2) | kRaw, bytes.constData(), size_t(n)));
     return k;
+}
+
+void FileListStore::Packed::SetBytes(QByteArrayView bytes) {
+    const size_t n = size_t(bytes.size());
+    // A renamed row's name mostly fits the old block: no allocation per row.
+    if (n > 7 && n <= (size_t(1) << 29) && v_ != 0 && !inlined() &&
+        malloc_usable_size(reinterpret_cast<void*>(v_)) >= sizeof(uint32_t) + n) {
+        char* p = reinterpret_cast<char*>(v_);
+        const uint32_t head = (uint32_t(n) << 2) | kRaw;
+        std::memcpy(p, &head, sizeof head);
+        std::memcpy(p + sizeof head, bytes.constData(), n);
+        return;
+    }
+    *this = OfBytes(bytes);
 }
 
 QString FileListStore::Packed::Text() const {
@@ -519,7 +534,7 @@ bool FileListStore::SetPathBytes(int64_t row, const QByteArray& path, bool folde
     // A name's bytes always give its text back: kept as bytes, as set() does.
     if (folder == r.folder && r.path.IsBytes(parts.name)) return false;
     r.folder = folder;
-    r.path = Packed::OfBytes(parts.name);
+    r.path.SetBytes(parts.name);
     return true;
 }
 

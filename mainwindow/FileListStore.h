@@ -79,6 +79,8 @@ public:
         ~Packed();
         static Packed OfText(const QString& text);
         static Packed OfBytes(QByteArrayView bytes);
+        // As OfBytes, written into the block held when it is big enough.
+        void SetBytes(QByteArrayView bytes);
         QString Text() const;
         // The characters where they are kept, else made in made (or, when
         // they are Latin-1, in latin, of 24 characters).

@@ -195,6 +195,21 @@ TEST(FileListStore, APathGivenAsBytesReadsAsItsText) {
                 EXPECT_TRUE(byBytes.PathIs(0, path, mark));
                 EXPECT_FALSE(byBytes.SetPathBytes(0, path, mark));
             }
+    // One row renamed again and again, names growing and shrinking: each
+    // write reads back whole, in the one packed form its bytes have.
+    FileListStore chain;
+    chain.Insert(0, {"1", "/tmp/d/x"});
+    FileListStore::Packed packed = FileListStore::Packed::OfText("nom_de_d\u00e9part.txt");
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < std::size(paths); ++i) {
+            const QByteArray& path = paths[round == 0 ? i : std::size(paths) - 1 - i];
+            chain.SetPathBytes(0, path, false);
+            EXPECT_EQ(chain.Text(0, 1), textOf(path, false)) << path.constData();
+            EXPECT_TRUE(chain.PathIs(0, path, false)) << path.constData();
+            packed.SetBytes(path);
+            EXPECT_TRUE(packed == FileListStore::Packed::OfBytes(path)) << path.constData();
+            EXPECT_EQ(packed.Text(), platform::NameBytes::Text(path)) << path.constData();
+        }
 }
 
 TEST(FileListStore, RowsMoveWholeWithTheirMarks) {
