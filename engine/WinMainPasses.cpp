@@ -414,7 +414,8 @@ bool WinMain::ApplyIntoRow(MultiColumnList& listRef, FileItem& item, bool isFold
     steps.renamed = [&] {
         pass_.folders.Renamed(oldPath, item.NativePathBytes(), isFolder);
         FollowRename(*list, item, listRow, tableIndex);
-        KeepFolderDate(item.Parent());
+        // Most passes date no folder: no parent made for each row then.
+        if (!pass_.datedFolders.empty()) KeepFolderDate(item.Parent());
     };
     steps.folderStep = [&] {
         // Once per pass: it can only say that it cannot be done here.

@@ -18,8 +18,8 @@ using Col = FileListRow::Column;
 // character, plus 2 for plain bytes), then the characters.
 constexpr uint32_t kWide = 1, kRaw = 2;
 
-char* NewBlock(uint32_t head, const void* data, size_t bytes) {
-    char* p = static_cast<char*>(std::malloc(sizeof head + bytes));
+char* NewBlock(uint32_t head, const void* data, size_t bytes, size_t room = 0) {
+    char* p = static_cast<char*>(std::malloc(sizeof head + bytes + room));
     if (!p) throw std::bad_alloc();
     std::memcpy(p, &head, sizeof head);
     std::memcpy(p + sizeof head, data, bytes);
@@ -92,7 +92,7 @@ FileListStore::Packed::~Packed() {
     if (v_ != 0 && !inlined()) std::free(reinterpret_cast<char*>(v_));
 }
 
-FileListStore::Packed FileListStore::Packed::OfText(const QString& text) {
+FileListStore::Packed FileListStore::Packed::OfText(const QString& text, size_t room) {
     Packed k;
     if (text.isEmpty()) return k;
     const qsizetype n = text.size();
@@ -114,14 +114,15 @@ FileListStore::Packed FileListStore::Packed::OfText(const QString& text) {
         k.v_ = 1 | (kDate << 1) | (digits << 8);
     } else if (narrow) {
         const QByteArray latin = text.toLatin1();
-        k.v_ = reinterpret_cast<uintptr_t>(NewBlock(uint32_t(n) << 2, latin.constData(), size_t(n)));
+        k.v_ = reinterpret_cast<uintptr_t>(NewBlock(uint32_t(n) << 2, latin.constData(), size_t(n), room));
     } else {
-        k.v_ = reinterpret_cast<uintptr_t>(NewBlock((uint32_t(n) << 2) | kWide, text.utf16(), size_t(n) * 2));
+        k.v_ = reinterpret_cast<uintptr_t>(
+            NewBlock((uint32_t(n) << 2) | kWide, text.utf16(), size_t(n) * 2, room));
     }
     return k;
 }
 
-FileListStore::Packed FileListStore::Packed::OfBytes(QByteArrayView bytes) {
+FileListStore::Packed FileListStore::Packed::OfBytes(QByteArrayView bytes, size_t room) {
     Packed k;
     const qsizetype n = bytes.size();
     if (n == 0) return k;
@@ -132,7 +133,8 @@ FileListStore::Packed FileListStore::Packed::OfBytes(QByteArrayView bytes) {
             k.v_ |= uint64_t(uchar(bytes[i])) << (8 * (i + 1));
         return k;
     }
-    k.v_ = reinterpret_cast<uintptr_t>(NewBlock((uint32_t(n) << 2) | kRaw, bytes.constData(), size_t(n)));
+    k.v_ =
+        reinterpret_cast<uintptr_t>(NewBlock((uint32_t(n) << 2) | kRaw, bytes.constData(), size_t(n), room));
     return k;
 }
 
@@ -147,7 +149,7 @@ void FileListStore::Packed::SetBytes(QByteArrayView bytes) {
         std::memcpy(p + sizeof head, bytes.constData(), n);
         return;
     }
-    *this = OfBytes(bytes);
+    *this = OfBytes(bytes, kPathRoom);
 }
 
 QString FileListStore::Packed::Text() const {
@@ -304,7 +306,7 @@ void FileListStore::set(Row& r, int col, const QString& text) {
         const QString name = text.mid(cut + 1);
         const std::optional<QByteArray> bytes = NameBytes::Bytes(name);
         const bool asBytes = bytes && NameBytes::Text(*bytes) == name;
-        r.path = asBytes ? Packed::OfBytes(*bytes) : Packed::OfText(name);
+        r.path = asBytes ? Packed::OfBytes(*bytes, kPathRoom) : Packed::OfText(name, kPathRoom);
         break;
     }
     case Col::ColBase:

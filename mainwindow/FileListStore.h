@@ -71,14 +71,18 @@ public:
     // characters or name bytes, or a date as "13/03/2009 19:03:02" writes it),
     // else in one block: one byte each when all are Latin-1, else two; or
     // plain name bytes. Empty holds nothing.
+    // A path's name is mostly renamed to a slightly longer one (a prefix, a
+    // number): its block keeps room for that.
+    static constexpr size_t kPathRoom = 16;
     class Packed {
     public:
         Packed() = default;
         Packed(Packed&& o) noexcept : v_(o.v_) { o.v_ = 0; }
         Packed& operator=(Packed&& o) noexcept;
         ~Packed();
-        static Packed OfText(const QString& text);
-        static Packed OfBytes(QByteArrayView bytes);
+        // room: bytes kept spare after a block, for a longer text later.
+        static Packed OfText(const QString& text, size_t room = 0);
+        static Packed OfBytes(QByteArrayView bytes, size_t room = 0);
         // As OfBytes, written into the block held when it is big enough.
         void SetBytes(QByteArrayView bytes);
         QString Text() const;
