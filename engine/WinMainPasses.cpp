@@ -411,11 +411,18 @@ bool WinMain::ApplyIntoRow(MultiColumnList& listRef, FileItem& item, bool isFold
         pass_.settings ? *pass_.settings : fresh.emplace(CurrentPassSettings());
     engine::ApplySteps steps;
     const QByteArray oldPath = item.NativePathBytes();
+    // The folder that holds the item, known from the handle it was looked at
+    // through, else looked at once; asked only when the pass dates items.
+    std::optional<platform::ItemIdentity> parentId;
+    const auto parentIdentity = [&]() -> const platform::ItemIdentity& {
+        if (!parentId) parentId = folder ? folder->Identity() : platform::ItemIdentity::Of(item.Parent());
+        return *parentId;
+    };
     steps.renamed = [&] {
         pass_.folders.Renamed(oldPath, item.NativePathBytes(), isFolder);
         FollowRename(*list, item, listRow, tableIndex);
-        // Most passes date no folder: no parent made for each row then.
-        if (!pass_.datedFolders.empty()) KeepFolderDate(item.Parent());
+        // Most passes date no folder: nothing more to do for each row then.
+        if (!pass_.datedFolders.empty()) KeepFolderDate(item, parentIdentity());
     };
     steps.folderStep = [&] {
         // Once per pass: it can only say that it cannot be done here.
@@ -430,11 +437,10 @@ bool WinMain::ApplyIntoRow(MultiColumnList& listRef, FileItem& item, bool isFold
     const bool dating = settings.options.dateMode == 1 || settings.options.dateMode == 2;
     if (dating && value.newName != (name ? *name : item.Name())) {
         // The rename will date the folder: its own date is kept first.
-        const FileItem parent = item.Parent();
-        const platform::ItemIdentity id = platform::ItemIdentity::Of(parent);
+        const platform::ItemIdentity& id = parentIdentity();
         if (id.kind == platform::ItemIdentity::Kind::Folder &&
             !pass_.ownDates.contains({id.device, id.inode}))
-            pass_.ownDates[{id.device, id.inode}] = parent.ModificationStamp();
+            pass_.ownDates[{id.device, id.inode}] = item.Parent().ModificationStamp();
     }
     if (isFolder && !pass_.ownDates.empty()) {
         const platform::ItemIdentity id = platform::ItemIdentity::Of(item);
@@ -456,11 +462,12 @@ bool WinMain::ApplyIntoRow(MultiColumnList& listRef, FileItem& item, bool isFold
 
 // A rename inside a folder whose date the pass has set dates the folder
 // anew: its date is put back, or its row fails.
-void WinMain::KeepFolderDate(const FileItem& folder) {
-    if (pass_.datedFolders.empty() || folder.IsNull()) return;
-    const platform::ItemIdentity id = platform::ItemIdentity::Of(folder);
-    const auto it = pass_.datedFolders.find({id.device, id.inode});
-    if (id.kind != platform::ItemIdentity::Kind::Folder || it == pass_.datedFolders.end()) return;
+void WinMain::KeepFolderDate(const FileItem& item, const platform::ItemIdentity& folderId) {
+    if (folderId.kind != platform::ItemIdentity::Kind::Folder) return;
+    const auto it = pass_.datedFolders.find({folderId.device, folderId.inode});
+    if (it == pass_.datedFolders.end()) return;
+    const FileItem folder = item.Parent();
+    if (folder.IsNull()) return;
     try {
         FileItem(folder).SetModificationDate(it->second.date);
         if (folder.ModificationDate() == it->second.date) return;

@@ -451,8 +451,9 @@ private:
     // designate the items at their new paths.
     void FollowRename(platform::MultiColumnList& list, const platform::FileItem& item, int32_t listRow,
                       int32_t tableIndex);
-    // A rename went on inside that folder: the date the pass gave it is put back.
-    void KeepFolderDate(const platform::FileItem& folder);
+    // The item was renamed inside that folder: the date the pass gave the
+    // folder is put back.
+    void KeepFolderDate(const platform::FileItem& item, const platform::ItemIdentity& folderId);
     // Moves the rows inside the folder last renamed onto its new path; false
     // when the slice's time (deadline, in ticks) ran out first.
     bool FollowRenamedFolder(int64_t deadline);
