@@ -181,6 +181,8 @@ private:
     void EndWhenReady();
     [[noreturn]] void SaveAndEnd();
     bool endRequested_ = false;
+    // The settings could not be saved at an end the user cannot answer a box for.
+    bool settingsUnsaved_ = false;
     int64_t endSince_ = 0;
     std::unique_ptr<platform::EventTimer> endTimer_;
 

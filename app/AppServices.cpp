@@ -4,6 +4,8 @@
 #include "platform/runtime/YieldPoint.h"
 #include "util/Fncts.h"
 
+#include <cstdio>
+
 namespace appservices {
 
 void ConsistencyMessage(const QString& text) {
@@ -20,6 +22,11 @@ void Beeps(int count) {
 
 void Beep() {
     platform::SystemBeep::Beep();
+}
+
+void SayOnStderr(const QString& text) {
+    std::fprintf(stderr, "Rebaptor : %s\n", qUtf8Printable(text));
+    std::fflush(stderr);
 }
 
 platform::FileItem DataFolder() {

@@ -15,6 +15,8 @@ void Yield();
 // count system beeps, 10 ticks apart.
 void Beeps(int count);
 void Beep();
+// A line on the standard error, where a session's log keeps it.
+void SayOnStderr(const QString& text);
 
 // The data folder that holds the preferences file; none when not set.
 platform::FileItem DataFolder();

@@ -175,10 +175,18 @@ void App::PrefsSauver(bool cleaningWindowOpen) {
         writer.Close();
     } catch (const platform::FileError& e) {
         // The user is told which file stays as it was, and why.
-        appservices::Beeps(3);
-        appservices::ConsistencyMessage(
+        const QString text =
             QStringLiteral(
                 "Error ! Please contact the authors.\nPrefsSauver, problem while writing file!\n") +
-            e.Message());
+            e.Message();
+        if (endRequested_) {
+            // The session is ending: no one would answer a box, which the end
+            // would take down at once. The end says it and fails.
+            settingsUnsaved_ = true;
+            appservices::SayOnStderr(text);
+            return;
+        }
+        appservices::Beeps(3);
+        appservices::ConsistencyMessage(text);
     }
 }

@@ -54,5 +54,5 @@ void App::SaveAndEnd() {
     WinClDoss* cleaning = platform::ExistingInstance<WinClDoss>();
     if (Fncts::AinitProg && cleaning && !cleaning->IsClosed()) cleaning->KeepStateForEnd();
     if (WinMain* w = platform::ExistingInstance<WinMain>()) w->SaveSettingsAtQuit(false);
-    EndNow(0);
+    EndNow(settingsUnsaved_ ? 1 : 0);
 }

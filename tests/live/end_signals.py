@@ -5,7 +5,8 @@ command works, while the cleaning window holds names just typed, and while a
 copy is under way. The program ends within 2 s (a second signal at once),
 writes its preferences once, never crashes, keeps what was typed, leaves no
 part of a copy under the copy's name, and every file keeps its old or its new
-name (the set of inodes is unchanged).
+name (the set of inodes is unchanged). With no room left for its settings it
+keeps the old file whole and says so on stderr and in its exit code.
 
     xvfb-run -a -s '-screen 0 1920x1080x24' python3 end_signals.py PROGRAM CASE
 """
@@ -53,7 +54,7 @@ def inodes(folder):
 
 
 class Case:
-    def __init__(self, program, work, files, prefs=(), big=0):
+    def __init__(self, program, work, files, prefs=(), big=0, full_disk=False):
         self.items = os.path.join(work, "items")
         self.lot = os.path.join(self.items, "lot")
         os.makedirs(self.lot)
@@ -67,7 +68,14 @@ class Case:
                                        "EdField Prefix :@: n_", "Reset Liste :@: 0", "Reset Reglages :@: 0"]
                                 + list(prefs))
         self.renames = Renames(self.lot)
-        self.prog = live.Program(program, self.box, [self.lot])
+        self.disk = FullData(self.box) if full_disk else None
+        self.stderr = open(os.path.join(work, "stderr"), "w+")
+        try:
+            self.prog = live.Program(program, self.box, [self.lot], self.stderr)
+        except BaseException:
+            if self.disk:
+                self.disk.unmount()
+            raise
 
     def start_apply(self):
         self.prog.wait_idle(300)
@@ -95,6 +103,71 @@ class Case:
     def written(self, times):
         if self.box.writes.read() != times:
             live.fail("the preferences file was written %d times, not %d" % (self.box.writes.count, times))
+
+
+class FullData:
+    """The data folder on a small file system of its own, holding the
+    preferences file, with no room left."""
+
+    def __init__(self, box):
+        self.at = box.data
+        with open(box.prefs, "rb") as f:
+            self.prefs = f.read()
+        if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=256k", "tmpfs", self.at]).returncode != 0:
+            print("no small file system can be mounted here")
+            sys.exit(SKIPPED)
+        with open(box.prefs, "wb") as f:
+            f.write(self.prefs)
+        fd = os.open(os.path.join(self.at, "filler"), os.O_WRONLY | os.O_CREAT | os.O_APPEND)
+        for size in (4096, 1):
+            try:
+                while True:
+                    os.write(fd, b"x" * size)
+            except OSError:
+                pass
+        os.close(fd)
+        box.writes = live.Writes(self.at, "Rebaptor Prefs.txt")
+
+    def unmount(self):
+        subprocess.run(["umount", self.at])
+
+
+SKIPPED = 77
+
+
+def unsaved(c, when):
+    """The settings could not be saved: the old file stays whole, nothing is
+    left beside it, and the end says so on stderr and in its exit code."""
+    sent = c.term()
+    try:
+        rc = c.prog.proc.wait(timeout=7)
+    except subprocess.TimeoutExpired:
+        live.fail("still running 7 s after the signal")
+    took = time.time() - sent
+    if took > 2.0:
+        live.fail("ended %.2f s after the signal (at most 2 s)" % took)
+    with open(c.box.prefs, "rb") as f:
+        if f.read() != c.disk.prefs:
+            live.fail("the preferences file changed")
+    if sorted(os.listdir(c.disk.at)) != ["Rebaptor Prefs.txt", "filler"]:
+        live.fail("the data folder holds %r" % sorted(os.listdir(c.disk.at)))
+    c.stderr.seek(0)
+    said = c.stderr.read()
+    if "Rebaptor Prefs.txt" not in said:
+        live.fail("nothing on stderr names the settings not saved: %r" % said)
+    if rc == 0:
+        live.fail("ended with 0 after its settings could not be saved")
+    return "ended %.2f s after SIGTERM %s, code %d, the unsaved settings told on stderr" % (took, when, rc)
+
+
+def full_disk_apply(c):
+    c.start_apply()
+    return unsaved(c, "during an apply pass")
+
+
+def full_disk_idle(c):
+    c.prog.wait_idle(60)
+    return unsaved(c, "while idle")
 
 
 def during_apply(c):
@@ -262,6 +335,8 @@ CASES = {
     "typed_names": (1, typed_names(False)),
     "typed_names_box": (1, typed_names(True)),
     "copy": (0, copy_under_way),
+    "full_disk_apply": (30000, full_disk_apply),
+    "full_disk_idle": (1, full_disk_idle),
 }
 # The cleaning window shown at the start, where the clicks expect it.
 PREFS = {
@@ -276,11 +351,14 @@ def main():
     work = tempfile.mkdtemp(prefix="rebaptor-signals-")
     c = None
     try:
-        c = Case(program, work, files, PREFS.get(sys.argv[2], ()), COPY_SIZE if sys.argv[2] == "copy" else 0)
+        c = Case(program, work, files, PREFS.get(sys.argv[2], ()), COPY_SIZE if sys.argv[2] == "copy" else 0,
+                 sys.argv[2].startswith("full_disk"))
         print("%s: %s" % (sys.argv[2], case(c)))
     finally:
         if c:
             c.prog.kill()
+            if c.disk:
+                c.disk.unmount()
         shutil.rmtree(work, ignore_errors=True)
 
 

@@ -51,8 +51,8 @@ class Sandbox:
 
 
 class Program:
-    def __init__(self, program, sandbox, args=()):
-        self.proc = subprocess.Popen([program] + list(args), env=sandbox.env)
+    def __init__(self, program, sandbox, args=(), stderr=None):
+        self.proc = subprocess.Popen([program] + list(args), env=sandbox.env, stderr=stderr)
         self.wid, self.x, self.y, _, _ = wait_for(e2e.main_window, 60, "the main window")
 
     def cpu(self):
