@@ -10,6 +10,7 @@
 #include "platform/controls/KeyboardState.h"
 #include "platform/controls/MultiColumnList.h"
 #include "platform/controls/PointerShape.h"
+#include "platform/files/FolderHandle.h"
 #include "platform/files/ItemIdentity.h"
 #include "platform/files/TextFileReader.h"
 #include "platform/files/TextFileWriter.h"
@@ -359,6 +360,13 @@ void WinMain::EltsSelCopy() {
     const FileItem destination = DestinationOfSelection(*this);
     if (destination.IsNull()) return;
     bool failed = false;
+    // The folder chosen, held for the whole run: swapped for a link or
+    // another folder meanwhile, its path sends no row elsewhere.
+    std::shared_ptr<const platform::FolderHandle> into;
+    try {
+        into = platform::FolderHandle::Open(Fncts::GetItemMoT_f(destination, true));
+    } catch (const platform::FileError&) {
+    }
     {
         const platform::BusyPointer busy;
         const int64_t count = list->RowCount();
@@ -370,7 +378,8 @@ void WinMain::EltsSelCopy() {
                 // Never replaces, refuses a folder into itself, and takes back
                 // what it made when it fails half-way.
                 if (item.IsNull()) throw platform::FileError(ENOENT, QStringLiteral("Élément absent"));
-                item.CopyTo(destination);
+                if (!into) throw platform::FileError(ENOENT, QStringLiteral("Dossier absent"));
+                item.CopyTo(*into);
             } catch (const platform::FileError&) {
                 failed = true;
             }

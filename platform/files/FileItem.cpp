@@ -109,12 +109,6 @@ struct stat LStatOrFail(const QByteArray& path) {
     return st;
 }
 
-QByteArray RealPath(const QByteArray& path) {
-    char buf[PATH_MAX];
-    if (::realpath(path.constData(), buf) == nullptr) return QByteArray();
-    return QByteArray(buf);
-}
-
 // Resolves a path as the kernel does: each link's target is taken against the
 // real folder that holds the link, and ".." is the real parent of what precedes
 // it, never a textual one. A link at the last part is followed only when asked.
@@ -514,14 +508,19 @@ void FileItem::MoveTo(const FileItem& folder, const QString& newName) {
 
 namespace {
 
-int RenameNoReplace(const QByteArray& from, const QByteArray& to) {
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return 0;
+// Names are taken in the folder open as dir, or as paths with AT_FDCWD.
+int RenameNoReplaceAt(int dir, const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(dir, from.constData(), dir, to.constData(), RENAME_NOREPLACE) == 0) return 0;
     const int err = errno;
     if (err != EINVAL && err != ENOSYS && err != ENOTSUP) return err;
     // The file system refuses the flag: test, then rename.
     struct stat st;
-    if (LStat(to, st)) return EEXIST;
-    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+    if (::fstatat(dir, to.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+    return ::renameat(dir, from.constData(), dir, to.constData()) == 0 ? 0 : errno;
+}
+
+int RenameNoReplace(const QByteArray& from, const QByteArray& to) {
+    return RenameNoReplaceAt(AT_FDCWD, from, to);
 }
 
 } // namespace
@@ -802,44 +801,46 @@ QString FileItem::URLPath() const {
 namespace {
 
 using Visited = std::set<std::pair<dev_t, ino_t>>;
-
-// Takes back an item the program made: only while that path still holds it.
-void TakeBack(const QByteArray& path, const ItemIdentity& made) {
-    try {
-        FolderHandle::OpenParentOf(FileItem::FromNativePath(path))
-            ->RemoveEntry(path.mid(path.lastIndexOf('/') + 1), made, true);
-    } catch (const FileError&) {
-        // Moved or replaced meanwhile: no longer its own.
-    }
-}
+using Handle = std::shared_ptr<const FolderHandle>;
 
 // Gives a copy its original's rights; 0 or the error. A file system that
 // holds no setuid, setgid or sticky bit (exFAT, FAT) refuses a mode with one:
 // the copy then gets the plain rights, as cp gives them.
-template <class Chmod> int GiveRights(mode_t mode, const Chmod& chmodTo) {
-    if (chmodTo(mode & 07777) == 0) return 0;
+int GiveRights(int fd, mode_t mode) {
+    if (::fchmod(fd, mode & 07777) == 0) return 0;
     const int err = errno;
     if (err != EPERM || (mode & 07000) == 0) return err;
-    return chmodTo(mode & 0777) == 0 ? 0 : errno;
+    return ::fchmod(fd, mode & 0777) == 0 ? 0 : errno;
 }
 
-// Returns what it made.
-ItemIdentity CopyFileBytes(const QByteArray& from, const QByteArray& to, const struct stat& st) {
+struct stat LookInOrFail(int dir, const QByteArray& name, const FileItem& shown) {
+    struct stat st;
+    if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        Fail(errno, QStringLiteral("Lecture impossible de"), shown.NativePathBytes());
+    return st;
+}
+
+// Copies the bytes of the file of that name in the folder open as fromDir
+// into a new file in toDir; returns what it made. A partial file is removed.
+ItemIdentity CopyFileBytes(int fromDir, const QByteArray& fromName, int toDir, const QByteArray& toName,
+                           const struct stat& st, const FileItem& shownFrom, const FileItem& shownTo) {
     // Non-blocking: should the file have become a named pipe since it was
     // looked at, the open must not hang; it is then refused below.
-    const int in = ::open(from.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (in < 0) Fail(errno, QStringLiteral("Lecture impossible de"), from);
+    const int in =
+        ::openat(fromDir, fromName.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (in < 0) Fail(errno, QStringLiteral("Lecture impossible de"), shownFrom.NativePathBytes());
     struct stat opened;
     if (::fstat(in, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         ::close(in);
-        Fail(ENOTSUP, QStringLiteral("Copie impossible d'un élément spécial :"), from);
+        Fail(ENOTSUP, QStringLiteral("Copie impossible d'un élément spécial :"), shownFrom.NativePathBytes());
     }
     ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK);
-    const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int out =
+        ::openat(toDir, toName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (out < 0) {
         const int err = errno;
         ::close(in);
-        Fail(err, QStringLiteral("Création impossible de"), to);
+        Fail(err, QStringLiteral("Création impossible de"), shownTo.NativePathBytes());
     }
     struct stat made = {};
     int err = ::fstat(out, &made) == 0 ? 0 : errno;
@@ -865,7 +866,7 @@ ItemIdentity CopyFileBytes(const QByteArray& from, const QByteArray& to, const s
         // A long copy keeps the windows drawn.
         YieldPoint();
     }
-    if (!err) err = GiveRights(st.st_mode, [out](mode_t m) { return ::fchmod(out, m); });
+    if (!err) err = GiveRights(out, st.st_mode);
     if (!err) {
         struct timespec ts[2] = {st.st_atim, st.st_mtim};
         ::futimens(out, ts);
@@ -874,12 +875,17 @@ ItemIdentity CopyFileBytes(const QByteArray& from, const QByteArray& to, const s
     if (::close(out) != 0 && !err) err = errno;
     if (err) {
         // A partial copy would pass for a whole one: it goes (it is ours,
-        // made above with O_EXCL).
-        if (made.st_ino != 0) TakeBack(to, ItemIdentity::Of(made));
-        Fail(err, QStringLiteral("Copie impossible vers"), to);
+        // made above with O_EXCL), while that name still holds it.
+        struct stat now;
+        if (made.st_ino != 0 && ::fstatat(toDir, toName.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+            ItemIdentity::Of(now) == ItemIdentity::Of(made))
+            ::unlinkat(toDir, toName.constData(), 0);
+        Fail(err, QStringLiteral("Copie impossible vers"), shownTo.NativePathBytes());
     }
     return ItemIdentity::Of(made);
 }
+
+} // namespace
 
 // Copies a tree one item at a time from a list of what is left (so the depth
 // of the tree costs no stack), and keeps a list of what it made: on a failure
@@ -887,114 +893,170 @@ ItemIdentity CopyFileBytes(const QByteArray& from, const QByteArray& to, const s
 // Everything removed is its own: each piece was made anew (O_EXCL, mkdir).
 // The tree is made under a hidden name beside its place and takes its name,
 // never replacing, once whole: a program ended during the copy leaves no part
-// of it under the name of the copy.
-void CopyTree(const QByteArray& from, const QByteArray& place) {
-    const QByteArray to = JoinPath(
-        ParentPath(place), ".rebaptor-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36));
+// of it under the name of the copy. Every item is read and made through the
+// handles of the folders that hold it, never by a path walked again: a folder
+// swapped for a link on the way sends nothing, and changes nothing, through it.
+void FileItem::CopyTree(const Handle& from, const QByteArray& name, const Handle& into,
+                        const QByteArray& place) {
+    const QByteArray hidden = ".rebaptor-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
     struct Step {
-        QByteArray from, to;
-        bool finish = false; // a folder whose content is done: rights and date
+        Handle from;
+        QByteArray fromName;
+        Handle to;
+        QByteArray toName;
+        Handle made; // a folder whose content is done: rights and date
         struct stat st = {};
     };
     struct Made {
-        QByteArray path;
-        bool folder;
+        Handle in;
+        QByteArray name;
         ItemIdentity identity;
+        Handle folder; // none for a file or a link
     };
-    std::vector<Step> todo{{from, to}};
+    // A handle let go even where it would keep it; the walk's first folders
+    // always keep theirs.
+    const auto letGo = [](const FolderHandle& h) {
+        if (h.parent_ && h.fd_ >= 0) {
+            ::close(h.fd_);
+            h.fd_ = -1;
+        }
+    };
+    std::vector<Step> todo{{from, name, into, hidden, nullptr}};
     std::vector<Made> made;
     Visited visited;
     try {
         while (!todo.empty()) {
             Step step = std::move(todo.back());
             todo.pop_back();
-            if (step.finish) {
+            const FileItem shownTo = step.to->Item().NativeChild(step.toName);
+            if (step.made) {
                 // Rights and date last, so that a read-only folder could be filled first.
+                const int fd = step.made->Fd();
                 struct timespec ts[2] = {step.st.st_atim, step.st.st_mtim};
-                ::utimensat(AT_FDCWD, step.to.constData(), ts, AT_SYMLINK_NOFOLLOW);
-                const QByteArray& folder = step.to;
-                if (const int err = GiveRights(
-                        step.st.st_mode, [&folder](mode_t m) { return ::chmod(folder.constData(), m); }))
-                    Fail(err, QStringLiteral("Droits impossibles à donner à"), step.to);
+                ::futimens(fd, ts);
+                if (const int err = GiveRights(fd, step.st.st_mode))
+                    Fail(err, QStringLiteral("Droits impossibles à donner à"), shownTo.NativePathBytes());
+                // The copy is whole only while its name holds the folder made.
+                if (ItemIdentity::Of(LookInOrFail(step.to->Fd(), step.toName, shownTo)) !=
+                    step.made->Identity())
+                    Fail(ESTALE, QStringLiteral("Ce n'est plus le dossier copié :"),
+                         shownTo.NativePathBytes());
+                letGo(*step.made);
                 continue;
             }
-            const struct stat st = LStatOrFail(step.from);
+            const FileItem shownFrom = step.from->Item().NativeChild(step.fromName);
+            const struct stat st = LookInOrFail(step.from->Fd(), step.fromName, shownFrom);
             if (S_ISLNK(st.st_mode)) {
                 QByteArray target(PATH_MAX, '\0');
-                const ssize_t n = ::readlink(step.from.constData(), target.data(), target.size());
-                if (n < 0) Fail(errno, QStringLiteral("Lecture impossible du lien"), step.from);
+                const ssize_t n =
+                    ::readlinkat(step.from->Fd(), step.fromName.constData(), target.data(), target.size());
+                if (n < 0)
+                    Fail(errno, QStringLiteral("Lecture impossible du lien"), shownFrom.NativePathBytes());
                 target.truncate(n);
-                if (::symlink(target.constData(), step.to.constData()) != 0)
-                    Fail(errno, QStringLiteral("Création impossible du lien"), step.to);
-                made.push_back({step.to, false, ItemIdentity::Of(FileItem::FromNativePath(step.to))});
+                if (::symlinkat(target.constData(), step.to->Fd(), step.toName.constData()) != 0)
+                    Fail(errno, QStringLiteral("Création impossible du lien"), shownTo.NativePathBytes());
+                made.push_back({step.to, step.toName,
+                                ItemIdentity::Of(LookInOrFail(step.to->Fd(), step.toName, shownTo)),
+                                nullptr});
                 continue;
             }
             if (S_ISREG(st.st_mode)) {
                 // Removes its own partial file.
-                made.push_back({step.to, false, CopyFileBytes(step.from, step.to, st)});
+                const int fromDir = step.from->Fd();
+                const int toDir = step.to->Fd();
+                made.push_back(
+                    {step.to, step.toName,
+                     CopyFileBytes(fromDir, step.fromName, toDir, step.toName, st, shownFrom, shownTo),
+                     nullptr});
                 continue;
             }
             if (!S_ISDIR(st.st_mode))
-                Fail(ENOTSUP, QStringLiteral("Copie impossible d'un élément spécial :"), step.from);
+                Fail(ENOTSUP, QStringLiteral("Copie impossible d'un élément spécial :"),
+                     shownFrom.NativePathBytes());
             // A folder met twice (a bind mount of one of its own parents)
             // would be copied without end, or left out in silence.
             if (!visited.insert({st.st_dev, st.st_ino}).second)
-                Fail(ELOOP, QStringLiteral("Dossier rencontré deux fois :"), step.from);
-            if (::mkdir(step.to.constData(), 0700) != 0)
-                Fail(errno, QStringLiteral("Création impossible du dossier"), step.to);
-            made.push_back({step.to, true, ItemIdentity::Of(FileItem::FromNativePath(step.to))});
-            todo.push_back({step.from, step.to, true, st});
-            const QList<FileItem> children = FileItem::FromNativePath(step.from).Children(false);
+                Fail(ELOOP, QStringLiteral("Dossier rencontré deux fois :"), shownFrom.NativePathBytes());
+            if (::mkdirat(step.to->Fd(), step.toName.constData(), 0700) != 0)
+                Fail(errno, QStringLiteral("Création impossible du dossier"), shownTo.NativePathBytes());
+            const struct stat mst = LookInOrFail(step.to->Fd(), step.toName, shownTo);
+            if (!S_ISDIR(mst.st_mode))
+                Fail(ESTALE, QStringLiteral("Ce n'est plus le dossier copié :"), shownTo.NativePathBytes());
+            const Handle folder = step.to->Sub(step.toName, ItemIdentity::Of(mst));
+            made.push_back({step.to, step.toName, folder->Identity(), folder});
+            const Handle source = step.from->Sub(step.fromName, ItemIdentity::Of(st));
+            const std::vector<QByteArray> children = source->Names();
+            todo.push_back({step.from, step.fromName, step.to, step.toName, folder, st});
             for (auto it = children.crbegin(); it != children.crend(); ++it)
-                todo.push_back({it->NativePathBytes(), JoinPath(step.to, it->NativeName())});
+                todo.push_back({source, *it, folder, *it, nullptr});
+            // A deep tree holds few handles: the folders above open again
+            // when the copy comes back to them.
+            step.from->Release();
+            step.to->Release();
         }
-        if (const int err = RenameNoReplace(to, place))
-            Fail(err, QStringLiteral("Copie impossible vers"), place);
+        const FileItem shownPlace = into->Item().NativeChild(place);
+        if (ItemIdentity::Of(LookInOrFail(into->Fd(), hidden, shownPlace)) != made.front().identity)
+            Fail(ESTALE, QStringLiteral("Copie impossible vers"), shownPlace.NativePathBytes());
+        if (const int err = RenameNoReplaceAt(into->Fd(), hidden, place))
+            Fail(err, QStringLiteral("Copie impossible vers"), shownPlace.NativePathBytes());
     } catch (...) {
-        // Through folder handles, and only what is still its own: a folder on
-        // the way may have been replaced meanwhile.
+        // Only what is still its own, through the handles of the folders made.
         for (const Made& m : made) {
             if (!m.folder) continue;
             try {
                 // A finished folder may be read-only.
-                FolderHandle::OpenParentOf(FileItem::FromNativePath(m.path))
-                    ->Sub(m.path.mid(m.path.lastIndexOf('/') + 1), m.identity)
-                    ->AllowChanges();
+                m.folder->AllowChanges();
             } catch (const FileError&) {
             }
         }
-        for (auto it = made.crbegin(); it != made.crend(); ++it)
-            TakeBack(it->path, it->identity);
+        for (auto it = made.crbegin(); it != made.crend(); ++it) {
+            try {
+                it->in->RemoveEntry(it->name, it->identity, true);
+            } catch (const FileError&) {
+                // Moved or replaced meanwhile: no longer its own.
+            }
+        }
         throw;
     }
 }
 
-} // namespace
-
 FileItem FileItem::CopyTo(const FileItem& folder) const {
     RequireItem();
     folder.RequireItem();
-    const struct stat st = LStatOrFail(path_);
-    struct stat dst;
-    if (::stat(folder.path_.constData(), &dst) != 0)
-        Fail(errno, QStringLiteral("Dossier introuvable :"), folder.path_);
-    if (!S_ISDIR(dst.st_mode)) Fail(ENOTDIR, QStringLiteral("Ce n'est pas un dossier :"), folder.path_);
+    // The folder the path leads to now: a link to a folder is its target.
+    return CopyTo(*FolderHandle::Open(folder.Followed()));
+}
+
+FileItem FileItem::CopyTo(const FolderHandle& folder) const {
+    RequireItem();
     if (path_ == "/") Fail(EINVAL, QStringLiteral("Copie impossible de"), path_);
+    const Handle from = FolderHandle::OpenParentOf(*this);
+    const QByteArray name = NativeName();
+    const struct stat st = LookInOrFail(from->Fd(), name, *this);
     if (S_ISDIR(st.st_mode)) {
-        // Refuse the destination when the source is one of its folders.
-        QByteArray up = RealPath(folder.path_);
-        while (!up.isEmpty()) {
-            struct stat a;
-            if (LStat(up, a) && a.st_dev == st.st_dev && a.st_ino == st.st_ino)
+        // Refuse the destination when the source is one of its folders: up
+        // from it through its real parents.
+        int at = ::openat(folder.Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ItemIdentity below;
+        while (at >= 0) {
+            struct stat up;
+            if (::fstat(at, &up) != 0 || ItemIdentity::Of(up) == below) break; // the root
+            if (up.st_dev == st.st_dev && up.st_ino == st.st_ino) {
+                ::close(at);
                 Fail(EINVAL, QStringLiteral("Copie d'un dossier dans lui-même refusée :"), path_);
-            if (up == "/") break;
-            up = ParentPath(up);
+            }
+            below = ItemIdentity::Of(up);
+            const int parent = ::openat(at, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::close(at);
+            at = parent;
         }
+        if (at >= 0) ::close(at);
     }
-    const FileItem copy = folder.NativeChild(NativeName());
+    const FileItem copy = folder.Item().NativeChild(name);
     struct stat existing;
-    if (LStat(copy.path_, existing)) Fail(EEXIST, QStringLiteral("Un élément existe déjà :"), copy.path_);
-    CopyTree(path_, copy.path_);
+    if (::fstatat(folder.Fd(), name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0)
+        Fail(EEXIST, QStringLiteral("Un élément existe déjà :"), copy.path_);
+    CopyTree(from, name, folder.shared_from_this(), name);
     return copy;
 }
 

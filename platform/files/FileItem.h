@@ -150,6 +150,9 @@ public:
     // folder under the same name. Never replaces; refuses a folder into
     // itself or one of its subfolders. Returns the copy.
     FileItem CopyTo(const FileItem& folder) const;
+    // The same into a folder held by its handle: the copy goes into that
+    // very folder, wherever it stands now, whatever is put at its path.
+    FileItem CopyTo(const FolderHandle& folder) const;
     void CreateFolder() const;
     // Makes this item a symbolic link to target (its native path).
     void CreateSymbolicLink(const FileItem& target) const;
@@ -167,6 +170,10 @@ private:
     void RequireItem() const;
     FileItem Followed() const;
     void RenameTo(const QByteArray& newPath, const OwnNameTest& ownName = {});
+    // Copies what has that name in from, as itself, into the folder into
+    // under the name place; all through folder handles.
+    static void CopyTree(const std::shared_ptr<const FolderHandle>& from, const QByteArray& name,
+                         const std::shared_ptr<const FolderHandle>& into, const QByteArray& place);
 
 public:
     struct Listing;

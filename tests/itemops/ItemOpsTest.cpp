@@ -15,6 +15,7 @@
 #include "platform/media/SoundClip.h"
 #include "platform/runtime/EventTimer.h"
 #include "platform/runtime/WorkerThread.h"
+#include "platform/runtime/YieldPoint.h"
 #include "support/FullDisk.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestSupport.h"
@@ -743,6 +744,30 @@ TEST_F(ItemOps, CopyNeverReplacesAndLeavesNothingOfAFailedFolder) {
     SoundClip::ClearPlayLog();
     w->EltsSelCopy();
     EXPECT_TRUE(SoundClip::PlayLog().isEmpty());
+}
+
+// The folder chosen is swapped for a link to another folder once the first
+// row is copied: the next rows go to the folder chosen, never through the link.
+TEST_F(ItemOps, ACopysDestinationSwappedForALinkBetweenRowsSendsNothingThere) {
+    const QString a = tree.file("src/a.txt", "a");
+    const QString b = tree.file("src/b.txt", "b");
+    const QString dest = tree.dir("dest");
+    const QString outside = tree.dir("outside");
+    drop({a, b});
+    list->SelectAll();
+    responder.PushItem(FileItem::FromPath(dest));
+    bool swapped = false;
+    platform::SetYieldProbeForTests([&] {
+        if (swapped || !QFile::exists(dest + "/a.txt")) return;
+        swapped = QDir().rename(dest, tree.abs("dest-moved")) && QFile::link(outside, dest);
+    });
+    w->EltsSelCopy();
+    platform::SetYieldProbeForTests({});
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(FileContent(tree.abs("dest-moved/a.txt")), "a");
+    EXPECT_EQ(FileContent(tree.abs("dest-moved/b.txt")), "b");
+    EXPECT_EQ(SoundClip::PlayLog(), QStringList({"Bop.wav"}));
 }
 
 TEST_F(ItemOps, ALongCopyKeepsTimersRunningUnderTheBusyPointer) {

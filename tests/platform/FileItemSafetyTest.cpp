@@ -1,6 +1,7 @@
 // Faults that would make a file item act on something the user did not name.
 #include "platform/files/FileItem.h"
 #include "platform/runtime/WorkerThread.h"
+#include "platform/runtime/YieldPoint.h"
 
 #include "FileTestHelpers.h"
 #include "support/TestSupport.h"
@@ -283,6 +284,38 @@ TEST(FileItemSafety, AFailedCopyTakesBackOnlyWhatItMade) {
     EXPECT_TRUE(QFile::exists(precious));
     EXPECT_EQ(QFileInfo(t.abs("outside")).permissions() & 0x7077, readOnly);
     EXPECT_TRUE(QFileInfo(made).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(t.abs("dest/d")));
+}
+
+TEST(FileItemSafety, AFolderOfTheCopySwappedForALinkWhileAFileIsCopiedSendsNothingOutside) {
+    // While the copy waits inside a large file, the folder it made for that
+    // file's folder is moved off and a link to an outside folder put in its
+    // place: the next file and the folder's rights must not go through it.
+    TempTree t;
+    t.file("src/d/sub/big.bin", QByteArray(16 << 20, 'b'));
+    t.file("src/d/sub/next.txt", "next");
+    ASSERT_EQ(::chmod(QFile::encodeName(t.abs("src/d/sub")).constData(), 0700), 0);
+    const QString outside = t.dir("outside");
+    ASSERT_EQ(::chmod(QFile::encodeName(outside).constData(), 0755), 0);
+    const FileItem dest = FileItem::FromPath(t.dir("dest"));
+    bool swapped = false;
+    platform::SetYieldProbeForTests([&] {
+        if (swapped) return;
+        const QStringList in =
+            QDir(t.abs("dest")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        if (in.size() != 1 || !QFileInfo::exists(t.abs("dest/" + in[0] + "/sub/big.bin"))) return;
+        const QString sub = t.abs("dest/" + in[0] + "/sub");
+        swapped = QDir().rename(sub, t.abs("away")) && QFile::link(outside, sub);
+    });
+    const int error = ErrorOf([&] { FileItem::FromPath(t.abs("src/d")).CopyTo(dest); });
+    platform::SetYieldProbeForTests({});
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(outside).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+    // The copy is not whole: it fails and leaves nothing under its name.
+    EXPECT_NE(error, 0);
     EXPECT_FALSE(QFileInfo::exists(t.abs("dest/d")));
 }
 
