@@ -22,6 +22,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -260,17 +262,45 @@ ApplicationObject::HandOverFrame ApplicationObject::ReadHandOverFrame(const QByt
     return frame;
 }
 
+namespace {
+// Held while a launch looks for a running program and listens: the toolkit's
+// listen puts its socket over any at that name, so two launches at once would
+// both run, the later one's socket taking the earlier one's place.
+class LaunchLock {
+public:
+    explicit LaunchLock(const QString& key)
+        : fd_(::open(QFile::encodeName(key + QStringLiteral(".lock")).constData(),
+                     O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)) {
+        // Without it (a folder that takes no file), as before: no wait.
+        if (fd_ >= 0)
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~LaunchLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    LaunchLock(const LaunchLock&) = delete;
+    LaunchLock& operator=(const LaunchLock&) = delete;
+
+private:
+    int fd_;
+};
+} // namespace
+
 bool ApplicationObject::Listen() {
     auto server = std::make_unique<QLocalServer>();
     server->setSocketOptions(QLocalServer::UserAccessOption);
     const QString key = InstanceKey();
     // No place of this user's own: the program runs without the hand-over.
     if (key.isEmpty()) return true;
-    if (!server->listen(key)) {
-        // A socket left by a program that ended is stale; a live one answers.
+    const LaunchLock lock(key);
+    {
+        // A running program answers; a socket left by one that ended does not.
         QLocalSocket probe;
         probe.connectToServer(key);
         if (probe.waitForConnected(500)) return false;
+    }
+    if (!server->listen(key)) {
         QLocalServer::removeServer(key);
         if (!server->listen(key)) return false;
     }

@@ -213,6 +213,14 @@ TEST(SecondLaunchChild, Launch) {
     ApplicationObject::SetInstanceKey(qEnvironmentVariable("RB_LAUNCH_KEY"));
     TestApp launch;
     const bool running = launch.Start(int(argv.size()), argv.data(), {});
+    // Asked to stay: runs that long, then says how many items it was given.
+    const int stay = qEnvironmentVariableIntValue("RB_LAUNCH_STAY_MS");
+    if (running && stay > 0) {
+        launch.StartupDone();
+        PumpFor(stay);
+        std::printf("%lld\n", static_cast<long long>(launch.docs.size()));
+        std::fflush(stdout);
+    }
     std::fflush(stderr);
     std::_Exit(running ? 2 : launch.ExitCode());
 }
@@ -220,8 +228,8 @@ TEST(SecondLaunchChild, Launch) {
 namespace {
 // Starts the second launch with these paths; the caller pumps until it ends.
 void StartSecondLaunch(QProcess& child, const QString& key, const QList<QByteArray>& paths,
-                       const testsupport::TempTree& t) {
-    QFile list(t.abs("paths.txt"));
+                       const testsupport::TempTree& t, int stayMs = 0, const QStringList& wrapper = {}) {
+    QFile list(t.abs("paths-" + QString::number(qHash(paths.join('\n'))) + ".txt"));
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
     for (const QByteArray& p : paths)
         list.write(p + '\n');
@@ -230,9 +238,12 @@ void StartSecondLaunch(QProcess& child, const QString& key, const QList<QByteArr
     env.insert(QStringLiteral("RB_LAUNCH_PATHS"), list.fileName());
     env.insert(QStringLiteral("RB_LAUNCH_KEY"), key);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (stayMs > 0) env.insert(QStringLiteral("RB_LAUNCH_STAY_MS"), QString::number(stayMs));
     child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=SecondLaunchChild.Launch")});
+    const QStringList own{QCoreApplication::applicationFilePath(),
+                          QStringLiteral("--gtest_filter=SecondLaunchChild.Launch")};
+    const QStringList line = wrapper + own;
+    child.start(line.first(), line.mid(1));
     ASSERT_TRUE(child.waitForStarted(10000));
 }
 } // namespace
@@ -304,6 +315,41 @@ TEST(ApplicationObject, AnotherUsersItemAtTheHandOverNameNeverStopsTheStart) {
             }
         }
         if (held >= 0) ::close(held);
+    }
+}
+
+// Two launches at once, as a desktop starts one per item: one becomes the
+// running program and the other hands it its item, also where a program that
+// ended without its clean-up left its socket. Each launch is held before it
+// binds its socket, so that both find none listening before either listens.
+TEST(ApplicationObject, TwoLaunchesAtOnceMakeOneRunningProgram) {
+    for (const bool deadSocket : {false, true}) {
+        SCOPED_TRACE(deadSocket);
+        testsupport::TempTree t;
+        const QString key = t.abs("instance.sock");
+        if (deadSocket) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            ::strncpy(addr.sun_path, QFile::encodeName(key).constData(), sizeof addr.sun_path - 1);
+            ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+            ::close(fd);
+        }
+        const QStringList slowBind{"strace",     "-qq",       "-f",
+                                   "-o",         "/dev/null", "-e",
+                                   "trace=bind", "-e",        "inject=bind:delay_enter=1500000"};
+        QProcess first, second;
+        StartSecondLaunch(first, key, {"/first"}, t, 6000, slowBind);
+        StartSecondLaunch(second, key, {"/second"}, t, 6000, slowBind);
+        ASSERT_TRUE(PumpUntil(
+            [&] { return first.state() == QProcess::NotRunning && second.state() == QProcess::NotRunning; },
+            60000));
+        const QList<int> codes{first.exitCode(), second.exitCode()};
+        EXPECT_TRUE(codes == QList<int>({2, 0}) || codes == QList<int>({0, 2}))
+            << codes[0] << " " << codes[1] << " " << first.readAllStandardError().toStdString()
+            << second.readAllStandardError().toStdString();
+        const QByteArray given = (codes[0] == 2 ? first : second).readAllStandardOutput();
+        EXPECT_TRUE(given.endsWith("2\n")) << given.toStdString();
     }
 }
 
