@@ -302,7 +302,11 @@ bool ApplicationObject::Listen() {
     }
     if (!server->listen(key)) {
         QLocalServer::removeServer(key);
-        if (!server->listen(key)) return false;
+        // A launch that took the name meanwhile (where no lock could be
+        // made) is the running one. A place that can hold no socket (full,
+        // read-only) leaves the program without the hand-over, never without
+        // a start.
+        if (!server->listen(key)) return server->serverError() != QAbstractSocket::AddressInUseError;
     }
     QObject::connect(server.get(), &QLocalServer::newConnection, &d_->context, [this] {
         while (QLocalSocket* s = d_->server->nextPendingConnection()) {

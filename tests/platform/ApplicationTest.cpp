@@ -5,6 +5,7 @@
 #include "platform/runtime/YieldPoint.h"
 #include "platform/text/NameBytes.h"
 #include "support/EnvGuard.h"
+#include "support/FullDisk.h"
 #include "support/GlobalState.h"
 #include "support/TestSupport.h"
 
@@ -246,6 +247,17 @@ void StartSecondLaunch(QProcess& child, const QString& key, const QList<QByteArr
     child.start(line.first(), line.mid(1));
     ASSERT_TRUE(child.waitForStarted(10000));
 }
+
+// A first launch with one item, which it takes once its start-up is done.
+void StartWithOneItem(TestApp& running) {
+    char prog[] = "Rebaptor";
+    char item[] = "/first/item";
+    char* argv[] = {prog, item};
+    ASSERT_TRUE(running.Start(2, argv, {}));
+    EXPECT_EQ(running.ExitCode(), 0);
+    running.StartupDone();
+    ASSERT_TRUE(PumpUntil([&] { return running.docs.size() == 1; }));
+}
 } // namespace
 
 // Without a runtime folder the hand-over's socket lives in a folder of the
@@ -290,13 +302,7 @@ TEST(ApplicationObject, AnotherUsersItemAtTheHandOverNameNeverStopsTheStart) {
         }
         {
             TestApp running;
-            char prog[] = "Rebaptor";
-            char item[] = "/first/item";
-            char* argv[] = {prog, item};
-            ASSERT_TRUE(running.Start(2, argv, {}));
-            EXPECT_EQ(running.ExitCode(), 0);
-            running.StartupDone();
-            ASSERT_TRUE(PumpUntil([&] { return running.docs.size() == 1; }));
+            ASSERT_NO_FATAL_FAILURE(StartWithOneItem(running));
             struct stat st {};
             if (squat == Nothing) {
                 // Its own folder: the user's only, and a later launch finds it.
@@ -350,6 +356,22 @@ TEST(ApplicationObject, TwoLaunchesAtOnceMakeOneRunningProgram) {
             << second.readAllStandardError().toStdString();
         const QByteArray given = (codes[0] == 2 ? first : second).readAllStandardOutput();
         EXPECT_TRUE(given.endsWith("2\n")) << given.toStdString();
+    }
+}
+
+// The runtime folder is a small file system of its own: with every inode
+// taken (a program that made too many files there) or read-only, it holds no
+// socket. The program starts all the same, without the hand-over.
+TEST(ApplicationObject, ARuntimeFolderThatCanHoldNoSocketNeverStopsTheStart) {
+    for (const auto why : {testsupport::ClosedDisk::Why::NoInodes, testsupport::ClosedDisk::Why::ReadOnly}) {
+        SCOPED_TRACE(int(why));
+        testsupport::TempTree t;
+        testsupport::ClosedDisk disk(t.dir("run"), why);
+        if (!disk.usable()) GTEST_SKIP() << "no small file system can be mounted here";
+        testsupport::EnvGuard env;
+        env.set("XDG_RUNTIME_DIR", QFile::encodeName(disk.path()));
+        TestApp running;
+        ASSERT_NO_FATAL_FAILURE(StartWithOneItem(running));
     }
 }
 

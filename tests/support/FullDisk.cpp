@@ -49,6 +49,13 @@ bool FullDisk::fill() {
     return full;
 }
 
+ClosedDisk::ClosedDisk(const QString& at, Why why) : MountedDisk(at) {
+    // Its root folder takes the one inode.
+    const QString options = why == Why::NoInodes ? QStringLiteral("size=1m,nr_inodes=1,mode=0700")
+                                                 : QStringLiteral("ro,size=1m,mode=0700");
+    mounted_ = Run(QStringLiteral("mount"), {"-t", "tmpfs", "-o", options, "tmpfs", at});
+}
+
 KindlessDisk::KindlessDisk(const QString& at, const QString& imageDir) : MountedDisk(at) {
     const QString image = imageDir + QStringLiteral("/kindless.img");
     mounted_ = Run(QStringLiteral("mke2fs"), {"-q", "-F", "-t", "ext2", "-O", "^filetype", image, "4M"}) &&

@@ -34,6 +34,14 @@ public:
     bool fill();
 };
 
+// A tmpfs where nothing new can be made, for the super-user too: every inode
+// it has is taken, or it is mounted read-only.
+class ClosedDisk : public MountedDisk {
+public:
+    enum class Why { NoInodes, ReadOnly };
+    ClosedDisk(const QString& at, Why why);
+};
+
 // An ext2 image without the file-type feature on a loop device: its
 // listings never tell what a name is, as those of some file systems do not.
 class KindlessDisk : public MountedDisk {
