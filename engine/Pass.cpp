@@ -305,7 +305,7 @@ bool Pass::ApplyRow(FileItem& item, FileListRow& row, const PassSettings& settin
         } else {
             const bool wasLocked = row.locked;
             if (unlock && wasLocked) {
-                item.SetLocked(false);
+                item.SetLocked(false, steps.folder);
                 row.locked = false;
             }
             if (renaming) {
@@ -319,18 +319,19 @@ bool Pass::ApplyRow(FileItem& item, FileListRow& row, const PassSettings& settin
             if (row.kind == Kind::Folder && steps.folderStep) steps.folderStep();
             bool dateOk = true;
             if (dateMode != 0) {
-                const DateTimeStamp before = steps.ownDate ? *steps.ownDate : item.ModificationStamp();
+                const DateTimeStamp before =
+                    steps.ownDate ? *steps.ownDate : item.ModificationStamp(steps.folder);
                 const DateTimeStamp wanted =
                     dateMode == 1 ? settings.chosenDate : before.AddSeconds(settings.addSeconds);
                 if (wanted.IsNone()) throw platform::FileError(EINVAL, QStringLiteral("Pas de date"));
-                item.SetModificationDate(wanted.ToQDateTime());
-                dateOk = item.ModificationStamp().SqlDateTime() == wanted.SqlDateTime();
+                item.SetModificationDate(wanted.ToQDateTime(), steps.folder);
+                dateOk = item.ModificationStamp(steps.folder).SqlDateTime() == wanted.SqlDateTime();
                 // A file system cuts a date it cannot hold to one it can: the
                 // item keeps its own date rather than one nobody chose.
-                if (!dateOk) item.SetModificationStamp(before);
+                if (!dateOk) item.SetModificationStamp(before, steps.folder);
             }
             if (lock && !wasLocked) {
-                item.SetLocked(true);
+                item.SetLocked(true, steps.folder);
                 row.locked = true;
             }
             failed = !dateOk || (renaming && item.Name() != full);

@@ -43,8 +43,8 @@ using NameTaken = std::function<bool(const QString& name)>;
 struct ApplySteps {
     std::function<void()> renamed;    // the item has its new name: the row follows it
     std::function<void()> folderStep; // the folder view step, for a folder
-    // The folder the item was looked at through: the rename goes through its
-    // handle. By the item's path when none.
+    // The folder the item was looked at through: the rename, the date and the
+    // lock go through its handle. By the item's path when none.
     const platform::FolderHandle* folder = nullptr;
     // The item's date before the pass's renames inside it changed it; its
     // date now when none.

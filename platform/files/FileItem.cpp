@@ -664,17 +664,36 @@ bool FileItem::Locked() const {
     return (st.st_mode & S_IWUSR) == 0;
 }
 
-void FileItem::SetLocked(bool locked) {
+int FileItem::ReachedThrough(const FolderHandle* folder, QByteArray& name) const {
     RequireItem();
-    const struct stat st = LStatOrFail(path_);
+    const qsizetype slash = path_.lastIndexOf('/');
+    if (folder && slash > 0 && folder->Item().NativePathBytes() == QByteArrayView(path_).first(slash)) {
+        name = path_.mid(slash + 1);
+        return folder->Fd();
+    }
+    name = path_;
+    return AT_FDCWD;
+}
+
+void FileItem::SetLocked(bool locked, const FolderHandle* folder) {
+    QByteArray name;
+    const int at = ReachedThrough(folder, name);
+    const auto look = [&] {
+        struct stat st;
+        if (::fstatat(at, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            Fail(errno, QStringLiteral("Lecture impossible de"), path_);
+        return st;
+    };
+    const struct stat st = look();
     if (S_ISLNK(st.st_mode)) Fail(EPERM, QStringLiteral("Un lien ne se verrouille pas :"), path_);
     mode_t mode = st.st_mode & 07777;
     mode = locked ? (mode & ~mode_t(0222)) : (mode | S_IWUSR);
-    if (::fchmodat(AT_FDCWD, path_.constData(), mode, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fchmodat(at, name.constData(), mode, AT_SYMLINK_NOFOLLOW) != 0)
         Fail(errno, QStringLiteral("Verrouillage impossible de"), path_);
     // Some file systems take the change and keep none (exFAT; FAT for a
     // folder): a lock that did not hold is a failure.
-    if (Locked() != locked) Fail(ENOTSUP, QStringLiteral("Verrouillage non gardé par le système :"), path_);
+    if (((look().st_mode & S_IWUSR) == 0) != locked)
+        Fail(ENOTSUP, QStringLiteral("Verrouillage non gardé par le système :"), path_);
 }
 
 void FileItem::SetExtensionVisible(bool) {
@@ -687,30 +706,34 @@ QDateTime FileItem::ModificationDate() const {
     return FromTimespec(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
 }
 
-DateTimeStamp FileItem::ModificationStamp() const {
-    RequireItem();
-    const struct stat st = LStatOrFail(path_);
+DateTimeStamp FileItem::ModificationStamp(const FolderHandle* folder) const {
+    QByteArray name;
+    const int at = ReachedThrough(folder, name);
+    struct stat st;
+    if (::fstatat(at, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        Fail(errno, QStringLiteral("Lecture impossible de"), path_);
     return DateTimeStamp::FromSecondsSince1970(qint64(st.st_mtim.tv_sec), qint32(st.st_mtim.tv_nsec));
 }
 
-void FileItem::SetModificationDate(const QDateTime& when) {
+void FileItem::SetModificationDate(const QDateTime& when, const FolderHandle* folder) {
     if (!when.isValid()) throw FileError(EINVAL, QStringLiteral("Date invalide"));
     const qint64 ms = when.toMSecsSinceEpoch();
     // Floor division keeps dates before 1970 right.
     const qint64 seconds = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
     SetModificationStamp(
-        DateTimeStamp::FromSecondsSince1970(seconds, qint32((ms - seconds * 1000) * 1000000)));
+        DateTimeStamp::FromSecondsSince1970(seconds, qint32((ms - seconds * 1000) * 1000000)), folder);
 }
 
-void FileItem::SetModificationStamp(const DateTimeStamp& when) {
-    RequireItem();
+void FileItem::SetModificationStamp(const DateTimeStamp& when, const FolderHandle* folder) {
+    QByteArray name;
+    const int at = ReachedThrough(folder, name);
     if (when.IsNone()) throw FileError(EINVAL, QStringLiteral("Date invalide"));
     struct timespec ts[2];
     ts[0].tv_sec = 0;
     ts[0].tv_nsec = UTIME_OMIT;
     ts[1].tv_sec = time_t(when.WholeSecondsSince1970());
     ts[1].tv_nsec = when.Nanosecond();
-    if (::utimensat(AT_FDCWD, path_.constData(), ts, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::utimensat(at, name.constData(), ts, AT_SYMLINK_NOFOLLOW) != 0)
         Fail(errno, QStringLiteral("Changement de date impossible de"), path_);
 }
 

@@ -116,7 +116,10 @@ public:
     // Locked = no write bit for the owner. A link is never locked; setting
     // the lock of a link raises.
     bool Locked() const;
-    void SetLocked(bool locked);
+    // Through the handle of the folder that holds the item, when one is given
+    // and it is the folder the item's path names (as for SetName); by path
+    // otherwise. So is the date below.
+    void SetLocked(bool locked, const FolderHandle* folder = nullptr);
 
     // Extensions are always shown on this system; setting raises.
     bool ExtensionVisible() const { return true; }
@@ -125,10 +128,10 @@ public:
     // Local time. Read and set on the item itself, never through a link.
     QDateTime ModificationDate() const;
     // The same moment as a stamp, without a conversion to local time.
-    DateTimeStamp ModificationStamp() const;
-    void SetModificationDate(const QDateTime& when);
+    DateTimeStamp ModificationStamp(const FolderHandle* folder = nullptr) const;
+    void SetModificationDate(const QDateTime& when, const FolderHandle* folder = nullptr);
     // To the nanosecond, as ModificationStamp reads it.
-    void SetModificationStamp(const DateTimeStamp& when);
+    void SetModificationStamp(const DateTimeStamp& when, const FolderHandle* folder = nullptr);
     // The birth time where the file system keeps it, else an invalid date.
     QDateTime CreationDate() const;
 
@@ -170,6 +173,9 @@ private:
     void RequireItem() const;
     FileItem Followed() const;
     void RenameTo(const QByteArray& newPath, const OwnNameTest& ownName = {});
+    // Where the item is reached: the folder's handle and the item's name in
+    // it, or AT_FDCWD and the path.
+    int ReachedThrough(const FolderHandle* folder, QByteArray& name) const;
     // Copies what has that name in from, as itself, into the folder into
     // under the name place; all through folder handles.
     static void CopyTree(const std::shared_ptr<const FolderHandle>& from, const QByteArray& name,

@@ -282,3 +282,49 @@ TEST_F(ListSafety, ANameTakenDuringThePreviewIsSeenByTheRowsAfter) {
         w->CheckBoxPrefix()->SetValue(false);
     }
 }
+
+// The folder of the rows swapped for a link to another folder, which holds
+// items under the new names, while the apply goes: each row's item is renamed,
+// dated and locked in the folder it was looked at in, and nothing where the
+// link leads.
+TEST_F(ListSafety, AFolderSwappedForALinkDuringTheApplyHasNothingDatedOrLockedThroughIt) {
+    testsupport::TempTree outside;
+    const QDateTime old(QDate(2015, 1, 1), QTime(12, 0, 0));
+    QStringList files;
+    for (int i = 0; i < 6; ++i) {
+        files << tree.file(QString("d/%1.txt").arg(i), "mine");
+        outside.file(QString("t/p_%1.txt").arg(i), "precious", old);
+    }
+    drop(files);
+    w->MemPrefix(QStringLiteral("p_"), -1);
+    w->CheckBoxPrefix()->SetValue(true);
+    w->DateModifFich = platform::DateTimeStamp::FromParts(2001, 2, 3, 4, 5, 6);
+    w->RadioButtModifDate(1)->SetValue(true);
+    w->RadioButtVerrouil(2)->SetValue(true);
+    Fncts::AinitProg = true;
+    w->ChangeReglage();
+    waitForRun();
+    // Once the first row is done.
+    bool swapped = false;
+    platform::SetYieldProbeForTests([&] {
+        if (swapped || WorkerThread::Current() || !app.TraitEnCours) return;
+        if (!QFile::exists(tree.abs("d/p_0.txt"))) return;
+        swapped =
+            QDir().rename(tree.abs("d"), tree.abs("moved")) && QFile::link(outside.abs("t"), tree.abs("d"));
+    });
+    w->ActButtTraiter();
+    waitForRun();
+    platform::SetYieldProbeForTests({});
+    ASSERT_TRUE(swapped);
+    const qint64 chosen = w->DateModifFich.WholeSecondsSince1970();
+    for (int i = 0; i < 6; ++i) {
+        const QFileInfo there(outside.abs(QString("t/p_%1.txt").arg(i)));
+        EXPECT_EQ(there.lastModified(), old) << i;
+        EXPECT_TRUE(there.permissions() & QFile::WriteOwner) << i;
+        const QFileInfo own(tree.abs(QString("moved/p_%1.txt").arg(i)));
+        EXPECT_EQ(own.lastModified().toSecsSinceEpoch(), chosen) << i;
+        EXPECT_FALSE(own.permissions() & QFile::WriteOwner) << i;
+    }
+    for (int i = 0; i < 6; ++i)
+        ::chmod(QFile::encodeName(tree.abs(QString("moved/p_%1.txt").arg(i))).constData(), 0644);
+}
