@@ -2,6 +2,7 @@
 // The item operations' rules that need no window: the permissions and size
 // texts, the clipboard checksum, the checksum files and their report, and the
 // row left selected after a removal.
+#include <QSet>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -69,6 +70,24 @@ QString Report(const QString& firstLine, const std::vector<QString>& entries, co
 // After rows at these positions (ascending) were removed from a list that now
 // has rowCount rows: the position of the row to select, -1 for none.
 int32_t RowToSelectAfterRemoval(const std::vector<int32_t>& removedAscending, int32_t rowCount);
+
+// The folders a deletion has removed, by their path texts (each ending with
+// "/"), and whether a path lay inside one of them.
+class RemovedFolders {
+public:
+    void Add(const QString& folderText) { folders_.insert(folderText); }
+    // The path's own folders are looked up, not every removed one: a large
+    // deletion stays linear in its rows.
+    bool Holds(const QString& path) const {
+        if (folders_.isEmpty()) return false;
+        for (qsizetype j = path.indexOf(u'/'); j >= 0; j = path.indexOf(u'/', j + 1))
+            if (folders_.contains(path.left(j + 1))) return true;
+        return false;
+    }
+
+private:
+    QSet<QString> folders_;
+};
 
 // Column 2 of a row made to agree with its item: the lock mark kept unless it
 // shows the opposite state, the invisible mark "⌷" present exactly for an

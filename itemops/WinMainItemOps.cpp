@@ -401,14 +401,11 @@ void WinMain::EltsSelSupp() {
     std::vector<int32_t> removed;
     // The path texts of the folders this run removed (ending with "/"): an
     // item that went with one of them is removed too.
-    QStringList goneFolders;
+    itemrules::RemovedFolders goneFolders;
     const auto wentWithFolder = [&](const FileItem& item, const QString& cell1) {
         const QString path = Fncts::AbsPath_f(item, false);
         if (cell1 != path && cell1 != path + u'/') return false;
-        for (const QString& f : goneFolders) {
-            if (path.startsWith(f)) return true;
-        }
-        return false;
+        return goneFolders.Holds(path);
     };
     {
         const platform::BusyPointer busy;
@@ -425,7 +422,7 @@ void WinMain::EltsSelSupp() {
                     gone = !item.IsNull() && wentWithFolder(item, cell1);
                 } else if (Fncts::AbsPath_f(item, true) == cell1) {
                     // Only the item the row shows goes; a link goes as itself.
-                    if (item.IsFolder()) goneFolders << cell1;
+                    if (item.IsFolder()) goneFolders.Add(cell1);
                     // Only the item the row was made for.
                     gone = !Fncts::RemoveFileOrFolder(item, IdentityOfSlot(k), false);
                 }

@@ -1,6 +1,7 @@
 // The item operations' rules that need no window.
 #include "itemops/ItemRules.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace itemrules;
@@ -114,6 +115,39 @@ TEST(ItemRules, RowToSelectAfterRemoval) {
     EXPECT_EQ(RowToSelectAfterRemoval({3, 9}, 8), 7);
     EXPECT_EQ(RowToSelectAfterRemoval({0}, 0), -1);
     EXPECT_EQ(RowToSelectAfterRemoval({}, 5), -1);
+}
+
+TEST(ItemRules, RemovedFolders) {
+    RemovedFolders gone;
+    gone.Add("/a/b/");
+    gone.Add("/x/");
+    const struct {
+        const char* path;
+        bool inside;
+    } cases[] = {
+        {"/a/b/c", true},    {"/a/b/c/d.txt", true}, {"/x/y", true}, {"/a/bc", false},    {"/a/b", false},
+        {"/a/c/b/d", false}, {"/xy/z", false},       {"/a", false},  {"/b/a/b/c", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(gone.Holds(QString::fromUtf8(c.path)), c.inside) << c.path;
+    EXPECT_FALSE(RemovedFolders().Holds("/a/b/c"));
+}
+
+// A deletion of many folders, then many rows whose items were gone before it:
+// each row is looked up in the removed folders, whose count must not weigh.
+TEST(ItemRules, RemovedFoldersManyFolders) {
+    constexpr int kFolders = 30000;
+    RemovedFolders gone;
+    for (int i = 0; i < kFolders; ++i)
+        gone.Add(QStringLiteral("/home/user/Photos/2019/album_%1/").arg(i));
+    QElapsedTimer t;
+    t.start();
+    int inside = 0;
+    for (int i = 0; i < kFolders; ++i)
+        inside += gone.Holds(QStringLiteral("/home/user/Photos/2019/gone/photo_%1.jpg").arg(i)) ? 1 : 0;
+    EXPECT_EQ(inside, 0);
+    // A lookup per folder per row takes seconds here; one per row, milliseconds.
+    EXPECT_LT(t.elapsed(), 1000);
 }
 
 TEST(ItemRules, RepairedMarks) {
