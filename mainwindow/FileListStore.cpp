@@ -259,6 +259,11 @@ FileListStore::FileListStore() {
 
 FileListStore::~FileListStore() = default;
 
+void FileListStore::buryLater() {
+    if (!burial_) burial_ = std::make_unique<platform::EventTimer>([this] { freeSomeDead(); }, 0);
+    burial_->SetRunMode(platform::EventTimer::Mode::Single);
+}
+
 void FileListStore::freeSomeDead() {
     constexpr size_t kSlice = 20000;
     if (dead_.size() > kSlice) {
@@ -558,11 +563,17 @@ void FileListStore::Insert(int64_t index, const QStringList& cells) {
 void FileListStore::dropRows(const std::vector<char>& goneAt) {
     std::vector<uint32_t> moved(rows_.size());
     size_t to = 0;
+    // The rows that go are freed later, as a cleared table's are: freeing
+    // half a million rows' texts would hold the press that removes them.
+    const bool later = dead_.empty();
     for (size_t from = 0; from < rows_.size(); ++from)
         if (!goneAt[from]) {
             if (to != from) rows_[to] = std::move(rows_[from]);
             moved[from] = uint32_t(to++);
+        } else if (later) {
+            dead_.push_back(std::move(rows_[from]));
         }
+    if (!dead_.empty()) buryLater();
     rows_.erase(rows_.begin() + qsizetype(to), rows_.end());
     for (uint32_t& a : at_)
         a = moved[a];
@@ -601,8 +612,7 @@ void FileListStore::Clear() {
     // a million rows' texts would hold the press that empties the list.
     if (dead_.empty() && !rows_.empty()) {
         dead_.swap(rows_);
-        if (!burial_) burial_ = std::make_unique<platform::EventTimer>([this] { freeSomeDead(); }, 0);
-        burial_->SetRunMode(platform::EventTimer::Mode::Single);
+        buryLater();
     }
     std::vector<Row>().swap(rows_);
     std::vector<uint32_t>().swap(at_);

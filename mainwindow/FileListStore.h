@@ -142,6 +142,7 @@ private:
     // Rows of a cleared table not freed yet, and what frees them.
     std::vector<Row> dead_;
     std::unique_ptr<platform::EventTimer> burial_;
+    void buryLater();
     void freeSomeDead();
     // The indexes of the lock and status marks a preview writes, once met
     // (0 until then: no mark is the empty text).

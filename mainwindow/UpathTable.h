@@ -71,6 +71,31 @@ public:
         std::vector<Entry>().swap(entries_);
         used_ = 0;
     }
+    // Moves the path of each slot k to slot to[k], emptying those whose
+    // to[k] is -1 or past the end (the table keeps its size; no two slots go
+    // to one). The index follows from the hashes held, without reading a path
+    // again.
+    void Renumber(const std::vector<int64_t>& to) {
+        settle();
+        const qsizetype n = slots_.size();
+        const auto dest = [&](qsizetype k) {
+            const int64_t d = size_t(k) < to.size() ? to[size_t(k)] : -1;
+            return d < n ? d : -1;
+        };
+        for (qsizetype k = 0; k < n; ++k)
+            if (dest(k) < 0) unindex(k);
+        for (Entry& e : entries_)
+            if (e.slot != 0) e.slot = uint32_t(dest(e.slot - 1) + 1);
+        QList<QByteArray> moved(n);
+        std::vector<uint32_t> hashes(size_t(n), 0);
+        for (qsizetype k = 0; k < n; ++k)
+            if (const int64_t d = dest(k); d >= 0) {
+                moved[d] = std::move(slots_[k]);
+                hashes[size_t(d)] = hashes_[size_t(k)];
+            }
+        slots_.swap(moved);
+        hashes_.swap(hashes);
+    }
     // Exact comparison; an empty text (a removed row's slot) is never held.
     bool Contains(const QByteArray& path) const {
         settle();

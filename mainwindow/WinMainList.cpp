@@ -130,10 +130,20 @@ FileItem WinMain::EltLigneValide(int64_t row) {
         const int64_t k = SlotOfRow(*list, row);
         if (k < 0 || k >= int64_t(TabElts.size())) return {};
         const FileItem item = Fncts::GetItemMoT_f(TabElts[size_t(k)], false);
-        if (!Fncts::PasNil_Existe_Alias(item, false)) return {};
-        // Paths name items exactly: "a.txt" is not "A.txt".
-        if (Fncts::AbsPath_f(item, true) != list->CellTextAt(row, ColPath)) return {};
-        return item;
+        if (item.IsNull()) return {};
+        // One look tells whether the item is there and whether it is a folder:
+        // an export of a million rows looks at each once.
+        const platform::ItemIdentity seen = FolderHandle::LookAt(item).identity;
+        if (seen.IsNull()) return {};
+        const bool folder = seen.kind == platform::ItemIdentity::Kind::Folder;
+        // Paths name items exactly: "a.txt" is not "A.txt". The store tells
+        // without making the cell's text.
+        const QByteArray& bytes = item.NativePathBytes();
+        const auto* store = dynamic_cast<const FileListStore*>(list->Source());
+        if (store && bytes != "/") return store->PathIs(row, bytes, folder) ? item : FileItem();
+        QString text = Fncts::Naff(item.NativePath(), true, true);
+        if (folder && !text.endsWith(QLatin1Char('/'))) text += QLatin1Char('/');
+        return text == list->CellTextAt(row, ColPath) ? item : FileItem();
     } catch (const platform::FileError&) {
         return {};
     }
@@ -857,33 +867,35 @@ void WinMain::PushButtReordNoList_Pressed(platform::PushButton&) {
                 .arg(lastElts)
                 .arg(TabUpathElts.LastIndex()));
     }
-    std::vector<FileItem> items;
-    QList<QByteArray> paths;
-    items.reserve(TabElts.size());
-    for (size_t k = 0; k < TabElts.size(); ++k) {
-        items.push_back(Fncts::GetItemMoT_f(TabElts[k], false));
-        paths.append(qsizetype(k) < TabUpathElts.size() ? TabUpathElts.at(qsizetype(k)) : QByteArray());
-        platform::YieldPoint();
-    }
     // The rows take the first slots in their displayed order; the slots after
     // them are emptied (the table keeps its size, so later rows keep their
     // numbering), so the duplicate test never refuses an item no row shows.
+    // Each slot's item, path and identity go to the row's new slot in one
+    // pass over the rows: a list of a million rows is renumbered at once.
+    const size_t slotCount = TabElts.size();
     const int64_t n = list->RowCount();
-    std::vector<platform::ItemIdentity> identities(TabElts.size());
-    for (size_t k = 0; k < TabElts.size(); ++k) {
-        TabElts[k] = FileItem();
-        if (qsizetype(k) < TabUpathElts.size()) TabUpathElts.Set(qsizetype(k), QByteArray());
-    }
+    std::vector<FileItem> renumbered(slotCount);
+    std::vector<int64_t> to(slotCount, -1);
+    std::vector<platform::ItemIdentity> identities(slotCount);
+    auto* store = dynamic_cast<FileListStore*>(list->Source());
     for (int64_t i = 0; i < n; ++i) {
         const int64_t k = SlotOfRow(*list, i);
-        if (k >= 0 && k < int64_t(items.size()) && i < int64_t(TabElts.size())) {
-            TabElts[size_t(i)] = Fncts::GetItemMoT_f(items[size_t(k)], false);
-            if (i < TabUpathElts.size()) TabUpathElts.Set(qsizetype(i), paths.at(qsizetype(k)));
+        // An item is its path: moved, it is the item fetched again there.
+        if (k >= 0 && k < int64_t(slotCount) && i < int64_t(slotCount) && to[size_t(k)] < 0) {
+            to[size_t(k)] = i;
+            renumbered[size_t(i)] = std::move(TabElts[size_t(k)]);
             identities[size_t(i)] = IdentityOfSlot(k);
         }
-        list->SetCellTextAt(i, ColNumber, NumberText(i + 1));
+        // The view hears of the numbers once, below.
+        if (store)
+            store->SetText(i, ColNumber, NumberText(i + 1));
+        else
+            list->SetCellTextAt(i, ColNumber, NumberText(i + 1));
         platform::YieldPoint();
     }
+    if (store && n > 0) list->CellsChangedIn(0, n - 1, ColNumber, ColNumber);
+    TabElts = std::move(renumbered);
+    TabUpathElts.Renumber(to);
     slotIdentity_ = std::move(identities);
     list->SetHeadingIndex(ColNumber);
     list->SetColumnSortDirectionAt(ColNumber, MultiColumnList::SortAscending);

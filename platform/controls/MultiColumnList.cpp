@@ -319,6 +319,17 @@ public:
         changedFirstCol_ = std::min(changedFirstCol_, first);
         changedLastCol_ = std::max(changedLastCol_, last);
     }
+    // A span of rows at once (the view hears of those it knows).
+    void spanChanged(int firstRow, int lastRow, int first, int last) {
+        lastRow = std::min(lastRow, shown_ - 1);
+        if (firstRow > lastRow) return;
+        if (!batched_) {
+            emit dataChanged(index(firstRow, first), index(lastRow, last));
+            return;
+        }
+        cellsChanged(firstRow, first, last);
+        cellsChanged(lastRow, first, last);
+    }
     // Reorders the rows: the new row k is the old row order[k].
     void permute(const std::vector<int>& order) {
         settle();
@@ -922,6 +933,12 @@ void MultiColumnList::CellsChangedAt(int64_t row, int64_t firstCol, int64_t last
     checkCell(row, firstCol, "CellsChangedAt");
     checkCell(row, lastCol, "CellsChangedAt");
     model_->cellsChanged(int(row), int(firstCol), int(lastCol));
+}
+
+void MultiColumnList::CellsChangedIn(int64_t firstRow, int64_t lastRow, int64_t firstCol, int64_t lastCol) {
+    checkCell(firstRow, firstCol, "CellsChangedIn");
+    checkCell(lastRow, lastCol, "CellsChangedIn");
+    model_->spanChanged(int(firstRow), int(lastRow), int(firstCol), int(lastCol));
 }
 
 bool MultiColumnList::CellItalicAt(int64_t row, int64_t col) const {

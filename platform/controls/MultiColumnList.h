@@ -83,6 +83,8 @@ public:
     // The source changed these cells of a row itself (columns first to
     // last): they are drawn again.
     void CellsChangedAt(int64_t row, int64_t firstCol, int64_t lastCol);
+    // The same for these cells of the rows first to last, in one notice.
+    void CellsChangedIn(int64_t firstRow, int64_t lastRow, int64_t firstCol, int64_t lastCol);
     bool CellItalicAt(int64_t row, int64_t col) const;
     void SetCellItalicAt(int64_t row, int64_t col, bool on);
     bool CellCheckBoxValueAt(int64_t row, int64_t col) const;

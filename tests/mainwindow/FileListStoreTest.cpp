@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <unistd.h>
 
 using Col = FileListRow::Column;
@@ -363,6 +364,22 @@ TEST(UpathTable, AnswersAsTheSlotsDoAfterManyWrites) {
         } else {
             model.resize(next(uint32_t(model.size()) + 1));
             t.Resize(qsizetype(model.size()));
+        }
+        if (step % 499 == 0) {
+            // The slots renumbered as rows are: shuffled, some emptied.
+            std::vector<int64_t> to(model.size());
+            std::iota(to.begin(), to.end(), 0);
+            for (size_t k = to.size(); k > 1; --k)
+                std::swap(to[k - 1], to[next(uint32_t(k))]);
+            for (int64_t& d : to)
+                if (next(5) == 0) d = -1;
+            std::vector<QByteArray> moved(model.size());
+            for (size_t k = 0; k < to.size(); ++k)
+                if (to[k] >= 0) moved[size_t(to[k])] = model[k];
+            model.swap(moved);
+            t.Renumber(to);
+            for (size_t k = 0; k < model.size(); ++k)
+                ASSERT_EQ(t.at(qsizetype(k)), model[k]) << "step " << step << " slot " << k;
         }
         if (step % 97 == 0)
             for (uint32_t k = 0; k < 300; ++k) {

@@ -661,6 +661,25 @@ struct PaintWatch : QObject {
 // The view hears of every cell changed during a paced run before the list
 // is painted again (its screen-reader update goes with it), and of nothing
 // outside its rows.
+// Cells a source changed itself over many rows reach the view in one notice,
+// at once or, while paced, with the next paint.
+TEST_F(ListFixture, CellsChangedInARowSpanReachTheViewInOneNotice) {
+    fill({"a", "b", "c", "d"});
+    std::vector<std::pair<int, int>> told;
+    QObject::connect(
+        view()->model(), &QAbstractItemModel::dataChanged,
+        [&](const QModelIndex& a, const QModelIndex& b) { told.emplace_back(a.row(), b.row()); });
+    list->CellsChangedIn(0, 3, 0, 0);
+    EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{0, 3}}));
+    told.clear();
+    list->SetPaintsPaced(true);
+    list->CellsChangedIn(1, 2, 0, 1);
+    EXPECT_TRUE(told.empty());
+    list->SetPaintsPaced(false);
+    EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{1, 2}}));
+    EXPECT_THROW(list->CellsChangedIn(0, 4, 0, 0), std::out_of_range);
+}
+
 TEST_F(ListFixture, CellsChangedWhilePacedReachTheViewBeforeThePaint) {
     fill({"a", "b", "c", "d"});
     QAbstractItemModel* model = view()->model();
