@@ -770,6 +770,28 @@ TEST_F(ItemOps, ACopysDestinationSwappedForALinkBetweenRowsSendsNothingThere) {
     EXPECT_EQ(SoundClip::PlayLog(), QStringList({"Bop.wav"}));
 }
 
+// A disk with too little room: the rows that do not fit fail alone, and
+// nothing of them is left there, not even under a hidden name.
+TEST_F(ItemOps, ACopyOntoAFullDiskLeavesNothingOfWhatDidNotFit) {
+    const QString dest = tree.dir("dest");
+    testsupport::FullDisk disk(dest, tree.path());
+    if (!disk.usable()) GTEST_SKIP() << "no small file system can be mounted here";
+    const QByteArray big(1 << 20, 'b');
+    tree.file("src/d/a.txt", "a");
+    tree.file("src/d/z.bin", big);
+    drop({tree.file("src/big.bin", big), tree.abs("src/d"), tree.file("src/small.txt", "s")});
+    list->SelectAll();
+    responder.PushItem(FileItem::FromPath(dest));
+    w->EltsSelCopy();
+    EXPECT_EQ(messages().last(), L::Txt_CertainsEltSelPb());
+    EXPECT_EQ(beeps(), 1);
+    EXPECT_TRUE(SoundClip::PlayLog().isEmpty());
+    const QStringList left =
+        QDir(dest).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    EXPECT_EQ(left.join(u' ').toStdString(), "small.txt");
+    EXPECT_EQ(FileContent(dest + "/small.txt"), "s");
+}
+
 TEST_F(ItemOps, ALongCopyKeepsTimersRunningUnderTheBusyPointer) {
     const QString big = tree.file("big.bin", QByteArray(64 << 20, 'b'));
     drop({big});
