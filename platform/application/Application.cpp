@@ -2,6 +2,7 @@
 #include "platform/controls/AppWindow.h"
 #include "platform/controls/MenuEntry.h"
 #include "platform/runtime/Guarded.h"
+#include "platform/runtime/UndoAtEnd.h"
 #include "platform/runtime/YieldPoint.h"
 
 #include <QApplication>
@@ -434,6 +435,7 @@ bool ApplicationObject::InYield() {
 }
 
 void ApplicationObject::EndNow(int code) {
+    UndoAtEnd::RunAll();
     std::fflush(nullptr);
     ::_exit(code);
 }

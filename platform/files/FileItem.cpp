@@ -1,5 +1,6 @@
 #include "platform/files/FileItem.h"
 #include "platform/files/FolderHandle.h"
+#include "platform/runtime/UndoAtEnd.h"
 #include "platform/runtime/YieldPoint.h"
 #include "platform/text/NameBytes.h"
 
@@ -867,6 +868,16 @@ ItemIdentity CopyFileBytes(int fromDir, const QByteArray& fromName, int toDir, c
     }
     struct stat made = {};
     int err = ::fstat(out, &made) == 0 ? 0 : errno;
+    // A partial copy would pass for a whole one: it goes (it is ours, made
+    // above with O_EXCL), while that name still holds it; also should the
+    // program end during the copy.
+    const auto removePartial = [&] {
+        struct stat now;
+        if (made.st_ino != 0 && ::fstatat(toDir, toName.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+            ItemIdentity::Of(now) == ItemIdentity::Of(made))
+            ::unlinkat(toDir, toName.constData(), 0);
+    };
+    const UndoAtEnd atEnd(removePartial);
     std::vector<char> buf(1 << 20);
     for (; !err;) {
         const ssize_t n = ::read(in, buf.data(), buf.size());
@@ -897,12 +908,7 @@ ItemIdentity CopyFileBytes(int fromDir, const QByteArray& fromName, int toDir, c
     ::close(in);
     if (::close(out) != 0 && !err) err = errno;
     if (err) {
-        // A partial copy would pass for a whole one: it goes (it is ours,
-        // made above with O_EXCL), while that name still holds it.
-        struct stat now;
-        if (made.st_ino != 0 && ::fstatat(toDir, toName.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-            ItemIdentity::Of(now) == ItemIdentity::Of(made))
-            ::unlinkat(toDir, toName.constData(), 0);
+        removePartial();
         Fail(err, QStringLiteral("Copie impossible vers"), shownTo.NativePathBytes());
     }
     return ItemIdentity::Of(made);
@@ -946,6 +952,26 @@ void FileItem::CopyTree(const Handle& from, const QByteArray& name, const Handle
     };
     std::vector<Step> todo{{from, name, into, hidden, nullptr}};
     std::vector<Made> made;
+    // Only what is still its own, through the handles of the folders made;
+    // also should the program end during the copy.
+    const auto takeBack = [&made] {
+        for (const Made& m : made) {
+            if (!m.folder) continue;
+            try {
+                // A finished folder may be read-only.
+                m.folder->AllowChanges();
+            } catch (const FileError&) {
+            }
+        }
+        for (auto it = made.crbegin(); it != made.crend(); ++it) {
+            try {
+                it->in->RemoveEntry(it->name, it->identity, true);
+            } catch (const FileError&) {
+                // Moved or replaced meanwhile: no longer its own.
+            }
+        }
+    };
+    const UndoAtEnd atEnd(takeBack);
     Visited visited;
     try {
         while (!todo.empty()) {
@@ -1023,22 +1049,7 @@ void FileItem::CopyTree(const Handle& from, const QByteArray& name, const Handle
         if (const int err = RenameNoReplaceAt(into->Fd(), hidden, place))
             Fail(err, QStringLiteral("Copie impossible vers"), shownPlace.NativePathBytes());
     } catch (...) {
-        // Only what is still its own, through the handles of the folders made.
-        for (const Made& m : made) {
-            if (!m.folder) continue;
-            try {
-                // A finished folder may be read-only.
-                m.folder->AllowChanges();
-            } catch (const FileError&) {
-            }
-        }
-        for (auto it = made.crbegin(); it != made.crend(); ++it) {
-            try {
-                it->in->RemoveEntry(it->name, it->identity, true);
-            } catch (const FileError&) {
-                // Moved or replaced meanwhile: no longer its own.
-            }
-        }
+        takeBack();
         throw;
     }
 }

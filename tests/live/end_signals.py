@@ -4,7 +4,7 @@ pass, during an adding run, while a box is up, twice in a row, while a list
 command works, while the cleaning window holds names just typed, and while a
 copy is under way. The program ends within 2 s (a second signal at once),
 writes its preferences once, never crashes, keeps what was typed, leaves no
-part of a copy under the copy's name, and every file keeps its old or its new
+part of a copy, under the copy's name or hidden, and every file keeps its old or its new
 name (the set of inodes is unchanged). With no room left for its settings it
 keeps the old file whole and says so on stderr and in its exit code.
 
@@ -320,8 +320,12 @@ def copy_under_way(c):
     copy = os.path.join(dest, "big.dat")
     if os.path.lexists(copy) and os.path.getsize(copy) != COPY_SIZE:
         live.fail("a part of the copy (%d bytes of %d) is left under its name" % (os.path.getsize(copy), COPY_SIZE))
+    # Nor under the hidden name it is made under, where no one would see it.
+    hidden = [n for n in os.listdir(dest) if n != "big.dat"]
+    if hidden:
+        live.fail("a part of the copy is left hidden: %r" % hidden)
     c.written(1)
-    return "ended %.2f s after SIGTERM during a copy, nothing partial under its name" % took
+    return "ended %.2f s after SIGTERM during a copy, nothing partial left" % took
 
 
 CASES = {
