@@ -193,11 +193,21 @@ int main(int argc, char** argv) {
     QDir().rename(away, root);
 
     SelectWhere(list, [](int64_t r) { return r % 2 == 1; });
+    Hold("a paint of the list, every other row selected", [&] { ViewOf(list)->viewport()->repaint(); });
+    Hold("deselecting every other row", [&] { list->DeselectAll(); });
+    SelectWhere(list, [](int64_t r) { return r % 2 == 1; });
     Hold("removing every other row", [&] { w->PushButtDelElt()->Press(); });
     const int64_t left = list->RowCount();
     SelectWhere(list, [&](int64_t r) { return r < left / 2; });
     Hold("removing the first half", [&] { w->PushButtDelElt()->Press(); });
-    Hold("emptying the list", [&] { w->PushButtDelList()->Press(); });
+    // The press waits for its sound while the events but input go on: the
+    // emptying itself ends where the first timer comes through.
+    QElapsedTimer sinceEmptying;
+    qint64 emptiedMs = -1;
+    QTimer::singleShot(0, [&] { emptiedMs = sinceEmptying.elapsed(); });
+    sinceEmptying.start();
+    Hold("emptying the list (the sound's wait included)", [&] { w->PushButtDelList()->Press(); });
+    std::printf("hold emptying the list, before its sound's wait: %lld ms\n", (long long)emptiedMs);
     std::printf("rows at the end: %lld\n", (long long)list->RowCount());
     delete w;
     return 0;

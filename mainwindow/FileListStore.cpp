@@ -566,6 +566,7 @@ void FileListStore::dropRows(const std::vector<char>& goneAt) {
     // The rows that go are freed later, as a cleared table's are: freeing
     // half a million rows' texts would hold the press that removes them.
     const bool later = dead_.empty();
+    if (later) dead_.reserve(rows_.size() - size_t(std::count(goneAt.begin(), goneAt.end(), 0)));
     for (size_t from = 0; from < rows_.size(); ++from)
         if (!goneAt[from]) {
             if (to != from) rows_[to] = std::move(rows_[from]);

@@ -129,7 +129,8 @@ FileItem WinMain::EltLigneValide(int64_t row) {
         if (row < 0 || row >= list->RowCount()) return {};
         const int64_t k = SlotOfRow(*list, row);
         if (k < 0 || k >= int64_t(TabElts.size())) return {};
-        const FileItem item = Fncts::GetItemMoT_f(TabElts[size_t(k)], false);
+        // An item is its path: the one stored is the item fetched again there.
+        const FileItem item = TabElts[size_t(k)];
         if (item.IsNull()) return {};
         // One look tells whether the item is there and whether it is a folder:
         // an export of a million rows looks at each once.
