@@ -116,17 +116,21 @@ class FullData:
         if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=256k", "tmpfs", self.at]).returncode != 0:
             print("no small file system can be mounted here")
             sys.exit(SKIPPED)
-        with open(box.prefs, "wb") as f:
-            f.write(self.prefs)
-        fd = os.open(os.path.join(self.at, "filler"), os.O_WRONLY | os.O_CREAT | os.O_APPEND)
-        for size in (4096, 1):
-            try:
-                while True:
-                    os.write(fd, b"x" * size)
-            except OSError:
-                pass
-        os.close(fd)
-        box.writes = live.Writes(self.at, "Rebaptor Prefs.txt")
+        try:
+            with open(box.prefs, "wb") as f:
+                f.write(self.prefs)
+            fd = os.open(os.path.join(self.at, "filler"), os.O_WRONLY | os.O_CREAT | os.O_APPEND)
+            for size in (4096, 1):
+                try:
+                    while True:
+                        os.write(fd, b"x" * size)
+                except OSError:
+                    pass
+            os.close(fd)
+            box.writes = live.Writes(self.at, "Rebaptor Prefs.txt")
+        except BaseException:
+            self.unmount()
+            raise
 
     def unmount(self):
         subprocess.run(["umount", self.at])
