@@ -45,6 +45,18 @@ inline double CpuMs() {
            (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
 }
 
+// The calling thread's processor time so far, in the program and in the
+// kernel.
+struct CpuTimes {
+    double user = 0, system = 0;
+};
+inline CpuTimes ThreadCpu() {
+    struct rusage u;
+    ::getrusage(RUSAGE_THREAD, &u);
+    return {u.ru_utime.tv_sec * 1000.0 + u.ru_utime.tv_usec / 1000.0,
+            u.ru_stime.tv_sec * 1000.0 + u.ru_stime.tv_usec / 1000.0};
+}
+
 inline long StatusKiB(const char* key) {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly)) return -1;

@@ -84,10 +84,15 @@ int main(int argc, char** argv) {
     // with its sort) included.
     platform::EventTimer* timer = w->TimerTrait();
     qint64 longestRun = 0, lastRun = 0, inRuns = 0;
-    timer->SetAction([w, timer, &longestRun, &lastRun, &inRuns] {
+    double userInRuns = 0, systemInRuns = 0;
+    timer->SetAction([w, timer, &longestRun, &lastRun, &inRuns, &userInRuns, &systemInRuns] {
         QElapsedTimer run;
         run.start();
+        const CpuTimes before = ThreadCpu();
         w->TimerTrait_Action(*timer);
+        const CpuTimes after = ThreadCpu();
+        userInRuns += after.user - before.user;
+        systemInRuns += after.system - before.system;
         lastRun = run.elapsed();
         inRuns += lastRun;
         longestRun = std::max(longestRun, lastRun);
@@ -98,6 +103,7 @@ int main(int argc, char** argv) {
     HoldProbe probe;
     probe.start();
     inRuns = 0;
+    userInRuns = systemInRuns = 0;
     QElapsedTimer t;
     t.start();
     w->ChangeReglage();
@@ -107,10 +113,12 @@ int main(int argc, char** argv) {
     const qint64 previewLast = lastRun;
     const qint64 previewLongest = longestRun;
     const qint64 previewInRuns = inRuns;
+    const double previewUser = userInRuns, previewSystem = systemInRuns;
     const qint64 previewHold = probe.longest;
     probe.stop();
     longestRun = 0;
     inRuns = 0;
+    userInRuns = systemInRuns = 0;
     const qint64 find2 = FindMs(root);
     const qint64 findMs = std::min(find1, find2);
     const QString sample = w->ListBoxFich()->CellTextAt(rows - 1, FileListRow::ColNewName);
@@ -140,6 +148,8 @@ int main(int argc, char** argv) {
                 (long long)applyMs, (long long)loopMs, loopMs > 0 ? double(applyMs) / double(loopMs) : 0.0);
     std::printf("time in the timer's runs: preview %lld ms, apply %lld ms\n", (long long)previewInRuns,
                 (long long)inRuns);
+    std::printf("processor time in the runs (user + system): preview %.0f + %.0f ms, apply %.0f + %.0f ms\n",
+                previewUser, previewSystem, userInRuns, systemInRuns);
     std::printf("longest timer run: preview %lld ms (its end %lld ms), apply %lld ms (its end %lld ms)\n",
                 (long long)previewLongest, (long long)previewLast, (long long)longestRun, (long long)lastRun);
     std::printf("longest hold of the event loop: preview %lld ms, apply %lld ms (target <= 150)\n",

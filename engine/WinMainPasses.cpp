@@ -25,6 +25,7 @@
 
 #include <QFile>
 #include <bit>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -45,9 +46,10 @@ void Consistency(const QString& line) {
 }
 
 // The row's number read back, as the slot of the item table it owns (-1 for none).
-int64_t SlotOf(const MultiColumnList& list, int64_t row) {
+int64_t SlotOf(const MultiColumnList& list, int64_t row, const FileListStore* store = nullptr) {
     // The row store holds a plain number as a number.
-    if (const auto* store = dynamic_cast<const FileListStore*>(list.Source()); store && row < list.RowCount())
+    if (!store) store = dynamic_cast<const FileListStore*>(list.Source());
+    if (store && row < list.RowCount())
         if (const std::optional<int64_t> n = store->NumberAt(row, ColNumber)) return *n - 1;
     // Plain digits, read at once; anything else as a number is read anywhere.
     const QString text = list.CellTextAt(row, ColNumber);
@@ -171,13 +173,19 @@ void WinMain::TimerTrait_Action(platform::EventTimer& timer) {
     } else {
         const int64_t start = Fncts::detail::Ticks();
         pass_.settings = std::make_shared<const engine::PassSettings>(CurrentPassSettings());
+        sliceStore_ = dynamic_cast<FileListStore*>(list->Source());
         // Folders are held for one slice: what changes between slices is seen.
-        const Fncts::ScopeExit forget([this] {
+        const Fncts::ScopeExit forget([this, list] {
             pass_.settings.reset();
             pass_.folders.EndSlice();
             pass_.seen = {};
             pass_.seenInFolder = false;
+            sliceStore_ = nullptr;
+            if (slicePathsLast_ >= 0 && slicePathsLast_ < list->RowCount())
+                list->CellsChangedIn(slicePathsFirst_, slicePathsLast_, ColPath, ColPath);
+            slicePathsFirst_ = slicePathsLast_ = -1;
         });
+        const FileListStore* store = sliceStore_;
         while (ThrPn1 < passRows || pass_.rebaseRow >= 0) {
             // The rows of a folder just renamed follow it before the next row.
             if (pass_.rebaseRow >= 0) {
@@ -185,6 +193,7 @@ void WinMain::TimerTrait_Action(platform::EventTimer& timer) {
                 continue;
             }
             const int32_t r = ThrPn1;
+            if (store) PrefetchPassRows(*store, r);
             // A row that fails is marked and counted; the pass goes on.
             try {
                 ProcessRow(*list, r);
@@ -201,6 +210,28 @@ void WinMain::TimerTrait_Action(platform::EventTimer& timer) {
         return;
     }
     FinTimerTrait();
+}
+
+void WinMain::PrefetchPassRows(const FileListStore& store, int64_t row) const {
+    // Three rows ahead the row's place; two ahead what its place points to;
+    // one ahead what those point to in turn.
+    store.PrefetchRow(row + 3);
+    const auto slotAt = [&](int64_t r) -> int64_t {
+        if (r >= store.Count()) return -1;
+        const std::optional<int64_t> n = store.NumberAt(r, ColNumber);
+        return n && *n >= 1 && size_t(*n) <= TabElts.size() ? *n - 1 : -1;
+    };
+    if (const int64_t k = slotAt(row + 2); k >= 0) {
+        store.PrefetchBlocks(row + 2);
+        __builtin_prefetch(&TabElts[size_t(k)]);
+        if (size_t(k) < slotIdentity_.size()) __builtin_prefetch(&slotIdentity_[size_t(k)]);
+        TabUpathElts.Prefetch(k, false);
+    }
+    if (const int64_t k = slotAt(row + 1); k >= 0) {
+        const QByteArray& path = TabElts[size_t(k)].NativePathBytes();
+        if (!path.isEmpty()) __builtin_prefetch(path.constData());
+        TabUpathElts.Prefetch(k, true);
+    }
 }
 
 void WinMain::MarkRowFailed(int32_t row) {
@@ -231,8 +262,9 @@ FileItem WinMain::LookedRowItem(MultiColumnList& list, int64_t row, int64_t slot
     if (seen.identity.IsNull()) return {};
     // Paths name items exactly: "a.txt" is not "A.txt".
     const bool folder = seen.identity.kind == platform::ItemIdentity::Kind::Folder;
-    if (const auto* store = dynamic_cast<const FileListStore*>(list.Source()))
-        return store->PathIs(row, stored.NativePathBytes(), folder) ? stored : FileItem();
+    const FileListStore* store =
+        list.Source() == sliceStore_ ? sliceStore_ : dynamic_cast<const FileListStore*>(list.Source());
+    if (store) return store->PathIs(row, stored.NativePathBytes(), folder) ? stored : FileItem();
     QString text = Fncts::Naff(stored.NativePath(), true, true);
     if (folder) text += QLatin1Char('/');
     if (text != list.CellTextAt(row, ColPath)) return {};
@@ -242,7 +274,7 @@ FileItem WinMain::LookedRowItem(MultiColumnList& list, int64_t row, int64_t slot
 void WinMain::ProcessRow(MultiColumnList& listRef, int32_t r) {
     MultiColumnList* list = &listRef;
     if (r >= list->RowCount()) return;
-    const int64_t slot = SlotOf(*list, r);
+    const int64_t slot = SlotOf(*list, r, list->Source() == sliceStore_ ? sliceStore_ : nullptr);
     // One look at the row's item serves its validity, lock, date and kind.
     pass_.seen = {};
     bool& inFolder = pass_.seenInFolder;
@@ -253,9 +285,16 @@ void WinMain::ProcessRow(MultiColumnList& listRef, int32_t r) {
         return;
     }
     if (list->CellItalicAt(r, ColPath)) list->SetCellItalicAt(r, ColPath, false);
-    const QString kind = list->CellTextAt(r, ColExt);
-    const bool folder = kind == rowmark::Folder;
-    const bool alias = kind.startsWith(rowmark::Alias);
+    bool folder = false, alias = false;
+    if (sliceStore_ && list->Source() == sliceStore_) {
+        const FileListRow::Kind kind = sliceStore_->KindAt(r);
+        folder = kind == FileListRow::Kind::Folder;
+        alias = kind == FileListRow::Kind::Alias;
+    } else {
+        const QString kind = list->CellTextAt(r, ColExt);
+        folder = kind == rowmark::Folder;
+        alias = kind.startsWith(rowmark::Alias);
+    }
     // The lock and the visibility as the item has them now, not as a cell
     // left by an earlier pass says.
     const bool locked = pass_.seen.locked;
@@ -418,12 +457,14 @@ bool WinMain::ApplyIntoRow(MultiColumnList& listRef, FileItem& item, bool isFold
         if (!parentId) parentId = folder ? folder->Identity() : platform::ItemIdentity::Of(item.Parent());
         return *parentId;
     };
-    steps.renamed = [&] {
+    const auto renamed = [&] {
         pass_.folders.Renamed(oldPath, item.NativePathBytes(), isFolder);
         FollowRename(*list, item, listRow, tableIndex);
         // Most passes date no folder: nothing more to do for each row then.
         if (!pass_.datedFolders.empty()) KeepFolderDate(item, parentIdentity());
     };
+    // Held by reference: no allocation for each row.
+    steps.renamed = std::ref(renamed);
     steps.folderStep = [&] {
         // Once per pass: it can only say that it cannot be done here.
         if (SegButtWinIcDoss()->SegmentSelectedAt(0) && !pass_.folderViewStepDone) {
@@ -483,11 +524,20 @@ void WinMain::FollowRename(MultiColumnList& listRef, const FileItem& item, int32
     const bool seen = !pass_.seen.identity.IsNull();
     const bool folder = seen && pass_.seen.identity.kind == platform::ItemIdentity::Kind::Folder;
     QString oldPath, newPath;
-    auto* store = dynamic_cast<FileListStore*>(list->Source());
+    const bool inSlice = sliceStore_ && list->Source() == sliceStore_;
+    auto* store = inSlice ? sliceStore_ : dynamic_cast<FileListStore*>(list->Source());
     if (seen && store && !folder && listRow >= 0 && listRow < list->RowCount()) {
         // A file's row: its path kept as bytes, no text made.
-        if (store->SetPathBytes(listRow, item.NativePathBytes(), false))
-            list->CellsChangedAt(listRow, ColPath, ColPath);
+        if (store->SetPathBytes(listRow, item.NativePathBytes(), false)) {
+            if (!inSlice) {
+                list->CellsChangedAt(listRow, ColPath, ColPath);
+            } else {
+                // Told to the view with the slice's other rows, at its end.
+                slicePathsFirst_ =
+                    slicePathsFirst_ < 0 ? listRow : std::min<int64_t>(slicePathsFirst_, listRow);
+                slicePathsLast_ = std::max<int64_t>(slicePathsLast_, listRow);
+            }
+        }
     } else {
         // Only a folder's old path is wanted, for the rows inside it.
         oldPath = list->CellTextAt(listRow, ColPath);

@@ -545,6 +545,15 @@ bool FileListStore::SetPathBytes(int64_t row, const QByteArray& path, bool folde
     return true;
 }
 
+FileListRow::Kind FileListStore::KindAt(int64_t row) const {
+    QString made;
+    char latin[24];
+    const QAnyStringView kind = rowAt(row).ext.View(made, latin);
+    if (QAnyStringView::equal(kind, rowmark::Folder)) return FileListRow::Kind::Folder;
+    if (!kind.isEmpty() && kind.front() == rowmark::Alias.front()) return FileListRow::Kind::Alias;
+    return FileListRow::Kind::File;
+}
+
 bool FileListStore::PathIs(int64_t row, const QByteArray& path, bool folderMark) const {
     const Row& r = rowAt(row);
     const PathParts parts(path, folderMark);

@@ -61,6 +61,25 @@ public:
     void ForEachSortCells(int col, bool withText,
                           const std::function<void(int64_t row, const SortCells& cells)>& f) const;
 
+    // The kind the row's kind cell tells (a folder's mark, a link's, else a
+    // file), read without making the cell's text.
+    FileListRow::Kind KindAt(int64_t row) const;
+
+    // Brings a row's place in, and (once its place is in) the blocks of its
+    // path and new name, ahead of their reading.
+    void PrefetchRow(int64_t row) const {
+        if (row < 0 || row >= Count()) return;
+        const char* at = reinterpret_cast<const char*>(&rows_[at_[size_t(row)]]);
+        __builtin_prefetch(at);
+        __builtin_prefetch(at + sizeof(Row) - 1);
+    }
+    void PrefetchBlocks(int64_t row) const {
+        if (row < 0 || row >= Count()) return;
+        const Row& r = rowAt(row);
+        r.path.Prefetch();
+        r.newName.Prefetch();
+    }
+
     // The path cell as a path's bytes write it (NameBytes::Text, then "/"
     // for a folder's), kept and compared without making its text. True when
     // the cell changed.

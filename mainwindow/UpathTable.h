@@ -20,6 +20,14 @@ public:
     const QByteArray& at(qsizetype k) const { return slots_.at(k); }
     const QByteArray& operator[](qsizetype k) const { return slots_.at(k); }
 
+    // Brings slot k in ahead of a write; with its path too once the slot is in.
+    void Prefetch(qsizetype k, bool path) const {
+        if (k < 0 || k >= slots_.size()) return;
+        __builtin_prefetch(slots_.constData() + k);
+        __builtin_prefetch(hashes_.data() + k);
+        if (path && !slots_.at(k).isEmpty()) __builtin_prefetch(slots_.at(k).constData());
+    }
+
     void Append(const QByteArray& path) {
         settle();
         slots_.append(path);

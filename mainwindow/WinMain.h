@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+class FileListStore;
+
 namespace engine {
 struct PassOptions;
 }
@@ -115,6 +117,10 @@ private:
     bool ThrPd4 = false;
     // The preview or apply pass on the passes' timer.
     engine::Pass pass_;
+    // The list's row store during a slice of the pass, and the rows whose
+    // path cell the slice changed, told to the view once at its end.
+    FileListStore* sliceStore_ = nullptr;
+    int64_t slicePathsFirst_ = -1, slicePathsLast_ = -1;
     // The folders the adding run under way previewed rows in.
     engine::FolderListings addedListings_;
 
@@ -441,6 +447,10 @@ private:
     // (inFolder) when the row still designates it; none otherwise.
     platform::FileItem LookedRowItem(platform::MultiColumnList& list, int64_t row, int64_t slot,
                                      platform::FolderHandle::Entry& seen, bool& inFolder);
+    // Brings in, while the rows before it go to disk, what the pass will
+    // read and write for the next rows: each row's values lie far apart in
+    // memory, and waiting for each in turn costs more than the row's work.
+    void PrefetchPassRows(const FileListStore& store, int64_t row) const;
     // One row of the running pass: previewed or applied, or marked missing.
     void ProcessRow(platform::MultiColumnList& list, int32_t row);
     // A row that failed with an error: "∆", counted as a failure.

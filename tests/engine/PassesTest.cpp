@@ -357,6 +357,42 @@ TEST_F(Passes, TheRowsOfARenamedFolderFollowItAcrossSlices) {
     EXPECT_EQ(w->EltLigneValide(hidden), FileItem::FromPath(tree.abs(QStringLiteral("g/y_grand/.cache"))));
 }
 
+// The view hears of every renamed row's path, slice after slice, so that
+// what it paints shows the new paths.
+TEST_F(Passes, TheViewHearsOfEveryRenamedPath) {
+    for (int i = 0; i < 40; ++i)
+        Add(tree.file(QStringLiteral("v/%1.txt").arg(i, 2, 10, QLatin1Char('0'))));
+    Quietly([&] {
+        w->MemPrefix(QStringLiteral("v_"), -1);
+        w->CheckBoxPrefix()->SetValue(true);
+    });
+    Preview();
+    auto* view = qobject_cast<QTableView*>(list->Widget());
+    if (!view) view = list->Widget()->findChild<QTableView*>();
+    std::vector<std::pair<int, int>> told; // rows of each change of the path column
+    QObject::connect(view->model(), &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& a, const QModelIndex& b) {
+                         if (a.column() <= 1 && 1 <= b.column()) told.emplace_back(a.row(), b.row());
+                     });
+    // A few rows a slice.
+    int64_t looks = 0;
+    Fncts::detail::SetTickSource([&looks] { return looks++ / 4 * 7; });
+    w->ActButtTraiter();
+    int slices = 0;
+    while (app.TraitEnCours && slices < 1000) {
+        Slice();
+        ++slices;
+    }
+    EXPECT_GT(slices, 5);
+    for (int row = 0; row < 40; ++row) {
+        EXPECT_TRUE(
+            QFileInfo::exists(tree.abs(QStringLiteral("v/v_%1.txt").arg(row, 2, 10, QLatin1Char('0')))));
+        EXPECT_TRUE(std::any_of(told.begin(), told.end(), [row](auto s) {
+            return s.first <= row && row <= s.second;
+        })) << row;
+    }
+}
+
 TEST_F(Passes, ALockedItemIsRenamedOnlyOnceUnlocked) {
     const QString path = tree.file(QStringLiteral("l/ro.txt"), "ro", QDateTime(), QFile::ReadOwner);
     const int row = Add(path);
