@@ -1031,6 +1031,9 @@ void FileItem::CopyTree(const Handle& from, const QByteArray& name, const Handle
             const struct stat mst = LookInOrFail(step.to->Fd(), step.toName, shownTo);
             if (!S_ISDIR(mst.st_mode))
                 Fail(ESTALE, QStringLiteral("Ce n'est plus le dossier copié :"), shownTo.NativePathBytes());
+            // Its own copy met in the source (the destination moved into a
+            // folder not yet copied) would be copied into itself without end.
+            visited.insert({mst.st_dev, mst.st_ino});
             const Handle folder = step.to->Sub(step.toName, ItemIdentity::Of(mst));
             made.push_back({step.to, step.toName, folder->Identity(), folder});
             const Handle source = step.from->Sub(step.fromName, ItemIdentity::Of(st));

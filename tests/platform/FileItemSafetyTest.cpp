@@ -319,6 +319,34 @@ TEST(FileItemSafety, AFolderOfTheCopySwappedForALinkWhileAFileIsCopiedSendsNothi
     EXPECT_FALSE(QFileInfo::exists(t.abs("dest/d")));
 }
 
+TEST(FileItemSafety, ADestinationMovedIntoTheFolderCopiedEndsTheCopy) {
+    // While the copy waits inside a file, the folder it copies into is moved
+    // into a folder of the source not yet copied: the copy would meet its own
+    // copy there, and copy it into itself without end.
+    TempTree t;
+    t.file("src/a/big.bin", QByteArray((2 << 20) + 1, 'b'));
+    t.dir("src/zz");
+    const FileItem dest = FileItem::FromPath(t.dir("dest"));
+    bool moved = false;
+    int after = 0;
+    platform::SetYieldProbeForTests([&] {
+        if (moved) {
+            if (++after > 300) throw std::runtime_error("the copy goes on without end");
+            return;
+        }
+        if (!QDir(t.abs("dest")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+            moved = QDir().rename(t.abs("dest"), t.abs("src/zz/dest"));
+    });
+    int error = 0;
+    EXPECT_NO_THROW(error = ErrorOf([&] { FileItem::FromPath(t.abs("src")).CopyTo(dest); }));
+    platform::SetYieldProbeForTests({});
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(error, ELOOP);
+    // What it made is taken back.
+    EXPECT_EQ(QDir(t.abs("src/zz/dest")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+}
+
 TEST(FileItemSafety, AFolderMetTwiceInACopyIsAnError) {
     // A bind mount of a folder inside itself: the copy would go on without end,
     // or leave that folder out and call itself done.
