@@ -484,19 +484,9 @@ void FileItem::SetName(const QString& name, const FolderHandle& folder, const Ow
         SetNativeName(QByteArray(bytes.constData(), bytes.size()));
         return;
     }
-    const int fd = folder.Fd();
-    if (::renameat2(fd, path_.constData() + slash + 1, fd, bytes.constData(), RENAME_NOREPLACE) != 0) {
-        const int err = errno;
-        // A name taken (perhaps this item's own in another case on such a
-        // file system), or a file system without the flag: as by path.
-        if (err == EEXIST || err == EINVAL || err == ENOSYS || err == ENOTSUP) {
-            RenameTo(path, ownName);
-            return;
-        }
-        Fail(err, QStringLiteral("Renommage impossible de"), path_);
-    }
-    path_ = path;
-    listing_.reset();
+    // In that very folder, also where the file system takes no flag or the
+    // name is the item's own in another case: the path is not walked again.
+    RenameIn(folder.Fd(), path, ownName);
 }
 
 void FileItem::MoveTo(const FileItem& folder, const QString& newName) {
@@ -520,14 +510,19 @@ int RenameNoReplaceAt(int dir, const QByteArray& from, const QByteArray& to) {
     return ::renameat(dir, from.constData(), dir, to.constData()) == 0 ? 0 : errno;
 }
 
-int RenameNoReplace(const QByteArray& from, const QByteArray& to) {
-    return RenameNoReplaceAt(AT_FDCWD, from, to);
-}
-
 } // namespace
 
 void FileItem::RenameTo(const QByteArray& newPath, const OwnNameTest& ownName) {
-    int err = RenameNoReplace(path_, newPath);
+    RenameIn(AT_FDCWD, newPath, ownName);
+}
+
+void FileItem::RenameIn(int folder, const QByteArray& newPath, const OwnNameTest& ownName) {
+    // Names in the folder open as folder, or whole paths with AT_FDCWD.
+    const auto place = [folder](const QByteArray& path) {
+        return folder == AT_FDCWD ? path : path.mid(path.lastIndexOf('/') + 1);
+    };
+    const QByteArray from = place(path_), to = place(newPath);
+    int err = RenameNoReplaceAt(folder, from, to);
     if (err == EEXIST && ParentPath(path_) == ParentPath(newPath)) {
         // On a case-insensitive file system the new name may be this very
         // item in another case: go through a temporary name. (Two hard links
@@ -537,16 +532,18 @@ void FileItem::RenameTo(const QByteArray& newPath, const OwnNameTest& ownName) {
             ownName ? OnlyCaseDiffers(NativeName(), name) && ownName(name) : OwnNameInOtherCase(name);
         if (sameItem) {
             static int counter = 0;
-            const QByteArray tmp = JoinPath(ParentPath(path_), ".rebaptor-" + QByteArray::number(::getpid()) +
-                                                                   '-' + QByteArray::number(++counter));
-            err = RenameNoReplace(path_, tmp);
+            const QByteArray tmpPath =
+                JoinPath(ParentPath(path_),
+                         ".rebaptor-" + QByteArray::number(::getpid()) + '-' + QByteArray::number(++counter));
+            const QByteArray tmp = place(tmpPath);
+            err = RenameNoReplaceAt(folder, from, tmp);
             if (err == 0) {
-                err = RenameNoReplace(tmp, newPath);
-                if (err != 0 && RenameNoReplace(tmp, path_) != 0) {
+                err = RenameNoReplaceAt(folder, tmp, to);
+                if (err != 0 && RenameNoReplaceAt(folder, tmp, from) != 0) {
                     // Never a silent loss: the item is named where it stayed.
-                    path_ = tmp;
+                    path_ = tmpPath;
                     listing_.reset();
-                    Fail(err, QStringLiteral("Renommage inachevé, l'élément est resté à"), tmp);
+                    Fail(err, QStringLiteral("Renommage inachevé, l'élément est resté à"), tmpPath);
                 }
             }
         }

@@ -173,6 +173,9 @@ private:
     void RequireItem() const;
     FileItem Followed() const;
     void RenameTo(const QByteArray& newPath, const OwnNameTest& ownName = {});
+    // The same through the folder open as folder, where the item and its new
+    // path lie; by path with AT_FDCWD.
+    void RenameIn(int folder, const QByteArray& newPath, const OwnNameTest& ownName);
     // Where the item is reached: the folder's handle and the item's name in
     // it, or AT_FDCWD and the path.
     int ReachedThrough(const FolderHandle* folder, QByteArray& name) const;

@@ -12,6 +12,7 @@
 #include "platform/files/ItemIdentity.h"
 #include "platform/runtime/WorkerThread.h"
 #include "platform/runtime/YieldPoint.h"
+#include "support/FullDisk.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestSupport.h"
 #include "util/Fncts.h"
@@ -44,6 +45,30 @@ protected:
         Fncts::ArretUrg = true;
         PumpUntil([&] { return idle(); }, 10000);
         MainWindowFixture::TearDown();
+    }
+    // The rows previewed with the prefix "p_" (and whatever else set is on).
+    void previewPrefix() {
+        w->MemPrefix(QStringLiteral("p_"), -1);
+        w->CheckBoxPrefix()->SetValue(true);
+        Fncts::AinitProg = true;
+        w->ChangeReglage();
+        waitForRun();
+    }
+    // Applies; once the first row's item has its new name (done, its path
+    // in the tree), the folder swapped is moved to "moved" and a link to
+    // target put in its place. Whether the swap was made.
+    bool applySwapping(const QString& done, const QString& swapped, const QString& target) {
+        bool made = false;
+        platform::SetYieldProbeForTests([&] {
+            if (made || WorkerThread::Current() || !app.TraitEnCours || !QFile::exists(tree.abs(done)))
+                return;
+            made =
+                QDir().rename(tree.abs(swapped), tree.abs("moved")) && QFile::link(target, tree.abs(swapped));
+        });
+        w->ActButtTraiter();
+        waitForRun();
+        platform::SetYieldProbeForTests({});
+        return made;
     }
     void walkOptions(int depth) {
         w->CheckBoxContDoss()->SetValue(true);
@@ -182,11 +207,7 @@ TEST_F(ListSafety, ANameTakenBetweenPreviewAndApplyIsNeverReplaced) {
     for (int i = 0; i < 6; ++i)
         files << tree.file(QString("t/%1.txt").arg(i), "mine");
     drop(files);
-    w->MemPrefix(QStringLiteral("p_"), -1);
-    w->CheckBoxPrefix()->SetValue(true);
-    Fncts::AinitProg = true;
-    w->ChangeReglage();
-    waitForRun();
+    previewPrefix();
     for (int r = 0; r < 6; ++r)
         ASSERT_EQ(list->CellTextAt(r, 6), QStringLiteral("•"));
     tree.file("t/p_0.txt", "other");
@@ -296,26 +317,11 @@ TEST_F(ListSafety, AFolderSwappedForALinkDuringTheApplyHasNothingDatedOrLockedTh
         outside.file(QString("t/p_%1.txt").arg(i), "precious", old);
     }
     drop(files);
-    w->MemPrefix(QStringLiteral("p_"), -1);
-    w->CheckBoxPrefix()->SetValue(true);
     w->DateModifFich = platform::DateTimeStamp::FromParts(2001, 2, 3, 4, 5, 6);
     w->RadioButtModifDate(1)->SetValue(true);
     w->RadioButtVerrouil(2)->SetValue(true);
-    Fncts::AinitProg = true;
-    w->ChangeReglage();
-    waitForRun();
-    // Once the first row is done.
-    bool swapped = false;
-    platform::SetYieldProbeForTests([&] {
-        if (swapped || WorkerThread::Current() || !app.TraitEnCours) return;
-        if (!QFile::exists(tree.abs("d/p_0.txt"))) return;
-        swapped =
-            QDir().rename(tree.abs("d"), tree.abs("moved")) && QFile::link(outside.abs("t"), tree.abs("d"));
-    });
-    w->ActButtTraiter();
-    waitForRun();
-    platform::SetYieldProbeForTests({});
-    ASSERT_TRUE(swapped);
+    previewPrefix();
+    ASSERT_TRUE(applySwapping("d/p_0.txt", "d", outside.abs("t")));
     const qint64 chosen = w->DateModifFich.WholeSecondsSince1970();
     for (int i = 0; i < 6; ++i) {
         const QFileInfo there(outside.abs(QString("t/p_%1.txt").arg(i)));
@@ -327,4 +333,33 @@ TEST_F(ListSafety, AFolderSwappedForALinkDuringTheApplyHasNothingDatedOrLockedTh
     }
     for (int i = 0; i < 6; ++i)
         ::chmod(QFile::encodeName(tree.abs(QString("moved/p_%1.txt").arg(i))).constData(), 0644);
+}
+
+// On a disk whose renames take no flag (exFAT through FUSE), a rename that
+// must not replace is a look, then a rename: it too goes through the handle
+// of the folder the item was looked at in, so a folder above swapped for a
+// link during the apply sends no rename where the link leads.
+TEST_F(ListSafety, OnADiskWithoutSafeRenamesAFolderSwappedForALinkSendsNoRenameThere) {
+    testsupport::TempTree outside;
+    const QString stick = tree.dir("x/stick");
+    testsupport::FuseDisk disk(stick, tree.path());
+    if (!disk.usable()) GTEST_SKIP() << "no exFAT file system can be mounted through FUSE here";
+    QStringList files;
+    for (int i = 0; i < 6; ++i) {
+        files << tree.file(QString("x/stick/sub/%1.txt").arg(i), "mine");
+        outside.file(QString("t/stick/sub/%1.txt").arg(i), "precious");
+    }
+    drop(files);
+    previewPrefix();
+    const bool swapped = applySwapping("x/stick/sub/p_0.txt", "x", outside.abs("t"));
+    const QStringList there = QDir(outside.abs("t/stick/sub")).entryList(QDir::Files);
+    const QStringList own = QDir(tree.abs("moved/stick/sub")).entryList(QDir::Files);
+    // The disk goes back to its place to be let go.
+    if (swapped) {
+        QFile::remove(tree.abs("x"));
+        QDir().rename(tree.abs("moved"), tree.abs("x"));
+    }
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(there, QStringList({"0.txt", "1.txt", "2.txt", "3.txt", "4.txt", "5.txt"}));
+    EXPECT_EQ(own, QStringList({"p_0.txt", "p_1.txt", "p_2.txt", "p_3.txt", "p_4.txt", "p_5.txt"}));
 }

@@ -62,15 +62,29 @@ KindlessDisk::KindlessDisk(const QString& at, const QString& imageDir) : Mounted
                Run(QStringLiteral("mount"), {"-o", "loop", image, at});
 }
 
-RightlessDisk::RightlessDisk(const QString& at, const QString& imageDir) : MountedDisk(at) {
-    const QString image = imageDir + QStringLiteral("/rightless.img");
+namespace {
+// A new exFAT image of 16 MiB in that folder; its path, or none.
+QString ExfatImage(const QString& imageDir, const QString& name) {
+    const QString image = imageDir + QLatin1Char('/') + name;
     QFile f(image);
-    if (!f.open(QIODevice::WriteOnly) || !f.resize(16 << 20)) return;
+    if (!f.open(QIODevice::WriteOnly) || !f.resize(16 << 20)) return {};
     f.close();
+    return Run(QStringLiteral("mkfs.exfat"), {image}) ? image : QString();
+}
+} // namespace
+
+RightlessDisk::RightlessDisk(const QString& at, const QString& imageDir) : MountedDisk(at) {
+    const QString image = ExfatImage(imageDir, QStringLiteral("rightless.img"));
     // The kernel's driver where there is one, else the FUSE one.
-    mounted_ = Run(QStringLiteral("mkfs.exfat"), {image}) &&
-               (Run(QStringLiteral("mount"), {"-o", "loop", "-t", "exfat", image, at}) ||
-                Run(QStringLiteral("mount"), {"-o", "loop", "-t", "exfat-fuse", image, at}));
+    mounted_ =
+        !image.isEmpty() && (Run(QStringLiteral("mount"), {"-o", "loop", "-t", "exfat", image, at}) ||
+                             Run(QStringLiteral("mount"), {"-o", "loop", "-t", "exfat-fuse", image, at}));
+}
+
+FuseDisk::FuseDisk(const QString& at, const QString& imageDir) : MountedDisk(at) {
+    const QString image = ExfatImage(imageDir, QStringLiteral("fuse.img"));
+    mounted_ =
+        !image.isEmpty() && Run(QStringLiteral("mount"), {"-o", "loop", "-t", "exfat-fuse", image, at});
 }
 
 ShortDatesDisk::ShortDatesDisk(const QString& at, const QString& imageDir) : MountedDisk(at) {

@@ -56,6 +56,13 @@ public:
     RightlessDisk(const QString& at, const QString& imageDir);
 };
 
+// An exFAT image through FUSE, as some desktops mount sticks: a rename there
+// takes no flag, so one that must not replace is a look, then a rename.
+class FuseDisk : public MountedDisk {
+public:
+    FuseDisk(const QString& at, const QString& imageDir);
+};
+
 // An ext2 image with small inodes on a loop device, as older disks are made:
 // its dates end on 2038-01-19 03:14:07 UTC, and the system cuts a later one
 // to that without a word.
