@@ -461,7 +461,10 @@ protected:
     void paintEvent(QPaintEvent* e) override {
         // A paint outside the pacer's (an expose) comes after what changed.
         if (auto* m = dynamic_cast<ListModel*>(model())) m->flushChanges();
-        QTableView::paintEvent(e);
+        if (list_->SelectionScattered())
+            paintCells(e);
+        else
+            QTableView::paintEvent(e);
         paintFocusFrame();
         if (!dragging_ || dropAt_ < 0) return;
         // The line where the dragged rows will go.
@@ -475,6 +478,78 @@ protected:
     }
 
 private:
+    // The cells as the table view paints them (no grid, spans or alternate
+    // rows here), each row's selection read from the list's flags: the view
+    // asks the selection of each cell, whose cost grows with its ranges, and
+    // a selection scattered over a million rows made each paint take a
+    // second.
+    void paintCells(QPaintEvent* e) {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        QPainter painter(viewport());
+        QHeaderView* vh = verticalHeader();
+        QHeaderView* hh = horizontalHeader();
+        if (hh->count() == 0 || vh->count() == 0) return;
+        const int lastX = hh->length() - hh->offset() - 1;
+        const int lastY = vh->length() - vh->offset() - 1;
+        const QModelIndex current = currentIndex();
+        const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+        const QPoint mouse = viewport()->mapFromGlobal(QCursor::pos());
+        const QModelIndex hover =
+            testAttribute(Qt::WA_UnderMouse) || viewport()->underMouse() ? indexAt(mouse) : QModelIndex();
+        const int firstRow = std::max(vh->visualIndexAt(0), 0);
+        int lastRow = vh->visualIndexAt(vh->viewport()->height());
+        if (lastRow < 0) lastRow = vh->count() - 1;
+        const int firstCol = std::max(hh->visualIndexAt(0), 0);
+        int lastCol = hh->visualIndexAt(hh->viewport()->width());
+        if (lastCol < 0) lastCol = hh->count() - 1;
+        const int width = lastCol - firstCol + 1;
+        std::vector<char> drawn(size_t(std::max(0, lastRow - firstRow + 1)) * size_t(std::max(0, width)), 0);
+        for (QRect dirty : e->region()) {
+            dirty.setBottom(std::min(dirty.bottom(), lastY));
+            dirty.setRight(std::min(dirty.right(), lastX));
+            int left = hh->visualIndexAt(dirty.left());
+            int right = hh->visualIndexAt(dirty.right());
+            if (left < 0) left = 0;
+            if (right < 0) right = hh->count() - 1;
+            int bottom = vh->visualIndexAt(dirty.bottom());
+            if (bottom < 0) bottom = vh->count() - 1;
+            const int top = vh->visualIndexAt(dirty.top());
+            if (top < 0 || top > bottom) continue;
+            for (int v = top; v <= bottom; ++v) {
+                const int row = vh->logicalIndex(v);
+                if (vh->isSectionHidden(row)) continue;
+                const bool selected = list_->RowSelectedAt(row);
+                for (int h = left; h <= right; ++h) {
+                    if (v >= firstRow && v <= lastRow && h >= firstCol && h <= lastCol) {
+                        char& done = drawn[size_t(v - firstRow) * size_t(width) + size_t(h - firstCol)];
+                        if (done) continue;
+                        done = 1;
+                    }
+                    const int col = hh->logicalIndex(h);
+                    if (hh->isSectionHidden(col)) continue;
+                    const QModelIndex index = model()->index(row, col);
+                    if (!index.isValid()) continue;
+                    QStyleOptionViewItem opt = option;
+                    opt.rect = QRect(columnViewportPosition(col), rowViewportPosition(row), columnWidth(col),
+                                     rowHeight(row));
+                    if (selected) opt.state |= QStyle::State_Selected;
+                    if (index == hover) opt.state |= QStyle::State_MouseOver;
+                    if (option.state & QStyle::State_Enabled) {
+                        QPalette::ColorGroup group = QPalette::Normal;
+                        if (!(model()->flags(index) & Qt::ItemIsEnabled)) {
+                            opt.state &= ~QStyle::State_Enabled;
+                            group = QPalette::Disabled;
+                        }
+                        opt.palette.setCurrentColorGroup(group);
+                    }
+                    if (focus && index == current) opt.state |= QStyle::State_HasFocus;
+                    style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &opt, &painter, this);
+                    itemDelegateForIndex(index)->paint(&painter, opt, index);
+                }
+            }
+        }
+    }
     // The keyboard's place, once the focus came by the keyboard as the style
     // shows it: the current row, or the whole list when there is none.
     void paintFocusFrame() {
@@ -1007,6 +1082,9 @@ void MultiColumnList::renewSelectionFlags() const {
                 ++selCount_;
             }
     }
+    selRuns_ = 0;
+    for (size_t k = 0; k < selFlags_.size(); ++k)
+        if (selFlags_[k] && (k == 0 || !selFlags_[k - 1])) ++selRuns_;
     selValid_ = true;
 }
 
@@ -1020,18 +1098,29 @@ void MultiColumnList::selectionMoved(const QItemSelection& on, const QItemSelect
     const int cols = int(ColumnCount());
     for (const QItemSelectionRange& r : off)
         for (int k = r.top(); k <= r.bottom(); ++k)
-            if (selFlags_[size_t(k)]) {
-                selFlags_[size_t(k)] = 0;
-                --selCount_;
-            }
+            if (selFlags_[size_t(k)]) flipSelectionFlag(k);
     for (const QItemSelectionRange& r : on) {
         const bool wholeRows = r.left() == 0 && r.right() == cols - 1;
         for (int k = r.top(); k <= r.bottom(); ++k)
-            if (!selFlags_[size_t(k)] && (wholeRows || sm->isRowSelected(k, QModelIndex()))) {
-                selFlags_[size_t(k)] = 1;
-                ++selCount_;
-            }
+            if (!selFlags_[size_t(k)] && (wholeRows || sm->isRowSelected(k, QModelIndex())))
+                flipSelectionFlag(k);
     }
+}
+
+// A row's flag turned, the count of selected runs following: a row between
+// two selected ones joins them, one between two others makes a run.
+void MultiColumnList::flipSelectionFlag(int64_t k) const {
+    const size_t at = size_t(k);
+    const int neighbours = (at > 0 && selFlags_[at - 1]) + (at + 1 < selFlags_.size() && selFlags_[at + 1]);
+    const bool on = !selFlags_[at];
+    selFlags_[at] = on;
+    selCount_ += on ? 1 : -1;
+    selRuns_ += on ? 1 - neighbours : neighbours - 1;
+}
+
+bool MultiColumnList::SelectionScattered() const {
+    renewSelectionFlags();
+    return selRuns_ > kScatteredRuns;
 }
 
 bool MultiColumnList::RowSelectedAt(int64_t row) const {

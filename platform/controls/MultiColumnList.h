@@ -168,6 +168,10 @@ public:
 
     // For the view's internals.
     ListModel* Model() const { return model_; }
+    // The selection is in many separate runs of rows (each one costs every
+    // cell the view paints a look): the view reads the rows' flags instead.
+    static constexpr int64_t kScatteredRuns = 256;
+    bool SelectionScattered() const;
     ListView* View() const { return view_; }
     void relayoutColumns();
     void userResizedColumn(int col, int newWidth);
@@ -212,6 +216,8 @@ private:
     // One flag per row, true when the whole row is selected (when valid).
     mutable std::vector<char> selFlags_;
     mutable int64_t selCount_ = 0;
+    mutable int64_t selRuns_ = 0; // runs of selected rows in selFlags_
+    void flipSelectionFlag(int64_t k) const;
     mutable bool selValid_ = false;
     bool opened_ = false;
     std::unique_ptr<QTimer> pacer_;

@@ -661,6 +661,52 @@ struct PaintWatch : QObject {
 // The view hears of every cell changed during a paced run before the list
 // is painted again (its screen-reader update goes with it), and of nothing
 // outside its rows.
+// A selection in many separate runs paints as one in few: the rows in sight
+// look the same whatever is selected out of sight. Its selected count and
+// runs follow each change.
+TEST_F(ListFixture, AScatteredSelectionPaintsAsTheViewDoes) {
+    QStringList names;
+    for (int i = 0; i < 3000; ++i)
+        names << QStringLiteral("nom_%1.txt").arg(i);
+    fill(names);
+    list->PaintCellBackground = [](MultiColumnList&, Graphics& g, int64_t row, int64_t) {
+        if (row % 2 == 0) g.FillRectangle(0, 0, double(g.Width()), double(g.Height()));
+        return false;
+    };
+    list->SetCellItalicAt(3, 3, true);
+    QItemSelectionModel* sm = view()->selectionModel();
+    auto selectEvery = [&](int from, int to, int step) {
+        QItemSelection s;
+        for (int r = from; r < to; r += step)
+            s.select(view()->model()->index(r, 0), view()->model()->index(r, 9));
+        sm->select(s, QItemSelectionModel::Select);
+    };
+    sm->setCurrentIndex(view()->model()->index(5, 1), QItemSelectionModel::NoUpdate);
+    selectEvery(1, 40, 3);
+    list->SetRowSelectedAt(2, true);
+    QApplication::processEvents();
+    ASSERT_FALSE(list->SelectionScattered());
+    const QImage few = view()->viewport()->grab().toImage();
+
+    selectEvery(1000, 3000, 2); // out of sight
+    ASSERT_TRUE(list->SelectionScattered());
+    EXPECT_EQ(list->SelectedRowCount(), 13 + 1 + 1000);
+    const QImage many = view()->viewport()->grab().toImage();
+    EXPECT_TRUE(few == many);
+
+    // Rows in sight changed while scattered: drawn as the view would.
+    list->SetRowSelectedAt(8, true);
+    list->SetRowSelectedAt(4, false);
+    list->SetRowSelectedAt(7, false);
+    view()->viewport()->repaint();
+    const QImage scattered = view()->viewport()->grab().toImage();
+    sm->select(QItemSelection(view()->model()->index(1000, 0), view()->model()->index(2999, 9)),
+               QItemSelectionModel::Deselect);
+    ASSERT_FALSE(list->SelectionScattered());
+    EXPECT_TRUE(view()->viewport()->grab().toImage() == scattered);
+    EXPECT_EQ(list->SelectedRowCount(), 13 + 1 + 1 - 2);
+}
+
 // Cells a source changed itself over many rows reach the view in one notice,
 // at once or, while paced, with the next paint.
 TEST_F(ListFixture, CellsChangedInARowSpanReachTheViewInOneNotice) {
