@@ -519,7 +519,7 @@ private:
             for (int v = top; v <= bottom; ++v) {
                 const int row = vh->logicalIndex(v);
                 if (vh->isSectionHidden(row)) continue;
-                const bool selected = list_->RowSelectedAt(row);
+                const bool selected = list_->RowFlaggedSelected(row);
                 for (int h = left; h <= right; ++h) {
                     if (v >= firstRow && v <= lastRow && h >= firstCol && h <= lastCol) {
                         char& done = drawn[size_t(v - firstRow) * size_t(width) + size_t(h - firstCol)];
@@ -1069,6 +1069,11 @@ void MultiColumnList::SetMultipleSelection(bool on) {
 // along with each change of the selection.
 void MultiColumnList::renewSelectionFlags() const {
     settle();
+    computeSelectionFlags();
+}
+
+// Rows not shown yet are never selected: the flags need not wait for them.
+void MultiColumnList::computeSelectionFlags() const {
     if (selValid_) return;
     QItemSelectionModel* sm = view_->selectionModel();
     const int cols = int(ColumnCount());
@@ -1118,8 +1123,11 @@ void MultiColumnList::flipSelectionFlag(int64_t k) const {
     selRuns_ += on ? 1 - neighbours : neighbours - 1;
 }
 
+// Asked by each paint: it settles no rows (a paint must not change them) and
+// costs nothing without a selection, as while rows are being added.
 bool MultiColumnList::SelectionScattered() const {
-    renewSelectionFlags();
+    if (!view_->selectionModel()->hasSelection()) return false;
+    computeSelectionFlags();
     return selRuns_ > kScatteredRuns;
 }
 

@@ -172,6 +172,11 @@ public:
     // cell the view paints a look): the view reads the rows' flags instead.
     static constexpr int64_t kScatteredRuns = 256;
     bool SelectionScattered() const;
+    // A row's selection as the flags hold it, once SelectionScattered has
+    // been asked.
+    bool RowFlaggedSelected(int64_t row) const {
+        return row >= 0 && size_t(row) < selFlags_.size() && selFlags_[size_t(row)];
+    }
     ListView* View() const { return view_; }
     void relayoutColumns();
     void userResizedColumn(int col, int newWidth);
@@ -194,6 +199,7 @@ private:
     // Lets the view hear of the rows added since it last did.
     void settle() const;
     void renewSelectionFlags() const;
+    void computeSelectionFlags() const;
     void selectionMoved(const QItemSelection& on, const QItemSelection& off);
     void checkCell(int64_t row, int64_t col, const char* what) const;
     int fitWidth(int col) const;
