@@ -292,7 +292,7 @@ bool Pass::ApplyRow(FileItem& item, FileListRow& row, const PassSettings& settin
     const QString& full = row.newName;
     if (full == kNoValue) return true;
     const PassOptions& opt = settings.options;
-    const bool renaming = full != (name ? *name : item.Name());
+    const bool renaming = name ? full != *name : !item.NameIs(full);
     const bool unlock = opt.lockMode == 1;
     const bool lock = opt.lockMode == 2;
     const int dateMode = opt.dateMode == 1 || opt.dateMode == 2 ? opt.dateMode : 0;
@@ -334,7 +334,7 @@ bool Pass::ApplyRow(FileItem& item, FileListRow& row, const PassSettings& settin
                 item.SetLocked(true, steps.folder);
                 row.locked = true;
             }
-            failed = !dateOk || (renaming && item.Name() != full);
+            failed = !dateOk || (renaming && !item.NameIs(full));
         }
     } catch (const platform::FileError&) {
         failed = true;

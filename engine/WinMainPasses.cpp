@@ -298,10 +298,11 @@ void WinMain::ProcessRow(MultiColumnList& listRef, int32_t r) {
     // The lock and the visibility as the item has them now, not as a cell
     // left by an earlier pass says.
     const bool locked = pass_.seen.locked;
-    const QString name = item.Name();
     // Invisible: the name begins with ".".
-    const bool invisible = name.startsWith(QLatin1Char('.'));
+    const QByteArray& path = item.NativePathBytes();
+    const bool invisible = path.size() > 1 && path.at(path.lastIndexOf('/') + 1) == '.';
     if (!DrapTraitFich) {
+        const QString name = item.Name();
         FileListRow value;
         value.number = slot + 1;
         value.kind = folder  ? FileListRow::Kind::Folder
@@ -317,7 +318,7 @@ void WinMain::ProcessRow(MultiColumnList& listRef, int32_t r) {
     } else if (!invisible) {
         // Renamed through the folder's handle the item was just looked at through.
         const platform::FolderHandle* at = inFolder ? &pass_.folders.HandleOf(item) : nullptr;
-        if (ApplyIntoRow(*list, item, folder, locked, r, static_cast<int32_t>(slot), &name, at))
+        if (ApplyIntoRow(*list, item, folder, locked, r, static_cast<int32_t>(slot), nullptr, at))
             DrapThrAlerte = true;
     }
 }
@@ -476,7 +477,7 @@ bool WinMain::ApplyIntoRow(MultiColumnList& listRef, FileItem& item, bool isFold
     if (folder)
         steps.ownName = [&](const QByteArray& n) { return pass_.folders.OwnNameInOtherCase(item, n); };
     const bool dating = settings.options.dateMode == 1 || settings.options.dateMode == 2;
-    if (dating && value.newName != (name ? *name : item.Name())) {
+    if (dating && (name ? value.newName != *name : !item.NameIs(value.newName))) {
         // The rename will date the folder: its own date is kept first.
         const platform::ItemIdentity& id = parentIdentity();
         if (id.kind == platform::ItemIdentity::Kind::Folder &&

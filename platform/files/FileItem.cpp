@@ -392,6 +392,15 @@ QByteArray FileItem::NativeName() const {
     return path_.mid(path_.lastIndexOf('/') + 1);
 }
 
+bool FileItem::NameIs(const QString& text) const {
+    RequireItem();
+    const qsizetype slash = path_.lastIndexOf('/');
+    const QByteArrayView name = QByteArrayView(path_).sliced(slash + 1);
+    if (path_ == "/" || std::any_of(name.begin(), name.end(), [](char c) { return uchar(c) >= 0x80; }))
+        return Name() == text;
+    return QLatin1StringView(name) == text;
+}
+
 QString FileItem::Name() const {
     RequireItem();
     if (path_ == "/") return QStringLiteral("/");

@@ -78,6 +78,8 @@ public:
     // The root's name is "/".
     QString Name() const;
     QByteArray NativeName() const;
+    // Name() == text, without making the name's text when it is plain ASCII.
+    bool NameIs(const QString& text) const;
     // Renames in place, never replacing another item. Raises on refusal
     // (bad name, name taken, system failure); the item then names the new
     // place. A name equal to the current one changes nothing.

@@ -333,6 +333,32 @@ TEST(FileItemNames, NonUtf8NameCanBeFoundRenamedAndDeleted) {
     EXPECT_EQ(dir.Count(), 0);
 }
 
+// A name compared with a text reads as Name() does, whatever its bytes.
+TEST(FileItemNames, NameIsReadsAsTheNamesText) {
+    struct Case {
+        QByteArray path;
+        QString text;
+        bool same;
+    };
+    const QString carried = QString(QChar(0xDCC3)) + QChar(0xDCA9); // the bytes of "é", carried apart
+    const Case cases[] = {
+        {"/d/plain.txt", QStringLiteral("plain.txt"), true},
+        {"/d/plain.txt", QStringLiteral("Plain.txt"), false},
+        {"/d/plain.txt", QStringLiteral("plain.tx"), false},
+        {"/d/caf\xc3\xa9", QStringLiteral("café"), true},
+        {"/d/caf\xc3\xa9", QStringLiteral("cafe"), false},
+        {"/d/caf\xc3\xa9", QStringLiteral("caf") + carried, false},
+        {"/d/caf\xe9", QStringLiteral("caf") + QChar(0xDCE9), true},
+        {"/d/caf\xe9", QStringLiteral("café"), false},
+        {"/", QStringLiteral("/"), true},
+    };
+    for (const Case& c : cases) {
+        const FileItem item = FileItem::FromNativePath(c.path);
+        EXPECT_EQ(item.NameIs(c.text), c.same) << c.path.toStdString();
+        EXPECT_EQ(item.NameIs(c.text), item.Name() == c.text) << c.path.toStdString();
+    }
+}
+
 TEST(FileItemPaths, NativeAndUrlForms) {
     TempTree t;
     t.file("a b/c#%.txt");
