@@ -462,7 +462,7 @@ bool WinMain::ApplyIntoRow(MultiColumnList& listRef, FileItem& item, bool isFold
         pass_.folders.Renamed(oldPath, item.NativePathBytes(), isFolder);
         FollowRename(*list, item, listRow, tableIndex);
         // Most passes date no folder: nothing more to do for each row then.
-        if (!pass_.datedFolders.empty()) KeepFolderDate(item, parentIdentity());
+        if (!pass_.datedFolders.empty()) KeepFolderDate(item, parentIdentity(), folder);
     };
     // Held by reference: no allocation for each row.
     steps.renamed = std::ref(renamed);
@@ -504,15 +504,23 @@ bool WinMain::ApplyIntoRow(MultiColumnList& listRef, FileItem& item, bool isFold
 
 // A rename inside a folder whose date the pass has set dates the folder
 // anew: its date is put back, or its row fails.
-void WinMain::KeepFolderDate(const FileItem& item, const platform::ItemIdentity& folderId) {
+void WinMain::KeepFolderDate(const FileItem& item, const platform::ItemIdentity& folderId,
+                             const platform::FolderHandle* held) {
     if (folderId.kind != platform::ItemIdentity::Kind::Folder) return;
     const auto it = pass_.datedFolders.find({folderId.device, folderId.inode});
     if (it == pass_.datedFolders.end()) return;
     const FileItem folder = item.Parent();
     if (folder.IsNull()) return;
     try {
-        FileItem(folder).SetModificationDate(it->second.date);
-        if (folder.ModificationDate() == it->second.date) return;
+        // Through the handle the item was renamed through: its path may lead
+        // elsewhere by now.
+        if (held) {
+            held->SetModified(platform::DateTimeStamp::FromQDateTime(it->second.date));
+            if (held->Modified().ToQDateTime() == it->second.date) return;
+        } else {
+            FileItem(folder).SetModificationDate(it->second.date);
+            if (folder.ModificationDate() == it->second.date) return;
+        }
     } catch (const platform::FileError&) {
     }
     MarkRowFailed(it->second.row);

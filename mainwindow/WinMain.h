@@ -463,7 +463,8 @@ private:
                       int32_t tableIndex);
     // The item was renamed inside that folder: the date the pass gave the
     // folder is put back.
-    void KeepFolderDate(const platform::FileItem& item, const platform::ItemIdentity& folderId);
+    void KeepFolderDate(const platform::FileItem& item, const platform::ItemIdentity& folderId,
+                        const platform::FolderHandle* held);
     // Moves the rows inside the folder last renamed onto its new path; false
     // when the slice's time (deadline, in ticks) ran out first.
     bool FollowRenamedFolder(int64_t deadline);

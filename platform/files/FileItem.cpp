@@ -735,13 +735,8 @@ void FileItem::SetModificationStamp(const DateTimeStamp& when, const FolderHandl
     QByteArray name;
     const int at = ReachedThrough(folder, name);
     if (when.IsNone()) throw FileError(EINVAL, QStringLiteral("Date invalide"));
-    struct timespec ts[2];
-    ts[0].tv_sec = 0;
-    ts[0].tv_nsec = UTIME_OMIT;
-    ts[1].tv_sec = time_t(when.WholeSecondsSince1970());
-    ts[1].tv_nsec = when.Nanosecond();
-    if (::utimensat(at, name.constData(), ts, AT_SYMLINK_NOFOLLOW) != 0)
-        Fail(errno, QStringLiteral("Changement de date impossible de"), path_);
+    if (const int err = SetModifiedAt(at, name.constData(), when))
+        Fail(err, QStringLiteral("Changement de date impossible de"), path_);
 }
 
 QDateTime FileItem::CreationDate() const {

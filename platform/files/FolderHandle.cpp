@@ -229,6 +229,28 @@ DateTimeStamp FolderHandle::Changed() const {
     return DateTimeStamp::FromSecondsSince1970(qint64(st.st_ctim.tv_sec), qint32(st.st_ctim.tv_nsec));
 }
 
+DateTimeStamp FolderHandle::Modified() const {
+    struct stat st;
+    if (::fstat(Fd(), &st) != 0) Fail(errno, QStringLiteral("Lecture impossible de"), item_);
+    return EntryOf(st).modified;
+}
+
+int SetModifiedAt(int dir, const char* name, const DateTimeStamp& when) {
+    struct timespec ts[2];
+    ts[0].tv_sec = 0;
+    ts[0].tv_nsec = UTIME_OMIT;
+    ts[1].tv_sec = time_t(when.WholeSecondsSince1970());
+    ts[1].tv_nsec = when.Nanosecond();
+    const int done = name ? ::utimensat(dir, name, ts, AT_SYMLINK_NOFOLLOW) : ::futimens(dir, ts);
+    return done == 0 ? 0 : errno;
+}
+
+void FolderHandle::SetModified(const DateTimeStamp& when) const {
+    if (when.IsNone()) throw FileError(EINVAL, QStringLiteral("Date invalide"));
+    if (const int err = SetModifiedAt(Fd(), nullptr, when))
+        Fail(err, QStringLiteral("Changement de date impossible de"), item_);
+}
+
 FolderHandle::Entry FolderHandle::LookAt(const FileItem& item) {
     if (item.IsNull()) throw FileError(EINVAL, QStringLiteral("Aucun élément"));
     struct stat st;

@@ -59,6 +59,9 @@ public:
     DateTimeStamp Changed() const;
     // The same for an item taken at its path.
     static Entry LookAt(const FileItem& item);
+    // The folder's own date, read and set through its handle.
+    DateTimeStamp Modified() const;
+    void SetModified(const DateTimeStamp& when) const;
     // Removes what has that name when it is still the item given: a file or
     // a link is unlinked, a folder removed when empty. A locked item is
     // refused unless lockedToo.
@@ -88,5 +91,9 @@ private:
     int depth_ = 0;
     mutable int fd_ = -1;
 };
+
+// Sets the modification date of what has that name in the folder open as dir,
+// never through a link, or of dir itself when name is null; 0 or the error.
+int SetModifiedAt(int dir, const char* name, const DateTimeStamp& when);
 
 } // namespace platform

@@ -363,3 +363,29 @@ TEST_F(ListSafety, OnADiskWithoutSafeRenamesAFolderSwappedForALinkSendsNoRenameT
     EXPECT_EQ(there, QStringList({"0.txt", "1.txt", "2.txt", "3.txt", "4.txt", "5.txt"}));
     EXPECT_EQ(own, QStringList({"p_0.txt", "p_1.txt", "p_2.txt", "p_3.txt", "p_4.txt", "p_5.txt"}));
 }
+
+// A folder dated by the apply keeps its date as its items are renamed after
+// it; with a folder above swapped for a link during the pass, the date is
+// put back on that folder through its handle, never on a folder of the same
+// name where the link leads.
+TEST_F(ListSafety, AFolderDatedKeepsItsDateThroughItsHandleWhenAFolderAboveIsSwapped) {
+    testsupport::TempTree outside;
+    const QDateTime old(QDate(2015, 1, 1), QTime(12, 0, 0));
+    QStringList files{tree.dir("x/D")};
+    for (int i = 0; i < 6; ++i)
+        files << tree.file(QString("x/D/a%1.txt").arg(i), "mine");
+    outside.dir("t/p_D");
+    ASSERT_TRUE(testsupport::TempTree::setMtime(outside.abs("t/p_D"), old));
+    drop(files);
+    w->DateModifFich = platform::DateTimeStamp::FromParts(2001, 2, 3, 4, 5, 6);
+    w->RadioButtModifDate(1)->SetValue(true);
+    previewPrefix();
+    // Once the folder's first item is renamed, its handle held by the pass.
+    ASSERT_TRUE(applySwapping("x/p_D/p_a0.txt", "x", outside.abs("t")));
+    EXPECT_EQ(QDir(tree.abs("moved/p_D")).entryList(QDir::Files),
+              QStringList({"p_a0.txt", "p_a1.txt", "p_a2.txt", "p_a3.txt", "p_a4.txt", "p_a5.txt"}));
+    EXPECT_EQ(QFileInfo(outside.abs("t/p_D")).lastModified(), old);
+    EXPECT_EQ(QFileInfo(tree.abs("moved/p_D")).lastModified().toSecsSinceEpoch(),
+              w->DateModifFich.WholeSecondsSince1970());
+    EXPECT_EQ(column(6), QStringList(7, QStringLiteral("•")));
+}
