@@ -402,6 +402,16 @@ std::optional<int64_t> FileListStore::NumberAt(int64_t row, int col) const {
     return std::nullopt;
 }
 
+bool FileListStore::SetNumber(int64_t row, int col, int64_t n) {
+    if (col != Col::ColNumber && col != Col::ColSeconds) return SetText(row, col, QString::number(n));
+    Row& r = rowAt(row);
+    int64_t& slot = col == Col::ColNumber ? r.number : r.seconds;
+    if (!(r.odd & Bit(col)) && slot == n) return false;
+    slot = n;
+    SetBit(r.odd, col, false);
+    return true;
+}
+
 uint16_t FileListStore::SetPreview(int64_t row, const FileListRow& value) {
     Row& r = rowAt(row);
     uint16_t changed = 0;

@@ -42,6 +42,9 @@ public:
     // The number a number column (the row's number, the date's seconds)
     // holds, without making its text; none when the cell is not a plain number.
     std::optional<int64_t> NumberAt(int64_t row, int col) const;
+    // A number column given a number: as SetText with its plain decimal
+    // text, without making or reading one. True when the cell changed.
+    bool SetNumber(int64_t row, int col, int64_t n);
     // A preview's cells (new name, base, kind, lock, date and its seconds,
     // and the status when shown) written from the row's values at once: the
     // same texts as cell by cell, without reading them back. The columns

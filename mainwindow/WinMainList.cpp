@@ -880,7 +880,8 @@ void WinMain::PushButtReordNoList_Pressed(platform::PushButton&) {
     std::vector<platform::ItemIdentity> identities(slotCount);
     auto* store = dynamic_cast<FileListStore*>(list->Source());
     for (int64_t i = 0; i < n; ++i) {
-        const int64_t k = SlotOfRow(*list, i);
+        const std::optional<int64_t> number = store ? store->NumberAt(i, ColNumber) : std::nullopt;
+        const int64_t k = number ? *number - 1 : SlotOfRow(*list, i);
         // An item is its path: moved, it is the item fetched again there.
         if (k >= 0 && k < int64_t(slotCount) && i < int64_t(slotCount) && to[size_t(k)] < 0) {
             to[size_t(k)] = i;
@@ -889,7 +890,7 @@ void WinMain::PushButtReordNoList_Pressed(platform::PushButton&) {
         }
         // The view hears of the numbers once, below.
         if (store)
-            store->SetText(i, ColNumber, NumberText(i + 1));
+            store->SetNumber(i, ColNumber, i + 1);
         else
             list->SetCellTextAt(i, ColNumber, NumberText(i + 1));
         platform::YieldPoint();

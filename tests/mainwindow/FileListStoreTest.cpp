@@ -84,6 +84,11 @@ TEST(FileListStore, EveryCellGivesBackItsText) {
         EXPECT_TRUE(store.SetText(row, c.col, c.text));
         EXPECT_FALSE(store.SetText(row, c.col, c.text));
         EXPECT_EQ(store.Text(row, c.col), c.text);
+        // A number given as one reads as its text, over any cell.
+        EXPECT_TRUE(store.SetNumber(row, c.col, -42));
+        EXPECT_EQ(store.Text(row, c.col), "-42");
+        EXPECT_FALSE(store.SetNumber(row, c.col, -42));
+        EXPECT_FALSE(store.SetText(row, c.col, "-42"));
     }
     store.Insert(0, {"12", "/p", "", "", "", "", "", "", "007"});
     EXPECT_EQ(store.NumberAt(0, Col::ColNumber), 12);
