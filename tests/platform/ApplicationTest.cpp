@@ -329,6 +329,10 @@ TEST(ApplicationObject, AnotherUsersItemAtTheHandOverNameNeverStopsTheStart) {
 // ended without its clean-up left its socket. Each launch is held before it
 // binds its socket, so that both find none listening before either listens.
 TEST(ApplicationObject, TwoLaunchesAtOnceMakeOneRunningProgram) {
+    // A container may forbid tracing a child.
+    if (QProcess::execute("strace", {"-qq", "-o", "/dev/null", "-e", "inject=bind:delay_enter=1", "true"}) !=
+        0)
+        GTEST_SKIP() << "strace cannot run here";
     for (const bool deadSocket : {false, true}) {
         SCOPED_TRACE(deadSocket);
         testsupport::TempTree t;
