@@ -507,9 +507,13 @@ private:
         std::vector<char> drawn(size_t(std::max(0, lastRow - firstRow + 1)) * size_t(std::max(0, width)), 0);
         for (QRect dirty : e->region()) {
             dirty.setBottom(std::min(dirty.bottom(), lastY));
-            dirty.setRight(std::min(dirty.right(), lastX));
+            if (isRightToLeft())
+                dirty.setLeft(std::max(dirty.left(), viewport()->width() - (lastX + 1)));
+            else
+                dirty.setRight(std::min(dirty.right(), lastX));
             int left = hh->visualIndexAt(dirty.left());
             int right = hh->visualIndexAt(dirty.right());
+            if (isRightToLeft()) std::swap(left, right);
             if (left < 0) left = 0;
             if (right < 0) right = hh->count() - 1;
             int bottom = vh->visualIndexAt(dirty.bottom());
