@@ -2,12 +2,15 @@
 // window once the files of a tree are listed: select-all, the clipboard export
 // (plain and with Alt), cell presses, a change of the list's text size, a
 // preview pass started by a change of the options, renumbering, the start of
-// the information, copy and deletion commands, removing part of the rows and
-// emptying the list. For each, the time it took and the longest hold of the
-// event loop, as "hold <what>: <ms> ms (took <ms> ms)" lines.
+// the information, copy and deletion commands (and their rows' handling with
+// every item gone), a paint and removals with a scattered selection, and
+// emptying the list. One line per command: "hold <what>: <longest hold of
+// the event loop> ms (call <the command's own time> ms, until idle <until the
+// program is idle again> ms)".
 //
 // bench_commands [TREE [FOLDERS]]: TREE is made when it does not exist (and
-// then removed), with FOLDERS folders of 1,000 files (100 unless given).
+// then removed), with FOLDERS folders of 1,000 files (100 unless given); a
+// million rows: bench_commands /tmp/arbre 1000.
 #include "QuietStart.h"
 #include "app/App.h"
 #include "bench/BenchSupport.h"
