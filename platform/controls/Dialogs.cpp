@@ -144,7 +144,15 @@ AlertDialog::Button AlertDialog::ShowModal() {
     QMessageBox box(QtIcon(IconKind), Title, Shown(Message));
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText);
-    if (!Explanation.isEmpty()) box.setInformativeText(Shown(Explanation));
+    if (!Explanation.isEmpty()) {
+        box.setInformativeText(Shown(Explanation));
+        // The toolkit guesses the explanation's format and follows its links:
+        // a server's text with markup would show a link that opens a file.
+        if (auto* info = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+            info->setTextFormat(Qt::PlainText);
+            info->setOpenExternalLinks(false);
+        }
+    }
     QPushButton* action = box.addButton(Caption(ActionCaption), QMessageBox::AcceptRole);
     QPushButton* cancel =
         CancelCaption.isEmpty() ? nullptr : box.addButton(Caption(CancelCaption), QMessageBox::RejectRole);

@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -13,7 +14,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -263,3 +266,69 @@ TEST(FileChooser, QtsOwnTextsAreFrench) {
     EXPECT_EQ(texts,
               QStringList({"Voir dans :", "&Nom de fichier :", "Fichiers de type :", "&Ouvrir", "Annuler"}));
 }
+
+namespace {
+// Takes the desktop's openings of these schemes, so that nothing starts.
+class OpenedLinks : public QObject {
+    Q_OBJECT
+public:
+    OpenedLinks() {
+        for (const char* s : kSchemes)
+            QDesktopServices::setUrlHandler(QString::fromLatin1(s), this, "open");
+    }
+    ~OpenedLinks() override {
+        for (const char* s : kSchemes)
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(s));
+    }
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+
+private:
+    static constexpr const char* kSchemes[] = {"file", "http", "https"};
+};
+} // namespace
+
+// Texts from elsewhere (a server's reason phrase in a failure report, update
+// notes) show as written: markup in them is never followed, and a click on
+// any part of the box opens nothing.
+TEST(AlertDialog, MarkupInATextShowsAsWrittenAndOpensNothing) {
+    ASSERT_EQ(DialogResponder::Active(), nullptr);
+    const QString link = "<a href=\"file:///etc/passwd\">Cliquez ici pour la mise à jour</a>";
+    struct Case {
+        const char* what;
+        QString message, explanation;
+    };
+    const Case cases[] = {
+        {"reason phrase", "La vérification est impossible.", "Server Error 404 " + link},
+        {"document", "La vérification est impossible.", "<!doctype html>" + link},
+        {"message", link, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenedLinks opened;
+        AlertDialog box;
+        box.Message = c.message;
+        box.Explanation = c.explanation;
+        box.ActionCaption = "Ok";
+        QStringList shown;
+        WhenModal<QMessageBox>([&](QMessageBox* m) {
+            for (QLabel* l : m->findChildren<QLabel*>()) {
+                if (l->text().isEmpty() || !l->isVisible()) continue;
+                shown << l->text();
+                for (int y = 2; y < l->height(); y += 4)
+                    for (int x = 2; x < l->width(); x += 6)
+                        QTest::mouseClick(l, Qt::LeftButton, {}, QPoint(x, y));
+                // What the label shows is its text as written, tags included.
+                EXPECT_TRUE(l->textFormat() == Qt::PlainText || !Qt::mightBeRichText(l->text()))
+                    << l->text().toStdString();
+            }
+            m->buttons().first()->click();
+        });
+        EXPECT_EQ(box.ShowModal(), Button::Action);
+        EXPECT_TRUE(opened.urls.isEmpty()) << opened.urls.value(0).toString().toStdString();
+        EXPECT_EQ(shown.size(), c.explanation.isEmpty() ? 1 : 2);
+    }
+}
+
+#include "DialogsTest.moc"
