@@ -146,6 +146,15 @@ bool PeerIsThisUser(qintptr fd) {
 } // namespace
 
 namespace {
+// A runtime folder inherited from another user (su without a login) or open
+// to others would let them hold the launch's lock or answer at the socket's
+// name.
+bool IsOwnPrivateFolder(const QString& dir) {
+    struct stat st {};
+    return !dir.isEmpty() && ::stat(QFile::encodeName(dir).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
 // This user's own folder in the shared temporary folder, made 0700 when
 // missing; empty when that name is anything else (another user's item, a
 // link, a file), which then holds no socket of ours.
@@ -162,9 +171,8 @@ QString PrivateFolder() {
 
 QString ApplicationObject::InstanceKey() {
     if (!g_key.isEmpty()) return g_key;
-    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir(runtime).exists())
-        return runtime + QStringLiteral("/fr.Vesmark.Rebaptor.sock");
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (IsOwnPrivateFolder(runtime)) return runtime + QStringLiteral("/fr.Vesmark.Rebaptor.sock");
     const QString own = PrivateFolder();
     return own.isEmpty() ? QString() : own + QStringLiteral("/instance.sock");
 }

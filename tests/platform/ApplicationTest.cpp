@@ -379,6 +379,155 @@ TEST(ApplicationObject, ARuntimeFolderThatCanHoldNoSocketNeverStopsTheStart) {
     }
 }
 
+namespace {
+// Starts a Python program as the user uid (the test's own when uid is 0).
+void StartPython(QProcess& p, uid_t uid, const char* program, const QStringList& args) {
+    QStringList line;
+    if (uid != 0)
+        line << "setpriv"
+             << "--reuid=" + QString::number(uid) << "--regid=" + QString::number(uid) << "--clear-groups";
+    // The system's own: another user may not reach the test user's.
+    line << "/usr/bin/python3"
+         << "-c" << QString::fromLatin1(program) << args;
+    p.start(line.first(), line.mid(1));
+    ASSERT_TRUE(p.waitForStarted(10000));
+}
+
+// A plain client: sends the frame given in hex and prints what came back in
+// hex, or "refused" when it could not connect.
+const char* kRawClient = R"(
+import socket, sys
+s = socket.socket(socket.AF_UNIX)
+try:
+    s.connect(sys.argv[1])
+except OSError:
+    print('refused'); sys.exit(0)
+s.sendall(bytes.fromhex(sys.argv[2]))
+s.settimeout(3)
+try:
+    print('answer:' + s.recv(64).hex())
+except OSError:
+    print('answer:')
+)";
+
+// Holds a lock on the file, as a launch does, until killed.
+const char* kLockHolder = R"(
+import fcntl, os, sys, time
+fd = os.open(sys.argv[1], os.O_RDWR | os.O_CREAT, 0o600)
+fcntl.flock(fd, fcntl.LOCK_EX)
+print('held', flush=True)
+time.sleep(60)
+)";
+} // namespace
+
+// Only a process of the same user hands items to the running program: one of
+// another user is stopped by the socket's rights, and where those let it
+// through (a socket open to all) the program hangs up on it untaken.
+TEST(ApplicationObject, AnotherUserCannotHandItemsToTheRunningProgram) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs to act as another user";
+    testsupport::TempTree t;
+    ::chmod(QFile::encodeName(t.path()).constData(), 0755);
+    const QString key = t.abs("instance.sock");
+    ApplicationObject::SetInstanceKey(key);
+    {
+        TestApp running;
+        char prog[] = "Rebaptor";
+        char* argv[] = {prog};
+        ASSERT_TRUE(running.Start(1, argv, {}));
+        running.StartupDone();
+        const QString frame =
+            QString::fromLatin1(ApplicationObject::HandOverFrameBytes({"/injected"}).toHex());
+        struct Case {
+            const char* what;
+            uid_t uid;
+            bool openToAll;
+            QByteArray said;
+            int taken;
+        };
+        const Case cases[] = {
+            {"another user", 65534, false, "refused", 0},
+            {"another user, socket open to all", 65534, true, "answer:", 0},
+            {"the same user", 0, false, "answer:06", 1},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            running.docs.clear();
+            if (c.openToAll) {
+                ASSERT_EQ(::chmod(QFile::encodeName(key).constData(), 0777), 0);
+            }
+            QProcess client;
+            ASSERT_NO_FATAL_FAILURE(StartPython(client, c.uid, kRawClient, {key, frame}));
+            ASSERT_TRUE(PumpUntil([&] { return client.state() == QProcess::NotRunning; }, 30000));
+            EXPECT_EQ(client.readAllStandardOutput().trimmed(), c.said)
+                << client.readAllStandardError().toStdString();
+            PumpFor(100);
+            EXPECT_EQ(running.docs.size(), c.taken);
+        }
+    }
+    ApplicationObject::SetInstanceKey(QString());
+}
+
+// A runtime folder that is not the user's alone (another user's, or open to
+// others) holds no socket of the program: another user there could hold the
+// launch's lock for ever or answer at the socket's name. The program starts
+// all the same and a later launch of the user finds it.
+TEST(ApplicationObject, ARuntimeFolderNotTheUsersAloneIsNotUsed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs to act as another user";
+    const uid_t other = 65534;
+    struct Case {
+        const char* what;
+        uid_t owner;
+        mode_t mode;
+        bool squatSocket;
+    };
+    const Case cases[] = {
+        {"another user's, lock held", other, 0700, false},
+        {"open to all, lock held", 0, 01777, false},
+        {"another user's, socket taken", other, 0700, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempTree t;
+        ::chmod(QFile::encodeName(t.path()).constData(), 0755);
+        const QString run = t.dir("run");
+        ASSERT_EQ(::chown(QFile::encodeName(run).constData(), c.owner, c.owner), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(run).constData(), c.mode), 0);
+        ::chmod(QFile::encodeName(t.dir("tmp")).constData(), 01777);
+        testsupport::EnvGuard env;
+        env.set("XDG_RUNTIME_DIR", QFile::encodeName(run));
+        env.set("TMPDIR", QFile::encodeName(t.abs("tmp")));
+        const QByteArray theirs = QFile::encodeName(run) + "/fr.Vesmark.Rebaptor.sock";
+        QProcess holder;
+        int held = -1;
+        if (c.squatSocket) {
+            held = ListenAs(other, theirs);
+            ASSERT_GE(held, 0);
+        } else {
+            ASSERT_NO_FATAL_FAILURE(
+                StartPython(holder, other, kLockHolder, {QFile::decodeName(theirs + ".lock")}));
+            ASSERT_TRUE(PumpUntil([&] { return holder.canReadLine(); }, 10000));
+        }
+        QProcess first;
+        StartSecondLaunch(first, QString(), {"/first"}, t, 3000);
+        QProcess second;
+        PumpFor(1000);
+        StartSecondLaunch(second, QString(), {"/second"}, t);
+        ASSERT_TRUE(PumpUntil([&] { return second.state() == QProcess::NotRunning; }, 15000));
+        ASSERT_TRUE(PumpUntil([&] { return first.state() == QProcess::NotRunning; }, 15000));
+        EXPECT_EQ(first.exitCode(), 2) << first.readAllStandardError().toStdString();
+        const QByteArray given = first.readAllStandardOutput();
+        EXPECT_TRUE(given.endsWith("2\n")) << given.toStdString();
+        EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+        if (first.state() != QProcess::NotRunning) first.kill();
+        if (second.state() != QProcess::NotRunning) second.kill();
+        holder.kill();
+        holder.waitForFinished(5000);
+        if (held >= 0) ::close(held);
+        first.waitForFinished(5000);
+        second.waitForFinished(5000);
+    }
+}
+
 TEST(ApplicationObject, SecondLaunchHandsEveryPathToABusyRunningProgram) {
     testsupport::TempTree t;
     const QString key = t.abs("instance.sock");

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -161,4 +163,44 @@ TEST_F(HttpsClientTest, OnlyHttpsAndOnlyTheLastRequestAnswer) {
     testsupport::PumpFor(200);
     EXPECT_EQ(outcome.contents, 1);
     EXPECT_EQ(outcome.errors, 0);
+}
+
+// A redirect leads only to another https address: one to a plain address or
+// to a file fails, and nothing is asked of the plain server.
+TEST_F(HttpsClientTest, ARedirectAwayFromHttpsFails) {
+    QTcpServer plain;
+    ASSERT_TRUE(plain.listen(QHostAddress::LocalHost));
+    int plainConnections = 0;
+    QObject::connect(&plain, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* s = plain.nextPendingConnection()) {
+            ++plainConnections;
+            s->write("HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\nplain");
+            s->disconnectFromHost();
+        }
+    });
+    struct Case {
+        QByteArray location;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:" + QByteArray::number(plain.serverPort()) + "/ok", false},
+        {"file:///etc/passwd", false},
+        {"data:text/plain,Release%20Notes", false},
+        {"https://localhost:" + QByteArray::number(server.port()) + "/ok", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location.toStdString());
+        server.set("/moved", {"302 Found", {}, c.location, false, 0});
+        outcome = Outcome();
+        outcome.Watch(trusting);
+        trusting.Send(u"Get"_qs, server.url(u"127.0.0.1"_qs, u"/moved"_qs), 10);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return outcome.done(); }, 15000));
+        EXPECT_EQ(outcome.contents, c.taken ? 1 : 0) << outcome.message.toStdString();
+        if (!c.taken) {
+            EXPECT_NE(outcome.errorNumber, 0);
+        } else {
+            EXPECT_EQ(outcome.content, "Release Notes\nhttps://example.invalid/\nv.1.7.3\n");
+        }
+    }
+    EXPECT_EQ(plainConnections, 0);
 }
