@@ -119,10 +119,8 @@ QList<QByteArray> ApplicationObject::DocumentPaths(int argc, char** argv) {
         QByteArray a(argv[i]);
         if (a.isEmpty() || a.startsWith('-')) continue;
         if (a.startsWith("file://")) {
-            QUrl url(QString::fromLatin1(a), QUrl::StrictMode);
-            if (!url.isValid() || !url.isLocalFile()) continue;
-            // The path's bytes as percent-encoded, so any name survives.
-            a = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+            a = FileItem::NativePathOfUrl(QUrl(QString::fromLatin1(a), QUrl::StrictMode));
+            if (a.isEmpty()) continue;
         } else if (QRegularExpression(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"))
                        .match(QString::fromLatin1(a))
                        .hasMatch()) {

@@ -15,13 +15,8 @@ DropItems DropItems::FromMime(const QMimeData* mime) {
     int64_t others = 0;
     if (!mime || !mime->hasUrls()) return DropItems();
     for (const QUrl& u : mime->urls()) {
-        if (!u.isLocalFile()) {
-            ++others;
-            continue;
-        }
-        // The encoded path decodes to the name's own bytes.
-        QByteArray p = QByteArray::fromPercentEncoding(u.path(QUrl::FullyEncoded).toLatin1());
-        if (!p.startsWith('/')) {
+        QByteArray p = FileItem::NativePathOfUrl(u);
+        if (p.isEmpty()) {
             ++others;
             continue;
         }

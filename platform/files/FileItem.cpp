@@ -349,6 +349,21 @@ FileItem FileItem::FromUrlPath(const QString& url, bool followLinks) {
     return FromNativePath(QByteArray::fromPercentEncoding(rest.toUtf8()), followLinks);
 }
 
+QByteArray FileItem::NativePathOfUrl(const QUrl& url) {
+    if (!url.isValid() || url.scheme().compare(QStringLiteral("file"), Qt::CaseInsensitive) != 0) return {};
+    // Another machine's file: its path would name an item of this one.
+    const QString host = url.host();
+    if (!host.isEmpty() && host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) != 0) {
+        char own[256] = {};
+        if (::gethostname(own, sizeof own - 1) != 0 ||
+            host.compare(QString::fromUtf8(own), Qt::CaseInsensitive) != 0)
+            return {};
+    }
+    // The encoded path decodes to the name's own bytes.
+    const QByteArray path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    return path.startsWith('/') ? path : QByteArray();
+}
+
 void FileItem::RequireItem() const {
     if (IsNull()) throw FileError(EINVAL, QStringLiteral("Aucun élément"));
 }

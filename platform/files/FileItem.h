@@ -10,6 +10,8 @@
 #include <memory>
 #include <stdexcept>
 
+class QUrl;
+
 namespace platform {
 
 class FolderHandle;
@@ -47,6 +49,9 @@ public:
     static FileItem FromShownPath(const QString& path);
     // A "file://" URL (percent-encoded bytes); any other URL gives none.
     static FileItem FromUrlPath(const QString& url, bool followLinks = false);
+    // The path's bytes that a file URL of this machine (no host, "localhost"
+    // or this machine's name) names; empty for any other URL.
+    static QByteArray NativePathOfUrl(const QUrl& url);
 
     bool IsNull() const { return path_.isEmpty(); }
     bool operator==(const FileItem& o) const { return path_ == o.path_; }

@@ -143,6 +143,8 @@ TEST(ApplicationObject, CommandLinePathsBecomeAbsoluteNativePaths) {
         {"file:///tmp/caf%C3%A9%FF", QByteArray("/tmp/caf\xC3\xA9\xFF")},
         {"-psn_0_1", ""},
         {"http://host/file", ""},
+        {"file://localhost/tmp/x", "/tmp/x"},
+        {"file://fileserver.example/etc/passwd", ""}, // another machine's file
     };
     for (const Case& c : cases) {
         char prog[] = "Rebaptor";
