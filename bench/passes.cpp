@@ -123,6 +123,10 @@ int main(int argc, char** argv) {
     const qint64 findMs = std::min(find1, find2);
     const QString sample = w->ListBoxFich()->CellTextAt(rows - 1, FileListRow::ColNewName);
 
+    // Both renaming sides start with nothing of the tree still waiting to be
+    // written: the kernel's writing of what came before would fall on one of
+    // them by chance.
+    ::sync();
     probe.start();
     t.restart();
     w->ActButtTraiter();
@@ -136,6 +140,7 @@ int main(int argc, char** argv) {
         const QString p = w->ListBoxFich()->CellTextAt(r, FileListRow::ColPath);
         if (!p.endsWith(QLatin1Char('/'))) paths.push_back(QFile::encodeName(p));
     }
+    ::sync();
     const qint64 loopMs = RenameLoopMs(paths, "R_");
     const int failed = responder.shown.size();
 
