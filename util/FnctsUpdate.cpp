@@ -49,8 +49,17 @@ void OpenHttps(const QString& adresse) {
     if (IsHttpsAddress(adresse)) platform::UrlLauncher::Open(adresse);
 }
 
-// The server's texts are shown within bounds: notes past this length are cut.
-constexpr qsizetype kMaxNotes = 4000;
+// The server's texts are shown within bounds: notes or a failure's message
+// (the server's reason phrase) past this length are cut, since a box takes
+// seconds to lay out a text of megabytes.
+constexpr qsizetype kMaxShown = 4000;
+
+QString Bounded(QString text) {
+    if (text.size() <= kMaxShown) return text;
+    text.truncate(kMaxShown);
+    if (text.back().isHighSurrogate()) text.chop(1);
+    return text + QChar(0x2026);
+}
 
 // A control character from the server (an escape sequence, a bell) is shown
 // as the replacement mark, never raw; line ends and tabs stay.
@@ -71,7 +80,7 @@ UpdateReply AnalyseVerMaJ(const QString& reponse, const QString& version) {
     const qsizetype firstLf = texte.indexOf(QLatin1Char('\n'));
     if (firstLf < 0) {
         r.kind = UpdateReply::RequestFailed;
-        r.failure = Printable(texte);
+        r.failure = Printable(Bounded(texte));
         return r;
     }
     r.requestAddress = texte.left(firstLf);
@@ -100,14 +109,9 @@ UpdateReply AnalyseVerMaJ(const QString& reponse, const QString& version) {
     const qsizetype dash = notes.indexOf(QStringLiteral("-- "));
     if (dash >= 0) notes.replace(dash, 3, QStringLiteral("\u2022 "));
 
-    if (notes.size() > kMaxNotes) {
-        notes.truncate(kMaxNotes);
-        if (notes.back().isHighSurrogate()) notes.chop(1);
-        notes += QChar(0x2026);
-    }
     r.versionLine = Printable(lines[2]);
     r.download = lines[1];
-    r.notes = Printable(notes);
+    r.notes = Printable(Bounded(notes));
     r.history = r.requestAddress.size() > 6
                     ? r.requestAddress.left(r.requestAddress.size() - 6) + QStringLiteral("_AffV.html")
                     : QString();

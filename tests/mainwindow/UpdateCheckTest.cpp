@@ -162,6 +162,20 @@ TEST_F(UpdateCheck, AReplyPast64KiBIsAFailure) {
               "Server Error -302 The reply is longer than 65536 bytes");
 }
 
+// A server's reason phrase of two megabytes: the failure box shows its start
+// only, where the whole text held the window for many seconds while the box
+// laid it out.
+TEST_F(UpdateCheck, ALongReasonPhraseIsShownCut) {
+    server.set(kPath, {"503 " + QByteArray(2 * 1024 * 1024, 'r'), "busy", {}, false, 0});
+    ASSERT_TRUE(win->EnvoiVerMaJ(true));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return handedOver(); }, 15000));
+    ASSERT_EQ(sandbox.responder.shown.size(), 1);
+    const QString shown = sandbox.responder.shown[0].explanation;
+    EXPECT_TRUE(shown.startsWith("Server Error 503 rrrr")) << shown.left(40).toStdString();
+    EXPECT_LE(shown.size(), 4100);
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+}
+
 TEST_F(UpdateCheck, WithoutAHostNothingIsSentAndTheMenuSaysItCannotCheck) {
     updatecheck::SetHost(QString());
     Fncts::AlertVerAjour = false;
