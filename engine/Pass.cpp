@@ -55,12 +55,16 @@ FolderLooks::Folder& FolderLooks::FolderOf(const QByteArray& path, const FileIte
     }
     Folder& f = *it;
     if (!f.handle) {
-        f.handle = platform::FolderHandle::OpenParentOf(item);
-        // Another folder at that path now, or this one changed since it was
-        // listed: its listing is read again.
-        if (f.identity != f.handle->Identity() ||
-            (f.listed && (!f.dateTells || f.handle->Changed() != f.listedDate))) {
-            f.identity = f.handle->Identity();
+        std::shared_ptr<const platform::FolderHandle> opened = platform::FolderHandle::OpenParentOf(item);
+        // Another folder at that path than the one the pass met there (it
+        // was swapped for a link, say): the rows are not acted on in it.
+        if (!f.identity.IsNull() && f.identity != opened->Identity())
+            throw platform::FileError(ESTALE, QStringLiteral("Ce n'est plus le même dossier : ") +
+                                                  platform::NameBytes::Text(path));
+        f.handle = std::move(opened);
+        f.identity = f.handle->Identity();
+        // Changed since it was listed: its listing is read again.
+        if (f.listed && (!f.dateTells || f.handle->Changed() != f.listedDate)) {
             f.listed = false;
             f.names.clear();
         }

@@ -62,7 +62,8 @@ class FolderLooks {
 public:
     // The item as it is now, links not followed, in one look through its
     // folder's handle. Raises FileError when that folder cannot be opened or
-    // looked in.
+    // looked in, with ESTALE when another folder stands at its path than
+    // the one the pass met there.
     platform::FolderHandle::Entry Look(const platform::FileItem& item);
     // Another item than own, or another name of it, has that name beside
     // the item: a name the listing lacks is asked of the kernel only where

@@ -25,6 +25,7 @@
 
 #include <QFile>
 #include <bit>
+#include <cerrno>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -250,7 +251,10 @@ FileItem WinMain::LookedRowItem(MultiColumnList& list, int64_t row, int64_t slot
         try {
             seen = pass_.folders.Look(stored);
             inFolder = true;
-        } catch (const platform::FileError&) {
+        } catch (const platform::FileError& e) {
+            // Another folder now stands at the row's: the row fails, rather
+            // than act where the path now leads.
+            if (e.ErrorNumber() == ESTALE) throw;
         }
     }
     if (!inFolder) {

@@ -1,6 +1,7 @@
 // The list's rows against items that change under the program: a row keeps
 // describing its own item, and nothing outside the listed items is touched.
 #include "app/App.h"
+#include "mainwindow/FileListRow.h"
 #include "mainwindow/WinMain.h"
 #include "platform/controls/AlertDialog.h"
 #include "platform/controls/CheckBox.h"
@@ -10,6 +11,7 @@
 #include "platform/controls/RadioButton.h"
 #include "platform/controls/TextEntryField.h"
 #include "platform/files/ItemIdentity.h"
+#include "platform/runtime/EventTimer.h"
 #include "platform/runtime/WorkerThread.h"
 #include "platform/runtime/YieldPoint.h"
 #include "support/FullDisk.h"
@@ -333,6 +335,42 @@ TEST_F(ListSafety, AFolderSwappedForALinkDuringTheApplyHasNothingDatedOrLockedTh
     }
     for (int i = 0; i < 6; ++i)
         ::chmod(QFile::encodeName(tree.abs(QString("moved/p_%1.txt").arg(i))).constData(), 0644);
+}
+
+// A folder swapped for a link between two slices of the apply: the next
+// slice finds another folder at the rows' path; nothing is renamed where the
+// link leads, and the rows left fail.
+TEST_F(ListSafety, AFolderSwappedForALinkBetweenSlicesOfTheApplyHasNothingRenamedThere) {
+    testsupport::TempTree outside;
+    QStringList files;
+    for (int i = 0; i < 6; ++i) {
+        files << tree.file(QString("d/%1.txt").arg(i), "mine");
+        outside.file(QString("t/%1.txt").arg(i), "precious");
+    }
+    drop(files);
+    previewPrefix();
+    // Every look at the clock ends the slice: one row a slice.
+    int64_t now = 0;
+    Fncts::detail::SetTickSource([&now] { return now += 10; });
+    w->ActButtTraiter();
+    const auto slice = [&] {
+        w->TimerTrait()->SetRunMode(platform::EventTimer::Mode::Off);
+        w->TimerTrait_Action(*w->TimerTrait());
+    };
+    slice();
+    ASSERT_TRUE(QFile::exists(tree.abs("d/p_0.txt")));
+    ASSERT_TRUE(QDir().rename(tree.abs("d"), tree.abs("moved")) &&
+                QFile::link(outside.abs("t"), tree.abs("d")));
+    for (int runs = 0; app.TraitEnCours && runs < 100; ++runs)
+        slice();
+    Fncts::detail::SetTickSource({});
+    EXPECT_FALSE(app.TraitEnCours);
+    EXPECT_EQ(QDir(outside.abs("t")).entryList(QDir::Files),
+              QStringList({"0.txt", "1.txt", "2.txt", "3.txt", "4.txt", "5.txt"}));
+    EXPECT_EQ(QDir(tree.abs("moved")).entryList(QDir::Files),
+              QStringList({"1.txt", "2.txt", "3.txt", "4.txt", "5.txt", "p_0.txt"}));
+    for (int row = 1; row < 6; ++row)
+        EXPECT_EQ(w->ListBoxFich()->CellTextAt(row, FileListRow::ColStatus), QStringLiteral("∆")) << row;
 }
 
 // On a disk whose renames take no flag (exFAT through FUSE), a rename that
