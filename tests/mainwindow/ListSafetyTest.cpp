@@ -72,6 +72,16 @@ protected:
         platform::SetYieldProbeForTests({});
         return made;
     }
+    // Six files of the user's in the folder mine, dropped on the list, and
+    // six others of the same names in the folder there of outside.
+    void dropBeside(const QString& mine, testsupport::TempTree& outside, const QString& there) {
+        QStringList files;
+        for (int i = 0; i < 6; ++i) {
+            files << tree.file(QString("%1/%2.txt").arg(mine).arg(i), "mine");
+            outside.file(QString("%1/%2.txt").arg(there).arg(i), "precious");
+        }
+        drop(files);
+    }
     void walkOptions(int depth) {
         w->CheckBoxContDoss()->SetValue(true);
         w->EditFieldNivSsDoss()->SetText(QString::number(depth));
@@ -342,12 +352,7 @@ TEST_F(ListSafety, AFolderSwappedForALinkDuringTheApplyHasNothingDatedOrLockedTh
 // link leads, and the rows left fail.
 TEST_F(ListSafety, AFolderSwappedForALinkBetweenSlicesOfTheApplyHasNothingRenamedThere) {
     testsupport::TempTree outside;
-    QStringList files;
-    for (int i = 0; i < 6; ++i) {
-        files << tree.file(QString("d/%1.txt").arg(i), "mine");
-        outside.file(QString("t/%1.txt").arg(i), "precious");
-    }
-    drop(files);
+    dropBeside("d", outside, "t");
     previewPrefix();
     // Every look at the clock ends the slice: one row a slice.
     int64_t now = 0;
@@ -382,12 +387,7 @@ TEST_F(ListSafety, OnADiskWithoutSafeRenamesAFolderSwappedForALinkSendsNoRenameT
     const QString stick = tree.dir("x/stick");
     testsupport::FuseDisk disk(stick, tree.path());
     if (!disk.usable()) GTEST_SKIP() << "no exFAT file system can be mounted through FUSE here";
-    QStringList files;
-    for (int i = 0; i < 6; ++i) {
-        files << tree.file(QString("x/stick/sub/%1.txt").arg(i), "mine");
-        outside.file(QString("t/stick/sub/%1.txt").arg(i), "precious");
-    }
-    drop(files);
+    dropBeside("x/stick/sub", outside, "t/stick/sub");
     previewPrefix();
     const bool swapped = applySwapping("x/stick/sub/p_0.txt", "x", outside.abs("t"));
     const QStringList there = QDir(outside.abs("t/stick/sub")).entryList(QDir::Files);
