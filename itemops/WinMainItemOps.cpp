@@ -314,8 +314,11 @@ void WinMain::CreerFichTxtSha() {
         try {
             platform::TextFileReader reader = platform::TextFileReader::Open(csFile, Fncts::DefAppEncod);
             // The bytes of a name that is not UTF-8 read back as the base carries them.
-            text = Fncts::DefAppEncod.IsUTF8() ? platform::NameBytes::Text(reader.ReadAllBytes())
-                                               : reader.ReadAll();
+            // A checksum file holds a few hundred bytes: one longer is judged
+            // by its start, which gives the same verdict, never read whole.
+            constexpr qint64 kMostRead = 64 * 1024;
+            text = Fncts::DefAppEncod.IsUTF8() ? platform::NameBytes::Text(reader.ReadAllBytes(kMostRead))
+                                               : reader.ReadAll(kMostRead);
             reader.Close();
         } catch (const platform::FileError&) {
             entries.push_back(itemrules::code::FileUnreadable + fileName);

@@ -185,21 +185,26 @@ QString TextFileReader::ReadLine() {
     return line;
 }
 
-QString TextFileReader::ReadAll() {
+// The end of the next most bytes, or of all, once read.
+qsizetype TextFileReader::FillUpTo(qint64 most) {
+    while ((most < 0 || raw_.size() - pos_ < most) && Fill()) {
+    }
+    return most < 0 ? raw_.size() : qsizetype(std::min<qint64>(raw_.size(), pos_ + most));
+}
+
+QString TextFileReader::ReadAll(qint64 most) {
     TakeByteOrderMark();
     atStart_ = false;
-    while (Fill()) {
-    }
-    const QString rest = Decode(pos_, raw_.size());
-    pos_ = raw_.size();
+    const qsizetype end = FillUpTo(most);
+    const QString rest = Decode(pos_, end);
+    pos_ = end;
     return rest;
 }
 
-QByteArray TextFileReader::ReadAllBytes() {
-    while (Fill()) {
-    }
-    QByteArray out = raw_.mid(pos_);
-    raw_.clear();
+QByteArray TextFileReader::ReadAllBytes(qint64 most) {
+    const qsizetype end = FillUpTo(most);
+    QByteArray out = raw_.mid(pos_, end - pos_);
+    raw_.remove(0, end);
     pos_ = 0;
     atStart_ = false;
     return out;

@@ -27,15 +27,18 @@ public:
     bool EndOfFile();
     // The next line without its line end; the empty text at the end.
     QString ReadLine();
-    // All the text not yet read, line ends as they are.
-    QString ReadAll();
-    // The bytes not yet read, exactly as stored.
-    QByteArray ReadAllBytes();
+    // All the text not yet read, line ends as they are; with most at 0 or
+    // more, only the text of that many bytes at the most.
+    QString ReadAll(qint64 most = -1);
+    // The bytes not yet read, exactly as stored; at the most that many when
+    // most is 0 or more.
+    QByteArray ReadAllBytes(qint64 most = -1);
     void Close();
 
 private:
     TextFileReader() = default;
     bool Fill();
+    qsizetype FillUpTo(qint64 most);
     void TakeByteOrderMark();
     char32_t UnitAt(qsizetype i) const;
     QString Decode(qsizetype from, qsizetype to) const;

@@ -414,6 +414,39 @@ TEST_F(ItemOps, ChecksumFileOnAFullDiskIsReportedUnwrittenAndStaysWhole) {
     EXPECT_EQ(QDir(cs).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "photo-cs.txt"}));
 }
 
+// A checksum file of a gigabyte (another's file in a shared folder, sparse,
+// so it costs no disk) is judged by its start: it was read whole into memory,
+// and the text made of it took twice that again.
+TEST_F(ItemOps, AHugeChecksumFileIsJudgedWithoutReadingItWhole) {
+    const QString cs = tree.dir("cs");
+    const QByteArray header = "SHA-256_Checksum photo\n\n";
+    tree.file("cs/photo-cs.txt", header);
+    ASSERT_EQ(::truncate(QFile::encodeName(cs + "/photo-cs.txt").constData(), 1LL << 30), 0);
+    drop({tree.file("i/photo.jpg", "abc")});
+    list->SelectAll();
+    responder.PushItem(FileItem::FromPath(cs));
+    responder.PushButton(AlertDialog::Button::Cancel);
+    // The most memory the process held from here on, in KiB.
+    const auto peak = [] {
+        QFile f(QStringLiteral("/proc/self/status"));
+        if (!f.open(QIODevice::ReadOnly)) return -1LL;
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        return -1LL;
+    };
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    ASSERT_TRUE(clear.open(QIODevice::WriteOnly));
+    clear.write("5");
+    clear.close();
+    const long long before = peak();
+    pressShas(true, true);
+    EXPECT_LT(peak() - before, 100LL * 1024) << "KiB";
+    ASSERT_EQ(responder.shown.size(), 2);
+    EXPECT_EQ(responder.shown[1].message, L::Txt_TerminRapp() + QString::fromUtf8("\n •≠ photo-cs.txt"));
+    EXPECT_EQ(FileContent(cs + "/photo-cs.txt"),
+              header + "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD");
+}
+
 // A name that is not UTF-8 finds the checksum file of its own bytes.
 TEST_F(ItemOps, ChecksumFileOfANameThatIsNotUtf8) {
     const QByteArray sumAbc = "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD";
