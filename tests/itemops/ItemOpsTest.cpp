@@ -427,13 +427,7 @@ TEST_F(ItemOps, AHugeChecksumFileIsJudgedWithoutReadingItWhole) {
     responder.PushItem(FileItem::FromPath(cs));
     responder.PushButton(AlertDialog::Button::Cancel);
     // The most memory the process held from here on, in KiB.
-    const auto peak = [] {
-        QFile f(QStringLiteral("/proc/self/status"));
-        if (!f.open(QIODevice::ReadOnly)) return -1LL;
-        for (const QByteArray& line : f.readAll().split('\n'))
-            if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-        return -1LL;
-    };
+    const auto peak = [] { return testsupport::ProcStatusKiB("VmHWM:"); };
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     ASSERT_TRUE(clear.open(QIODevice::WriteOnly));
     clear.write("5");

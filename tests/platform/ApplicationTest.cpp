@@ -717,13 +717,7 @@ TEST(ApplicationObject, CloseRequestWaitsWhileAMainYieldDeliversEvents) {
 // them without reserving gigabytes for them, and takes the next launch's paths.
 TEST(ApplicationObject, AFrameClaimingMorePathsThanItsBytesIsRefused) {
     // The most address space the process ever held, in KiB.
-    const auto peak = [] {
-        QFile f(QStringLiteral("/proc/self/status"));
-        if (!f.open(QIODevice::ReadOnly)) return -1LL;
-        for (const QByteArray& line : f.readAll().split('\n'))
-            if (line.startsWith("VmPeak:")) return line.mid(7).trimmed().split(' ').value(0).toLongLong();
-        return -1LL;
-    };
+    const auto peak = [] { return testsupport::ProcStatusKiB("VmPeak:"); };
     testsupport::TempTree t;
     ApplicationObject::SetInstanceKey(t.abs("instance.sock"));
     {

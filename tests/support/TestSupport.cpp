@@ -140,4 +140,12 @@ QByteArray RawContent(const QByteArray& path) {
     return b.left(n < 0 ? 0 : n);
 }
 
+long long ProcStatusKiB(const QByteArray& field) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(field.size()).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
 } // namespace testsupport

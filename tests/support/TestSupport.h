@@ -79,5 +79,8 @@ private:
 QByteArray RawFile(const QByteArray& path);
 // Up to 4 KiB of a file's content; "<none>" when it cannot be opened.
 QByteArray RawContent(const QByteArray& path);
+// A figure of this process's /proc status in KiB ("VmPeak:", "VmHWM:"); -1
+// when it cannot be read.
+long long ProcStatusKiB(const QByteArray& field);
 
 } // namespace testsupport
