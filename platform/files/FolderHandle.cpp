@@ -115,6 +115,15 @@ ItemIdentity ItemIdentity::Of(const FileItem& item) {
 
 FolderHandle::~FolderHandle() {
     if (fd_ >= 0) ::close(fd_);
+    // The folders above that go with this one are let go one after the
+    // other, not each within the last one's end: a deep tree's chain would
+    // take stack for each level.
+    std::shared_ptr<const FolderHandle> up = std::move(parent_);
+    while (up && up.use_count() == 1) {
+        // Every handle is made by this class, never const itself.
+        std::shared_ptr<const FolderHandle> next = std::move(const_cast<FolderHandle&>(*up).parent_);
+        up = std::move(next);
+    }
 }
 
 std::shared_ptr<const FolderHandle> FolderHandle::Open(const FileItem& folder) {
