@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <algorithm>
 #include <cerrno>
+#include <sys/stat.h>
 
 using platform::DateTimeStamp;
 using platform::FileItem;
@@ -43,6 +44,15 @@ bool FindsOtherCase(const platform::FolderHandle& folder, const std::vector<QByt
     return false;
 }
 
+// A part of the path, the path itself included, is a link.
+bool PassesThroughLink(const QByteArray& path) {
+    for (qsizetype end = path.size(); end > 1; end = path.lastIndexOf('/', end - 1)) {
+        struct stat st;
+        if (::lstat(path.left(end).constData(), &st) == 0 && S_ISLNK(st.st_mode)) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 FolderLooks::Folder& FolderLooks::FolderOf(const QByteArray& path, const FileItem& item) {
@@ -56,15 +66,21 @@ FolderLooks::Folder& FolderLooks::FolderOf(const QByteArray& path, const FileIte
     Folder& f = *it;
     if (!f.handle) {
         std::shared_ptr<const platform::FolderHandle> opened = platform::FolderHandle::OpenParentOf(item);
-        // Another folder at that path than the one the pass met there (it
-        // was swapped for a link, say): the rows are not acted on in it.
-        if (!f.identity.IsNull() && f.identity != opened->Identity())
+        const bool first = f.identity.IsNull();
+        if (first) f.throughLink = PassesThroughLink(path);
+        // Another folder at that path than the one the pass met there, now
+        // reached through a link (one swapped in for a folder, say): the rows
+        // are not acted on in it. Some file systems (FUSE) give a folder
+        // another number once it was forgotten: that alone is no swap.
+        if (!first && f.identity != opened->Identity() && !f.throughLink && PassesThroughLink(path))
             throw platform::FileError(ESTALE, QStringLiteral("Ce n'est plus le même dossier : ") +
                                                   platform::NameBytes::Text(path));
         f.handle = std::move(opened);
-        f.identity = f.handle->Identity();
-        // Changed since it was listed: its listing is read again.
-        if (f.listed && (!f.dateTells || f.handle->Changed() != f.listedDate)) {
+        // Another folder, or this one changed since it was listed: its
+        // listing is read again.
+        if (f.identity != f.handle->Identity() ||
+            (f.listed && (!f.dateTells || f.handle->Changed() != f.listedDate))) {
+            f.identity = f.handle->Identity();
             f.listed = false;
             f.names.clear();
         }

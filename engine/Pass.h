@@ -62,8 +62,8 @@ class FolderLooks {
 public:
     // The item as it is now, links not followed, in one look through its
     // folder's handle. Raises FileError when that folder cannot be opened or
-    // looked in, with ESTALE when another folder stands at its path than
-    // the one the pass met there.
+    // looked in, with ESTALE when another folder than the one the pass met
+    // there is now reached through a link at its path.
     platform::FolderHandle::Entry Look(const platform::FileItem& item);
     // Another item than own, or another name of it, has that name beside
     // the item: a name the listing lacks is asked of the kernel only where
@@ -93,6 +93,8 @@ private:
         bool dateTells = false;
         // It finds a name under another letter case (exFAT, FAT).
         bool caseBlind = false;
+        // Its path went through a link when the pass first met it.
+        bool throughLink = false;
     };
     // The folder at that path, which holds the item.
     Folder& FolderOf(const QByteArray& path, const platform::FileItem& item);

@@ -378,6 +378,43 @@ TEST_F(ListSafety, AFolderSwappedForALinkBetweenSlicesOfTheApplyHasNothingRename
         EXPECT_EQ(w->ListBoxFich()->CellTextAt(row, FileListRow::ColStatus), QStringLiteral("∆")) << row;
 }
 
+// On exFAT through FUSE a folder the kernel forgot between two slices comes
+// back under another number: it is the same folder at the same path, and its
+// rows are renamed.
+TEST_F(ListSafety, AFolderThatComesBackUnderAnotherNumberBetweenSlicesIsTheSame) {
+    const QString stick = tree.dir("x/stick");
+    testsupport::FuseDisk disk(stick, tree.path());
+    if (!disk.usable()) GTEST_SKIP() << "no exFAT file system can be mounted through FUSE here";
+    QFile forget(QStringLiteral("/proc/sys/vm/drop_caches"));
+    if (!forget.open(QIODevice::WriteOnly)) GTEST_SKIP() << "the kernel's caches cannot be dropped here";
+    QStringList files;
+    for (int i = 0; i < 6; ++i)
+        files << tree.file(QString("x/stick/sub/%1.txt").arg(i), "mine");
+    drop(files);
+    previewPrefix();
+    // Every look at the clock ends the slice: one row a slice.
+    int64_t now = 0;
+    Fncts::detail::SetTickSource([&now] { return now += 10; });
+    w->ActButtTraiter();
+    const platform::ItemIdentity first =
+        platform::ItemIdentity::Of(FileItem::FromPath(tree.abs("x/stick/sub")));
+    bool renumbered = false;
+    for (int runs = 0; app.TraitEnCours && runs < 100; ++runs) {
+        w->TimerTrait()->SetRunMode(platform::EventTimer::Mode::Off);
+        w->TimerTrait_Action(*w->TimerTrait());
+        ::sync();
+        forget.write("2\n");
+        forget.flush();
+        renumbered =
+            renumbered || platform::ItemIdentity::Of(FileItem::FromPath(tree.abs("x/stick/sub"))) != first;
+    }
+    Fncts::detail::SetTickSource({});
+    const QStringList own = QDir(tree.abs("x/stick/sub")).entryList(QDir::Files);
+    if (!renumbered) GTEST_SKIP() << "this file system kept the folder's number";
+    EXPECT_EQ(own, QStringList({"p_0.txt", "p_1.txt", "p_2.txt", "p_3.txt", "p_4.txt", "p_5.txt"}));
+    EXPECT_TRUE(responder.shown.isEmpty());
+}
+
 // On a disk whose renames take no flag (exFAT through FUSE), a rename that
 // must not replace is a look, then a rename: it too goes through the handle
 // of the folder the item was looked at in, so a folder above swapped for a
