@@ -176,15 +176,12 @@ void WinMain::TimerTrait_Action(platform::EventTimer& timer) {
         pass_.settings = std::make_shared<const engine::PassSettings>(CurrentPassSettings());
         sliceStore_ = dynamic_cast<FileListStore*>(list->Source());
         // Folders are held for one slice: what changes between slices is seen.
-        const Fncts::ScopeExit forget([this, list] {
+        const Fncts::ScopeExit forget([this] {
             pass_.settings.reset();
             pass_.folders.EndSlice();
             pass_.seen = {};
             pass_.seenInFolder = false;
             sliceStore_ = nullptr;
-            if (slicePathsLast_ >= 0 && slicePathsLast_ < list->RowCount())
-                list->CellsChangedIn(slicePathsFirst_, slicePathsLast_, ColPath, ColPath);
-            slicePathsFirst_ = slicePathsLast_ = -1;
         });
         const FileListStore* store = sliceStore_;
         while (ThrPn1 < passRows || pass_.rebaseRow >= 0) {
@@ -289,16 +286,11 @@ void WinMain::ProcessRow(MultiColumnList& listRef, int32_t r) {
         return;
     }
     if (list->CellItalicAt(r, ColPath)) list->SetCellItalicAt(r, ColPath, false);
-    bool folder = false, alias = false;
-    if (sliceStore_ && list->Source() == sliceStore_) {
-        const FileListRow::Kind kind = sliceStore_->KindAt(r);
-        folder = kind == FileListRow::Kind::Folder;
-        alias = kind == FileListRow::Kind::Alias;
-    } else {
-        const QString kind = list->CellTextAt(r, ColExt);
-        folder = kind == rowmark::Folder;
-        alias = kind.startsWith(rowmark::Alias);
-    }
+    const FileListRow::Kind kind = sliceStore_ && list->Source() == sliceStore_
+                                       ? sliceStore_->KindAt(r)
+                                       : FileListRow::KindOfCell(list->CellTextAt(r, ColExt));
+    const bool folder = kind == FileListRow::Kind::Folder;
+    const bool alias = kind == FileListRow::Kind::Alias || kind == FileListRow::Kind::DeadAlias;
     // The lock and the visibility as the item has them now, not as a cell
     // left by an earlier pass says.
     const bool locked = pass_.seen.locked;
@@ -537,20 +529,11 @@ void WinMain::FollowRename(MultiColumnList& listRef, const FileItem& item, int32
     const bool seen = !pass_.seen.identity.IsNull();
     const bool folder = seen && pass_.seen.identity.kind == platform::ItemIdentity::Kind::Folder;
     QString oldPath, newPath;
-    const bool inSlice = sliceStore_ && list->Source() == sliceStore_;
-    auto* store = inSlice ? sliceStore_ : dynamic_cast<FileListStore*>(list->Source());
+    auto* store = list->Source() == sliceStore_ ? sliceStore_ : dynamic_cast<FileListStore*>(list->Source());
     if (seen && store && !folder && listRow >= 0 && listRow < list->RowCount()) {
         // A file's row: its path kept as bytes, no text made.
-        if (store->SetPathBytes(listRow, item.NativePathBytes(), false)) {
-            if (!inSlice) {
-                list->CellsChangedAt(listRow, ColPath, ColPath);
-            } else {
-                // Told to the view with the slice's other rows, at its end.
-                slicePathsFirst_ =
-                    slicePathsFirst_ < 0 ? listRow : std::min<int64_t>(slicePathsFirst_, listRow);
-                slicePathsLast_ = std::max<int64_t>(slicePathsLast_, listRow);
-            }
-        }
+        if (store->SetPathBytes(listRow, item.NativePathBytes(), false))
+            list->CellsChangedAt(listRow, ColPath, ColPath);
     } else {
         // Only a folder's old path is wanted, for the rows inside it.
         oldPath = list->CellTextAt(listRow, ColPath);

@@ -5,6 +5,7 @@
 #include "platform/files/ItemIdentity.h"
 #include "platform/text/DateTimeStamp.h"
 
+#include <QAnyStringView>
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -97,5 +98,11 @@ struct FileListRow {
             break;
         }
         return ext;
+    }
+    // The kind a column 4 cell tells: a mark, else a file's extension.
+    static Kind KindOfCell(QAnyStringView cell) {
+        if (QAnyStringView::equal(cell, rowmark::Folder)) return Kind::Folder;
+        if (cell.isEmpty() || cell.front() != rowmark::Alias.front()) return Kind::File;
+        return QAnyStringView::equal(cell, rowmark::DeadAlias) ? Kind::DeadAlias : Kind::Alias;
     }
 };

@@ -558,10 +558,7 @@ bool FileListStore::SetPathBytes(int64_t row, const QByteArray& path, bool folde
 FileListRow::Kind FileListStore::KindAt(int64_t row) const {
     QString made;
     char latin[24];
-    const QAnyStringView kind = rowAt(row).ext.View(made, latin);
-    if (QAnyStringView::equal(kind, rowmark::Folder)) return FileListRow::Kind::Folder;
-    if (!kind.isEmpty() && kind.front() == rowmark::Alias.front()) return FileListRow::Kind::Alias;
-    return FileListRow::Kind::File;
+    return FileListRow::KindOfCell(rowAt(row).ext.View(made, latin));
 }
 
 bool FileListStore::PathIs(int64_t row, const QByteArray& path, bool folderMark) const {

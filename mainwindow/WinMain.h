@@ -117,10 +117,8 @@ private:
     bool ThrPd4 = false;
     // The preview or apply pass on the passes' timer.
     engine::Pass pass_;
-    // The list's row store during a slice of the pass, and the rows whose
-    // path cell the slice changed, told to the view once at its end.
+    // The list's row store during a slice of the pass, found once a slice.
     FileListStore* sliceStore_ = nullptr;
-    int64_t slicePathsFirst_ = -1, slicePathsLast_ = -1;
     // The folders the adding run under way previewed rows in.
     engine::FolderListings addedListings_;
 

@@ -25,13 +25,8 @@ UndoAtEnd::~UndoAtEnd() {
 void UndoAtEnd::RunAll() {
     std::vector<UndoAtEnd*> all;
     all.swap(Registered());
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        try {
-            (*it)->undo_();
-        } catch (...) {
-            // The process ends: what could not be taken back stays.
-        }
-    }
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        (*it)->undo_();
 }
 
 } // namespace platform

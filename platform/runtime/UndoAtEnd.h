@@ -14,8 +14,8 @@ public:
     UndoAtEnd(const UndoAtEnd&) = delete;
     UndoAtEnd& operator=(const UndoAtEnd&) = delete;
 
-    // Runs and forgets every one registered, newest first; one that fails
-    // stops no other.
+    // Runs and forgets every one registered, newest first. An undo takes
+    // the failures it expects itself, so that it stops no other.
     static void RunAll();
 
 private:
