@@ -365,6 +365,13 @@ void WinMain::ListBoxFich_DropObject(MultiColumnList&, const platform::DropItems
         Fncts::MyDialogBox(Localisation::Txt_CertainsDropPasTraites(), QString(), Localisation::Btn_Ok(),
                            QString(), QString(), 0, this);
     }
+    // The window system hands a drop over at any yield: a command going
+    // through the rows may be under way beneath. The run waits for its end
+    // as items opened with the program do.
+    if (!platform::ApplicationObject::AtEventLoopTop()) {
+        TimerOpenDoc()->SetRunMode(platform::EventTimer::Mode::Single);
+        return;
+    }
     FinAjoutElts();
 }
 

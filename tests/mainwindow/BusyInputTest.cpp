@@ -1,0 +1,106 @@
+// Input that arrives while the program is busy: taken once, after the work
+// under way, never acting on rows that work is going through.
+#include "app/App.h"
+#include "mainwindow/FileListRow.h"
+#include "mainwindow/WinMain.h"
+#include "platform/controls/AlertDialog.h"
+#include "platform/controls/DialogResponder.h"
+#include "platform/controls/MultiColumnList.h"
+#include "platform/controls/PushButton.h"
+#include "platform/runtime/WorkerThread.h"
+#include "platform/runtime/YieldPoint.h"
+#include "support/MainWindowFixture.h"
+#include "support/TestSupport.h"
+#include "texts/Localisation.h"
+#include "util/Fncts.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace platform;
+using testsupport::PumpUntil;
+
+namespace {
+
+class BusyInput : public testsupport::MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        w->PushButtDelList()->Press();
+        // As the program's start-up leaves it.
+        list->SetAcceptFileDrop(true);
+    }
+    void TearDown() override {
+        platform::SetYieldProbeForTests({});
+        MainWindowFixture::TearDown();
+    }
+    // Files dragged from a file manager onto the list, as the window system
+    // hands them over: it does so at a yield of the work under way, since a
+    // drop is no key or click.
+    void dragOnto(const QStringList& paths) {
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const QString& p : paths)
+            urls << QUrl::fromLocalFile(p);
+        mime.setUrls(urls);
+        QWidget* vp = static_cast<QAbstractItemView*>(list->Widget())->viewport();
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(vp, &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(vp, &drop);
+    }
+};
+
+// Files dropped while the selected rows are deleted: their rows come once the
+// deletion has gone through the list, and no row moves under it.
+TEST_F(BusyInput, FilesDroppedDuringADeletionOfTheSelectedRowsComeAfterIt) {
+    QStringList files;
+    for (int i = 0; i < 6000; ++i)
+        files << tree.file(QString("f%1.txt").arg(i, 5, 10, QChar('0')));
+    drop(files);
+    ASSERT_EQ(list->RowCount(), files.size());
+    // Sorted by path: the dropped file's row would come first.
+    list->SetSortingColumn(FileListRow::ColPath);
+    list->Sort();
+    list->SelectAll();
+    const QString late = tree.file("a.txt");
+    bool dropped = false;
+    QString moved;
+    platform::SetYieldProbeForTests([&] {
+        if (WorkerThread::Current() || !QFile::exists(files.last())) return;
+        if (dropped) {
+            // A deletion long enough for an adding run to end meanwhile.
+            if (app.TraitEnCours) QThread::usleep(300);
+            if (moved.isEmpty() && list->RowCount() > 0 && list->CellTextAt(0, FileListRow::ColPath) == late)
+                moved = "the dropped file's row came first during the deletion";
+            return;
+        }
+        if (QFile::exists(files[100])) return;
+        dropped = true;
+        QTimer::singleShot(0, [&] { dragOnto({late}); });
+    });
+    responder.PushButton(AlertDialog::Button::Action);
+    w->EltsSelSupp();
+    platform::SetYieldProbeForTests({});
+    ASSERT_TRUE(dropped);
+    EXPECT_EQ(moved.toStdString(), "");
+    int left = 0;
+    for (const QString& f : files)
+        left += QFile::exists(f);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(messages(), QStringList({Localisation::Txt_SurEffEltsSel()}));
+    ASSERT_TRUE(PumpUntil([&] { return idle() && !app.TraitEnCours; }, 20000));
+    EXPECT_EQ(column(FileListRow::ColPath), QStringList({late}));
+    EXPECT_TRUE(QFile::exists(late));
+}
+
+} // namespace
