@@ -419,6 +419,9 @@ void WinMain::TimerOpenDoc_Action(platform::EventTimer& timer) {
         timer.SetRunMode(platform::EventTimer::Mode::Single);
         return;
     }
+    // A pass started meanwhile (an option changed while the items came) takes
+    // them at its end: never two runs at once on one row cursor.
+    if (TraitEnCours()) return;
     FinAjoutElts();
 }
 
@@ -448,6 +451,8 @@ void WinMain::L_ThreadDropElts() {
         Consistency(QStringLiteral("DropElt : ThTabFichs, ThTabFalias and ThTabFdoss should be empty."));
         ClearHandOver();
     }
+    // This run takes every item collected so far.
+    TimerOpenDoc()->SetRunMode(platform::EventTimer::Mode::Off);
     handedLooks_.clear();
     addedListings_.Clear();
     ThErrDbl = false;

@@ -4,6 +4,7 @@
 #include "mainwindow/FileListRow.h"
 #include "mainwindow/WinMain.h"
 #include "platform/controls/AlertDialog.h"
+#include "platform/controls/CheckBox.h"
 #include "platform/controls/DialogResponder.h"
 #include "platform/controls/MultiColumnList.h"
 #include "platform/controls/PushButton.h"
@@ -24,7 +25,9 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace platform;
 using testsupport::PumpUntil;
@@ -101,6 +104,46 @@ TEST_F(BusyInput, FilesDroppedDuringADeletionOfTheSelectedRowsComeAfterIt) {
     ASSERT_TRUE(PumpUntil([&] { return idle() && !app.TraitEnCours; }, 20000));
     EXPECT_EQ(column(FileListRow::ColPath), QStringList({late}));
     EXPECT_TRUE(QFile::exists(late));
+}
+
+// The results of an apply pass are on show: an option changed clears them
+// with a preview pass, after a sound it waits for. Items handed over by a
+// second launch or dropped during that sound are added by one adding run
+// once the preview has ended, never beside it.
+TEST_F(BusyInput, ItemsArrivingWhileApplyResultsAreClearedComeAfterThePreview) {
+    const QString a = tree.file("a.txt");
+    drop({a});
+    const QString b = tree.file("b.txt");
+    app.StartupDone(); // as the program does once it has opened
+    const std::pair<const char*, std::function<void()>> arrivals[] = {
+        {"handed over", [&] { app.OpenDocuments({QFile::encodeName(b)}); }},
+        {"dropped", [&] { QTimer::singleShot(0, [&] { dragOnto({b}); }); }},
+    };
+    for (const auto& [how, arrive] : arrivals) {
+        SCOPED_TRACE(how);
+        w->DrapTraitFich = true; // the list shows an apply pass's results
+        responder.shown.clear();
+        // Both runs at once, seen at any moment.
+        QString overlap;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (w->PreviewPassRunning() && w->ThreadDropElts()->IsRunning())
+                overlap = "the adding run went beside the preview";
+        });
+        watch.start(0);
+        arrive();
+        w->CheckBoxEpureNom()->SetValue(!w->CheckBoxEpureNom()->Value());
+        ASSERT_TRUE(PumpUntil([&] { return idle() && !app.TraitEnCours && Fncts::DrapMenu; }, 20000));
+        watch.stop();
+        EXPECT_EQ(overlap.toStdString(), "");
+        EXPECT_EQ(messages(), QStringList());
+        EXPECT_EQ(column(FileListRow::ColPath), QStringList({a, b}));
+        EXPECT_FALSE(w->DrapTraitFich);
+        // For the next arrival: b's row goes.
+        list->SetSelectedRowIndex(1);
+        w->PushButtDelElt()->Press();
+        ASSERT_EQ(column(FileListRow::ColPath), QStringList({a}));
+    }
 }
 
 } // namespace
