@@ -16,12 +16,18 @@ const WindowRect kMainDefault{20, 60, 860, 640};
 const QString kReadFailed =
     QStringLiteral("Error ! Please contact the authors.\nPrefsCharger, problem while reading file!");
 
+// Far more than the program ever writes, however long its lists: a longer
+// file is no preferences file, and reading it whole could take all memory.
+constexpr qint64 kMostBytes = 16 << 20;
+
 // A byte that is not UTF-8 spoils its own line only: it is kept as a raw
 // byte, and only a path's line is read with it.
 QString ReadFileText(const platform::FileItem& file) {
     auto reader = platform::TextFileReader::Open(file, platform::TextEncodingTag::UTF8());
-    const QByteArray bytes = reader.ReadAllBytes();
+    const QByteArray bytes = reader.ReadAllBytes(kMostBytes + 1);
     reader.Close();
+    if (bytes.size() > kMostBytes)
+        throw platform::FileError(EFBIG, QStringLiteral("preferences file too long"));
     return decodeKeepingBytes(bytes);
 }
 

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -663,6 +664,29 @@ TEST_F(PrefsFile, AFaultOfTheProgramIsNotReportedAsAFileProblem) {
     EXPECT_EQ(beeps(), 0);
     EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
     EXPECT_EQ(readPrefs(), old);
+}
+
+// A preferences file far longer than any the program writes (damaged, or
+// another's file under its name) is not read whole: it is unreadable, and it
+// is kept aside at the next save. Sparse, so it costs no disk.
+TEST_F(PrefsFile, AFileFarTooLongIsUnreadableWithoutBeingReadWholeAndIsKeptAside) {
+    writePrefs("Casse Nom :@: 1\n");
+    ASSERT_EQ(::truncate(QFile::encodeName(prefsPath()).constData(), 256LL << 20), 0);
+    // The most memory the process held from here on, in KiB.
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    ASSERT_TRUE(clear.open(QIODevice::WriteOnly));
+    clear.write("5");
+    clear.close();
+    const long long before = testsupport::ProcStatusKiB("VmHWM:");
+    EXPECT_TRUE(app.PrefsCharger());
+    EXPECT_LT(testsupport::ProcStatusKiB("VmHWM:") - before, 100LL * 1024) << "KiB";
+    EXPECT_EQ(beeps(), 3);
+    EXPECT_EQ(messages(), QStringList{kReadFailed});
+    EXPECT_EQ(win().number(NameCase), 0);
+
+    app.PrefsSauver(false);
+    EXPECT_EQ(QFileInfo(prefsPath() + QStringLiteral(".unreadable")).size(), 256LL << 20);
+    EXPECT_EQ(readPrefs().count('\n'), prefsformat::KeyCount);
 }
 
 TEST_F(PrefsFile, FolderInPlaceOfTheFileIsUnreadable) {
