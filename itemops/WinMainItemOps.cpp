@@ -20,6 +20,7 @@
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
 
+#include <QHash>
 #include <QSet>
 
 using platform::FileItem;
@@ -269,6 +270,20 @@ void WinMain::CreerFichTxtSha() {
     MultiColumnList* list = ListBoxFich();
     std::vector<QString> entries;
     QSet<QString> bases;
+    // The checksum files met so far, by their names in one letter case: on
+    // a file system that ignores case (a memory card, a USB stick) two bases
+    // can name one file. Its listing tells, never holding both names.
+    QHash<QString, QList<QByteArray>> met;
+    const auto metBefore = [&met, &folder](const FileItem& file) {
+        QList<QByteArray>& names = met[file.Name().toCaseFolded()];
+        const QByteArray name = file.NativeName();
+        for (const QByteArray& other : names) {
+            if (file.OwnNameInOtherCase(other) || folder.NativeChild(other).OwnNameInOtherCase(name))
+                return true;
+        }
+        names.append(name);
+        return false;
+    };
     const int64_t count = list->RowCount();
     for (int64_t i = 0; i < count; ++i) {
         const Fncts::ScopeExit yield([] { platform::YieldPoint(); });
@@ -297,6 +312,10 @@ void WinMain::CreerFichTxtSha() {
         // A link could lead out of the chosen folder: it is never written through.
         if (csFile.IsAlias()) {
             entries.push_back(itemrules::code::FileUnreadable + fileName);
+            continue;
+        }
+        if (metBefore(csFile)) {
+            entries.push_back(itemrules::code::Twice + fileName);
             continue;
         }
         const QString sum = app->FichPkgInfo_Sha(item, false);

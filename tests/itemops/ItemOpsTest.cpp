@@ -414,6 +414,55 @@ TEST_F(ItemOps, ChecksumFileOnAFullDiskIsReportedUnwrittenAndStaysWhole) {
     EXPECT_EQ(QDir(cs).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "photo-cs.txt"}));
 }
 
+// A memory card or USB stick (exFAT) takes "photo-cs.txt" and "PHOTO-cs.txt"
+// for one file: the row that comes second does not write its checksum over
+// the first one's, which would then no longer verify its item.
+TEST_F(ItemOps, TwoRowsOfOneChecksumFileOnAStickThatIgnoresLetterCase) {
+    const QString cs = tree.dir("cs");
+    testsupport::RightlessDisk disk(cs, tree.path());
+    if (!disk.usable()) GTEST_SKIP() << "no exFAT file system can be mounted here";
+    const QByteArray sumAbc = "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD";
+    drop({tree.file("i/photo.jpg", "abc"), tree.file("j/PHOTO.jpg", "xyz")});
+    ASSERT_EQ(list->CellTextAt(0, 3), "photo");
+    // Stale for the first row, so that the file it meets again is a new one.
+    tree.file("cs/photo-cs.txt", "SHA-256_Checksum photo\n\nold");
+    list->SelectAll();
+    responder.PushItem(FileItem::FromPath(cs));
+    responder.PushButton(AlertDialog::Button::Cancel);
+    pressShas(true, true);
+    ASSERT_EQ(responder.shown.size(), 2);
+    EXPECT_EQ(
+        responder.shown[1].message.toStdString(),
+        (L::Txt_TerminRapp() + QString::fromUtf8("\n •≠ photo-cs.txt\n #2 PHOTO-cs.txt")).toStdString());
+    EXPECT_EQ(FileContent(cs + "/photo-cs.txt"), "SHA-256_Checksum photo\n\n" + sumAbc);
+
+    // Found the same on a second run, whichever way it is named.
+    responder.shown.clear();
+    responder.PushItem(FileItem::FromPath(cs));
+    responder.PushButton(AlertDialog::Button::Cancel);
+    pressShas(true, true);
+    ASSERT_EQ(responder.shown.size(), 2);
+    EXPECT_EQ(responder.shown[1].message.toStdString(),
+              (L::Txt_TerminRapp() + QString::fromUtf8("\n ◊= photo.jpg\n #2 PHOTO-cs.txt")).toStdString());
+    EXPECT_EQ(FileContent(cs + "/photo-cs.txt"), "SHA-256_Checksum photo\n\n" + sumAbc);
+
+    // Where letter case counts, they are two files, each rewritten.
+    const QString plain = tree.dir("plain");
+    tree.file("plain/photo-cs.txt", "SHA-256_Checksum photo\n\nold");
+    tree.file("plain/PHOTO-cs.txt", "SHA-256_Checksum PHOTO\n\nold");
+    responder.shown.clear();
+    responder.PushItem(FileItem::FromPath(plain));
+    responder.PushButton(AlertDialog::Button::Cancel);
+    pressShas(true, true);
+    ASSERT_EQ(responder.shown.size(), 2);
+    EXPECT_EQ(
+        responder.shown[1].message.toStdString(),
+        (L::Txt_TerminRapp() + QString::fromUtf8("\n •≠ photo-cs.txt\n •≠ PHOTO-cs.txt")).toStdString());
+    EXPECT_EQ(FileContent(plain + "/photo-cs.txt"), "SHA-256_Checksum photo\n\n" + sumAbc);
+    EXPECT_EQ(FileContent(plain + "/PHOTO-cs.txt"),
+              "SHA-256_Checksum PHOTO\n\n" + Sha256Sum(QFile::encodeName(tree.abs("j/PHOTO.jpg"))).toUtf8());
+}
+
 // A checksum file of a gigabyte (another's file in a shared folder, sparse,
 // so it costs no disk) is judged by its start: it was read whole into memory,
 // and the text made of it took twice that again.
