@@ -50,6 +50,11 @@ TextFileWriter TextFileWriter::Create(const FileItem& item, const TextEncodingTa
     const FileItem target = item.IsAlias() ? FileItem::FromNativePath(item.NativePathBytes(), true) : item;
     if (target.IsFolder())
         throw FileError(EISDIR, QStringLiteral("C'est un dossier : \"%1\"").arg(item.NativePath()));
+    // The rename would put the new file in place of a pipe or a device node.
+    struct stat old {};
+    const bool replacing = ::stat(target.NativePathBytes().constData(), &old) == 0;
+    if (replacing && !S_ISREG(old.st_mode))
+        throw FileError(EINVAL, QStringLiteral("Ce n'est pas un fichier : \"%1\"").arg(item.NativePath()));
     // Replacing by rename would ignore the old file's rights: honour them.
     if (target.Exists() && target.Locked())
         throw FileError(EACCES, QStringLiteral("Fichier verrouillé : \"%1\"").arg(item.NativePath()));
@@ -69,8 +74,7 @@ TextFileWriter TextFileWriter::Create(const FileItem& item, const TextEncodingTa
     }
     p->temp = temp;
     // The new file keeps the old one's rights.
-    struct stat st {};
-    if (::stat(p->target.constData(), &st) == 0 && ::fchmod(p->fd, st.st_mode & 07777) != 0) {
+    if (replacing && ::fchmod(p->fd, old.st_mode & 07777) != 0) {
         const int error = errno;
         throw FileError(
             error, QStringLiteral("Création impossible de \"%1\" : %2").arg(w.shownPath_, Reason(error)));

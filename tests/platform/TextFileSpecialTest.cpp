@@ -1,16 +1,20 @@
 #include "platform/files/TextFileReader.h"
+#include "platform/files/TextFileWriter.h"
 
 #include "FileTestHelpers.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using filetest::ErrorOf;
 using platform::FileItem;
 using platform::TextFileReader;
+using platform::TextFileWriter;
 
 TEST(TextFileReaderSpecial, NamedPipeAndDeviceAreRefusedWithoutWaiting) {
     testsupport::TempTree t;
@@ -19,4 +23,33 @@ TEST(TextFileReaderSpecial, NamedPipeAndDeviceAreRefusedWithoutWaiting) {
     EXPECT_NE(ErrorOf([&] { TextFileReader::Open(FileItem::FromPath(t.abs("pipe"))); }), 0);
     EXPECT_NE(ErrorOf([&] { TextFileReader::Open(FileItem::FromPath(QStringLiteral("/dev/zero"))); }), 0);
     ::alarm(0);
+}
+
+// Put in place by a rename, the new file would take the place of a pipe or a
+// device node, or of the one a link leads to (a file "switched off" by a link
+// to /dev/null): the writer refuses them, and they stay as they are.
+TEST(TextFileWriterSpecial, NamedPipeAndDeviceNodeAreRefusedAndStay) {
+    testsupport::TempTree t;
+    const QByteArray pipe = QFile::encodeName(t.abs("pipe"));
+    const QByteArray node = QFile::encodeName(t.abs("null"));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    ASSERT_EQ(::mknod(node.constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    t.symlink("to-pipe", t.abs("pipe"));
+    t.symlink("to-null", t.abs("null"));
+    for (const char* name : {"pipe", "null", "to-pipe", "to-null"}) {
+        EXPECT_NE(ErrorOf([&] {
+                      TextFileWriter w = TextFileWriter::Create(FileItem::FromPath(t.abs(name)));
+                      w.Write(QStringLiteral("text"));
+                      w.Close();
+                  }),
+                  0)
+            << name;
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(pipe.constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(::lstat(node.constData(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_EQ(QDir(t.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{"null", "pipe", "to-null", "to-pipe"}));
 }
