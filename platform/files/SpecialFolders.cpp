@@ -2,35 +2,57 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
-QString Home() {
-    const QString h = qEnvironmentVariable("HOME");
-    return h.startsWith('/') ? h : QDir::homePath();
+// Paths are taken as the bytes the environment and the files hold: a
+// folder whose name is not UTF-8 is that folder, never one that shows alike.
+QByteArray Home() {
+    const QByteArray h = qgetenv("HOME");
+    if (h.startsWith('/')) return h;
+    struct passwd pw {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(::geteuid(), &pw, buffer.data(), buffer.size(), &found) == 0 && found && pw.pw_dir &&
+        pw.pw_dir[0] == '/')
+        return QByteArray(pw.pw_dir);
+    return QFile::encodeName(QDir::homePath());
 }
 
 // An XDG base folder: the variable when it holds an absolute path.
-QString BaseFolder(const char* var, const QString& fallback) {
-    const QString v = qEnvironmentVariable(var);
+QByteArray BaseFolder(const char* var, const char* fallback) {
+    const QByteArray v = qgetenv(var);
     return v.startsWith('/') ? v : Home() + fallback;
 }
 
 // XDG_DOCUMENTS_DIR from the environment, else from user-dirs.dirs.
-QString DocumentsSetting() {
-    const QString env = qEnvironmentVariable("XDG_DOCUMENTS_DIR");
+QByteArray DocumentsSetting() {
+    const QByteArray env = qgetenv("XDG_DOCUMENTS_DIR");
     if (!env.isEmpty()) return env;
-    QFile f(BaseFolder("XDG_CONFIG_HOME", QStringLiteral("/.config")) + QStringLiteral("/user-dirs.dirs"));
-    if (!f.open(QIODevice::ReadOnly)) return QString();
-    static const QRegularExpression line(QStringLiteral("^\\s*XDG_DOCUMENTS_DIR\\s*=\\s*\"(.*)\"\\s*$"));
-    QString found;
-    while (!f.atEnd()) {
-        const QRegularExpressionMatch m = line.match(QString::fromUtf8(f.readLine()).trimmed());
-        if (m.hasMatch()) found = m.captured(1);
+    const QByteArray path = BaseFolder("XDG_CONFIG_HOME", "/.config") + "/user-dirs.dirs";
+    QFile f;
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0) ::close(fd);
+        return {};
+    }
+    // Read as bytes: the toolkit's patterns match no text that carries a byte.
+    static const QByteArray key = "XDG_DOCUMENTS_DIR";
+    QByteArray found;
+    for (const QByteArray& l : f.readAll().split('\n')) {
+        const QByteArray t = l.trimmed();
+        if (!t.startsWith(key)) continue;
+        const QByteArray value = t.mid(key.size()).trimmed();
+        if (!value.startsWith('=')) continue;
+        const QByteArray quoted = value.mid(1).trimmed();
+        if (quoted.size() >= 2 && quoted.startsWith('"') && quoted.endsWith('"'))
+            found = quoted.mid(1, quoted.size() - 2);
     }
     return found;
 }
@@ -38,24 +60,24 @@ QString DocumentsSetting() {
 } // namespace
 
 FileItem SpecialFolders::ApplicationData() {
-    return FileItem::FromPath(BaseFolder("XDG_DATA_HOME", QStringLiteral("/.local/share")));
+    return FileItem::FromNativePath(BaseFolder("XDG_DATA_HOME", "/.local/share"));
 }
 
 FileItem SpecialFolders::Preferences() {
-    return FileItem::FromPath(BaseFolder("XDG_CONFIG_HOME", QStringLiteral("/.config")));
+    return FileItem::FromNativePath(BaseFolder("XDG_CONFIG_HOME", "/.config"));
 }
 
 FileItem SpecialFolders::Documents() {
-    QString dir = DocumentsSetting();
+    QByteArray dir = DocumentsSetting();
     if (dir.isEmpty()) {
-        dir = Home() + QStringLiteral("/Documents");
+        dir = Home() + "/Documents";
     } else {
-        if (dir.startsWith(QStringLiteral("$HOME"))) dir = Home() + dir.mid(5);
+        if (dir.startsWith("$HOME")) dir = Home() + dir.mid(5);
         // Set to the home folder itself means "no such folder".
-        if (QDir::cleanPath(dir) == QDir::cleanPath(Home())) return FileItem();
+        if (FileItem::FromNativePath(dir) == FileItem::FromNativePath(Home())) return FileItem();
     }
-    const FileItem item = FileItem::FromPath(dir);
-    return item.Exists(true) && FileItem::FromPath(dir, true).IsFolder() ? item : FileItem();
+    const FileItem item = FileItem::FromNativePath(dir);
+    return item.Exists(true) && FileItem::FromNativePath(dir, true).IsFolder() ? item : FileItem();
 }
 
 } // namespace platform

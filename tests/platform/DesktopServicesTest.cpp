@@ -12,8 +12,13 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QObject>
+#include <QScopeGuard>
 #include <QUrl>
+#include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using platform::FileItem;
 using platform::SpecialFolders;
@@ -78,6 +83,40 @@ TEST(SpecialFolders, DocumentsFromUserDirsOrNone) {
 
     env.set("XDG_DOCUMENTS_DIR", t.abs("home/Documents").toUtf8());
     EXPECT_EQ(SpecialFolders::Documents().NativePath(), t.abs("home/Documents"));
+}
+
+// A home folder whose name is not UTF-8 (a Latin-1 account), beside one whose
+// name shows alike: the settings and documents are the home's own.
+TEST(SpecialFolders, AHomeNamedInLatin1IsThatVeryFolder) {
+    TempTree t;
+    EnvGuard env;
+    const QByteArray root = QFile::encodeName(t.path());
+    const QByteArray home = root + "/jos\xE9", alike = root + "/jos\xEF\xBF\xBD";
+    // The temporary folder's own removal reads names as text.
+    const auto cleanUp = qScopeGuard([&] { std::filesystem::remove_all(home.toStdString()); });
+    for (const QByteArray& h : {home, alike})
+        for (const char* sub : {"", "/Documents", "/Mes docs \xE9t\xE9"})
+            ASSERT_EQ(::mkdir(h + sub, 0700), 0) << sub;
+    env.set("HOME", home);
+    for (const char* var : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR"})
+        env.set(var, QByteArray());
+    EXPECT_EQ(SpecialFolders::ApplicationData().NativePathBytes(), home + "/.local/share");
+    EXPECT_EQ(SpecialFolders::Preferences().NativePathBytes(), home + "/.config");
+    EXPECT_EQ(SpecialFolders::Documents().NativePathBytes(), home + "/Documents");
+
+    ASSERT_EQ(::mkdir(home + "/.config", 0700), 0);
+    const QByteArray line = "XDG_DOCUMENTS_DIR=\"$HOME/Mes docs \xE9t\xE9\"\n";
+    const int fd = ::open(home + "/.config/user-dirs.dirs", O_WRONLY | O_CREAT, 0600);
+    ASSERT_EQ(::write(fd, line.constData(), size_t(line.size())), line.size());
+    ::close(fd);
+    EXPECT_EQ(SpecialFolders::Documents().NativePathBytes(), home + "/Mes docs \xE9t\xE9");
+
+    env.set("XDG_DATA_HOME", home + "/d\xE9");
+    env.set("XDG_CONFIG_HOME", home + "/c\xE9");
+    env.set("XDG_DOCUMENTS_DIR", home + "/Mes docs \xE9t\xE9");
+    EXPECT_EQ(SpecialFolders::ApplicationData().NativePathBytes(), home + "/d\xE9");
+    EXPECT_EQ(SpecialFolders::Preferences().NativePathBytes(), home + "/c\xE9");
+    EXPECT_EQ(SpecialFolders::Documents().NativePathBytes(), home + "/Mes docs \xE9t\xE9");
 }
 
 TEST(ShellCommand, RunsAnArgumentListWithoutAShell) {
