@@ -28,6 +28,7 @@
 #include "platform/runtime/TickCounter.h"
 #include "platform/runtime/WorkerThread.h"
 #include "platform/runtime/YieldPoint.h"
+#include "platform/text/NameBytes.h"
 #include "platform/text/NumberFormatPattern.h"
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
@@ -828,29 +829,32 @@ void WinMain::PushButtPressPapList_Pressed(platform::PushButton&) {
         if (!list->RowSelectedAt(i)) continue;
         const FileItem item = EltLigneValide(i);
         if (item.IsNull()) continue;
+        QString line;
         switch (mode) {
         case 0:
-            text += list->CellTextAt(i, ColPath);
+            line = list->CellTextAt(i, ColPath);
             break;
         case 1:
-            text += item.ShellPath();
+            line = item.ShellPath();
             break;
         case 2:
-            text += item.NativePath();
+            line = item.NativePath();
             break;
         case 3:
-            text += list->CellTextAt(i, ColBase);
+            line = list->CellTextAt(i, ColBase);
             break;
         case 4:
-            text += list->CellTextAt(i, ColBase) + listrules::ExtensionText(list->CellTextAt(i, ColExt));
+            line = list->CellTextAt(i, ColBase) + listrules::ExtensionText(list->CellTextAt(i, ColExt));
             break;
         case 5:
-            text += listrules::ExtensionText(list->CellTextAt(i, ColExt));
+            line = listrules::ExtensionText(list->CellTextAt(i, ColExt));
             break;
         default:
             Consistency(QStringLiteral("PushButtPressPapList, MemKey = ") + QString::number(mode));
             continue;
         }
+        // A name that holds a line end would read as two rows.
+        text += platform::NameBytes::OneLine(line);
         text += QLatin1Char('\n');
     }
     if (text.isEmpty()) {

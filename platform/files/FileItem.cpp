@@ -815,16 +815,7 @@ QString FileItem::ShellPath() const {
         // Bytes that are not UTF-8 cannot stand in a text, and control
         // characters pasted raw would act in a terminal: the shell's $'...'
         // quoting spells them, so the word still names this item.
-        QString word = QStringLiteral("$'");
-        for (const char ch : path_) {
-            const auto b = static_cast<uchar>(ch);
-            if (b == '\\' || b == '\'') word += QLatin1Char('\\');
-            if (b < 0x20 || b >= 0x7F)
-                word += QStringLiteral("\\%1").arg(b, 3, 8, QLatin1Char('0'));
-            else
-                word += QLatin1Char(ch);
-        }
-        return word + QLatin1Char('\'');
+        return NameBytes::SpelledWord(path_);
     }
     QString quoted = p;
     quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));

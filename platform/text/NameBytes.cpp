@@ -152,4 +152,25 @@ bool NameBytes::CarriesBytes(const QString& text) {
     return false;
 }
 
+QString NameBytes::SpelledWord(QByteArrayView bytes) {
+    QString word = QStringLiteral("$'");
+    for (const char ch : bytes) {
+        const auto b = static_cast<uchar>(ch);
+        if (b == '\\' || b == '\'') word += QLatin1Char('\\');
+        if (b < 0x20 || b >= 0x7F)
+            word += QStringLiteral("\\%1").arg(b, 3, 8, QLatin1Char('0'));
+        else
+            word += QLatin1Char(ch);
+    }
+    return word + QLatin1Char('\'');
+}
+
+QString NameBytes::OneLine(const QString& text) {
+    const bool lineEnd = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
+    });
+    return lineEnd ? SpelledWord(BytesOrReplaced(text)) : text;
+}
+
 } // namespace platform

@@ -25,6 +25,12 @@ public:
     static QString Shown(const QString& text);
     // Whether the text holds a carried byte.
     static bool CarriesBytes(const QString& text);
+    // The bytes as one word of a POSIX shell, $'...', with every control
+    // byte, backslash, quote and byte past ASCII spelled as an escape.
+    static QString SpelledWord(QByteArrayView bytes);
+    // The text, or its spelled word when it holds a line end (CR, LF, VT, FF,
+    // NEL, U+2028, U+2029): one line wherever it is written.
+    static QString OneLine(const QString& text);
 };
 
 } // namespace platform

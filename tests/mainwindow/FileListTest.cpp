@@ -32,6 +32,7 @@
 #include "wiring/WindowsBinding.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -40,6 +41,8 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
+#include <QMimeData>
+#include <QProcess>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTableView>
@@ -862,6 +865,55 @@ TEST_F(FileList, ExportModes) {
     w->PushButtPressPapList()->Press();
     EXPECT_EQ(ClipboardText::Text(), "kept");
     EXPECT_EQ(sounds(), QStringList({"Whit.wav"}));
+}
+
+// A name may hold a line end: its row stays one line of the export, a word
+// that a shell reads back as the row's text, so that no row reads as two.
+TEST_F(FileList, ExportKeepsOneLinePerRowWhateverTheNames) {
+    const QByteArray dir = QFile::encodeName(tree.dir("n"));
+    const QList<QByteArray> names{"a\nb.txt", "c\rd.txt",
+                                  "e\xE2\x80\xA8"
+                                  "f.txt",
+                                  "g\x0Bh\xE9.txt", "plain.txt"};
+    QList<QByteArray> paths;
+    for (const QByteArray& n : names)
+        paths << testsupport::RawFile(dir + "/" + n);
+    list->DropObject(*list, DropItems(paths), DropActionCopy);
+    ASSERT_TRUE(PumpUntil([&] { return idle(); }, 60000));
+    ASSERT_EQ(list->RowCount(), names.size());
+    list->SelectAll();
+    const auto readBack = [](const QByteArray& line) {
+        if (!line.startsWith("$'")) return line;
+        QProcess bash;
+        bash.start("bash", {"-c", "printf %s " + QString::fromLatin1(line)});
+        bash.waitForFinished(10000);
+        return bash.readAllStandardOutput();
+    };
+    const struct {
+        bool control, shift;
+        std::function<QByteArray(const QByteArray&)> line;
+    } modes[] = {
+        {false, false, [&](const QByteArray& n) { return dir + "/" + n; }},
+        {true, true, [](const QByteArray& n) { return n.chopped(4); }},
+        {true, false, [](const QByteArray& n) { return n; }},
+    };
+    for (const auto& m : modes) {
+        KeyboardState::Override(false, m.control, m.shift);
+        w->PushButtPressPapList_Pressed(*w->PushButtPressPapList());
+        const QByteArray text = QGuiApplication::clipboard()->mimeData()->data("text/plain");
+        const QList<QByteArray> lines = text.split('\n');
+        ASSERT_EQ(lines.size(), names.size()) << text.toStdString();
+        for (qsizetype r = 0; r < lines.size(); ++r) {
+            const QByteArray item = w->TabElts[size_t(r)].NativeName();
+            EXPECT_EQ(readBack(lines[r]), m.line(item)) << lines[r].toStdString();
+            for (const char* end : {"\r", "\x0B", "\xE2\x80\xA8"})
+                EXPECT_FALSE(lines[r].contains(end)) << lines[r].toStdString();
+        }
+        EXPECT_EQ(lines.last(), m.line("plain.txt"));
+    }
+    KeyboardState::ClearOverride();
+    for (const QByteArray& p : paths)
+        ::unlink(p.constData());
 }
 
 TEST_F(FileList, CellPresses) {
