@@ -139,9 +139,11 @@ int ChecksumBox(const RowFacts& r, const QString& message) {
     }
     const int answer = Fncts::MyDialogBox(message + kPart + sentence + kPart + L::Txt_ChkShaCopPressPap(),
                                           sum, next, cancel, L::Btn_PressPap(), icon, nullptr);
+    // A name that holds a line end still makes one line.
     if (answer == 3)
-        Fncts::PressPapTxt(platform::KeyboardState::AltKey() ? Fncts::Naff(r.name, true, true) + u'\t' + sum
-                                                             : sum);
+        Fncts::PressPapTxt(platform::KeyboardState::AltKey()
+                               ? platform::NameBytes::OneLine(Fncts::Naff(r.name, true, true)) + u'\t' + sum
+                               : sum);
     return answer;
 }
 

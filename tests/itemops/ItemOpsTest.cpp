@@ -309,6 +309,26 @@ TEST_F(ItemOps, ChecksumBoxAgainstTheClipboard) {
     EXPECT_EQ(ClipboardText::Text(), "a.txt\t" + sum);
 }
 
+// The name copied beside its checksum holds a line end: the copy stays one
+// line, the name spelled as a shell reads it back.
+TEST_F(ItemOps, ChecksumCopiedWithANameThatHoldsALineEndStaysOneLine) {
+    const QByteArray path = QFile::encodeName(tree.path()) + "/a\nb.txt";
+    const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_EQ(::write(fd, "abc", 3), 3);
+    ::close(fd);
+    list->DropObject(*list, DropItems(QList<QByteArray>{path}), DropActionCopy);
+    ASSERT_TRUE(PumpUntil([&] { return idle(); }, 60000));
+    select({0});
+    responder.Push({AlertDialog::Button::Alternate, FileItem()});
+    responder.WhileShown = [](const DialogResponder::Shown&) { KeyboardState::Override(true, false, false); };
+    w->PushButtShas()->Press();
+    responder.WhileShown = nullptr;
+    KeyboardState::ClearOverride();
+    EXPECT_EQ(ClipboardText::Text(),
+              "$'a\\012b.txt'\tBA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD");
+    ::unlink(path.constData());
+}
+
 // ---------------------------------------------------------------------------
 // Checksum files.
 
