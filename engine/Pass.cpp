@@ -251,8 +251,10 @@ bool Pass::PreviewRow(FileListRow& row, const ItemLook& look, const PassSettings
     if (!look.invisible) {
         const int64_t number = opt.names.prefixOn || opt.names.suffixOn ? row.number : 0;
         NewName n = ComputeName(base, ext, folderRow || aliasRow, number, opt.names);
-        base = std::move(n.base);
-        ext = std::move(n.ext);
+        // Bytes that are not UTF-8, brought together, may make a character:
+        // the name is the one the file system will give back.
+        base = platform::NameBytes::Canonical(n.base);
+        ext = platform::NameBytes::Canonical(n.ext);
         if (ext == kNoValue) {
             noExt = true;
             ext.clear();

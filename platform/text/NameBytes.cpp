@@ -140,6 +140,12 @@ QString NameBytes::Shown(const QString& text) {
     return out;
 }
 
+QString NameBytes::Canonical(const QString& text) {
+    if (!CarriesBytes(text)) return text;
+    const std::optional<QByteArray> bytes = Bytes(text);
+    return bytes ? Text(*bytes) : text;
+}
+
 bool NameBytes::CarriesBytes(const QString& text) {
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {

@@ -23,6 +23,10 @@ public:
     // The text as it shows: each carried byte, and any other lone surrogate,
     // as U+FFFD.
     static QString Shown(const QString& text);
+    // The text as its bytes read back: carried bytes that together form a
+    // character become that character, so that two texts of the same bytes
+    // are one text. A text that makes no bytes stays as it is.
+    static QString Canonical(const QString& text);
     // Whether the text holds a carried byte.
     static bool CarriesBytes(const QString& text);
     // The bytes as one word of a POSIX shell, $'...', with every control

@@ -867,3 +867,31 @@ TEST_F(Passes, AShiftedFolderDateStartsFromItsOwnWhenItsItemsComeFirst) {
 }
 
 } // namespace
+
+// Bytes that are not UTF-8 apart, brought together by a rule, make a
+// character: the item renamed under it is a success, and a name taken beside
+// it in that character is a conflict.
+TEST_F(Passes, CarriedBytesThatMeetAsACharacter) {
+    const QByteArray folder = QFile::encodeName(tree.dir(QStringLiteral("q")));
+    const QByteArray free = RawFile(folder + "/d\xC3x\xA9.txt");
+    const QByteArray taken = RawFile(folder + "/caf\xC3x\xA9.txt");
+    const QByteArray other = RawFile(folder + "/caf\xC3\xA9.txt");
+    const int rFree = addRow(FileItem::FromNativePath(free));
+    const int rTaken = addRow(FileItem::FromNativePath(taken));
+    Quietly([&] {
+        w->CheckBoxRemplTxt()->SetValue(true);
+        w->EditFieldRechTxt()->SetText(QStringLiteral("x"));
+        w->EditFieldRemplTxt()->SetText(QString());
+    });
+    Preview();
+    EXPECT_EQ(Cell(rFree, 6), QStringLiteral("•"));
+    EXPECT_EQ(Cell(rFree, 7), QStringLiteral("dé.txt"));
+    EXPECT_EQ(Cell(rTaken, 6), QStringLiteral("∆"));
+    Apply();
+    EXPECT_EQ(Cell(rFree, 6), QStringLiteral("•"));
+    EXPECT_EQ(Cell(rTaken, 6), QStringLiteral("∆"));
+    EXPECT_EQ(RawContent(folder + "/d\xC3\xA9.txt"), free);
+    EXPECT_EQ(RawContent(taken), taken);
+    EXPECT_EQ(RawContent(other), other);
+    ::unlink(taken.constData());
+}
