@@ -436,6 +436,9 @@ void WinClDoss::PushButtNettoyer_Pressed(platform::PushButton&) {
 void WinClDoss::L_ThreadNettoi() {
     canvFocus_->SetFocus();
     listboxNoms_->CommitEdit();
+    // Busy before the read-back yields: an item opened with the program then
+    // must not start an adding run beside this one.
+    Fncts::DrapMenu = false;
     FaireTabList(true);
     nb::SetConfirmEach(checkBoxConfSupp_->Value());
     DrapErr = false;

@@ -24,6 +24,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -362,4 +364,36 @@ TEST_F(CleaningRun, TheWindowDestroyedDuringARunEndsItsWalk) {
     testsupport::PumpFor(50);
     EXPECT_EQ(platform::ExistingInstance<WinClDoss>(), nullptr);
     EXPECT_TRUE(Has("d0/f1.junk"));
+}
+
+// An item opened with the program as a run starts, while the run reads its
+// names list back: refused as during the run, never added by an adding run
+// going beside it.
+TEST_F(CleaningRun, AnItemOpenedAsARunStartsIsRefusedNotAddedBesideIt) {
+    WinMain* main = WinMain::Instance();
+    ASSERT_NE(main, nullptr);
+    app.DossAnett = FileItem::FromPath(tree.path()); // the start-up's load put its own
+    app.WClDossPos = {-1, -1, 0, 0};
+    for (int i = 0; i < 300; ++i)
+        tree.file(QString("d%1/Thumbs.db").arg(i));
+    const QString opened = tree.file("opened.txt");
+    WinClDoss* w = Open({"Thumbs.db"}, false);
+    app.StartupDone(); // as the program does once it has opened
+    platform::SystemBeep::ResetCount();
+    QString overlap;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (w->NettoiEnCours && (app.TraitEnCours || Fncts::DrapMenu))
+            overlap = "the program left the cleaning run's busy state during it";
+    });
+    watch.start(0);
+    app.OpenDocuments({QFile::encodeName(opened)});
+    QThread::msleep(10); // the last yield long past, as when the press comes
+    Run(w);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !app.TraitEnCours && Fncts::DrapMenu; }, 20000));
+    watch.stop();
+    EXPECT_EQ(overlap.toStdString(), "");
+    EXPECT_EQ(main->ListBoxFich()->RowCount(), 0);
+    EXPECT_EQ(platform::SystemBeep::Count(), 1);
+    EXPECT_FALSE(Has("d299/Thumbs.db"));
 }
