@@ -46,7 +46,7 @@ public:
     // A menu is about to open, or a shortcut to be dispatched: the command
     // items follow the shared flags.
     void Event_MenuBarSelected() override;
-    // The system's SIGTERM or SIGHUP, or the end of the session: no question
+    // The system's SIGTERM, SIGHUP or SIGINT, or the end of the session: no question
     // can be asked. A pass, an adding run or a cleaning run is stopped as
     // "Arrêter" stops it, with no box; then the program quits as its quit item
     // does, or, when a box or a handler is still under way, saves the

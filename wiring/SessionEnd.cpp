@@ -1,4 +1,4 @@
-// The end of the session, or the system's SIGTERM or SIGHUP.
+// The end of the session, or the system's SIGTERM, SIGHUP or SIGINT.
 #include "app/App.h"
 #include "mainwindow/RunState.h"
 #include "mainwindow/WinMain.h"

@@ -19,15 +19,21 @@
 #include <QThread>
 #include <QUrl>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -36,14 +42,59 @@ ApplicationObject* g_app = nullptr;
 QString g_key;
 constexpr qint64 kMaxHandOverBytes = 16 * 1024 * 1024;
 int g_endSignalFd = -1; // written by the signal handler, read by the event loop
+int g_backstopFd = -1;  // written by the signal handler, read by the backstop thread
+std::atomic<int> g_endSignals{0};
+std::atomic<int> g_endAtOnce{0}; // the later signal that ends the process
 
-void OnEndSignal(int) {
-    // The next signal ends the process at once, whatever the program does.
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGHUP, SIG_DFL);
+// Ctrl+C in the terminal the program was started from ends it as the system
+// does, cleanly.
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
+// A later signal ends the process at the main thread's next event delivery,
+// which every long loop reaches within milliseconds; a main thread held
+// longer (a disk that hangs) is ended after this, wherever it is.
+constexpr auto kBackstop = std::chrono::milliseconds(1000);
+
+void OnEndSignal(int sig) {
+    const int savedErrno = errno;
     const char c = 1;
+    if (g_endSignals.fetch_add(1) > 0) {
+        g_endAtOnce.store(sig);
+        const char s = char(sig);
+        const ssize_t n = ::write(g_backstopFd, &s, 1);
+        (void)n;
+    }
     const ssize_t n = ::write(g_endSignalFd, &c, 1);
     (void)n;
+    errno = savedErrno;
+}
+
+[[noreturn]] void EndBySignal(int sig) {
+    ::signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    ::raise(sig);
+    ::_exit(128 + sig);
+}
+
+// Started once: waits for a later signal, and ends the process should the
+// main thread not have ended it in time.
+void StartBackstop() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) return;
+        g_backstopFd = fds[1];
+        std::thread([fd = fds[0]] {
+            char sig = 0;
+            while (::read(fd, &sig, 1) != 1) {
+                if (errno != EINTR) return;
+            }
+            std::this_thread::sleep_for(kBackstop);
+            EndBySignal(sig);
+        }).detach();
+    });
 }
 
 } // namespace
@@ -69,6 +120,7 @@ struct ApplicationObject::Impl {
     std::unique_ptr<QuitRequests> quitRequests;
     int endSignalFds[2] = {-1, -1};
     std::unique_ptr<QSocketNotifier> endSignals;
+    std::vector<int> handledSignals;
 };
 
 ApplicationObject::ApplicationObject() : d_(std::make_unique<Impl>()) {
@@ -85,8 +137,8 @@ ApplicationObject::ApplicationObject() : d_(std::make_unique<Impl>()) {
 
 ApplicationObject::~ApplicationObject() {
     if (d_->endSignals) {
-        std::signal(SIGTERM, SIG_DFL);
-        std::signal(SIGHUP, SIG_DFL);
+        for (const int sig : d_->handledSignals)
+            std::signal(sig, SIG_DFL);
         d_->endSignals.reset();
         g_endSignalFd = -1;
         ::close(d_->endSignalFds[0]);
@@ -408,15 +460,29 @@ void ApplicationObject::WatchSessionEnd() {
         char buf[64];
         while (::read(d_->endSignalFds[0], buf, sizeof buf) > 0) {
         }
+        if (const int sig = g_endAtOnce.load()) {
+            // What an unfinished task made is taken back first.
+            UndoAtEnd::RunAll();
+            std::fflush(nullptr);
+            EndBySignal(sig);
+        }
         EndSignalled();
     });
     g_endSignalFd = d_->endSignalFds[1];
+    g_endSignals = 0;
+    g_endAtOnce = 0;
+    StartBackstop();
     struct sigaction sa {};
     sa.sa_handler = OnEndSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &sa, nullptr);
-    ::sigaction(SIGHUP, &sa, nullptr);
+    for (const int sig : kEndSignals) {
+        // One ignored by who started the program (nohup, a script's "&")
+        // stays ignored.
+        struct sigaction was {};
+        if (::sigaction(sig, nullptr, &was) == 0 && was.sa_handler == SIG_IGN) continue;
+        if (::sigaction(sig, &sa, nullptr) == 0) d_->handledSignals.push_back(sig);
+    }
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         QObject::connect(gui, &QGuiApplication::commitDataRequest, &d_->context,
                          [this](QSessionManager&) { EndSignalled(); });

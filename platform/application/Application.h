@@ -35,8 +35,11 @@ public:
     // Runs before any menu of a menu bar opens and before one of its
     // shortcuts is dispatched.
     virtual void Event_MenuBarSelected() {}
-    // The system's SIGTERM or SIGHUP, or the end of the desktop session: the
-    // first of them only (a second signal ends the process at once). It may
+    // The system's SIGTERM or SIGHUP, a SIGINT (Ctrl+C in a terminal), or the
+    // end of the desktop session: the first of them only. A second signal
+    // ends the process at once, once what an unfinished task made is taken
+    // back (UndoAtEnd). A signal ignored by who started the program stays
+    // ignored. It may
     // come at a yield point or inside a box. By default a quit, from the event
     // loop only.
     virtual void Event_EndSignal();
@@ -117,7 +120,7 @@ private:
     // the program refused.
     void Offer(const QList<QByteArray>& paths, const std::function<void(qint64)>& refused);
     // From the start on, the end of the desktop session and the system's
-    // SIGTERM and SIGHUP ask to quit like the quit item.
+    // SIGTERM, SIGHUP and SIGINT ask to quit like the quit item.
     void WatchSessionEnd();
     // The first end signal raises the event; later ones are not raised.
     void EndSignalled();

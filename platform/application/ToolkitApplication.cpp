@@ -9,11 +9,39 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
 namespace platform {
 
+namespace {
+QtMessageHandler g_toolkitMessages = nullptr;
+
+// Without a display the toolkit gives up with an abort, which reads as a
+// crash: the program says why and ends as failed instead.
+void NoDisplayAtStart(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg) {
+        if (g_toolkitMessages) g_toolkitMessages(type, context, message);
+        return;
+    }
+    std::fprintf(stderr,
+                 "%s\nRebaptor : aucun affichage n'a pu être ouvert (DISPLAY, WAYLAND_DISPLAY), le "
+                 "programme ne peut pas démarrer.\n",
+                 qUtf8Printable(message));
+    std::fflush(stderr);
+    ::_exit(1);
+}
+} // namespace
+
 ToolkitApplication::ToolkitApplication(int& argc, char** argv) {
+    // A write to a closed pipe (a standard output or error whose reader has
+    // gone) fails; it must not end the program in the middle of its work.
+    std::signal(SIGPIPE, SIG_IGN);
     ApplicationObject::PreferX11();
+    g_toolkitMessages = qInstallMessageHandler(NoDisplayAtStart);
     app_ = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(g_toolkitMessages);
     SpeakFrench();
     NameWindows();
 }

@@ -2,7 +2,10 @@
 """SIGTERM reaches the built program as the system sends it: during an apply
 pass, during an adding run, while a box is up, twice in a row, while a list
 command works, while the cleaning window holds names just typed, and while a
-copy is under way. The program ends within 2 s (a second signal at once),
+copy is under way, once or twice. SIGINT (Ctrl+C in the terminal) ends it the
+same way; SIGHUP and SIGINT ignored by who started it (nohup) stay ignored; a
+standard error whose reader has gone ends nothing. The program ends within 2 s
+(a second signal at once),
 writes its preferences once, never crashes, keeps what was typed, leaves no
 part of a copy, under the copy's name or hidden, and every file keeps its old or its new
 name (the set of inodes is unchanged). With no room left for its settings it
@@ -54,7 +57,7 @@ def inodes(folder):
 
 
 class Case:
-    def __init__(self, program, work, files, prefs=(), big=0, full_disk=False):
+    def __init__(self, program, work, files, prefs=(), big=0, full_disk=False, stderr_gone=False, ignored=()):
         self.items = os.path.join(work, "items")
         self.lot = os.path.join(self.items, "lot")
         os.makedirs(self.lot)
@@ -70,20 +73,27 @@ class Case:
         self.renames = Renames(self.lot)
         self.disk = FullData(self.box) if full_disk else None
         self.stderr = open(os.path.join(work, "stderr"), "w+")
+        err = self.stderr
+        if stderr_gone:
+            reader, err = os.pipe()
+            os.close(reader)
         try:
-            self.prog = live.Program(program, self.box, [self.lot], self.stderr)
+            self.prog = live.Program(program, self.box, [self.lot], err, ignored)
         except BaseException:
             if self.disk:
                 self.disk.unmount()
             raise
+        finally:
+            if stderr_gone:
+                os.close(err)
 
     def start_apply(self):
         self.prog.wait_idle(300)
         self.prog.click(*TRAITER)
         live.wait_for(self.renames.seen, 30, "the apply pass to begin")
 
-    def term(self):
-        os.kill(self.prog.proc.pid, signal.SIGTERM)
+    def term(self, sig=signal.SIGTERM):
+        os.kill(self.prog.proc.pid, sig)
         return time.time()
 
     def ended(self, sent, within, code=0):
@@ -174,11 +184,42 @@ def full_disk_idle(c):
     return unsaved(c, "while idle")
 
 
-def during_apply(c):
-    c.start_apply()
+def during_apply(sig):
+    def run(c):
+        c.start_apply()
+        took = c.ended(c.term(sig), 2.0)
+        c.written(1)
+        return "ended %.2f s after %s during an apply pass" % (took, sig.name)
+    return run
+
+
+def ignored(c):
+    """Started with SIGHUP and SIGINT ignored: they end nothing."""
+    c.prog.wait_idle(60)
+    c.term(signal.SIGHUP)
+    c.term(signal.SIGINT)
+    time.sleep(1.5)
+    if c.prog.proc.poll() is not None:
+        live.fail("ended with %d by a signal it was started to ignore" % c.prog.proc.returncode)
+    c.written(0)
     took = c.ended(c.term(), 2.0)
     c.written(1)
-    return "ended %.2f s after SIGTERM during an apply pass" % took
+    return "SIGHUP and SIGINT ignored; ended %.2f s after SIGTERM" % took
+
+
+def stderr_gone(c):
+    """What is said on a standard error whose reader has gone ends nothing:
+    the pass runs to its end and the program quits as asked."""
+    c.start_apply()
+    c.prog.wait_idle(300)
+    if c.prog.proc.poll() is not None:
+        live.fail("ended with %d during or after the pass" % c.prog.proc.returncode)
+    left = [n for _, dirs, files in os.walk(c.items) for n in dirs + files if not n.startswith("n_")]
+    if left:
+        live.fail("%d items not renamed, %r among them" % (len(left), left[0]))
+    took = c.ended(c.term(), 2.0)
+    c.written(1)
+    return "the pass whole, ended %.2f s after SIGTERM" % took
 
 
 def during_adding(c):
@@ -299,10 +340,8 @@ SECOND_ROW = (300, 91)
 COPY_SIZE = 512 << 20
 
 
-def copy_under_way(c):
-    """The copy of the selected row's big file; the signal comes once it has
-    begun, and the program is held stopped for the grace the end gives a
-    handler (as a slow disk would hold the copy), so it ends during it."""
+def start_copy(c):
+    """The copy of the selected row's big file, begun; its folder."""
     p = c.prog
     p.wait_idle(60)
     dest = os.path.join(os.path.dirname(c.items), "dest")
@@ -315,6 +354,15 @@ def copy_under_way(c):
     p.xdotool("sleep", 1, "type", "--delay", 20, dest)
     p.xdotool("key", "Return")
     live.wait_for(made.seen, 30, "the copy to begin")
+    return dest
+
+
+def copy_under_way(c):
+    """The signal comes once the copy has begun, and the program is held
+    stopped for the grace the end gives a handler (as a slow disk would hold
+    the copy), so it ends during it."""
+    p = c.prog
+    dest = start_copy(c)
     sent = c.term()
     time.sleep(0.1)  # the signal reaches the program, its grace begins
     os.kill(p.proc.pid, signal.SIGSTOP)
@@ -332,9 +380,33 @@ def copy_under_way(c):
     return "ended %.2f s after SIGTERM during a copy, nothing partial left" % took
 
 
+def copy_twice(c):
+    """A second signal during a copy ends the program at once, and takes the
+    unfinished copy back first."""
+    p = c.prog
+    dest = start_copy(c)
+    c.term()
+    time.sleep(0.1)
+    # Held still, so that the second signal comes in the middle of the copy.
+    os.kill(p.proc.pid, signal.SIGSTOP)
+    os.kill(p.proc.pid, signal.SIGTERM)
+    sent = time.time()
+    os.kill(p.proc.pid, signal.SIGCONT)
+    took = c.ended(sent, 0.5, -signal.SIGTERM)
+    left = os.listdir(dest)
+    if left:
+        live.fail("a part of the copy is left: %r" % left)
+    c.written(0)
+    return "ended %.2f s after the second SIGTERM during a copy, nothing partial left" % took
+
+
 CASES = {
     # Enough files that the apply pass still runs when the signal comes.
-    "apply": (30000, during_apply),
+    "apply": (30000, during_apply(signal.SIGTERM)),
+    "interrupt": (30000, during_apply(signal.SIGINT)),
+    "ignored": (1, ignored),
+    "stderr_gone": (2000, stderr_gone),
+    "copy_twice": (0, copy_twice),
     "adding": (200000, during_adding),
     "box": (30000, box_up),
     "twice": (30000, twice),
@@ -359,8 +431,9 @@ def main():
     work = tempfile.mkdtemp(prefix="rebaptor-signals-")
     c = None
     try:
-        c = Case(program, work, files, PREFS.get(sys.argv[2], ()), COPY_SIZE if sys.argv[2] == "copy" else 0,
-                 sys.argv[2].startswith("full_disk"))
+        c = Case(program, work, files, PREFS.get(sys.argv[2], ()),
+                 COPY_SIZE if sys.argv[2] in ("copy", "copy_twice") else 0, sys.argv[2].startswith("full_disk"),
+                 sys.argv[2] == "stderr_gone", (signal.SIGHUP, signal.SIGINT) if sys.argv[2] == "ignored" else ())
         print("%s: %s" % (sys.argv[2], case(c)))
     finally:
         if c:

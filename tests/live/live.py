@@ -4,6 +4,7 @@ starts it, its main window found, clicks and typing through XTest (xdotool),
 the close message a window manager sends, and waits on the program's own
 processor time (it is idle once that stops growing)."""
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -51,8 +52,13 @@ class Sandbox:
 
 
 class Program:
-    def __init__(self, program, sandbox, args=(), stderr=None):
-        self.proc = subprocess.Popen([program] + list(args), env=sandbox.env, stderr=stderr)
+    def __init__(self, program, sandbox, args=(), stderr=None, ignored=()):
+        def signals():
+            # As a terminal starts it, whatever this test was started with;
+            # those asked stay ignored, as nohup or a script's "&" leave them.
+            for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+                signal.signal(sig, signal.SIG_IGN if sig in ignored else signal.SIG_DFL)
+        self.proc = subprocess.Popen([program] + list(args), env=sandbox.env, stderr=stderr, preexec_fn=signals)
         self.wid, self.x, self.y, _, _ = wait_for(e2e.main_window, 60, "the main window")
 
     def cpu(self):
