@@ -1,8 +1,8 @@
 #include "platform/files/SpecialFolders.h"
+#include "platform/files/TextFileReader.h"
 
 #include <QDir>
 #include <QFile>
-#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 #include <vector>
@@ -36,16 +36,21 @@ QByteArray DocumentsSetting() {
     const QByteArray env = qgetenv("XDG_DOCUMENTS_DIR");
     if (!env.isEmpty()) return env;
     const QByteArray path = BaseFolder("XDG_CONFIG_HOME", "/.config") + "/user-dirs.dirs";
-    QFile f;
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        if (fd >= 0) ::close(fd);
+    // Only a regular file is read, and only its start: a pipe would hold
+    // the program waiting, a device could be endless.
+    constexpr qint64 kMostBytes = 64 * 1024;
+    QByteArray bytes;
+    try {
+        TextFileReader reader = TextFileReader::Open(FileItem::FromNativePath(path));
+        bytes = reader.ReadAllBytes(kMostBytes);
+        reader.Close();
+    } catch (const FileError&) {
         return {};
     }
     // Read as bytes: the toolkit's patterns match no text that carries a byte.
     static const QByteArray key = "XDG_DOCUMENTS_DIR";
     QByteArray found;
-    for (const QByteArray& l : f.readAll().split('\n')) {
+    for (const QByteArray& l : bytes.split('\n')) {
         const QByteArray t = l.trimmed();
         if (!t.startsWith(key)) continue;
         const QByteArray value = t.mid(key.size()).trimmed();

@@ -83,6 +83,18 @@ TEST(SpecialFolders, DocumentsFromUserDirsOrNone) {
 
     env.set("XDG_DOCUMENTS_DIR", t.abs("home/Documents").toUtf8());
     EXPECT_EQ(SpecialFolders::Documents().NativePath(), t.abs("home/Documents"));
+
+    // A pipe or a device in its place is no setting: it never holds the
+    // program waiting for a writer or reading without end.
+    env.set("XDG_DOCUMENTS_DIR", QByteArray());
+    QFile::remove(t.abs("home/.config/user-dirs.dirs"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(t.abs("home/.config/user-dirs.dirs")).constData(), 0600), 0);
+    ::alarm(20); // a wait would hang here: end the run instead
+    EXPECT_EQ(SpecialFolders::Documents().NativePath(), t.abs("home/Documents"));
+    QFile::remove(t.abs("home/.config/user-dirs.dirs"));
+    t.symlink("home/.config/user-dirs.dirs", QStringLiteral("/dev/zero"));
+    EXPECT_EQ(SpecialFolders::Documents().NativePath(), t.abs("home/Documents"));
+    ::alarm(0);
 }
 
 // A home folder whose name is not UTF-8 (a Latin-1 account), beside one whose
