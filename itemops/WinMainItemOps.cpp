@@ -267,6 +267,13 @@ void WinMain::CreerFichTxtSha() {
     const FileItem folder = Fncts::MyDialogFolder(start, L::Txt_SelectDossier(), nullptr);
     if (folder.IsNull()) return;
     app->DossShaPath = Fncts::AbsPath_f(folder, true);
+    // Held open for the run: through FUSE, a folder the kernel let go of
+    // while an item was read would come back under another number.
+    std::shared_ptr<const platform::FolderHandle> held;
+    try {
+        held = platform::FolderHandle::Open(Fncts::GetItemMoT_f(folder, true));
+    } catch (const platform::FileError&) {
+    }
     const platform::ItemIdentity chosen = platform::ItemIdentity::Of(folder);
 
     MultiColumnList* list = ListBoxFich();

@@ -483,6 +483,41 @@ TEST_F(ItemOps, TwoRowsOfOneChecksumFileOnAStickThatIgnoresLetterCase) {
               "SHA-256_Checksum PHOTO\n\n" + Sha256Sum(QFile::encodeName(tree.abs("j/PHOTO.jpg"))).toUtf8());
 }
 
+// On exFAT through FUSE a folder the kernel forgot while an item was read
+// comes back under another number: it is the same folder, and its checksum
+// files are judged and rewritten.
+TEST_F(ItemOps, AChecksumFolderOnAStickThatComesBackUnderAnotherNumberIsTheSame) {
+    const QString stick = tree.dir("stick");
+    testsupport::FuseDisk disk(stick, tree.path());
+    if (!disk.usable()) GTEST_SKIP() << "no exFAT file system can be mounted through FUSE here";
+    QFile forget(QStringLiteral("/proc/sys/vm/drop_caches"));
+    if (!forget.open(QIODevice::WriteOnly)) GTEST_SKIP() << "the kernel's caches cannot be dropped here";
+    const QString cs = tree.dir("stick/cs");
+    const QByteArray sumAbc = "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD";
+    tree.file("stick/cs/photo-cs.txt", "SHA-256_Checksum photo\n\nold");
+    tree.file("stick/cs/same-cs.txt", "SHA-256_Checksum same\n\n" + sumAbc);
+    drop({tree.file("i/photo.jpg", "abc"), tree.file("i/same.jpg", "abc")});
+    list->SelectAll();
+    responder.PushItem(FileItem::FromPath(cs));
+    responder.PushButton(AlertDialog::Button::Cancel);
+    // While each item is read, the kernel lets go of what it holds unused.
+    QTimer dropper;
+    QObject::connect(&dropper, &QTimer::timeout, [&] {
+        ::sync();
+        forget.write("2\n");
+        forget.flush();
+    });
+    responder.WhileShown = [&](const DialogResponder::Shown& s) {
+        if (s.kind == "FolderChooser") dropper.start(0);
+    };
+    pressShas(true, true);
+    responder.WhileShown = nullptr;
+    ASSERT_EQ(responder.shown.size(), 2);
+    EXPECT_EQ(responder.shown[1].message.toStdString(),
+              (L::Txt_TerminRapp() + QString::fromUtf8("\n •≠ photo-cs.txt\n ◊= same.jpg")).toStdString());
+    EXPECT_EQ(FileContent(cs + "/photo-cs.txt"), "SHA-256_Checksum photo\n\n" + sumAbc);
+}
+
 // A checksum file of a gigabyte (another's file in a shared folder, sparse,
 // so it costs no disk) is judged by its start: it was read whole into memory,
 // and the text made of it took twice that again.
