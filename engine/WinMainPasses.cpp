@@ -115,6 +115,12 @@ void WinMain::ActButtTraiter() {
         Fncts::PlayT(Zoum(), true);
         return;
     }
+    if (!Fncts::DrapMenu) {
+        // Busy with nothing to stop yet (items opened or dropped wait for
+        // their run): the button reads "Arrêter" and never starts a pass.
+        platform::SystemBeep::Beep();
+        return;
+    }
     if (ListBoxFich()->RowCount() == 0 && !CheckBoxMajIcFinder()->Value()) {
         platform::SystemBeep::Beep();
         return;

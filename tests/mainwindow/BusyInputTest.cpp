@@ -8,6 +8,8 @@
 #include "platform/controls/DialogResponder.h"
 #include "platform/controls/MultiColumnList.h"
 #include "platform/controls/PushButton.h"
+#include "platform/controls/TextEntryField.h"
+#include "platform/files/FileItem.h"
 #include "platform/runtime/WorkerThread.h"
 #include "platform/runtime/YieldPoint.h"
 #include "support/MainWindowFixture.h"
@@ -144,6 +146,43 @@ TEST_F(BusyInput, ItemsArrivingWhileApplyResultsAreClearedComeAfterThePreview) {
         w->PushButtDelElt()->Press();
         ASSERT_EQ(column(FileListRow::ColPath), QStringList({a}));
     }
+}
+
+// An item opened with the program during a copy of the selected rows waits
+// for the copy's end, the program busy meanwhile and its start button
+// captioned "Arrêter". Pressed then, the button finds nothing to stop: it
+// must not start the renaming the list shows.
+TEST_F(BusyInput, TheStopButtonPressedWhileOpenedItemsWaitRenamesNothing) {
+    const QString a = tree.file("a.txt"), b = tree.file("b.txt");
+    drop({a, b});
+    w->MemPrefix(QStringLiteral("p_"), -1);
+    w->CheckBoxPrefix()->SetValue(true);
+    Fncts::AinitProg = true;
+    w->ChangeReglage();
+    waitForRun();
+    ASSERT_EQ(column(FileListRow::ColNewName), QStringList({"p_a.txt", "p_b.txt"}));
+    const QString opened = tree.file("c.txt");
+    list->SelectAll();
+    responder.PushItem(FileItem::FromPath(tree.dir("to")));
+    bool handedOver = false;
+    platform::SetYieldProbeForTests([&] {
+        if (handedOver || WorkerThread::Current()) return;
+        handedOver = true;
+        ASSERT_TRUE(app.Event_DocumentOpened(FileItem::FromPath(opened)));
+    });
+    w->EltsSelCopy();
+    platform::SetYieldProbeForTests({});
+    ASSERT_TRUE(handedOver);
+    ASSERT_FALSE(Fncts::DrapMenu);
+    // The press the user made during the copy comes as soon as it returns.
+    const int before = beeps();
+    w->PushButtTraiter()->Press();
+    EXPECT_EQ(beeps(), before + 1);
+    ASSERT_TRUE(PumpUntil([&] { return idle() && !app.TraitEnCours && Fncts::DrapMenu; }, 20000));
+    EXPECT_TRUE(QFile::exists(a));
+    EXPECT_TRUE(QFile::exists(b));
+    EXPECT_EQ(column(FileListRow::ColPath), QStringList({a, b, opened}));
+    EXPECT_EQ(responder.shown.size(), 1); // the copy's folder chooser
 }
 
 } // namespace

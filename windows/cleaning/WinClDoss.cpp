@@ -425,6 +425,12 @@ void WinClDoss::PushButtNettoyer_Pressed(platform::PushButton&) {
         Fncts::Pause(10, true);
         return;
     }
+    if (!Fncts::DrapMenu) {
+        // Busy with nothing to stop yet (items opened or dropped wait for
+        // their run): the button reads "Arrêter" and never starts a run.
+        Beep();
+        return;
+    }
     const FileItem folder = nb::FolderToClean();
     if (folder.IsNull() || !Fncts::DossPasPack_f(folder)) {
         Beep();

@@ -397,3 +397,25 @@ TEST_F(CleaningRun, AnItemOpenedAsARunStartsIsRefusedNotAddedBesideIt) {
     EXPECT_EQ(platform::SystemBeep::Count(), 1);
     EXPECT_FALSE(Has("d299/Thumbs.db"));
 }
+
+// Items opened with the program are collected for their adding run, the
+// program busy and the start button captioned "Arrêter". Pressed then, it
+// finds nothing to stop and starts no cleaning run.
+TEST_F(CleaningRun, TheStopButtonPressedWhileOpenedItemsWaitCleansNothing) {
+    WinMain* main = WinMain::Instance();
+    ASSERT_NE(main, nullptr);
+    app.DossAnett = FileItem::FromPath(tree.path()); // the start-up's load put its own
+    app.WClDossPos = {-1, -1, 0, 0};
+    tree.file("a/Thumbs.db");
+    const QString opened = tree.file("opened.txt");
+    WinClDoss* w = Open({"Thumbs.db"}, false);
+    ASSERT_TRUE(app.Event_DocumentOpened(FileItem::FromPath(opened)));
+    ASSERT_EQ(w->PushButtNettoyer()->Caption(), "Arrêter");
+    platform::SystemBeep::ResetCount();
+    w->PushButtNettoyer()->Press();
+    EXPECT_FALSE(w->NettoiEnCours);
+    EXPECT_EQ(platform::SystemBeep::Count(), 1);
+    ASSERT_TRUE(testsupport::PumpUntil(
+        [&] { return !app.TraitEnCours && Fncts::DrapMenu && main->ListBoxFich()->RowCount() == 1; }, 20000));
+    EXPECT_TRUE(Has("a/Thumbs.db"));
+}
