@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,6 +61,23 @@ TEST(SpecialFolders, FollowTheXdgVariables) {
     env.set("XDG_CONFIG_HOME", "relative/config");
     EXPECT_EQ(SpecialFolders::ApplicationData().NativePath(), t.abs("home/.local/share"));
     EXPECT_EQ(SpecialFolders::Preferences().NativePath(), t.abs("home/.config"));
+}
+
+// Started without a usable HOME (a service, "env -i"): the settings are the
+// account's own, never in the root folder or a folder named after the text.
+TEST(SpecialFolders, WithoutAnAbsoluteHomeTheAccountsHome) {
+    EnvGuard env;
+    for (const char* var : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+        env.set(var, QByteArray());
+    const struct passwd* pw = ::getpwuid(::geteuid());
+    ASSERT_NE(pw, nullptr);
+    const QString home = QString::fromLocal8Bit(pw->pw_dir);
+    for (const QByteArray& value : {QByteArray(), QByteArray(""), QByteArray("relative/home")}) {
+        SCOPED_TRACE(value.isNull() ? "unset" : value.constData());
+        env.set("HOME", value);
+        EXPECT_EQ(SpecialFolders::ApplicationData().NativePath(), home + "/.local/share");
+        EXPECT_EQ(SpecialFolders::Preferences().NativePath(), home + "/.config");
+    }
 }
 
 TEST(SpecialFolders, DocumentsFromUserDirsOrNone) {
