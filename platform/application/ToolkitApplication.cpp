@@ -18,6 +18,8 @@ namespace platform {
 namespace {
 QtMessageHandler g_toolkitMessages = nullptr;
 
+void IgnoreSignal(int) {}
+
 // Without a display the toolkit gives up with an abort, which reads as a
 // crash: the program says why and ends as failed instead.
 void NoDisplayAtStart(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -37,7 +39,12 @@ void NoDisplayAtStart(QtMsgType type, const QMessageLogContext& context, const Q
 ToolkitApplication::ToolkitApplication(int& argc, char** argv) {
     // A write to a closed pipe (a standard output or error whose reader has
     // gone) fails; it must not end the program in the middle of its work.
-    std::signal(SIGPIPE, SIG_IGN);
+    // Caught rather than ignored: the programs it starts (the desktop's
+    // opener) get the default back.
+    struct sigaction onPipe {};
+    onPipe.sa_handler = IgnoreSignal;
+    sigemptyset(&onPipe.sa_mask);
+    ::sigaction(SIGPIPE, &onPipe, nullptr);
     ApplicationObject::PreferX11();
     g_toolkitMessages = qInstallMessageHandler(NoDisplayAtStart);
     app_ = std::make_unique<QApplication>(argc, argv);
