@@ -12,6 +12,7 @@
 #include "platform/media/SoundClip.h"
 #include "platform/net/HttpsClient.h"
 #include "platform/runtime/EventTimer.h"
+#include "platform/runtime/UndoAtEnd.h"
 #include "support/FullDisk.h"
 #include "support/LoopbackHttps.h"
 #include "support/ProgramSandbox.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <csignal>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -358,32 +360,40 @@ TEST(Quit, ACloseWhileBusyOnlyOffersToStop) {
 namespace {
 
 // The system ends the session: the program saves and ends as when its window
-// is closed.
+// is closed. The end leaves the process at once, unwinding nothing, so each
+// signal goes to a child of its own, which judges what was saved as it ends.
 TEST(Quit, TheEndOfTheSessionSavesAsAQuitDoes) {
-    for (int sig : {SIGTERM, SIGHUP}) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(sig);
-        ProgramSandbox sandbox(ProgramSandbox::LaterRun);
-        platform::ApplicationObject::SetInstanceKey(sandbox.tree.abs("instance.sock"));
-        QByteArray arg0 = "Rebaptor";
-        char* argv[] = {arg0.data(), nullptr};
-        ASSERT_TRUE(sandbox.app->Start(1, argv, _LateStartup));
-        platform::ApplicationObject::SetInstanceKey(QString());
-        WinMain* w = WinMain::Instance();
-        ASSERT_NE(w, nullptr);
-        w->MemButResReg = 0; // no reset at the quit
-        w->RadioButtCasseExt(2)->SetValue(true);
-        WriteCounter writes(sandbox.dataFolder(), "Rebaptor Prefs.txt");
-
-        ASSERT_EQ(::kill(::getpid(), sig), 0);
-        EXPECT_TRUE(QuitEnded(sandbox));
-        EXPECT_EQ(writes.count(), 1);
-        EXPECT_TRUE(QString::fromUtf8(sandbox.readPrefs()).contains("\nCasse Ext :@: 2\n"));
-        EXPECT_TRUE(sandbox.responder.shown.isEmpty());
+        const auto run = [sig] {
+            // Whatever this test was started with: an ignored one stays ignored.
+            std::signal(sig, SIG_DFL);
+            ProgramSandbox sandbox(ProgramSandbox::LaterRun);
+            platform::ApplicationObject::SetInstanceKey(sandbox.tree.abs("instance.sock"));
+            QByteArray arg0 = "Rebaptor";
+            char* argv[] = {arg0.data(), nullptr};
+            if (!sandbox.app->Start(1, argv, _LateStartup)) ::_exit(2);
+            platform::ApplicationObject::SetInstanceKey(QString());
+            WinMain* w = WinMain::Instance();
+            if (!w) ::_exit(3);
+            w->MemButResReg = 0; // no reset at the quit
+            w->RadioButtCasseExt(2)->SetValue(true);
+            WriteCounter writes(sandbox.dataFolder(), "Rebaptor Prefs.txt");
+            const platform::UndoAtEnd judge([&] {
+                const int count = writes.count();
+                const bool saved = QString::fromUtf8(sandbox.readPrefs()).contains("\nCasse Ext :@: 2\n");
+                std::fprintf(stderr, "writes %d, saved %d, boxes %d\n", count, int(saved),
+                             int(sandbox.responder.shown.size()));
+                std::fflush(stderr);
+                if (count != 1 || !saved || !sandbox.responder.shown.isEmpty()) ::_exit(4);
+            });
+            ::kill(::getpid(), sig);
+            PumpUntil([] { return false; }, 3000);
+            ::_exit(5); // still running
+        };
+        EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "writes 1, saved 1, boxes 0");
     }
-    // Once the program object is gone the signals are the system's again.
-    struct sigaction now {};
-    ::sigaction(SIGTERM, nullptr, &now);
-    EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
 } // namespace
