@@ -15,6 +15,7 @@
 #include "platform/files/TextFileReader.h"
 #include "platform/media/SoundClip.h"
 #include "platform/runtime/YieldPoint.h"
+#include "platform/text/NameBytes.h"
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
 
@@ -115,8 +116,10 @@ void App::SuppElt(const FileItem& item) {
     } catch (const platform::FileError&) {
         path = item.NativePath();
     }
-    const int answer = Fncts::MyDialogBox(Localisation::Txt_SurEffElt(), path, Localisation::Btn_Supp(),
-                                          Localisation::Btn_NePasSupp(), QString(), 0, nullptr);
+    // The path on one line: a name's line end would make it read as another item.
+    const int answer =
+        Fncts::MyDialogBox(Localisation::Txt_SurEffElt(), platform::NameBytes::OneLine(path),
+                           Localisation::Btn_Supp(), Localisation::Btn_NePasSupp(), QString(), 0, nullptr);
     if (answer == 1) {
         bool remains = true;
         {

@@ -329,6 +329,23 @@ TEST_F(ItemOps, ChecksumCopiedWithANameThatHoldsALineEndStaysOneLine) {
     ::unlink(path.constData());
 }
 
+// The box that asks before a deletion names the item on one line: a folder
+// whose name ends with a line feed must not make the path read as another.
+TEST_F(ItemOps, TheDeletionBoxNamesTheItemOnOneLine) {
+    const QString item = tree.file("box\n/etc/passwd", "mine");
+    responder.PushItem(FileItem::FromPath(item));
+    responder.PushButton(AlertDialog::Button::Cancel);
+    EXPECT_TRUE(app._FichierEffFich_Action());
+    ASSERT_EQ(responder.shown.last().message, L::Txt_SurEffElt());
+    const QString shown = responder.shown.last().explanation;
+    EXPECT_FALSE(shown.contains(u'\n')) << shown.toStdString();
+    QProcess bash;
+    bash.start("bash", {"-c", "printf %s " + shown});
+    ASSERT_TRUE(bash.waitForFinished(10000));
+    EXPECT_EQ(bash.readAllStandardOutput(), QFile::encodeName(item));
+    EXPECT_TRUE(QFile::exists(item));
+}
+
 // ---------------------------------------------------------------------------
 // Checksum files.
 

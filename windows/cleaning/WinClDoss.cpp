@@ -15,6 +15,7 @@
 #include "platform/runtime/EventTimer.h"
 #include "platform/runtime/WorkerThread.h"
 #include "platform/runtime/YieldPoint.h"
+#include "platform/text/NameBytes.h"
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
 #include "windows/cleaning/Neighbours.h"
@@ -565,8 +566,10 @@ void WinClDoss::TimerConfSupp_Action() {
     const Fncts::ScopeExit resume([this] { threadNettoi_->Resume(); });
     Beep();
     const int answer =
-        Fncts::MyDialogBox(Localisation::Txt_SurEffElt(), ThrConf, Localisation::Btn_Supp(),
-                           Localisation::Btn_NePasSupp(), Localisation::Btn_Arreter(), 0, this);
+        // The path on one line: a name's line end would make it read as another item.
+        Fncts::MyDialogBox(Localisation::Txt_SurEffElt(), platform::NameBytes::OneLine(ThrConf),
+                           Localisation::Btn_Supp(), Localisation::Btn_NePasSupp(),
+                           Localisation::Btn_Arreter(), 0, this);
     switch (answer) {
     case 1:
         ThrConf = QStringLiteral("Supp");

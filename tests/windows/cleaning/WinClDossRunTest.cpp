@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -119,6 +120,29 @@ TEST_F(CleaningRun, DeletesExactlyTheActiveNamesFilesAndWholeFolders) {
     EXPECT_TRUE(QFileInfo(tree.path()).isDir()); // never the chosen folder itself
     EXPECT_TRUE(responder.shown.isEmpty());
     EXPECT_FALSE(w->CheckBoxConfSupp()->Value());
+}
+
+// The box that asks before a deletion names the item on one line: the icon
+// file "Icon" with its carriage return must not read as the "Icon" beside it.
+TEST_F(CleaningRun, TheConfirmationNamesTheItemOnOneLine) {
+    tree.file("c/Icon\r");
+    tree.file("c/Icon");
+    app.NomsAnettTxt = {"Icon?", ".DS_Store"};
+    app.NomsAnettDrp = {true, false};
+    app.WinClConfSupp = true;
+    WinClDoss* w = WinClDoss::Instance();
+    ASSERT_NE(w, nullptr);
+    responder.DefaultAnswer = {AlertDialog::Button::Cancel, FileItem()};
+    Run(w);
+    const QStringList asked = Asked();
+    ASSERT_EQ(asked.size(), 1);
+    const QString shown = responder.shown.first().explanation;
+    EXPECT_FALSE(shown.contains(u'\r') || shown.contains(u'\n')) << shown.toStdString();
+    QProcess bash;
+    bash.start("bash", {"-c", "printf %s " + shown});
+    ASSERT_TRUE(bash.waitForFinished(10000));
+    EXPECT_EQ(bash.readAllStandardOutput(), QFile::encodeName(tree.abs("c/Icon\r")));
+    EXPECT_TRUE(Has("c/Icon\r"));
 }
 
 // A fault in the run's own code is no removal that failed: it reaches the
