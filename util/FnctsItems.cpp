@@ -8,7 +8,6 @@
 #include "platform/text/NameBytes.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QStringList>
 #include <cerrno>
 #include <climits>
@@ -284,8 +283,18 @@ qint64 MakeSymbLk(const platform::FileItem& cible, const platform::FileItem& dos
 bool DefDossAppDataPref() {
     try {
         platform::FileItem appData = platform::SpecialFolders::ApplicationData();
-        // The XDG data folder may not have been made yet on a new account.
-        if (!appData.IsNull() && !appData.Exists(true)) QDir().mkpath(appData.NativePath());
+        // The XDG data folder may not have been made yet on a new account. It
+        // is made by its bytes: a folder above whose name is not UTF-8 is
+        // that folder, never a new one that only shows alike.
+        std::vector<platform::FileItem> missing;
+        for (platform::FileItem f = appData; !f.IsNull() && !f.Exists(true); f = f.Parent())
+            missing.push_back(f);
+        try {
+            for (auto it = missing.rbegin(); it != missing.rend(); ++it)
+                it->CreateFolder();
+        } catch (const platform::FileError&) {
+            // Told below: no data folder.
+        }
         if (!PasNil_Existe_Alias(appData, true)) {
             DossierPref = platform::FileItem();
             return false;

@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -278,6 +280,19 @@ TEST_F(FnctsDataFolder, LinkToAFolderIsFollowed) {
     t_.symlink("share/fr.Vesmark.Rebaptor Datas", t_.abs("elsewhere"));
     EXPECT_TRUE(Fncts::DefDossAppDataPref());
     EXPECT_EQ(Fncts::DossierPref.NativePath(), t_.abs("elsewhere"));
+}
+
+// A data folder to make under a home whose name is not UTF-8: made there,
+// and no folder that only shows alike is made beside it.
+TEST_F(FnctsDataFolder, MadeUnderAFolderNamedInLatin1) {
+    const QByteArray home = QFile::encodeName(t_.path()) + "/jos\xE9";
+    ASSERT_EQ(::mkdir(home.constData(), 0700), 0);
+    const auto cleanUp = qScopeGuard([&] { std::filesystem::remove_all(home.toStdString()); });
+    qputenv("XDG_DATA_HOME", home + "/.local/share");
+    EXPECT_TRUE(Fncts::DefDossAppDataPref());
+    EXPECT_EQ(Fncts::DossierPref.NativePathBytes(), home + "/.local/share/fr.Vesmark.Rebaptor Datas");
+    EXPECT_TRUE(Fncts::DossierPref.IsFolder());
+    EXPECT_FALSE(Present(t_.abs("jos\uFFFD")));
 }
 
 TEST(FnctsPathText, NameThatIsNotUtf8) {
