@@ -145,6 +145,8 @@ TEST(ApplicationObject, CommandLinePathsBecomeAbsoluteNativePaths) {
         {"http://host/file", ""},
         {"file://localhost/tmp/x", "/tmp/x"},
         {"file://fileserver.example/etc/passwd", ""}, // another machine's file
+        {"file:///tmp/caf\xE9", "/tmp/caf\xE9"},      // bytes past ASCII are the path's own
+        {"file:///tmp/caf\xC3\xA9", "/tmp/caf\xC3\xA9"},
     };
     for (const Case& c : cases) {
         char prog[] = "Rebaptor";
