@@ -109,6 +109,7 @@ void App::SuppElt(const FileItem& item) {
     // The item as chosen: only that one goes, whatever stands at its path
     // once the box is answered.
     const platform::ItemIdentity chosen = platform::ItemIdentity::Of(item);
+    const platform::ItemIdentity folder = Fncts::HoldingFolder(item);
     platform::SystemBeep::Beep();
     QString path;
     try {
@@ -124,7 +125,7 @@ void App::SuppElt(const FileItem& item) {
         bool remains = true;
         {
             const platform::BusyPointer busy;
-            remains = Fncts::RemoveFileOrFolder(item, chosen, false);
+            remains = Fncts::RemoveFileOrFolder(item, chosen, folder, false);
         }
         if (remains)
             platform::SystemBeep::Beep();

@@ -425,6 +425,21 @@ void WinMain::EltsSelSupp() {
         Beep();
         return;
     }
+    // The rows' folders as they stand when the user confirms: a row's item
+    // goes only from its folder as it was then.
+    QHash<QByteArray, platform::ItemIdentity> folders;
+    const auto folderPathOf = [](const FileItem& item) {
+        const QByteArray& path = item.NativePathBytes();
+        return path.left(path.lastIndexOf('/'));
+    };
+    for (int64_t i = 0, n = list->RowCount(); i < n; ++i) {
+        const Fncts::ScopeExit yield([] { platform::YieldPoint(); });
+        if (!list->RowSelectedAt(i)) continue;
+        const int64_t k = SlotOf(*list, i);
+        if (k < 0 || k >= int64_t(TabElts.size()) || TabElts[size_t(k)].IsNull()) continue;
+        const QByteArray folder = folderPathOf(TabElts[size_t(k)]);
+        if (!folders.contains(folder)) folders.insert(folder, Fncts::HoldingFolder(TabElts[size_t(k)]));
+    }
     if (Fncts::MyDialogBox(L::Txt_SurEffEltsSel(), QString(), L::Btn_Supp(), L::Btn_NePasSupp(), QString(), 0,
                            this) != 1)
         return;
@@ -455,7 +470,8 @@ void WinMain::EltsSelSupp() {
                     // Only the item the row shows goes; a link goes as itself.
                     if (item.IsFolder()) goneFolders.Add(cell1);
                     // Only the item the row was made for.
-                    gone = !Fncts::RemoveFileOrFolder(item, IdentityOfSlot(k), false);
+                    gone = !Fncts::RemoveFileOrFolder(item, IdentityOfSlot(k),
+                                                      folders.value(folderPathOf(item)), false);
                 }
                 if (!gone) {
                     failed = true;

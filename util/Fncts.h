@@ -96,7 +96,13 @@ QString NrmStgEnc(const QString& texte, quint32 forme);
 // item (anything else there is a failure and nothing is touched), or the
 // entry of that name and identity in a folder listed through its handle.
 bool RemoveFileOrFolder(const platform::FileItem& item, bool arretable);
-bool RemoveFileOrFolder(const platform::FileItem& item, const platform::ItemIdentity& listed, bool arretable);
+// Given the identity of its folder too, the item goes only while the path
+// still leads to that folder (one swapped meanwhile for a link to another
+// holding a name of the same file, say, fails and is left).
+bool RemoveFileOrFolder(const platform::FileItem& item, const platform::ItemIdentity& listed,
+                        const platform::ItemIdentity& folder, bool arretable);
+// The folder that holds the item at its path now; none when it cannot be opened.
+platform::ItemIdentity HoldingFolder(const platform::FileItem& item);
 bool RemoveFileOrFolder(const std::shared_ptr<const platform::FolderHandle>& dossier, const QByteArray& nom,
                         const platform::ItemIdentity& listed, bool arretable);
 qint64 MakeSymbLk(const platform::FileItem& cible, const platform::FileItem& dossier, const QString& nomLien);

@@ -229,16 +229,28 @@ bool RemoveListed(const Handle& dossier, const QByteArray& nom, const ItemIdenti
 } // namespace
 
 bool RemoveFileOrFolder(const platform::FileItem& item, bool arretable) {
-    return RemoveFileOrFolder(item, ItemIdentity::Of(item), arretable);
+    return RemoveFileOrFolder(item, ItemIdentity::Of(item), HoldingFolder(item), arretable);
 }
 
-bool RemoveFileOrFolder(const platform::FileItem& item, const ItemIdentity& listed, bool arretable) {
+platform::ItemIdentity HoldingFolder(const platform::FileItem& item) {
+    try {
+        return FolderHandle::OpenParentOf(item)->Identity();
+    } catch (const platform::FileError&) {
+        return {};
+    }
+}
+
+bool RemoveFileOrFolder(const platform::FileItem& item, const ItemIdentity& listed,
+                        const ItemIdentity& folder, bool arretable) {
     if (arretable && ArretUrg) return true;
     Handle dossier;
     try {
         RequireItem(item);
-        if (listed.IsNull()) throw platform::FileError(ENOENT, QStringLiteral("Élément absent"));
+        if (listed.IsNull() || folder.IsNull())
+            throw platform::FileError(ENOENT, QStringLiteral("Élément absent"));
         dossier = FolderHandle::OpenParentOf(item);
+        if (dossier->Identity() != folder)
+            throw platform::FileError(ESTALE, QStringLiteral("Ce n'est plus le même dossier"));
     } catch (const platform::FileError&) {
         if (arretable) ArretUrg = true;
         return true;

@@ -790,6 +790,66 @@ TEST_F(ItemOps, AFolderSwappedForALinkWhileTheBoxIsUpRemovesNothing) {
     }
 }
 
+// A file's folder moved off and replaced by a link to a folder that holds
+// another name of the same file (a hard link), while the box is up or between
+// two rows: the delete removes neither that other name nor the file.
+TEST_F(ItemOps, AFolderSwappedForALinkToAnotherNameOfTheSameFileRemovesNothing) {
+    testsupport::TempTree outside;
+    enum class When { BoxUp, BetweenRows };
+    struct Case {
+        bool rows; // the selected rows' delete, else the chosen item's
+        When when;
+    };
+    const Case cases[] = {{true, When::BoxUp}, {false, When::BoxUp}, {true, When::BetweenRows}};
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(i);
+        const QString top = QStringLiteral("case%1/").arg(++i);
+        const QString first = tree.file(top + "a/first.txt");
+        const QString mine = tree.file(top + "b/f.txt", "mine");
+        const QString folder = tree.abs(top + "b");
+        const QString away = outside.abs(top + "away");
+        const QString other = outside.dir(top + "target") + "/f.txt";
+        ASSERT_EQ(::link(QFile::encodeName(mine).constData(), QFile::encodeName(other).constData()), 0);
+        bool swapped = false;
+        const auto swap = [&] {
+            if (swapped) return;
+            swapped = true;
+            ASSERT_TRUE(QDir().rename(folder, away));
+            ASSERT_TRUE(QFile::link(outside.abs(top + "target"), folder));
+        };
+        if (c.when == When::BoxUp)
+            responder.WhileShown = [&](const DialogResponder::Shown& s) {
+                if (s.message == L::Txt_SurEffEltsSel() || s.message == L::Txt_SurEffElt()) swap();
+            };
+        else
+            platform::SetYieldProbeForTests([&] {
+                if (!QFile::exists(first)) swap();
+            });
+        const int b0 = beeps();
+        if (c.rows) {
+            w->PushButtDelList()->Press();
+            drop({first, mine});
+            list->SelectAll();
+            responder.PushButton(AlertDialog::Button::Action);
+            w->EltsSelSupp();
+            EXPECT_EQ(column(1), QStringList({mine}));
+            EXPECT_EQ(responder.shown.last().message, L::Txt_CertainsEltSelPb());
+        } else {
+            app.Event_MenuBarSelected();
+            responder.PushItem(FileItem::FromPath(mine));
+            responder.PushButton(AlertDialog::Button::Action);
+            EXPECT_TRUE(app._FichierEffFich_Action());
+        }
+        responder.WhileShown = nullptr;
+        platform::SetYieldProbeForTests({});
+        EXPECT_TRUE(swapped);
+        EXPECT_EQ(beeps() - b0, c.rows ? 1 : 2);
+        EXPECT_EQ(FileContent(other), "mine");
+        EXPECT_EQ(FileContent(away + "/f.txt"), "mine");
+    }
+}
+
 // A row's item replaced behind the program's back: the delete leaves both the
 // new item and the one moved off, and the row fails.
 TEST_F(ItemOps, ARowDeletesOnlyTheItemItWasMadeFor) {
