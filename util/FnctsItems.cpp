@@ -173,11 +173,18 @@ bool RemoveListed(const Handle& dossier, const QByteArray& nom, const ItemIdenti
                 parent->RemoveEntry(n, id);
                 return false;
             }
+            // A disk or a folder mounted there belongs elsewhere: never
+            // emptied through its mount point. Those inside are seen as the
+            // folder is listed, while its handle is open.
+            if (levels.empty() && parent->MountedAt(n))
+                throw platform::FileError(EXDEV, QStringLiteral("Point de montage laissé"));
             Level l{parent, n, id, parent->Sub(n, id), {}, 0, false};
             std::vector<std::pair<QByteArray, ItemIdentity>> fichiers;
             for (const QByteArray& enfant : l.folder->Names()) {
                 const ItemIdentity e = l.folder->Look(enfant).identity;
-                if (!e.IsNull())
+                if (e.kind == ItemIdentity::Kind::Folder && l.folder->MountedAt(enfant))
+                    l.reste = failed();
+                else if (!e.IsNull())
                     (e.kind == ItemIdentity::Kind::Folder ? l.sousDossiers : fichiers)
                         .emplace_back(enfant, e);
                 platform::YieldPoint();

@@ -232,6 +232,22 @@ FolderHandle::Entry FolderHandle::Look(const QByteArray& name) const {
     return EntryOf(st);
 }
 
+bool FolderHandle::MountedAt(const QByteArray& name) const {
+    const int fd = Fd();
+    struct statx sx = {};
+    if (::statx(fd, name.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_INO | STATX_MNT_ID, &sx) !=
+        0)
+        Fail(errno, QStringLiteral("Lecture impossible de"), item_.NativeChild(name));
+    if (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
+        return (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    // Older kernels: another mount, or at least another device.
+    struct statx own = {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_MNT_ID, &own) != 0)
+        Fail(errno, QStringLiteral("Lecture impossible de"), item_);
+    if ((sx.stx_mask & own.stx_mask & STATX_MNT_ID) != 0) return sx.stx_mnt_id != own.stx_mnt_id;
+    return sx.stx_dev_major != own.stx_dev_major || sx.stx_dev_minor != own.stx_dev_minor;
+}
+
 DateTimeStamp FolderHandle::Changed() const {
     struct stat st;
     if (::fstat(Fd(), &st) != 0) Fail(errno, QStringLiteral("Lecture impossible de"), item_);

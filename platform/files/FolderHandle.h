@@ -54,6 +54,9 @@ public:
     };
     // What has that name now, links not followed.
     Entry Look(const QByteArray& name) const;
+    // Whether what has that name is where a disk or another folder is
+    // mounted (links not followed): a walk that removes never enters one.
+    bool MountedAt(const QByteArray& name) const;
     // When the folder itself last changed (a name in it, its rights, its
     // dates): unlike its date, no one can put it back.
     DateTimeStamp Changed() const;

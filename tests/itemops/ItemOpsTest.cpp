@@ -850,6 +850,41 @@ TEST_F(ItemOps, AFolderSwappedForALinkToAnotherNameOfTheSameFileRemovesNothing) 
     }
 }
 
+// A disk or another folder mounted inside a folder deleted, or on the folder
+// itself: nothing is deleted through the mount, and the row fails.
+TEST_F(ItemOps, NothingIsDeletedThroughAMountPoint) {
+    struct Case {
+        bool bind;   // a bind mount of a folder outside, else a disk of its own
+        bool itself; // the row is the mount point, else its folder holds it
+    };
+    const Case cases[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(i);
+        const QString top = QStringLiteral("case%1/").arg(++i);
+        tree.file(top + "d/a.txt");
+        const QString at = tree.dir(top + "d/m");
+        const QString source = tree.file(top + "src/keep.txt", "keep").section(u'/', 0, -2);
+        std::unique_ptr<testsupport::MountedDisk> mount;
+        if (c.bind)
+            mount = std::make_unique<testsupport::BoundFolder>(at, source);
+        else
+            mount = std::make_unique<testsupport::FullDisk>(at, tree.path());
+        if (!mount->usable()) GTEST_SKIP() << "no mount can be made here";
+        const QString keep = c.bind ? source + "/keep.txt" : tree.file(top + "d/m/keep.txt", "keep");
+        w->PushButtDelList()->Press();
+        drop({tree.abs(top + (c.itself ? "d/m" : "d"))});
+        list->SelectAll();
+        responder.PushButton(AlertDialog::Button::Action);
+        const int b0 = beeps();
+        w->EltsSelSupp();
+        EXPECT_EQ(FileContent(keep), "keep");
+        EXPECT_EQ(list->RowCount(), 1);
+        EXPECT_EQ(responder.shown.last().message, L::Txt_CertainsEltSelPb());
+        EXPECT_EQ(beeps() - b0, 1);
+    }
+}
+
 // A row's item replaced behind the program's back: the delete leaves both the
 // new item and the one moved off, and the row fails.
 TEST_F(ItemOps, ARowDeletesOnlyTheItemItWasMadeFor) {

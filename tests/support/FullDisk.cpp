@@ -49,6 +49,10 @@ bool FullDisk::fill() {
     return full;
 }
 
+BoundFolder::BoundFolder(const QString& at, const QString& source) : MountedDisk(at) {
+    mounted_ = Run(QStringLiteral("mount"), {"--bind", source, at});
+}
+
 ClosedDisk::ClosedDisk(const QString& at, Why why) : MountedDisk(at) {
     // Its root folder takes the one inode.
     const QString options = why == Why::NoInodes ? QStringLiteral("size=1m,nr_inodes=1,mode=0700")

@@ -23,6 +23,13 @@ protected:
     bool mounted_ = false;
 };
 
+// A folder mounted on another place (a bind mount): the same file system
+// seen a second time, whose items keep their device number.
+class BoundFolder : public MountedDisk {
+public:
+    BoundFolder(const QString& at, const QString& source);
+};
+
 // One that can be filled to its last block: where a write fails for lack of
 // room, for the super-user too. A tmpfs where mounting one is allowed, else
 // an ext2 image on a loop device, held in `imageDir`.

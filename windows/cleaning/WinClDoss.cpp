@@ -545,7 +545,14 @@ WinClDoss::CleanOneFolder(const std::shared_ptr<const platform::FolderHandle>& f
                 else if (SameText(ThrConf, QStringLiteral("Arreter")))
                     Fncts::ArretUrg = true;
             } else if (identity.kind == ItemIdentity::Kind::Folder) {
-                subfolders.push_back(folder->Sub(name, identity));
+                // A disk or a folder mounted there is another place than the
+                // one chosen: it is not cleaned.
+                try {
+                    if (!folder->MountedAt(name)) subfolders.push_back(folder->Sub(name, identity));
+                } catch (const platform::FileError&) {
+                    DrapErr = true;
+                    break;
+                }
             }
         }
         platform::YieldPoint();

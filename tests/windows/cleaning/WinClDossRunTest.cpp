@@ -15,6 +15,7 @@
 #include "platform/files/FileItem.h"
 #include "platform/media/SoundClip.h"
 #include "platform/runtime/WorkerThread.h"
+#include "support/FullDisk.h"
 #include "support/ProgramSandbox.h"
 #include "support/TestSupport.h"
 #include "texts/Localisation.h"
@@ -171,6 +172,25 @@ TEST_F(CleaningRun, LinksAreMatchedByTheirOwnNameAndNeverEntered) {
     EXPECT_TRUE(QFileInfo(outside.abs("target/Thumbs.db")).exists());
     EXPECT_TRUE(QFileInfo(outside.abs("target/keep.txt")).exists());
     EXPECT_EQ(ProblemBoxes(), 0);
+}
+
+// A folder mounted inside the folder to clean is another place: never walked
+// into, and a matching folder that holds one is not emptied through it.
+TEST_F(CleaningRun, NothingIsCleanedThroughAMountPoint) {
+    testsupport::TempTree outside;
+    const QString walked = outside.file("walked/junk", "keep").section(u'/', 0, -2);
+    outside.file("walked/sub/junk", "keep");
+    const QString held = outside.file("held/keep.txt", "keep").section(u'/', 0, -2);
+    tree.file("x/junk");
+    const testsupport::BoundFolder inside(tree.dir("m"), walked);
+    const testsupport::BoundFolder below(tree.dir("y/junk/m"), held);
+    if (!inside.usable() || !below.usable()) GTEST_SKIP() << "no bind mount here";
+    WinClDoss* w = Open({"junk"}, false);
+    Run(w);
+    EXPECT_FALSE(Has("x/junk"));
+    for (const char* kept : {"walked/junk", "walked/sub/junk", "held/keep.txt"})
+        EXPECT_TRUE(QFile::exists(outside.abs(kept))) << kept;
+    EXPECT_EQ(ProblemBoxes(), 1);
 }
 
 TEST_F(CleaningRun, ConfirmationsComeFolderByFolderBeforeTheSubfolders) {
