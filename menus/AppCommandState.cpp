@@ -43,6 +43,10 @@ void enable(platform::Control* c, bool on) {
     c->SetEnabled(on);
 }
 
+// Counts the settings of the command state: one made at a yield of another
+// (an item opened with the program entering the busy state) is the newer.
+int gStatePasses = 0;
+
 void giveFocusBack(WinMain* w) {
     const KeptFocus kept = gKeptFocus;
     gKeptFocus = {};
@@ -56,6 +60,13 @@ void giveFocusBack(WinMain* w) {
 void App::EnableMenuBoutons() {
     // Read once: a yield inside delivers events that may change it.
     const bool d = Fncts::DrapMenu;
+    const int pass = ++gStatePasses;
+    // A setting made at one of the yields below has set every control after
+    // this one's: this one stops there rather than leave them half its own.
+    const auto yieldSuperseded = [pass] {
+        platform::YieldPoint();
+        return gStatePasses != pass;
+    };
     // The windows exist from start-up on; setting their state makes none.
     WinMain* w = platform::ExistingInstance<WinMain>();
     // The options whose change starts a preview pass stay usable while one
@@ -99,7 +110,7 @@ void App::EnableMenuBoutons() {
             enable(w->RadioButtCasseNom(i), o);
             enable(w->RadioButtCasseExt(i), o);
             enable(w->RadioButtAjoutExt(i), o);
-            platform::YieldPoint();
+            if (yieldSuperseded()) return;
         }
     }
 
@@ -110,10 +121,11 @@ void App::EnableMenuBoutons() {
             enable(w->RadioButtModifDate(i), o);
             enable(w->RadioButtVerrouil(i), o);
         }
-        platform::YieldPoint();
+        if (yieldSuperseded()) return;
     }
 
     ToolWindows::Get().folderViewCommandState(d);
+    if (gStatePasses != pass) return;
 
     if (w) {
         enable(w->SegButtListExt(), d);
@@ -129,6 +141,7 @@ void App::EnableMenuBoutons() {
 
         // A closed cleaning window is never made here.
         if (runstate::CleaningWindowOpen()) ToolWindows::Get().cleaningCommandState(d);
+        if (gStatePasses != pass) return;
 
         // The start button stays enabled: it is the stop button while busy.
         if (platform::PushButton* b = w->PushButtTraiter())

@@ -8,6 +8,8 @@
 #include "platform/controls/DialogResponder.h"
 #include "platform/controls/MultiColumnList.h"
 #include "platform/controls/PushButton.h"
+#include "platform/controls/RadioButton.h"
+#include "platform/controls/SegmentBar.h"
 #include "platform/controls/TextEntryField.h"
 #include "platform/files/FileItem.h"
 #include "platform/runtime/WorkerThread.h"
@@ -183,6 +185,30 @@ TEST_F(BusyInput, TheStopButtonPressedWhileOpenedItemsWaitRenamesNothing) {
     EXPECT_TRUE(QFile::exists(b));
     EXPECT_EQ(column(FileListRow::ColPath), QStringList({a, b, opened}));
     EXPECT_EQ(responder.shown.size(), 1); // the copy's folder chooser
+}
+
+// An item opened with the program while the end of a run shows the idle
+// state again (the controls are set with yields between them): the program
+// is busy collecting it, and every control shows that, none left usable.
+TEST_F(BusyInput, AnItemOpenedWhileTheIdleStateIsShownLeavesEveryControlBusy) {
+    const QString a = tree.file("a.txt");
+    drop({a});
+    const QString opened = tree.file("b.txt");
+    bool handedOver = false;
+    QTimer::singleShot(0, [&] { handedOver = app.Event_DocumentOpened(FileItem::FromPath(opened)); });
+    QThread::msleep(30); // the first yield delivers it
+    w->LeaveBusyState();
+    ASSERT_TRUE(handedOver);
+    EXPECT_FALSE(Fncts::DrapMenu);
+    EXPECT_EQ(w->PushButtTraiter()->Caption(), Localisation::Btn_Arreter());
+    for (platform::Control* c : std::initializer_list<platform::Control*>{
+             w->PushButtAddFich(), w->PushButtDelList(), w->SegButtCalend(), w->PushButtResetReg(),
+             w->SegButtWinClDoss(), w->EditFieldAjoutExt(), w->RadioButtVerrouil(0)})
+        EXPECT_FALSE(c->Enabled()) << c->Name().toStdString();
+    ASSERT_TRUE(PumpUntil([&] { return idle() && !app.TraitEnCours && Fncts::DrapMenu; }, 20000));
+    EXPECT_EQ(column(FileListRow::ColPath), QStringList({a, opened}));
+    EXPECT_EQ(w->PushButtTraiter()->Caption(), Localisation::Btn_Traiter());
+    EXPECT_TRUE(w->PushButtResetReg()->Enabled());
 }
 
 } // namespace
