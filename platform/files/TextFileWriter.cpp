@@ -13,6 +13,7 @@ namespace platform {
 // been put in place.
 struct TextFileWriter::Pending {
     int fd = -1;
+    bool unnamed = false; // no name until it is whole: a process ended meanwhile leaves nothing
     QByteArray temp, target, folder;
     ~Pending() {
         if (fd >= 0) ::close(fd);
@@ -26,16 +27,39 @@ QString Reason(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+QByteArray TemporaryName(const QByteArray& folder) {
+    return folder + (folder.endsWith('/') ? "" : "/") + ".rebaptor-" +
+           QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+}
+
 // A new name beside the target, made by this call alone.
 int CreateTemporary(const QByteArray& folder, QByteArray& name) {
     for (int tries = 0; tries < 100; ++tries) {
-        name = folder + (folder.endsWith('/') ? "" : "/") + ".rebaptor-" +
-               QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        name = TemporaryName(folder);
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
     return -1;
+}
+
+// A file without a name in the folder, where the file system makes one and
+// the process can name it later; else -1.
+int CreateUnnamed(const QByteArray& folder) {
+    if (::access("/proc/self/fd", X_OK) != 0) return -1;
+    return ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+}
+
+// Gives the unnamed file a new name beside the target; 0 or the error.
+int NameUnnamed(int fd, const QByteArray& folder, QByteArray& name) {
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    for (int tries = 0; tries < 100; ++tries) {
+        name = TemporaryName(folder);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return 0;
+        if (errno != EEXIST) return errno;
+    }
+    return EEXIST;
 }
 
 } // namespace
@@ -66,7 +90,9 @@ TextFileWriter TextFileWriter::Create(const FileItem& item, const TextEncodingTa
     const qsizetype slash = p->target.lastIndexOf('/');
     p->folder = slash <= 0 ? QByteArray("/") : p->target.left(slash);
     QByteArray temp;
-    p->fd = CreateTemporary(p->folder, temp);
+    p->fd = CreateUnnamed(p->folder);
+    p->unnamed = p->fd >= 0;
+    if (!p->unnamed) p->fd = CreateTemporary(p->folder, temp);
     if (p->fd < 0) {
         const int error = errno;
         throw FileError(
@@ -116,6 +142,11 @@ void TextFileWriter::Close() {
     if (!file_) return;
     const QString cannot = QStringLiteral("Écriture impossible de");
     if (::fsync(file_->fd) != 0) Fail(errno, cannot);
+    if (file_->unnamed) {
+        QByteArray temp;
+        if (const int error = NameUnnamed(file_->fd, file_->folder, temp)) Fail(error, cannot);
+        file_->temp = temp;
+    }
     const int fd = file_->fd;
     file_->fd = -1;
     if (::close(fd) != 0) Fail(errno, cannot);

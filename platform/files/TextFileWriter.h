@@ -7,8 +7,9 @@
 namespace platform {
 
 // A text file written whole, atomically: the text goes to a temporary file
-// in the same folder, with every write checked; at Close it is flushed to
-// the disk and renamed over the old file, and the folder is flushed. A
+// in the same folder (without a name until Close where the file system can
+// make one), with every write checked; at Close it is flushed to the disk
+// and renamed over the old file, and the folder is flushed. A
 // writer dropped or cancelled before Close, or any failure (a full disk
 // included), removes the temporary file and leaves the old file as it was.
 // Failures raise FileError.

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <csignal>
 #include <gtest/gtest.h>
 
 using filetest::Content;
@@ -68,6 +69,23 @@ TEST(TextFileWriter, ReplacesTheOldFileOnlyAtClose) {
         FileError);
     EXPECT_EQ(Content(path), "new text \xc3\xa9\n");
     EXPECT_EQ(FileItem::FromPath(t.path()).Count(), 1);
+}
+
+// A process ended while it writes (killed, or ended by the system while a
+// slow disk holds its flush) leaves the old file whole and nothing beside it:
+// a half-written file under a hidden name stayed in the user's folder.
+TEST(TextFileWriter, AProcessEndedWhileWritingLeavesTheOldFileAndNothingElse) {
+    TempTree t;
+    const QString path = t.file("prefs.txt", "old text\n");
+    const auto endedWhileWriting = [&] {
+        TextFileWriter w = TextFileWriter::Create(FileItem::FromPath(path));
+        w.Write(QString(100000, u'n'));
+        ::raise(SIGKILL);
+    };
+    EXPECT_EXIT(endedWhileWriting(), ::testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(Content(path), "old text\n");
+    EXPECT_EQ(QDir(t.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"prefs.txt"});
 }
 
 TEST(TextFileWriter, AFullDiskFailsTheWriteAndKeepsTheOldFileWhole) {
