@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -713,6 +714,30 @@ TEST(ApplicationObject, CloseRequestWaitsWhileAMainYieldDeliversEvents) {
     ASSERT_TRUE(PumpUntil([] { return ExistingInstance<W0>() == nullptr; }));
     EXPECT_EQ(g_log, QStringList({"0:0"}));
     Reap();
+}
+
+// A second end signal while the main thread is held outside the event loop
+// (a disk that hangs): the process still ends by that signal, soon.
+TEST(ApplicationObject, ASecondSignalEndsAMainThreadHeldOutsideTheEventLoop) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    testsupport::TempTree t;
+    const auto run = [&] {
+        std::signal(SIGTERM, SIG_DFL);
+        TestApp app;
+        ApplicationObject::SetInstanceKey(t.abs("instance.sock"));
+        QByteArray arg0 = "Rebaptor";
+        char* argv[] = {arg0.data(), nullptr};
+        if (!app.Start(1, argv, {})) ::_exit(2);
+        ::kill(::getpid(), SIGTERM);
+        PumpFor(100);
+        ::kill(::getpid(), SIGTERM);
+        ::sleep(10);
+        ::_exit(3);
+    };
+    QElapsedTimer took;
+    took.start();
+    EXPECT_EXIT(run(), ::testing::KilledBySignal(SIGTERM), "");
+    EXPECT_LT(took.elapsed(), 5000);
 }
 
 // Twelve bytes that claim 268 million paths: the running program refuses
