@@ -25,6 +25,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <fcntl.h>
 #include <mutex>
 #include <pthread.h>
@@ -41,6 +42,8 @@ namespace {
 ApplicationObject* g_app = nullptr;
 QString g_key;
 constexpr qint64 kMaxHandOverBytes = 16 * 1024 * 1024;
+// A launch's frame arrives within moments; silent peers beyond these give way.
+constexpr std::size_t kMaxWaitingPeers = 16;
 int g_endSignalFd = -1; // written by the signal handler, read by the event loop
 int g_backstopFd = -1;  // written by the signal handler, read by the backstop thread
 std::atomic<int> g_endSignals{0};
@@ -117,6 +120,8 @@ private:
 struct ApplicationObject::Impl {
     QObject context; // queued deliveries die with the object
     std::unique_ptr<QLocalServer> server;
+    // Hand-over peers whose frame is not whole yet, oldest first.
+    std::deque<QPointer<QLocalSocket>> waiting;
     std::unique_ptr<QuitRequests> quitRequests;
     int endSignalFds[2] = {-1, -1};
     std::unique_ptr<QSocketNotifier> endSignals;
@@ -379,7 +384,18 @@ bool ApplicationObject::Listen() {
                 s->deleteLater();
                 continue;
             }
-            // Read as it comes; taken once whole, then acknowledged.
+            // Every peer holds a descriptor: once none is left, the toolkit's
+            // server stops listening for good and later launches start a
+            // program of their own. The oldest peer still silent gives way.
+            auto& waiting = d_->waiting;
+            std::erase_if(waiting, [](const QPointer<QLocalSocket>& p) { return p.isNull(); });
+            while (waiting.size() >= kMaxWaitingPeers) {
+                const QPointer<QLocalSocket> oldest = waiting.front();
+                waiting.pop_front();
+                if (oldest) oldest->abort();
+            }
+            waiting.push_back(s);
+            // Read as it comes; taken once whole, then acknowledged and closed.
             auto buffer = std::make_shared<QByteArray>();
             QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
             QObject::connect(s, &QLocalSocket::readyRead, &d_->context, [this, s, buffer] {
@@ -387,6 +403,8 @@ bool ApplicationObject::Listen() {
                 HandOverFrame frame = ReadHandOverFrame(*buffer);
                 if (frame.state == HandOverFrame::State::Incomplete) return;
                 buffer->clear();
+                std::erase(d_->waiting, QPointer<QLocalSocket>(s));
+                QObject::disconnect(s, nullptr, &d_->context, nullptr); // one frame per peer
                 if (frame.state == HandOverFrame::State::Refused) {
                     s->abort();
                     return;
@@ -408,7 +426,7 @@ bool ApplicationObject::Listen() {
                         out << quint64(refused);
                         peer->write(a);
                     }
-                    peer->flush();
+                    peer->disconnectFromServer(); // after what is written
                 };
                 if (startupDone_) {
                     Offer(absolute, answer);

@@ -26,6 +26,7 @@
 #include <cstring>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -768,6 +769,70 @@ TEST(ApplicationObject, AFrameClaimingMorePathsThanItsBytesIsRefused) {
         EXPECT_EQ(child.exitCode(), 0);
         ASSERT_TRUE(PumpUntil([&] { return running.docs.size() == 1; }));
         EXPECT_EQ(running.docs[0], "/after/refusal");
+    }
+    ApplicationObject::SetInstanceKey(QString());
+}
+
+namespace {
+// Once told to on its input, opens argv[2] connections to the socket argv[1]
+// and keeps them open, until one is refused; each sends the frame given in
+// hex as argv[3], if any, and reads nothing.
+const char* kFlood = R"(
+import socket, sys, time
+sys.stdin.readline()
+held = []
+for i in range(int(sys.argv[2])):
+    s = socket.socket(socket.AF_UNIX)
+    try:
+        s.connect(sys.argv[1])
+    except OSError:
+        break
+    if len(sys.argv) > 3:
+        s.sendall(bytes.fromhex(sys.argv[3]))
+    held.append(s)
+print('held', flush=True)
+time.sleep(60)
+)";
+} // namespace
+
+// A process of the user's that opens connection after connection and keeps
+// them (silent, or once answered) leaves the running program its descriptors
+// and its socket: a later launch still hands its item over. The program runs
+// with the descriptor limit of a desktop session, here a few hundred above
+// what it uses.
+TEST(ApplicationObject, AFloodOfConnectionsKeptOpenLeavesTheHandOverWorking) {
+    testsupport::TempTree t;
+    ApplicationObject::SetInstanceKey(t.abs("instance.sock"));
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const rlim_t inUse = rlim_t(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot).size());
+    const QString emptyFrame = QString::fromLatin1(ApplicationObject::HandOverFrameBytes({}).toHex());
+    for (const QString& frame : {QString(), emptyFrame}) {
+        SCOPED_TRACE(frame.isEmpty() ? "silent" : "answered, then kept open");
+        TestApp running;
+        char prog[] = "Rebaptor";
+        char* argv[] = {prog};
+        ASSERT_TRUE(running.Start(1, argv, {}));
+        running.StartupDone();
+        QProcess flood;
+        QStringList args{ApplicationObject::InstanceKey(), QStringLiteral("1000")};
+        if (!frame.isEmpty()) args << frame;
+        ASSERT_NO_FATAL_FAILURE(StartPython(flood, 0, kFlood, args));
+        rlimit low = saved;
+        low.rlim_cur = std::min<rlim_t>(saved.rlim_max, inUse + 300);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+        flood.write("go\n");
+        const bool held = PumpUntil([&] { return flood.canReadLine(); }, 30000);
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+        ASSERT_TRUE(held) << flood.readAllStandardError().toStdString();
+
+        QProcess child;
+        StartSecondLaunch(child, ApplicationObject::InstanceKey(), {"/after/flood"}, t);
+        ASSERT_TRUE(PumpUntil([&] { return child.state() == QProcess::NotRunning; }, 30000));
+        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+        EXPECT_TRUE(PumpUntil([&] { return running.docs.size() == 1; }));
+        flood.kill();
+        flood.waitForFinished(5000);
     }
     ApplicationObject::SetInstanceKey(QString());
 }
