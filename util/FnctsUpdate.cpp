@@ -61,11 +61,21 @@ QString Bounded(QString text) {
     return text + QChar(0x2026);
 }
 
-// A control character from the server (an escape sequence, a bell) is shown
-// as the replacement mark, never raw; line ends and tabs stay.
+// Marks that change the order in which text is shown: from the server they
+// could make a box read otherwise than it is written.
+bool IsDirectionMark(QChar c) {
+    const char16_t u = c.unicode();
+    return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) ||
+           (u >= 0x2066 && u <= 0x2069);
+}
+
+// A control character from the server (an escape sequence, a bell) or a
+// direction mark is shown as the replacement mark, never raw; line ends and
+// tabs stay.
 QString Printable(QString text) {
     for (QChar& c : text)
-        if (c.category() == QChar::Other_Control && c != QLatin1Char('\n') && c != QLatin1Char('\t'))
+        if ((c.category() == QChar::Other_Control && c != QLatin1Char('\n') && c != QLatin1Char('\t')) ||
+            IsDirectionMark(c))
             c = QChar::ReplacementCharacter;
     return text;
 }

@@ -176,6 +176,21 @@ TEST_F(UpdateCheck, ALongReasonPhraseIsShownCut) {
     EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
 }
 
+// Direction marks in the server's notes would reorder what the box shows (a
+// reversed address read as another): each is shown as the replacement mark,
+// and the letters around it keep their order.
+TEST_F(UpdateCheck, DirectionMarksInTheNotesCannotReorderTheBox) {
+    const QByteArray marks = "\u061C\u200E\u200F\u202A\u202B\u202C\u202D\u202E\u2066\u2067\u2068\u2069";
+    server.set(kPath,
+               {"200 OK", kNewer + "-- Voir " + marks + "lmth.eton/elpmaxe.www//:sptth\n", {}, false, 0});
+    ASSERT_TRUE(win->EnvoiVerMaJ(true));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return handedOver(); }, 15000));
+    ASSERT_EQ(sandbox.responder.shown.size(), 1);
+    EXPECT_EQ(sandbox.responder.shown[0].explanation, "v.9.0.0\n\u2022 Mieux\n-- Voir " +
+                                                          QString(12, QChar::ReplacementCharacter) +
+                                                          "lmth.eton/elpmaxe.www//:sptth");
+}
+
 TEST_F(UpdateCheck, WithoutAHostNothingIsSentAndTheMenuSaysItCannotCheck) {
     updatecheck::SetHost(QString());
     Fncts::AlertVerAjour = false;
