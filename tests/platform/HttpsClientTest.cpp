@@ -136,17 +136,63 @@ TEST_F(HttpsClientTest, AReplyLongerThan64KiBFails) {
     }
 }
 
-TEST_F(HttpsClientTest, UntrustedCertificateIsRefused) {
+// A certificate that cannot be validated ends the request before it is sent:
+// never trusted, signed by a trusted authority for another host, signed by
+// itself, out of date.
+TEST_F(HttpsClientTest, ACertificateThatCannotBeValidatedIsRefused) {
     HttpsClient plain; // knows only the system's authorities
-    Outcome o;
-    o.Watch(plain);
-    plain.Send(u"Get"_qs, server.url(u"localhost"_qs, u"/ok"_qs), 10);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return o.done(); }, 15000));
-    EXPECT_EQ(o.contents, 0);
-    EXPECT_EQ(o.errors, 1);
-    EXPECT_LT(o.errorNumber, 0);
-    EXPECT_FALSE(o.message.isEmpty());
-    EXPECT_EQ(server.requests, 0); // no request went out over the refused connection
+    const struct {
+        const char* why;
+        HttpsClient* client;
+        QSslCertificate certificate;
+    } cases[] = {
+        {"unknown authority", &plain, Certificates().server},
+        {"another host", &trusting, Certificates().otherHost},
+        {"signed by itself", &trusting, Certificates().selfSigned},
+        {"out of date", &trusting, Certificates().expired},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        server.useCertificate(c.certificate);
+        Outcome o;
+        o.Watch(*c.client);
+        c.client->Send(u"Get"_qs, server.url(u"localhost"_qs, u"/ok"_qs), 10);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return o.done(); }, 15000));
+        EXPECT_EQ(o.contents, 0);
+        EXPECT_EQ(o.errors, 1);
+        EXPECT_LT(o.errorNumber, 0);
+        EXPECT_FALSE(o.message.isEmpty());
+        EXPECT_EQ(server.requests, 0); // no request went out over the refused connection
+    }
+}
+
+// A transfer cut short is a failure: the part that came is never taken for
+// the whole text.
+TEST_F(HttpsClientTest, AReplyCutShortIsAFailure) {
+    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n";
+    const QByteArray text = "Release Notes\nhttps://example.invalid/\nv.9.9.9\n";
+    const struct {
+        const char* why;
+        QByteArray raw;
+        bool reset;
+    } cases[] = {
+        {"closed before its length", head + "Content-Length: 500\r\n\r\n" + text, false},
+        {"reset before its length", head + "Content-Length: 500\r\n\r\n" + text, true},
+        {"closed inside a chunk", head + "Transfer-Encoding: chunked\r\n\r\n100\r\n" + text, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        testsupport::LoopbackHttps::Reply r;
+        r.raw = c.raw;
+        r.reset = c.reset;
+        server.set("/cut", r);
+        outcome = Outcome();
+        outcome.Watch(trusting);
+        trusting.Send(u"Get"_qs, server.url(u"localhost"_qs, u"/cut"_qs), 10);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return outcome.done(); }, 15000));
+        EXPECT_EQ(outcome.contents, 0) << outcome.content.toStdString();
+        EXPECT_LT(outcome.errorNumber, 0);
+    }
 }
 
 TEST_F(HttpsClientTest, OnlyHttpsAndOnlyTheLastRequestAnswer) {
@@ -186,6 +232,8 @@ TEST_F(HttpsClientTest, ARedirectAwayFromHttpsFails) {
         {"http://127.0.0.1:" + QByteArray::number(plain.serverPort()) + "/ok", false},
         {"file:///etc/passwd", false},
         {"data:text/plain,Release%20Notes", false},
+        {"ftp://127.0.0.1:" + QByteArray::number(plain.serverPort()) + "/ok", false},
+        {"/moved", false}, // a loop, given up after a bounded number of turns
         {"https://localhost:" + QByteArray::number(server.port()) + "/ok", true},
     };
     for (const Case& c : cases) {

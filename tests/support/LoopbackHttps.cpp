@@ -8,6 +8,7 @@
 #include <QSslSocket>
 #include <QTimer>
 #include <memory>
+#include <sys/socket.h>
 
 namespace testsupport {
 
@@ -57,10 +58,39 @@ const TestCertificates& Certificates() {
                          u"-extfile"_qs, u"ext.cnf"_qs, u"-out"_qs, u"srv.crt"_qs},
                         d, &c.error))
             return c;
+        // The out-of-date one needs the authority's own dates, which only
+        // its "ca" command sets.
+        tree.file(
+            QStringLiteral("ca.cnf"),
+            "[ca]\ndefault_ca=c\n[c]\ndatabase=index.txt\nnew_certs_dir=.\ncertificate=ca.crt\n"
+            "private_key=ca.key\nserial=ca.srl\ndefault_md=sha256\npolicy=p\n[p]\ncommonName=supplied\n");
+        tree.file(QStringLiteral("index.txt"), "");
+        tree.file(QStringLiteral("other.cnf"),
+                  "subjectAltName=DNS:other.invalid\nextendedKeyUsage=serverAuth\n");
+        if (!RunOpenssl({u"req"_qs, u"-new"_qs, u"-key"_qs, u"srv.key"_qs, u"-subj"_qs,
+                         u"/CN=other.invalid"_qs, u"-out"_qs, u"other.csr"_qs},
+                        d, &c.error) ||
+            !RunOpenssl({u"x509"_qs, u"-req"_qs, u"-in"_qs, u"other.csr"_qs, u"-CA"_qs, u"ca.crt"_qs,
+                         u"-CAkey"_qs, u"ca.key"_qs, u"-days"_qs, u"2"_qs, u"-extfile"_qs, u"other.cnf"_qs,
+                         u"-out"_qs, u"other.crt"_qs},
+                        d, &c.error) ||
+            !RunOpenssl({u"req"_qs, u"-x509"_qs, u"-key"_qs, u"srv.key"_qs, u"-subj"_qs, u"/CN=localhost"_qs,
+                         u"-days"_qs, u"2"_qs, u"-addext"_qs, u"subjectAltName=DNS:localhost,IP:127.0.0.1"_qs,
+                         u"-out"_qs, u"self.crt"_qs},
+                        d, &c.error) ||
+            !RunOpenssl({u"ca"_qs, u"-batch"_qs, u"-config"_qs, u"ca.cnf"_qs, u"-in"_qs, u"srv.csr"_qs,
+                         u"-startdate"_qs, u"20200101000000Z"_qs, u"-enddate"_qs, u"20200102000000Z"_qs,
+                         u"-extfile"_qs, u"ext.cnf"_qs, u"-notext"_qs, u"-out"_qs, u"expired.crt"_qs},
+                        d, &c.error))
+            return c;
+        c.otherHost = QSslCertificate(ReadAll(tree.abs(u"other.crt"_qs)));
+        c.selfSigned = QSslCertificate(ReadAll(tree.abs(u"self.crt"_qs)));
+        c.expired = QSslCertificate(ReadAll(tree.abs(u"expired.crt"_qs)));
         c.ca = QSslCertificate(ReadAll(tree.abs(u"ca.crt"_qs)));
         c.server = QSslCertificate(ReadAll(tree.abs(u"srv.crt"_qs)));
         c.serverKey = QSslKey(ReadAll(tree.abs(u"srv.key"_qs)), QSsl::Ec);
-        if (c.ca.isNull() || c.server.isNull() || c.serverKey.isNull())
+        if (c.ca.isNull() || c.server.isNull() || c.serverKey.isNull() || c.otherHost.isNull() ||
+            c.selfSigned.isNull() || c.expired.isNull())
             c.error = u"unreadable certificates"_qs;
         return c;
     }();
@@ -88,6 +118,12 @@ LoopbackHttps::LoopbackHttps() {
             Serve(s);
     });
     listening_ = !Certificates().server.isNull() && server_.listen(QHostAddress::LocalHost);
+}
+
+void LoopbackHttps::useCertificate(const QSslCertificate& certificate) {
+    QSslConfiguration conf = server_.sslConfiguration();
+    conf.setLocalCertificate(certificate);
+    server_.setSslConfiguration(conf);
 }
 
 QString LoopbackHttps::url(const QString& host, const QString& path) const {
@@ -119,11 +155,27 @@ void LoopbackHttps::Serve(QTcpSocket* s) {
 }
 
 void LoopbackHttps::Answer(QTcpSocket* s, const Reply& r) {
+    if (!r.raw.isEmpty() && !r.endless) {
+        s->write(r.raw);
+        s->flush();
+        if (r.reset) {
+            // Let the bytes leave, then reset the connection.
+            QTimer::singleShot(100, s, [s] {
+                const linger now{1, 0};
+                ::setsockopt(int(s->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+                s->abort();
+            });
+        } else {
+            s->disconnectFromHost();
+        }
+        return;
+    }
     QByteArray head = "HTTP/1.1 " + r.status + "\r\nContent-Type: text/plain; charset=utf-8\r\n";
     if (!r.location.isEmpty()) head += "Location: " + r.location + "\r\n";
     if (r.endless) {
-        // The body ends only when the client closes the connection.
-        s->write(head + "Connection: close\r\n\r\n" + r.body);
+        // The body ends only when the client closes the connection; a raw
+        // start stands in for the head.
+        s->write((r.raw.isEmpty() ? head + "Connection: close\r\n\r\n" : r.raw) + r.body);
         auto* tls = qobject_cast<QSslSocket*>(s);
         auto* pump = new QTimer(s);
         QObject::connect(pump, &QTimer::timeout, s, [s, tls, body = r.body] {

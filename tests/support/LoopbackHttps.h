@@ -18,6 +18,9 @@ namespace testsupport {
 // 127.0.0.1 signed by it, made with the openssl tool once per test program.
 struct TestCertificates {
     QSslCertificate ca, server;
+    // With the server's key, each refused for its own reason: signed by the
+    // authority for another host, signed by itself, out of date.
+    QSslCertificate otherHost, selfSigned, expired;
     QSslKey serverKey;
     QString error; // why they could not be made
 };
@@ -39,6 +42,8 @@ public:
         bool silent = false;  // keeps the connection open without a word
         int delayMs = 0;      // waits that long before answering
         bool endless = false; // sends the body again and again, with no length
+        QByteArray raw = {};  // sent as it is in place of a built answer
+        bool reset = false;   // cuts the connection off after the answer, unclosed
     };
 
     LoopbackHttps();
@@ -50,6 +55,8 @@ public:
     QString hostAndPort() const;
 
     void set(const QByteArray& path, const Reply& reply) { replies_.insert(path, reply); }
+    // Shows this certificate (made for the server's key) from now on.
+    void useCertificate(const QSslCertificate& certificate);
 
     int requests = 0;
     QList<QByteArray> paths; // every request's path, in order
