@@ -149,8 +149,9 @@ public:
             if (list_->ColumnTypeAt(c) == MultiColumnList::TypeCheckBox && role == Qt::DisplayRole)
                 return QVariant();
             const QString text = source_->Text(row, c);
-            // The cell keeps the bytes of a name that is not UTF-8; it shows U+FFFD.
-            return role == Qt::DisplayRole ? NameBytes::Shown(text) : text;
+            // The cell keeps the bytes of a name that is not UTF-8; it shows
+            // U+FFFD, and a control character as its symbol.
+            return role == Qt::DisplayRole ? NameBytes::ShownAsName(text) : text;
         }
         case Qt::FontRole:
             if (source_->Italic(row, c)) {

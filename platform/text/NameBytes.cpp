@@ -140,6 +140,17 @@ QString NameBytes::Shown(const QString& text) {
     return out;
 }
 
+QString NameBytes::ShownAsName(const QString& text) {
+    QString out = Shown(text);
+    for (QChar& c : out) {
+        if (c.unicode() < 0x20)
+            c = QChar(char16_t(0x2400 + c.unicode()));
+        else if (c.unicode() == 0x7F)
+            c = QChar(char16_t(0x2421));
+    }
+    return out;
+}
+
 QString NameBytes::Canonical(const QString& text) {
     if (!CarriesBytes(text)) return text;
     const std::optional<QByteArray> bytes = Bytes(text);

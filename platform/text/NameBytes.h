@@ -23,6 +23,10 @@ public:
     // The text as it shows: each carried byte, and any other lone surrogate,
     // as U+FFFD.
     static QString Shown(const QString& text);
+    // The text as a name shows among others: as Shown, each control
+    // character as its symbol (U+2400 + code, U+2421 for DEL), so that a
+    // carriage return or a line feed never makes it read as another name.
+    static QString ShownAsName(const QString& text);
     // The text as its bytes read back: carried bytes that together form a
     // character become that character, so that two texts of the same bytes
     // are one text. A text that makes no bytes stays as it is.

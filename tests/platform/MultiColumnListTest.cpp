@@ -764,3 +764,20 @@ TEST_F(ListFixture, CellsChangedWhilePacedReachTheViewBeforeThePaint) {
 }
 
 } // namespace
+
+// A name's control characters are shown, never acted on: "Icon" with its
+// carriage return, or a name cut by a line feed, must not show as the name
+// beside it. The cell keeps its text.
+TEST_F(ListFixture, ControlCharactersInANameShowAsSymbols) {
+    const QStringList pairs[] = {{"Icon\r", "Icon"}, {"photo.jpg\n.txt", "photo.jpg"}, {"a\tb", "a b"}};
+    for (const QStringList& pair : pairs) {
+        list->RemoveAllRows();
+        fill(pair);
+        QApplication::processEvents();
+        const auto cell = [&](int row) {
+            return view()->viewport()->grab(view()->visualRect(view()->model()->index(row, 3))).toImage();
+        };
+        EXPECT_NE(cell(0), cell(1)) << pair[0].toStdString();
+        EXPECT_EQ(list->CellTextAt(0, 3), pair[0]);
+    }
+}
