@@ -54,6 +54,12 @@ qint64 RenameLoopMs(const std::vector<QByteArray>& paths, const QByteArray& pref
 
 } // namespace
 
+// The apply pass's runs of the timer, apart, so that a profiler can count
+// them alone (valgrind --tool=callgrind --toggle-collect=ApplySlice).
+extern "C" __attribute__((noinline)) void ApplySlice(WinMain* w, platform::EventTimer* timer) {
+    w->TimerTrait_Action(*timer);
+}
+
 int main(int argc, char** argv) {
     QuietStart start; // a summary box is answered at once
     QApplication app(argc, argv);
@@ -85,11 +91,15 @@ int main(int argc, char** argv) {
     platform::EventTimer* timer = w->TimerTrait();
     qint64 longestRun = 0, lastRun = 0, inRuns = 0;
     double userInRuns = 0, systemInRuns = 0;
-    timer->SetAction([w, timer, &longestRun, &lastRun, &inRuns, &userInRuns, &systemInRuns] {
+    bool applying = false;
+    timer->SetAction([w, timer, &applying, &longestRun, &lastRun, &inRuns, &userInRuns, &systemInRuns] {
         QElapsedTimer run;
         run.start();
         const CpuTimes before = ThreadCpu();
-        w->TimerTrait_Action(*timer);
+        if (applying)
+            ApplySlice(w, timer);
+        else
+            w->TimerTrait_Action(*timer);
         const CpuTimes after = ThreadCpu();
         userInRuns += after.user - before.user;
         systemInRuns += after.system - before.system;
@@ -128,6 +138,7 @@ int main(int argc, char** argv) {
     // them by chance.
     ::sync();
     probe.start();
+    applying = true;
     t.restart();
     w->ActButtTraiter();
     WaitFor(app, passDone);

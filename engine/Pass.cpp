@@ -19,7 +19,7 @@ namespace {
 
 // The folder part and the name of a native path ("/a/b" gives "/a" and "b").
 std::pair<QByteArray, QByteArray> Split(const QByteArray& path) {
-    const qsizetype slash = path.lastIndexOf('/');
+    const qsizetype slash = FileItem::LastSlash(path);
     return {slash == 0 ? QByteArray("/") : path.left(slash), path.mid(slash + 1)};
 }
 
@@ -92,7 +92,7 @@ FolderLooks::Folder& FolderLooks::FolderOf(const QByteArray& path, const FileIte
 
 FolderLooks::Folder& FolderLooks::FolderOfItem(const FileItem& item) {
     const QByteArray& path = item.NativePathBytes();
-    const qsizetype slash = path.lastIndexOf('/');
+    const qsizetype slash = FileItem::LastSlash(path);
     // Rows of one folder follow each other: their folder is the last one.
     if (last_ && last_->handle && lastPath_.size() == qMax(slash, qsizetype(1)) && path.startsWith(lastPath_))
         return *last_;
@@ -101,7 +101,7 @@ FolderLooks::Folder& FolderLooks::FolderOfItem(const FileItem& item) {
 
 platform::FolderHandle::Entry FolderLooks::Look(const FileItem& item) {
     const QByteArray& path = item.NativePathBytes();
-    const qsizetype slash = path.lastIndexOf('/');
+    const qsizetype slash = FileItem::LastSlash(path);
     // The name is the path's end, already closed by its NUL.
     return FolderOfItem(item).handle->Look(
         QByteArray::fromRawData(path.constData() + slash + 1, path.size() - slash - 1));
@@ -127,7 +127,7 @@ FolderLooks::Folder& FolderLooks::ListedFolderOf(const FileItem& item) {
 bool FolderLooks::OwnNameInOtherCase(const FileItem& item, const QByteArray& name) {
     const Folder& f = ListedFolderOf(item);
     const QByteArray& path = item.NativePathBytes();
-    return FileItem::OnlyCaseDiffers(path.mid(path.lastIndexOf('/') + 1), name) &&
+    return FileItem::OnlyCaseDiffers(path.mid(FileItem::LastSlash(path) + 1), name) &&
            !std::binary_search(f.names.begin(), f.names.end(), name);
 }
 
@@ -142,7 +142,7 @@ bool FolderLooks::Taken(const FileItem& item, const QString& name, const platfor
     // The item itself is no conflict under its own name in another case
     // only: another name of the same file (a hard link) holds its place.
     const QByteArray& path = item.NativePathBytes();
-    const QByteArray ownName = path.mid(path.lastIndexOf('/') + 1);
+    const QByteArray ownName = path.mid(FileItem::LastSlash(path) + 1);
     const bool caseOnly = FileItem::OnlyCaseDiffers(ownName, *bytes);
     return listed ? !(other == own && (caseOnly || ownName == *bytes)) : !(other == own || caseOnly);
 }

@@ -302,7 +302,7 @@ void WinMain::ProcessRow(MultiColumnList& listRef, int32_t r) {
     const bool locked = pass_.seen.locked;
     // Invisible: the name begins with ".".
     const QByteArray& path = item.NativePathBytes();
-    const bool invisible = path.size() > 1 && path.at(path.lastIndexOf('/') + 1) == '.';
+    const bool invisible = path.size() > 1 && path.at(FileItem::LastSlash(path) + 1) == '.';
     if (!DrapTraitFich) {
         const QString name = item.Name();
         FileListRow value;

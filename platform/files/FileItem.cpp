@@ -66,7 +66,7 @@ QByteArray CleanPath(const QByteArray& in) {
 }
 
 QByteArray ParentPath(const QByteArray& path) {
-    const qsizetype slash = path.lastIndexOf('/');
+    const qsizetype slash = FileItem::LastSlash(path);
     return slash <= 0 ? QByteArray("/") : path.left(slash);
 }
 
@@ -404,12 +404,12 @@ bool FileItem::Visible() const {
 QByteArray FileItem::NativeName() const {
     RequireItem();
     if (path_ == "/") return path_;
-    return path_.mid(path_.lastIndexOf('/') + 1);
+    return path_.mid(LastSlash(path_) + 1);
 }
 
 bool FileItem::NameIs(const QString& text) const {
     RequireItem();
-    const qsizetype slash = path_.lastIndexOf('/');
+    const qsizetype slash = LastSlash(path_);
     const QByteArrayView name = QByteArrayView(path_).sliced(slash + 1);
     if (path_ == "/" || std::any_of(name.begin(), name.end(), [](char c) { return uchar(c) >= 0x80; }))
         return Name() == text;
@@ -420,7 +420,7 @@ QString FileItem::Name() const {
     RequireItem();
     if (path_ == "/") return QStringLiteral("/");
     // The name is the path's end: read in place.
-    const qsizetype slash = path_.lastIndexOf('/');
+    const qsizetype slash = LastSlash(path_);
     return NameBytes::Text(QByteArray::fromRawData(path_.constData() + slash + 1, path_.size() - slash - 1));
 }
 
@@ -489,7 +489,7 @@ void FileItem::SetNativeName(const QByteArray& name) {
 
 void FileItem::SetName(const QString& name, const FolderHandle& folder, const OwnNameTest& ownName) {
     RequireItem();
-    const qsizetype slash = path_.lastIndexOf('/');
+    const qsizetype slash = LastSlash(path_);
     const QByteArray& held = folder.Item().NativePathBytes();
     // Another folder than the path's, or the root's own children: the rename
     // by path says what it does then.
@@ -541,9 +541,12 @@ void FileItem::RenameTo(const QByteArray& newPath, const OwnNameTest& ownName) {
 }
 
 void FileItem::RenameIn(int folder, const QByteArray& newPath, const OwnNameTest& ownName) {
-    // Names in the folder open as folder, or whole paths with AT_FDCWD.
+    // Names in the folder open as folder, or whole paths with AT_FDCWD. A
+    // name is read in place: it ends the path, so its NUL is there.
     const auto place = [folder](const QByteArray& path) {
-        return folder == AT_FDCWD ? path : path.mid(path.lastIndexOf('/') + 1);
+        if (folder == AT_FDCWD) return path;
+        const qsizetype slash = LastSlash(path);
+        return QByteArray::fromRawData(path.constData() + slash + 1, path.size() - slash - 1);
     };
     const QByteArray from = place(path_), to = place(newPath);
     int err = RenameNoReplaceAt(folder, from, to);

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -78,6 +79,12 @@ public:
     static void CountFolderRead();
     // Two names that differ, in letter case only.
     static bool OnlyCaseDiffers(const QByteArray& a, const QByteArray& b);
+    // Where a path's last "/" stands, -1 for none: a pass asks it several
+    // times per row, and Qt's own search walks a byte at a time.
+    static qsizetype LastSlash(QByteArrayView path) {
+        const void* at = path.isEmpty() ? nullptr : ::memrchr(path.data(), '/', size_t(path.size()));
+        return at ? static_cast<const char*>(at) - path.data() : -1;
+    }
     bool Visible() const; // the name does not begin with "."
 
     // The root's name is "/".
