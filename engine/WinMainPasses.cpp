@@ -291,10 +291,11 @@ void WinMain::ProcessRow(MultiColumnList& listRef, int32_t r) {
         DrapThrAlerte = true;
         return;
     }
-    if (list->CellItalicAt(r, ColPath)) list->SetCellItalicAt(r, ColPath, false);
-    const FileListRow::Kind kind = sliceStore_ && list->Source() == sliceStore_
-                                       ? sliceStore_->KindAt(r)
-                                       : FileListRow::KindOfCell(list->CellTextAt(r, ColExt));
+    const FileListStore* store = list->Source() == sliceStore_ ? sliceStore_ : nullptr;
+    if (store ? store->Italic(r, ColPath) : list->CellItalicAt(r, ColPath))
+        list->SetCellItalicAt(r, ColPath, false);
+    const FileListRow::Kind kind =
+        store ? store->KindAt(r) : FileListRow::KindOfCell(list->CellTextAt(r, ColExt));
     const bool folder = kind == FileListRow::Kind::Folder;
     const bool alias = kind == FileListRow::Kind::Alias || kind == FileListRow::Kind::DeadAlias;
     // The lock and the visibility as the item has them now, not as a cell
@@ -447,7 +448,11 @@ bool WinMain::ApplyIntoRow(MultiColumnList& listRef, FileItem& item, bool isFold
     FileListRow value;
     value.kind = isFolder ? FileListRow::Kind::Folder : FileListRow::Kind::File;
     value.locked = isLocked;
-    value.newName = list->CellTextAt(listRow, ColNewName);
+    // Read where the pass's slice holds the rows, without the list's checks.
+    value.newName =
+        sliceStore_ && list->Source() == sliceStore_ && listRow >= 0 && listRow < sliceStore_->Count()
+            ? sliceStore_->Text(listRow, ColNewName)
+            : list->CellTextAt(listRow, ColNewName);
     std::optional<engine::PassSettings> fresh;
     const engine::PassSettings& settings =
         pass_.settings ? *pass_.settings : fresh.emplace(CurrentPassSettings());

@@ -1,5 +1,6 @@
 #include "mainwindow/FileListStore.h"
 
+#include "platform/files/FileItem.h"
 #include "platform/text/NameBytes.h"
 
 #include <algorithm>
@@ -522,9 +523,9 @@ struct PathParts {
             marked = path + '/';
             full = marked;
         }
-        qsizetype cut = full.size() - 2;
-        while (cut >= 0 && full[cut] != '/')
-            --cut;
+        // The last "/" before the name (a folder's mark ends the path).
+        const qsizetype cut =
+            full.size() > 1 ? platform::FileItem::LastSlash(full.first(full.size() - 1)) : -1;
         folder = full.first(cut + 1);
         name = full.sliced(cut + 1);
     }

@@ -4,7 +4,9 @@
 // test costs the same whatever the number of rows, and every writer goes
 // through Set, so the index never falls out of step. Set only notes the slot:
 // the index takes the slots noted in a batch, before any question is
-// answered, where the places wanted can be fetched ahead.
+// answered, where the places wanted can be fetched ahead; when many slots are
+// written between two questions (a pass renaming its rows), the index is
+// made again once, at the next question.
 #include <QByteArray>
 #include <QHashFunctions>
 #include <QHashSeed>
@@ -43,15 +45,28 @@ public:
     }
     void Set(qsizetype k, const QByteArray& path) {
         const size_t at = size_t(k);
+        if (noted_.size() < size_t(slots_.size())) noted_.resize(size_t(slots_.size()));
+        if (stale_) {
+            // Hashed and indexed when the index is made again.
+            noted_[at] = true;
+            slots_[k] = path;
+            return;
+        }
         // A slot noted already keeps the place it is indexed at.
-        if (at >= noted_.size() || !noted_[at]) {
-            if (noted_.size() < size_t(slots_.size())) noted_.resize(size_t(slots_.size()));
+        if (!noted_[at]) {
             noted_[at] = true;
             pending_.push_back({hashes_[at], uint32_t(k), !slots_.at(k).isEmpty()});
         }
         slots_[k] = path;
         hashes_[at] = HashOf(path);
-        if (pending_.size() >= kBatch) settle();
+        if (pending_.size() >= kBatch) {
+            takePending();
+            // Most slots written before the next question (a pass renaming
+            // its rows): the index is made again once, when asked, rather
+            // than moved slot by slot.
+            written_ += kBatch;
+            if (written_ >= size_t(slots_.size()) / 8) stale_ = true;
+        }
     }
     // Drops the slots from n on, or adds empty ones up to n.
     void Resize(qsizetype n) {
@@ -72,6 +87,8 @@ public:
         grow(size_t(n));
     }
     void Clear() {
+        stale_ = false;
+        written_ = 0;
         pending_.clear();
         std::vector<bool>().swap(noted_);
         slots_ = QList<QByteArray>();
@@ -116,11 +133,18 @@ public:
     }
 
 private:
-    // The index takes the slots noted since it last did; the answers are the
-    // same before and after, so a question may ask it.
+    // The index takes the slots written since it last did; the answers are
+    // the same before and after, so a question may ask it.
     void settle() const {
-        if (pending_.empty()) return;
         auto* self = const_cast<UpathTable*>(this);
+        self->written_ = 0;
+        if (stale_)
+            self->rebuild();
+        else
+            self->takePending();
+    }
+    void takePending() {
+        if (pending_.empty()) return;
         const size_t n = pending_.size();
         // The places each slot leaves, fetched a few slots ahead.
         constexpr size_t kAhead = 8;
@@ -133,7 +157,7 @@ private:
         for (size_t i = 0; i < n; ++i) {
             fetchOld(i + kAhead);
             const Noted& p = pending_[i];
-            if (p.indexed) self->unindexAt(p.slot, p.hash);
+            if (p.indexed) unindexAt(p.slot, p.hash);
         }
         // Then the places they take.
         auto fetchNew = [&](size_t i) {
@@ -145,10 +169,34 @@ private:
         for (size_t i = 0; i < n; ++i) {
             fetchNew(i + kAhead);
             const uint32_t k = pending_[i].slot;
-            self->noted_[k] = false;
-            self->index(k);
+            noted_[k] = false;
+            index(k);
         }
-        self->pending_.clear();
+        pending_.clear();
+    }
+
+    // The slots written while stale hashed, and every slot placed anew.
+    void rebuild() {
+        stale_ = false;
+        const size_t n = size_t(slots_.size());
+        for (size_t k = 0; k < noted_.size() && k < n; ++k)
+            if (noted_[k]) {
+                noted_[k] = false;
+                hashes_[k] = HashOf(slots_.at(qsizetype(k)));
+            }
+        std::fill(entries_.begin(), entries_.end(), Entry());
+        used_ = 0;
+        size_t held = 0;
+        for (const QByteArray& p : slots_)
+            held += p.isEmpty() ? 0 : 1;
+        grow(held);
+        // Each place fetched a few slots ahead.
+        constexpr size_t kAhead = 8;
+        const size_t mask = entries_.size() - 1;
+        for (size_t k = 0; k < n; ++k) {
+            if (k + kAhead < n) __builtin_prefetch(&entries_[hashes_[k + kAhead] & mask]);
+            index(qsizetype(k));
+        }
     }
 
     // Enough slots noted to be worth a batch, few enough to hold no one up.
@@ -223,5 +271,8 @@ private:
     std::vector<Entry> entries_;
     size_t used_ = 0;
     std::vector<Noted> pending_; // slots written, not yet in the index as they are now
-    std::vector<bool> noted_;    // by slot: in pending_
+    std::vector<bool> noted_;    // by slot: in pending_, or its hash not made while stale
+    // The index no longer follows the slots: it is made again when asked.
+    bool stale_ = false;
+    size_t written_ = 0; // slots written since the last question
 };

@@ -17,6 +17,7 @@
 #include "support/FullDisk.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestSupport.h"
+#include "texts/Localisation.h"
 #include "util/Fncts.h"
 
 #include <QAbstractItemModel>
@@ -513,6 +514,42 @@ TEST_F(Passes, ACaseRuleOnAStickListsEachFolderOnce) {
     for (int i = 0; i < kFiles; ++i) {
         EXPECT_EQ(names[i], QStringLiteral("f%1.jpg").arg(i, 3, 10, QLatin1Char('0')));
         EXPECT_EQ(Content(stick + "/" + names[i]), QByteArray::number(i));
+    }
+}
+
+// After a pass, adding a renamed item again is refused as a duplicate, and
+// an item at a renamed row's old path is new: for a few rows and for a long
+// list whose rows were nearly all renamed.
+TEST_F(Passes, RenamedRowsAreDuplicatesUnderTheirNewPaths) {
+    Quietly([&] {
+        w->MemPrefix(QStringLiteral("r_"), -1);
+        w->CheckBoxPrefix()->SetValue(true);
+    });
+    for (const int files : {3, 1500}) {
+        SCOPED_TRACE(files);
+        const QString folder = tree.dir(QStringLiteral("d%1").arg(files));
+        QStringList paths;
+        for (int i = 0; i < files; ++i)
+            paths << tree.file(QStringLiteral("d%1/%2.txt").arg(files).arg(i, 4, 10, QLatin1Char('0')));
+        const int64_t before = list->RowCount();
+        drop(paths);
+        ASSERT_EQ(list->RowCount(), before + files);
+        Apply();
+        ASSERT_TRUE(responder.shown.isEmpty()) << messages().join('|').toStdString();
+        const QString name = QStringLiteral("%1.txt").arg(files - 1, 4, 10, QLatin1Char('0'));
+        const QString renamed = folder + QStringLiteral("/r_") + name;
+        EXPECT_EQ(column(1).count(renamed), 1);
+        ASSERT_TRUE(QFileInfo::exists(renamed)) << renamed.toStdString();
+        ASSERT_NE(renamed, paths.last());
+        // Back at the old path: a new item.
+        tree.file(QStringLiteral("d%1/").arg(files) + name);
+        drop({renamed, paths.last()});
+        EXPECT_EQ(list->RowCount(), before + files + 1);
+        EXPECT_EQ(column(1).count(renamed), 1);
+        EXPECT_EQ(column(1).count(paths.last()), 1);
+        ASSERT_EQ(responder.shown.size(), 1);
+        EXPECT_TRUE(responder.shown[0].message.startsWith(Localisation::Txt_CertainsFichEnDouble()));
+        responder.shown.clear();
     }
 }
 

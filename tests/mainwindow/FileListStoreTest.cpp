@@ -339,6 +339,32 @@ TEST(UpathTable, HoldsEachPathWhileASlotHoldsIt) {
     EXPECT_TRUE(t.AppendNew("/t/c"));
 }
 
+// A pass writes most slots before the next question (renamed, emptied, one
+// taking another's path): the index answers for the slots as they are then.
+TEST(UpathTable, AnswersAfterMostSlotsAreWrittenAtOnce) {
+    constexpr int n = 5000;
+    UpathTable t;
+    for (int k = 0; k < n; ++k)
+        t.Append("/t/f_" + QByteArray::number(k));
+    for (int k = 0; k < n; ++k)
+        if (k % 100 == 7)
+            t.Set(k, QByteArray());
+        else if (k != n - 1)
+            t.Set(k, "/t/R_f_" + QByteArray::number(k));
+    t.Set(n - 1, "/t/R_f_0"); // now held twice
+    for (int k = 0; k < n - 1; ++k) {
+        ASSERT_FALSE(t.Contains("/t/f_" + QByteArray::number(k))) << k;
+        ASSERT_EQ(t.Contains("/t/R_f_" + QByteArray::number(k)), k % 100 != 7) << k;
+    }
+    EXPECT_FALSE(t.AppendNew("/t/R_f_1"));
+    EXPECT_TRUE(t.AppendNew("/t/f_1"));
+    // Emptied once, the first of the two holders still holds the path.
+    t.Set(n - 1, QByteArray());
+    EXPECT_TRUE(t.Contains("/t/R_f_0"));
+    t.Set(0, QByteArray());
+    EXPECT_FALSE(t.Contains("/t/R_f_0"));
+}
+
 // Many writes in any order, slots holding one path or none, the index
 // growing and shrinking: it answers as the slots themselves do.
 TEST(UpathTable, AnswersAsTheSlotsDoAfterManyWrites) {
