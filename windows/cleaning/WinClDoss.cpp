@@ -533,7 +533,11 @@ WinClDoss::CleanOneFolder(const std::shared_ptr<const platform::FolderHandle>& f
         if (!identity.IsNull()) {
             if (cleaning::NameListed(TabNomsAeff, child.Name())) {
                 if (runConfirms_) {
-                    ThrConf = Fncts::AbsPath_f(child, true);
+                    // A folder's mark from what the listing saw: a path too
+                    // long to look at again still shows a folder as one.
+                    ThrConf = Fncts::AbsPath_f(child, false);
+                    if (identity.kind == ItemIdentity::Kind::Folder && !ThrConf.endsWith(u'/'))
+                        ThrConf += u'/';
                     // Nothing yields between the arming and the pause.
                     timerConfSupp_->SetRunMode(EventTimer::Mode::Single);
                     threadNettoi_->Pause();

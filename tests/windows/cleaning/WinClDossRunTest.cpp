@@ -28,8 +28,11 @@
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using platform::AlertDialog;
 using platform::DialogResponder;
@@ -391,6 +394,35 @@ TEST_F(CleaningRun, AVeryDeepTreeIsWalkedToTheBottom) {
     EXPECT_TRUE(Has(rel + "/b.txt"));
     EXPECT_FALSE(Has("x.junk"));
     EXPECT_EQ(ProblemBoxes(), 0);
+}
+
+// Deeper than a path can name: each match asked for as what it is, a folder
+// with its final "/", and removed.
+TEST_F(CleaningRun, ATreeDeeperThanAPathCanNameIsCleanedWithItsConfirmations) {
+    int fd = ::open(QFile::encodeName(tree.path()).constData(), O_RDONLY | O_DIRECTORY);
+    const QByteArray name(200, 'n');
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_EQ(::mkdirat(fd, name.constData(), 0755), 0);
+        const int next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+    }
+    ::close(::openat(fd, "a.junk", O_CREAT | O_WRONLY, 0644));
+    ASSERT_EQ(::mkdirat(fd, "x.junk", 0755), 0);
+    WinClDoss* w = Open({"a.junk", "x.junk"}, true);
+    responder.DefaultAnswer = {AlertDialog::Button::Action, FileItem()};
+    Run(w);
+    const QStringList asked = Asked();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked[0].endsWith(name + "/a.junk"));
+    EXPECT_TRUE(asked[1].endsWith(name + "/x.junk/"));
+    struct stat st;
+    EXPECT_NE(::fstatat(fd, "a.junk", &st, AT_SYMLINK_NOFOLLOW), 0);
+    EXPECT_NE(::fstatat(fd, "x.junk", &st, AT_SYMLINK_NOFOLLOW), 0);
+    ::close(fd);
+    EXPECT_EQ(ProblemBoxes(), 0);
+    // Too deep for the temporary folder's own removal.
+    EXPECT_FALSE(Fncts::RemoveFileOrFolder(FileItem::FromPath(tree.abs(QString(name))), false));
 }
 
 // The decided quit may destroy the window during a run: the walk ends there.
