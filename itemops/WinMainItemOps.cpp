@@ -468,10 +468,14 @@ void WinMain::EltsSelSupp() {
                     gone = !item.IsNull() && wentWithFolder(item, cell1);
                 } else if (Fncts::AbsPath_f(item, true) == cell1) {
                     // Only the item the row shows goes; a link goes as itself.
-                    if (item.IsFolder()) goneFolders.Add(cell1);
+                    const bool folderRow = item.IsFolder();
                     // Only the item the row was made for.
                     gone = !Fncts::RemoveFileOrFolder(item, IdentityOfSlot(k),
                                                       folders.value(folderPathOf(item)), false);
+                    // Rows inside went with it only where this folder was
+                    // emptied, not another one found in its place.
+                    if (folderRow && (gone || platform::ItemIdentity::Of(item) == IdentityOfSlot(k)))
+                        goneFolders.Add(cell1);
                 }
                 if (!gone) {
                     failed = true;

@@ -885,6 +885,28 @@ TEST_F(ItemOps, NothingIsDeletedThroughAMountPoint) {
     }
 }
 
+// A folder's row and a row inside it, the folder replaced while the box is
+// up: neither is deleted, and the inner row is no more taken for gone with
+// the folder than the folder's row is.
+TEST_F(ItemOps, ARowInsideAFolderReplacedWhileTheBoxIsUpStaysFailed) {
+    testsupport::TempTree outside;
+    const QString inner = tree.file("p/c.txt", "mine");
+    const QString folder = tree.abs("p");
+    drop({folder, inner});
+    responder.WhileShown = [&](const DialogResponder::Shown& s) {
+        if (s.message != L::Txt_SurEffEltsSel()) return;
+        ASSERT_TRUE(QDir().rename(folder, outside.abs("away")));
+        ASSERT_TRUE(QDir().mkdir(folder));
+    };
+    list->SelectAll();
+    responder.PushButton(AlertDialog::Button::Action);
+    w->EltsSelSupp();
+    responder.WhileShown = nullptr;
+    EXPECT_EQ(column(1), QStringList({folder + "/", inner}));
+    EXPECT_EQ(FileContent(outside.abs("away/c.txt")), "mine");
+    EXPECT_EQ(responder.shown.last().message, L::Txt_CertainsEltSelPb());
+}
+
 // A row's item replaced behind the program's back: the delete leaves both the
 // new item and the one moved off, and the row fails.
 TEST_F(ItemOps, ARowDeletesOnlyTheItemItWasMadeFor) {
