@@ -232,7 +232,10 @@ QString PrivateFolder() {
 QString ApplicationObject::InstanceKey() {
     if (!g_key.isEmpty()) return g_key;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (IsOwnPrivateFolder(runtime)) return runtime + QStringLiteral("/fr.Vesmark.Rebaptor.sock");
+    // A relative one is ignored, as the XDG rules say: it would name a folder
+    // of the current folder.
+    if (runtime.startsWith('/') && IsOwnPrivateFolder(runtime))
+        return runtime + QStringLiteral("/fr.Vesmark.Rebaptor.sock");
     const QString own = PrivateFolder();
     return own.isEmpty() ? QString() : own + QStringLiteral("/instance.sock");
 }

@@ -717,6 +717,23 @@ TEST(ApplicationObject, CloseRequestWaitsWhileAMainYieldDeliversEvents) {
     Reap();
 }
 
+// A relative runtime folder, which the XDG rules ignore, names a folder of
+// whatever folder the program was started from: neither the launch's lock nor
+// the socket goes there.
+TEST(ApplicationObject, ARelativeRuntimeFolderIsNotUsed) {
+    testsupport::TempTree t;
+    ASSERT_EQ(::chmod(QFile::encodeName(t.dir("here/run")).constData(), 0700), 0);
+    t.dir("tmp");
+    testsupport::EnvGuard env;
+    env.set("XDG_RUNTIME_DIR", "run");
+    env.set("TMPDIR", QFile::encodeName(t.abs("tmp")));
+    const QString was = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(t.abs("here")));
+    const QString key = ApplicationObject::InstanceKey();
+    QDir::setCurrent(was);
+    EXPECT_TRUE(key.startsWith(t.abs("tmp") + "/")) << key.toStdString();
+}
+
 // A second end signal while the main thread is held outside the event loop
 // (a disk that hangs): the process still ends by that signal, soon.
 TEST(ApplicationObject, ASecondSignalEndsAMainThreadHeldOutsideTheEventLoop) {
