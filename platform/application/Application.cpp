@@ -188,7 +188,12 @@ QList<QByteArray> ApplicationObject::DocumentPaths(int argc, char** argv) {
                        .hasMatch()) {
             continue; // another kind of URL names no item
         }
-        if (!a.startsWith('/')) a = cwd + (cwd.endsWith('/') ? "" : "/") + a;
+        if (!a.startsWith('/')) {
+            // Without a current folder (removed meanwhile) it names no item;
+            // read from the root it would name another.
+            if (!cwd.startsWith('/')) continue;
+            a = cwd + (cwd.endsWith('/') ? "" : "/") + a;
+        }
         out << a;
     }
     return out;

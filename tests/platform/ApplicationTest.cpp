@@ -218,6 +218,11 @@ TEST(SecondLaunchChild, Launch) {
     for (QByteArray& a : args)
         argv.push_back(a.data());
     ApplicationObject::SetInstanceKey(qEnvironmentVariable("RB_LAUNCH_KEY"));
+    // Asked to: launched from a folder removed meanwhile.
+    const QByteArray gone = qgetenv("RB_LAUNCH_FROM_REMOVED");
+    if (!gone.isEmpty()) {
+        ASSERT_TRUE(::chdir(gone.constData()) == 0 && ::rmdir(gone.constData()) == 0);
+    }
     TestApp launch;
     const bool running = launch.Start(int(argv.size()), argv.data(), {});
     // Asked to stay: runs that long, then says how many items it was given.
@@ -852,4 +857,23 @@ TEST(ApplicationObject, AFloodOfConnectionsKeptOpenLeavesTheHandOverWorking) {
         flood.waitForFinished(5000);
     }
     ApplicationObject::SetInstanceKey(QString());
+}
+
+// A launch from a folder removed meanwhile (a terminal left in it) has no
+// current folder: a relative name there names no item, where it was read from
+// the root and opened another item, "/etc" for "etc".
+TEST(ApplicationObject, ARelativeNameWithoutACurrentFolderNamesNoItem) {
+    testsupport::TempTree t;
+    t.file("item", "x");
+    const QString gone = t.dir("gone");
+    // The name as seen from the root: the item itself, were it read from there.
+    const QByteArray fromRoot = QFile::encodeName(t.abs("item")).mid(1);
+    testsupport::EnvGuard env;
+    env.set("RB_LAUNCH_FROM_REMOVED", QFile::encodeName(gone));
+    QProcess launch;
+    StartSecondLaunch(launch, t.abs("instance.sock"), {fromRoot}, t, 500);
+    ASSERT_TRUE(PumpUntil([&] { return launch.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_EQ(launch.exitCode(), 2) << launch.readAllStandardError().toStdString();
+    const QByteArray given = launch.readAllStandardOutput();
+    EXPECT_TRUE(given.endsWith("\n0\n")) << given.toStdString(); // how many items it was given
 }
