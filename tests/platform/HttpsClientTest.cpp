@@ -85,18 +85,35 @@ TEST_F(HttpsClientTest, StatusOutside2xxIsAnError) {
     EXPECT_EQ(QString::number(outcome.errorNumber) + u" "_qs + outcome.message, u"404 Not Found");
 }
 
+// A server silent after the request, or a peer that takes the connection and
+// never begins TLS (a captive portal), ends at the time-out.
 TEST_F(HttpsClientTest, SilentServerTimesOut) {
-    QElapsedTimer t;
-    t.start();
-    trusting.Send(u"Get"_qs, server.url(u"localhost"_qs, u"/silent"_qs), 1);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return outcome.done(); }, 15000));
-    EXPECT_EQ(outcome.errors, 1);
-    EXPECT_EQ(outcome.errorNumber, HttpsClient::TimeoutError);
-    EXPECT_GE(t.elapsed(), 900);
-    EXPECT_LT(t.elapsed(), 5000);
+    QTcpServer mute;
+    ASSERT_TRUE(mute.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket*> held;
+    QObject::connect(&mute, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* s = mute.nextPendingConnection())
+            held << s;
+    });
+    const QString urls[] = {server.url(u"localhost"_qs, u"/silent"_qs),
+                            u"https://localhost:"_qs + QString::number(mute.serverPort()) + u"/x"_qs};
+    for (const QString& url : urls) {
+        SCOPED_TRACE(url.toStdString());
+        outcome = Outcome();
+        outcome.Watch(trusting);
+        QElapsedTimer t;
+        t.start();
+        trusting.Send(u"Get"_qs, url, 1);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return outcome.done(); }, 15000));
+        EXPECT_EQ(outcome.errors, 1);
+        EXPECT_EQ(outcome.errorNumber, HttpsClient::TimeoutError);
+        EXPECT_GE(t.elapsed(), 900);
+        EXPECT_LT(t.elapsed(), 5000);
+        testsupport::PumpFor(200); // nothing more arrives
+        EXPECT_EQ(outcome.errors + outcome.contents, 1);
+    }
     EXPECT_EQ(server.requests, 1);
-    testsupport::PumpFor(200); // nothing more arrives
-    EXPECT_EQ(outcome.errors + outcome.contents, 1);
+    EXPECT_EQ(held.size(), 1);
 }
 
 // A reply is read up to 64 KiB: one longer, announced or endless, fails
