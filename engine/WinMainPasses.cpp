@@ -367,11 +367,13 @@ void WinMain::FinTimerTrait() {
     }
 
     if (stopped || EltsDrop.empty()) {
-        LeaveBusyState();
+        // What waited for the pass goes before the idle state comes back: an
+        // item opened at one of its yields belongs to a collection of its own.
         if (stopped) {
             Fncts::ArretUrg = false;
             EltsDrop.clear();
         }
+        LeaveBusyState();
         return;
     }
     // Items that arrived meanwhile: busy again at once, and the adding run

@@ -211,4 +211,26 @@ TEST_F(BusyInput, AnItemOpenedWhileTheIdleStateIsShownLeavesEveryControlBusy) {
     EXPECT_TRUE(w->PushButtResetReg()->Enabled());
 }
 
+// A pass stopped: its end leaves the busy state with yields, and an item
+// opened with the program at one of them starts a collection of its own.
+// The stop discards only what waited for the pass, never that item.
+TEST_F(BusyInput, AnItemOpenedAsAStoppedPassEndsIsStillAdded) {
+    const QString a = tree.file("a.txt");
+    drop({a});
+    const QString opened = tree.file("b.txt");
+    bool stopped = false, handedOver = false;
+    platform::SetYieldProbeForTests([&] {
+        if (!stopped || handedOver || WorkerThread::Current() || app.TraitEnCours || !Fncts::DrapMenu) return;
+        handedOver = true;
+        EXPECT_TRUE(app.Event_DocumentOpened(FileItem::FromPath(opened)));
+    });
+    w->ChangeReglage();
+    ASSERT_TRUE(app.TraitEnCours);
+    Fncts::ArretUrg = stopped = true; // the stop button
+    ASSERT_TRUE(PumpUntil([&] { return idle() && !app.TraitEnCours && Fncts::DrapMenu; }, 20000));
+    platform::SetYieldProbeForTests({});
+    ASSERT_TRUE(handedOver);
+    EXPECT_EQ(column(FileListRow::ColPath), QStringList({a, opened}));
+}
+
 } // namespace
