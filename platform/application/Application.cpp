@@ -176,12 +176,7 @@ QList<QByteArray> ApplicationObject::DocumentPaths(int argc, char** argv) {
         QByteArray a(argv[i]);
         if (a.isEmpty() || a.startsWith('-')) continue;
         if (a.startsWith("file://")) {
-            // A byte past ASCII in the address is one of the path's: as a
-            // Latin-1 letter it would name another file.
-            QByteArray encoded;
-            for (const char c : a)
-                encoded += uchar(c) < 0x80 ? QByteArray(1, c) : '%' + QByteArray(1, c).toHex().toUpper();
-            a = FileItem::NativePathOfUrl(QUrl(QString::fromLatin1(encoded), QUrl::StrictMode));
+            a = FileItem::NativePathOfUrlBytes(a, true);
             if (a.isEmpty()) continue;
         } else if (QRegularExpression(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"))
                        .match(QString::fromLatin1(a))

@@ -14,8 +14,18 @@ DropItems DropItems::FromMime(const QMimeData* mime) {
     QList<QByteArray> paths;
     int64_t others = 0;
     if (!mime || !mime->hasUrls()) return DropItems();
-    for (const QUrl& u : mime->urls()) {
-        QByteArray p = FileItem::NativePathOfUrl(u);
+    // The list read as bytes: a source that leaves a name's bytes unencoded
+    // still names that item.
+    QList<QByteArray> urls;
+    for (QByteArray line : mime->data(QStringLiteral("text/uri-list")).split('\n')) {
+        if (line.endsWith('\r')) line.chop(1);
+        if (!line.isEmpty() && !line.startsWith('#')) urls << line;
+    }
+    if (urls.isEmpty())
+        for (const QUrl& u : mime->urls())
+            urls << u.toEncoded();
+    for (const QByteArray& u : urls) {
+        QByteArray p = FileItem::NativePathOfUrlBytes(u, false);
         if (p.isEmpty()) {
             ++others;
             continue;

@@ -364,6 +364,15 @@ QByteArray FileItem::NativePathOfUrl(const QUrl& url) {
     return path.startsWith('/') ? path : QByteArray();
 }
 
+QByteArray FileItem::NativePathOfUrlBytes(const QByteArray& url, bool strict) {
+    QByteArray encoded;
+    encoded.reserve(url.size());
+    for (const char c : url)
+        encoded += uchar(c) < 0x80 ? QByteArray(1, c) : '%' + QByteArray(1, c).toHex().toUpper();
+    return NativePathOfUrl(
+        QUrl(QString::fromLatin1(encoded), strict ? QUrl::StrictMode : QUrl::TolerantMode));
+}
+
 void FileItem::RequireItem() const {
     if (IsNull()) throw FileError(EINVAL, QStringLiteral("Aucun élément"));
 }

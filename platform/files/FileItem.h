@@ -53,6 +53,10 @@ public:
     // The path's bytes that a file URL of this machine (no host, "localhost"
     // or this machine's name) names; empty for any other URL.
     static QByteArray NativePathOfUrl(const QUrl& url);
+    // The same for a URL given as bytes (a command line's, a drag's list),
+    // read strictly or tolerantly: a byte past ASCII is the path's own, never
+    // a letter that would name another item.
+    static QByteArray NativePathOfUrlBytes(const QByteArray& url, bool strict);
 
     bool IsNull() const { return path_.isEmpty(); }
     bool operator==(const FileItem& o) const { return path_ == o.path_; }

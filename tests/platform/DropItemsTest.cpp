@@ -41,3 +41,30 @@ TEST(DropItems, OnlyThisMachinesFilesAreItems) {
         }
     }
 }
+
+// A drag from another program, as the window system hands it over: its list
+// read as bytes on demand.
+class ForeignDrag : public QMimeData {
+public:
+    explicit ForeignDrag(const QByteArray& list) : list_(list) {}
+    QStringList formats() const override { return {"text/uri-list"}; }
+    bool hasFormat(const QString& mime) const override { return mime == "text/uri-list"; }
+
+protected:
+    QVariant retrieveData(const QString& mime, QMetaType) const override {
+        return mime == "text/uri-list" ? QVariant(list_) : QVariant();
+    }
+
+private:
+    QByteArray list_;
+};
+
+// A drag source that puts a name's bytes in its list unencoded: a byte past
+// ASCII is the path's own, never the replacement mark's, which would name
+// another item. Comments and blank lines name none.
+TEST(DropItems, BytesLeftUnencodedInTheListAreThePathsOwn) {
+    const ForeignDrag mime("# a comment\r\nfile:///tmp/caf\xE9\r\n\r\nfile:///tmp/caf\xC3\xA9%20x\r\n"
+                           "file:///tmp/a%0Ab\r\n");
+    EXPECT_EQ(DropItems::FromMime(&mime).NativePaths(),
+              QList<QByteArray>({"/tmp/caf\xE9", "/tmp/caf\xC3\xA9 x", "/tmp/a\nb"}));
+}
