@@ -195,7 +195,9 @@ void WinMain::InfoSha(bool information) {
             if (TraiterLigne(r.item, r.name, r.folderRow, r.aliasRow, r.locked, r.invisible, int32_t(i)))
                 Beep();
         }
-        const QString message = L::InfoF_Nom() + Fncts::Naff(r.name, true, true);
+        // A name that holds a line end stays on its line.
+        const QString message =
+            L::InfoF_Nom() + platform::NameBytes::OneLine(Fncts::Naff(r.name, true, true));
         int answer = 0;
         if (information) {
             QStringList lines{message};
@@ -300,7 +302,8 @@ void WinMain::CreerFichTxtSha() {
         const FileItem item = TakingPart(*this, i);
         if (item.IsNull() || item.IsFolder()) continue;
         const QString base = list->CellTextAt(i, ColBase);
-        const QString fullName = base + list->CellTextAt(i, ColExt);
+        // As the report names it: one line whatever the name holds.
+        const QString fullName = platform::NameBytes::OneLine(base + list->CellTextAt(i, ColExt));
         // A name that cannot be a file's, or the mark of a row without one.
         if (!itemrules::BaseAccepted(base)) {
             entries.push_back(itemrules::code::BadName + fullName);

@@ -329,6 +329,32 @@ TEST_F(ItemOps, ChecksumCopiedWithANameThatHoldsALineEndStaysOneLine) {
     ::unlink(path.constData());
 }
 
+// The information box and the checksum files' report name a row whose name
+// holds a line end on one line: the next line never reads as another item.
+TEST_F(ItemOps, BoxesNameARowOnOneLine) {
+    const QByteArray dir = QFile::encodeName(tree.dir("i"));
+    const QByteArray path = dir + "/x.a\nb";
+    const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_EQ(::write(fd, "abc", 3), 3);
+    ::close(fd);
+    const QString cs =
+        tree.file("cs/x-cs.txt", "SHA-256_Checksum x\n\n"
+                                 "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD");
+    list->DropObject(*list, DropItems(QList<QByteArray>{path}), DropActionCopy);
+    ASSERT_TRUE(PumpUntil([&] { return idle(); }, 60000));
+    select({0});
+    responder.PushButton(AlertDialog::Button::Cancel);
+    w->PushButtInfo()->Press();
+    ASSERT_EQ(responder.shown.size(), 1);
+    EXPECT_EQ(responder.shown[0].message.split(u'\n').value(0), L::InfoF_Nom() + "$'x.a\\012b'");
+    responder.PushItem(FileItem::FromPath(tree.abs("cs")));
+    responder.PushButton(AlertDialog::Button::Cancel);
+    pressShas(true, true);
+    ASSERT_EQ(responder.shown.size(), 3);
+    EXPECT_EQ(responder.shown[2].message, L::Txt_TerminRapp() + "\n \u25CA= $'x.a\\012b'");
+    ::unlink(path.constData());
+}
+
 // The box that asks before a deletion names the item on one line: a folder
 // whose name ends with a line feed must not make the path read as another.
 TEST_F(ItemOps, TheDeletionBoxNamesTheItemOnOneLine) {
