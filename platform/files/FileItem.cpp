@@ -94,7 +94,10 @@ QByteArray EncodedName(const QString& name) {
 
 // A name that may stand in a folder: refusals raise.
 void CheckName(const QByteArray& name) {
-    if (name.isEmpty() || name == "." || name == ".." || name.contains('/') || name.contains('\0'))
+    // Byte searches: a pass checks every new name.
+    const size_t n = size_t(name.size());
+    if (n == 0 || (n <= 2 && (name == "." || name == "..")) || std::memchr(name.constData(), '/', n) ||
+        std::memchr(name.constData(), '\0', n))
         throw FileError(EINVAL, QStringLiteral("Nom invalide : \"%1\"").arg(Shown(name)));
     if (name.size() > kMaxNameBytes)
         throw FileError(ENAMETOOLONG, QStringLiteral("Nom trop long : \"%1\"").arg(Shown(name)));
@@ -420,8 +423,7 @@ bool FileItem::NameIs(const QString& text) const {
     RequireItem();
     const qsizetype slash = LastSlash(path_);
     const QByteArrayView name = QByteArrayView(path_).sliced(slash + 1);
-    if (path_ == "/" || std::any_of(name.begin(), name.end(), [](char c) { return uchar(c) >= 0x80; }))
-        return Name() == text;
+    if (path_ == "/" || !QtPrivate::isAscii(QLatin1StringView(name))) return Name() == text;
     return QLatin1StringView(name) == text;
 }
 
