@@ -824,7 +824,10 @@ QString FileItem::ShellPath() const {
         }
     }
     if (plain) return p;
-    const bool control = std::any_of(p.begin(), p.end(), [](QChar c) { return c < u' ' || c == u'\x7f'; });
+    // Line separators count: an editor would break the word there.
+    const bool control = std::any_of(p.begin(), p.end(), [](QChar c) {
+        return c < u' ' || c == u'\x7f' || c == u'\x85' || c == u'\u2028' || c == u'\u2029';
+    });
     if (control || NameBytes::CarriesBytes(p)) {
         // Bytes that are not UTF-8 cannot stand in a text, and control
         // characters pasted raw would act in a terminal: the shell's $'...'

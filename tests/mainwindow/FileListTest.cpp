@@ -883,22 +883,23 @@ TEST_F(FileList, ExportKeepsOneLinePerRowWhateverTheNames) {
     ASSERT_EQ(list->RowCount(), names.size());
     list->SelectAll();
     const auto readBack = [](const QByteArray& line) {
-        if (!line.startsWith("$'")) return line;
+        if (!line.startsWith("$'") && !line.startsWith("'")) return line;
         QProcess bash;
         bash.start("bash", {"-c", "printf %s " + QString::fromLatin1(line)});
         bash.waitForFinished(10000);
         return bash.readAllStandardOutput();
     };
     const struct {
-        bool control, shift;
+        bool alt, control, shift;
         std::function<QByteArray(const QByteArray&)> line;
     } modes[] = {
-        {false, false, [&](const QByteArray& n) { return dir + "/" + n; }},
-        {true, true, [](const QByteArray& n) { return n.chopped(4); }},
-        {true, false, [](const QByteArray& n) { return n; }},
+        {false, false, false, [&](const QByteArray& n) { return dir + "/" + n; }},
+        {true, false, false, [&](const QByteArray& n) { return dir + "/" + n; }},
+        {false, true, true, [](const QByteArray& n) { return n.chopped(4); }},
+        {false, true, false, [](const QByteArray& n) { return n; }},
     };
     for (const auto& m : modes) {
-        KeyboardState::Override(false, m.control, m.shift);
+        KeyboardState::Override(m.alt, m.control, m.shift);
         w->PushButtPressPapList_Pressed(*w->PushButtPressPapList());
         const QByteArray text = QGuiApplication::clipboard()->mimeData()->data("text/plain");
         const QList<QByteArray> lines = text.split('\n');
