@@ -9,6 +9,7 @@
 #include "mainwindow/RunState.h"
 #include "mainwindow/ToolWindows.h"
 #include "mainwindow/UpdateCheck.h"
+#include "platform/application/Application.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/MenuEntry.h"
@@ -384,7 +385,11 @@ void WinMain::URLCnctVerMaJ_Error(platform::HttpsClient&, int64_t errorNumber, c
 void WinMain::TimerVerMaJ_Action(platform::EventTimer& timer) {
     using namespace Localisation;
     const QString version = App::instance() ? App::instance()->Version() : QStringLiteral(REBAPTOR_VERSION);
-    const bool occupe = Fncts::VrfVerMaJ(version, Txt_Ver_a_jour(), Txt_Ver_Nouv(), Txt_Ver_MaJ_impo(),
+    // A command going through the rows may yield beneath: its box waits for
+    // the command's end, as for a pass, so that keys typed meanwhile do not
+    // answer it.
+    const bool occupe = !platform::ApplicationObject::AtEventLoopTop() ||
+                        Fncts::VrfVerMaJ(version, Txt_Ver_a_jour(), Txt_Ver_Nouv(), Txt_Ver_MaJ_impo(),
                                          Btn_Ok(), Btn_Historic(), Btn_SiteWeb(), Btn_Fermer());
     if (occupe) {
         // Busy: tried again a second after this attempt.

@@ -233,4 +233,36 @@ TEST_F(BusyInput, AnItemOpenedAsAStoppedPassEndsIsStillAdded) {
     EXPECT_EQ(column(FileListRow::ColPath), QStringList({a, opened}));
 }
 
+// The update check's answer arrives during a copy of the selected rows: its
+// box waits for the copy's end rather than open at one of its yields, where
+// the keys typed meanwhile would answer it.
+TEST_F(BusyInput, TheUpdateAnswerDuringACopyIsShownAfterIt) {
+    QStringList files;
+    for (int i = 0; i < 3000; ++i)
+        files << tree.file(QString("f%1.txt").arg(i, 5, 10, QChar('0')));
+    drop(files);
+    list->SelectAll();
+    const QString to = tree.dir("to");
+    responder.PushItem(FileItem::FromPath(to));
+    Fncts::AlertVerAjour = true; // asked from the menu: every outcome is told
+    bool answered = false, copying = false;
+    QStringList shownDuringCopy;
+    responder.WhileShown = [&](const DialogResponder::Shown& shown) {
+        if (copying) shownDuringCopy << shown.message;
+    };
+    platform::SetYieldProbeForTests([&] {
+        if (answered || WorkerThread::Current() || !QFile::exists(to + "/f00100.txt")) return;
+        answered = copying = true;
+        w->URLCnctVerMaJ_Error(*w->URLCnctVerMaJ(), 1, QStringLiteral("gone"));
+    });
+    w->EltsSelCopy();
+    copying = false;
+    platform::SetYieldProbeForTests({});
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(shownDuringCopy, QStringList());
+    EXPECT_EQ(QDir(to).entryList(QDir::Files).size(), files.size());
+    ASSERT_TRUE(PumpUntil([&] { return responder.shown.size() == 2; }, 5000));
+    EXPECT_EQ(responder.shown[1].message, Localisation::Txt_Ver_MaJ_impo());
+}
+
 } // namespace
