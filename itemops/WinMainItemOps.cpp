@@ -269,8 +269,10 @@ void WinMain::CreerFichTxtSha() {
     const FileItem folder = Fncts::MyDialogFolder(start, L::Txt_SelectDossier(), nullptr);
     if (folder.IsNull()) return;
     app->DossShaPath = Fncts::AbsPath_f(folder, true);
-    // Held open for the run: through FUSE, a folder the kernel let go of
-    // while an item was read would come back under another number.
+    // Held open for the run, and its checksum files read and written
+    // through it: a path swapped for a link meanwhile sends nothing
+    // elsewhere, and through FUSE a folder the kernel let go of while an item
+    // was read would come back under another number.
     std::shared_ptr<const platform::FolderHandle> held;
     try {
         held = platform::FolderHandle::Open(Fncts::GetItemMoT_f(folder, true));
@@ -343,7 +345,9 @@ void WinMain::CreerFichTxtSha() {
         }
         QString text;
         try {
-            platform::TextFileReader reader = platform::TextFileReader::Open(csFile, Fncts::DefAppEncod);
+            if (!held) throw platform::FileError(ENOENT, QStringLiteral("Dossier absent"));
+            platform::TextFileReader reader =
+                platform::TextFileReader::OpenIn(*held, csFile.NativeName(), Fncts::DefAppEncod);
             // The bytes of a name that is not UTF-8 read back as the base carries them.
             // A checksum file holds a few hundred bytes: one longer is judged
             // by its start, which gives the same verdict, never read whole.
@@ -366,7 +370,7 @@ void WinMain::CreerFichTxtSha() {
             try {
                 // Atomic: a failed rewrite leaves the old file whole.
                 platform::TextFileWriter writer =
-                    platform::TextFileWriter::Create(csFile, Fncts::DefAppEncod);
+                    platform::TextFileWriter::CreateIn(*held, csFile.NativeName(), Fncts::DefAppEncod);
                 const QString content = itemrules::ChecksumContent(base, sum);
                 if (Fncts::DefAppEncod.IsUTF8())
                     writer.WriteBytes(platform::NameBytes::Bytes(content).value());

@@ -80,7 +80,9 @@ public:
     void Release() const;
 
 private:
-    friend class FileItem; // renames through the handle
+    friend class FileItem;       // renames through the handle
+    friend class TextFileReader; // reads and writes in the folder held
+    friend class TextFileWriter;
     FolderHandle() = default;
     bool KeepsHandle() const { return !parent_ || depth_ % 16 == 0; }
     // Calls each with every entry but "." and "..", in the listing's order.

@@ -19,25 +19,36 @@ TextFileReader::~TextFileReader() = default;
 TextFileReader TextFileReader::Open(const FileItem& item, const TextEncodingTag& encoding) {
     if (item.IsNull()) throw FileError(EINVAL, QStringLiteral("Aucun élément"));
     const QByteArray path = item.NativePathBytes();
-    // Non-blocking open, so that a named pipe cannot hang the program; only a
-    // regular file is read (a device could be endless).
+    // Non-blocking open, so that a named pipe cannot hang the program.
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    return FromOpened(fd, item.NativePath(), encoding);
+}
+
+TextFileReader TextFileReader::OpenIn(const FolderHandle& folder, const QByteArray& name,
+                                      const TextEncodingTag& encoding) {
+    const int fd =
+        ::openat(folder.Fd(), name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+    return FromOpened(fd, folder.Item().NativeChild(name).NativePath(), encoding);
+}
+
+TextFileReader TextFileReader::FromOpened(int fd, const QString& shown, const TextEncodingTag& encoding) {
     if (fd < 0) {
         const int err = errno;
-        throw FileError(err, QStringLiteral("Ouverture impossible de \"%1\"").arg(item.NativePath()));
+        throw FileError(err, QStringLiteral("Ouverture impossible de \"%1\"").arg(shown));
     }
+    // Only a regular file is read (a device could be endless).
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         throw FileError(S_ISDIR(st.st_mode) ? EISDIR : EINVAL,
-                        QStringLiteral("Ce n'est pas un fichier : \"%1\"").arg(item.NativePath()));
+                        QStringLiteral("Ce n'est pas un fichier : \"%1\"").arg(shown));
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     TextFileReader r;
     r.file_ = std::make_unique<QFile>();
     if (!r.file_->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        throw FileError(EIO, QStringLiteral("Ouverture impossible de \"%1\"").arg(item.NativePath()));
+        throw FileError(EIO, QStringLiteral("Ouverture impossible de \"%1\"").arg(shown));
     }
     r.SetEncoding(encoding);
     return r;

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/files/FileItem.h"
+#include "platform/files/FolderHandle.h"
 #include "platform/text/TextEncodingTag.h"
 
 #include <QFile>
@@ -16,6 +17,10 @@ public:
     // A missing item, a folder or a refused file raises.
     static TextFileReader Open(const FileItem& item,
                                const TextEncodingTag& encoding = TextEncodingTag::UTF8());
+    // The file of that name in the folder held, whatever its path leads to
+    // meanwhile; a link of that name is refused, never followed.
+    static TextFileReader OpenIn(const FolderHandle& folder, const QByteArray& name,
+                                 const TextEncodingTag& encoding = TextEncodingTag::UTF8());
     TextFileReader(TextFileReader&&) noexcept;
     TextFileReader& operator=(TextFileReader&&) noexcept;
     ~TextFileReader();
@@ -37,6 +42,8 @@ public:
 
 private:
     TextFileReader() = default;
+    // Takes the descriptor fd, -1 with errno set when the opening failed.
+    static TextFileReader FromOpened(int fd, const QString& shown, const TextEncodingTag& encoding);
     bool Fill();
     qsizetype FillUpTo(qint64 most);
     void TakeByteOrderMark();

@@ -9,15 +9,17 @@
 
 namespace platform {
 
-// The temporary file while it is written: closed and removed unless it has
-// been put in place.
+// The temporary file while it is written, in the folder open as dir:
+// closed and removed unless it has been put in place.
 struct TextFileWriter::Pending {
+    int dir = -1;
     int fd = -1;
-    bool unnamed = false; // no name until it is whole: a process ended meanwhile leaves nothing
-    QByteArray temp, target, folder;
+    bool unnamed = false;  // no name until it is whole: a process ended meanwhile leaves nothing
+    QByteArray temp, name; // in dir
     ~Pending() {
         if (fd >= 0) ::close(fd);
-        if (!temp.isEmpty()) ::unlink(temp.constData());
+        if (!temp.isEmpty()) ::unlinkat(dir, temp.constData(), 0);
+        if (dir >= 0) ::close(dir);
     }
 };
 
@@ -27,16 +29,16 @@ QString Reason(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-QByteArray TemporaryName(const QByteArray& folder) {
-    return folder + (folder.endsWith('/') ? "" : "/") + ".rebaptor-" +
-           QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+QByteArray TemporaryName() {
+    return ".rebaptor-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
 }
 
-// A new name beside the target, made by this call alone.
-int CreateTemporary(const QByteArray& folder, QByteArray& name) {
+// A new name in the folder, made by this call alone.
+int CreateTemporary(int dir, QByteArray& name) {
     for (int tries = 0; tries < 100; ++tries) {
-        name = TemporaryName(folder);
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        name = TemporaryName();
+        const int fd =
+            ::openat(dir, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
@@ -45,21 +47,24 @@ int CreateTemporary(const QByteArray& folder, QByteArray& name) {
 
 // A file without a name in the folder, where the file system makes one and
 // the process can name it later; else -1.
-int CreateUnnamed(const QByteArray& folder) {
+int CreateUnnamed(int dir) {
     if (::access("/proc/self/fd", X_OK) != 0) return -1;
-    return ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    return ::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
 }
 
-// Gives the unnamed file a new name beside the target; 0 or the error.
-int NameUnnamed(int fd, const QByteArray& folder, QByteArray& name) {
+// Gives the unnamed file a new name in the folder; 0 or the error.
+int NameUnnamed(int fd, int dir, QByteArray& name) {
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
     for (int tries = 0; tries < 100; ++tries) {
-        name = TemporaryName(folder);
-        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
-            return 0;
+        name = TemporaryName();
+        if (::linkat(AT_FDCWD, self.constData(), dir, name.constData(), AT_SYMLINK_FOLLOW) == 0) return 0;
         if (errno != EEXIST) return errno;
     }
     return EEXIST;
+}
+
+[[noreturn]] void CannotCreate(int error, const QString& shown) {
+    throw FileError(error, QStringLiteral("Création impossible de \"%1\" : %2").arg(shown, Reason(error)));
 }
 
 } // namespace
@@ -74,37 +79,54 @@ TextFileWriter TextFileWriter::Create(const FileItem& item, const TextEncodingTa
     const FileItem target = item.IsAlias() ? FileItem::FromNativePath(item.NativePathBytes(), true) : item;
     if (target.IsFolder())
         throw FileError(EISDIR, QStringLiteral("C'est un dossier : \"%1\"").arg(item.NativePath()));
-    // The rename would put the new file in place of a pipe or a device node.
+    const QByteArray path = target.NativePathBytes();
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash <= 0 ? QByteArray("/") : path.left(slash);
+    // The folder is held from here on: the file goes there, wherever its
+    // path leads later.
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) CannotCreate(errno, item.NativePath());
+    return Start(dir, path.mid(slash + 1), item.NativePath(), encoding);
+}
+
+TextFileWriter TextFileWriter::CreateIn(const FolderHandle& folder, const QByteArray& name,
+                                        const TextEncodingTag& encoding) {
+    const QString shown = folder.Item().NativeChild(name).NativePath();
+    const int dir = ::fcntl(folder.Fd(), F_DUPFD_CLOEXEC, 0);
+    if (dir < 0) CannotCreate(errno, shown);
+    return Start(dir, name, shown, encoding);
+}
+
+TextFileWriter TextFileWriter::Start(int dir, const QByteArray& name, const QString& shown,
+                                     const TextEncodingTag& encoding) {
+    auto p = std::make_unique<Pending>();
+    p->dir = dir;
+    p->name = name;
+    // What has the name now, never followed: a link left there is refused,
+    // so that nothing is written where it leads.
     struct stat old {};
-    const bool replacing = ::stat(target.NativePathBytes().constData(), &old) == 0;
+    const bool replacing = ::fstatat(dir, name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    if (replacing && S_ISLNK(old.st_mode))
+        throw FileError(ELOOP, QStringLiteral("C'est un lien : \"%1\"").arg(shown));
+    if (replacing && S_ISDIR(old.st_mode))
+        throw FileError(EISDIR, QStringLiteral("C'est un dossier : \"%1\"").arg(shown));
+    // The rename would put the new file in place of a pipe or a device node.
     if (replacing && !S_ISREG(old.st_mode))
-        throw FileError(EINVAL, QStringLiteral("Ce n'est pas un fichier : \"%1\"").arg(item.NativePath()));
+        throw FileError(EINVAL, QStringLiteral("Ce n'est pas un fichier : \"%1\"").arg(shown));
     // Replacing by rename would ignore the old file's rights: honour them.
-    if (target.Exists() && target.Locked())
-        throw FileError(EACCES, QStringLiteral("Fichier verrouillé : \"%1\"").arg(item.NativePath()));
+    if (replacing && (old.st_mode & S_IWUSR) == 0)
+        throw FileError(EACCES, QStringLiteral("Fichier verrouillé : \"%1\"").arg(shown));
     TextFileWriter w;
     w.encoding_ = encoding;
-    w.shownPath_ = item.NativePath();
-    auto p = std::make_unique<Pending>();
-    p->target = target.NativePathBytes();
-    const qsizetype slash = p->target.lastIndexOf('/');
-    p->folder = slash <= 0 ? QByteArray("/") : p->target.left(slash);
+    w.shownPath_ = shown;
     QByteArray temp;
-    p->fd = CreateUnnamed(p->folder);
+    p->fd = CreateUnnamed(dir);
     p->unnamed = p->fd >= 0;
-    if (!p->unnamed) p->fd = CreateTemporary(p->folder, temp);
-    if (p->fd < 0) {
-        const int error = errno;
-        throw FileError(
-            error, QStringLiteral("Création impossible de \"%1\" : %2").arg(w.shownPath_, Reason(error)));
-    }
+    if (!p->unnamed) p->fd = CreateTemporary(dir, temp);
+    if (p->fd < 0) CannotCreate(errno, shown);
     p->temp = temp;
     // The new file keeps the old one's rights.
-    if (replacing && ::fchmod(p->fd, old.st_mode & 07777) != 0) {
-        const int error = errno;
-        throw FileError(
-            error, QStringLiteral("Création impossible de \"%1\" : %2").arg(w.shownPath_, Reason(error)));
-    }
+    if (replacing && ::fchmod(p->fd, old.st_mode & 07777) != 0) CannotCreate(errno, shown);
     w.file_ = std::move(p);
     return w;
 }
@@ -144,22 +166,18 @@ void TextFileWriter::Close() {
     if (::fsync(file_->fd) != 0) Fail(errno, cannot);
     if (file_->unnamed) {
         QByteArray temp;
-        if (const int error = NameUnnamed(file_->fd, file_->folder, temp)) Fail(error, cannot);
+        if (const int error = NameUnnamed(file_->fd, file_->dir, temp)) Fail(error, cannot);
         file_->temp = temp;
     }
     const int fd = file_->fd;
     file_->fd = -1;
     if (::close(fd) != 0) Fail(errno, cannot);
-    if (::rename(file_->temp.constData(), file_->target.constData()) != 0) Fail(errno, cannot);
+    const int dir = file_->dir;
+    if (::renameat(dir, file_->temp.constData(), dir, file_->name.constData()) != 0) Fail(errno, cannot);
     file_->temp.clear();
-    const std::unique_ptr<Pending> done = std::move(file_);
     // The rename itself reaches the disk only with its folder.
-    const int dir = ::open(done->folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) Fail(errno, cannot);
-    const bool synced = ::fsync(dir) == 0 || errno == EINVAL;
-    const int error = errno;
-    ::close(dir);
-    if (!synced) Fail(error, cannot);
+    if (::fsync(dir) != 0 && errno != EINVAL) Fail(errno, cannot);
+    file_.reset();
 }
 
 void TextFileWriter::Cancel() {

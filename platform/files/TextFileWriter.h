@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/files/FileItem.h"
+#include "platform/files/FolderHandle.h"
 #include "platform/text/TextEncodingTag.h"
 
 #include <memory>
@@ -18,6 +19,10 @@ public:
     // Refuses a locked file (no write bit for its owner) and a folder.
     static TextFileWriter Create(const FileItem& item,
                                  const TextEncodingTag& encoding = TextEncodingTag::UTF8());
+    // The file of that name in the folder held, whatever its path leads to
+    // meanwhile; a link of that name is refused, never followed.
+    static TextFileWriter CreateIn(const FolderHandle& folder, const QByteArray& name,
+                                   const TextEncodingTag& encoding = TextEncodingTag::UTF8());
     TextFileWriter(TextFileWriter&&) noexcept;
     TextFileWriter& operator=(TextFileWriter&&) noexcept;
     ~TextFileWriter(); // without Close: nothing is written
@@ -35,6 +40,9 @@ public:
 private:
     struct Pending;
     TextFileWriter();
+    // Takes the folder's descriptor dir.
+    static TextFileWriter Start(int dir, const QByteArray& name, const QString& shown,
+                                const TextEncodingTag& encoding);
     [[noreturn]] void Fail(int error, const QString& what);
 
     std::unique_ptr<Pending> file_;

@@ -33,6 +33,9 @@
 #include <QTimer>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/fanotify.h>
+#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -654,6 +657,55 @@ TEST_F(ItemOps, AChecksumPlaceSwappedForALinkWhileTheItemIsReadIsNotWritten) {
             << n;
         EXPECT_EQ(FileContent(outside).toStdString(), stale.toStdString()) << n;
     }
+}
+
+// Another process swaps the chosen folder for a link at the very moment the
+// checksum file is opened (the kernel holds the opening for the test's own
+// permission check meanwhile): the file is rewritten in the chosen folder,
+// nothing through the link.
+TEST_F(ItemOps, AChecksumFolderSwappedForALinkAsItsFileIsOpenedIsNotWrittenThrough) {
+    const QByteArray stale = "SHA-256_Checksum photo\n\nold";
+    const QString outside = tree.file("elsewhere/photo-cs.txt", stale);
+    const QString cs = tree.dir("cs");
+    tree.file("cs/photo-cs.txt", stale);
+    drop({tree.file("i/photo.jpg", "abc")});
+    const int fan = ::fanotify_init(FAN_CLOEXEC | FAN_CLASS_CONTENT, O_RDONLY | O_CLOEXEC);
+    if (fan < 0) GTEST_SKIP() << "no permission events here";
+    const Fncts::ScopeExit closeFan([fan] { ::close(fan); });
+    if (::fanotify_mark(fan, FAN_MARK_ADD, FAN_OPEN_PERM, AT_FDCWD,
+                        QFile::encodeName(cs + "/photo-cs.txt").constData()) != 0)
+        GTEST_SKIP() << "no permission events here";
+    bool swapped = false;
+    std::thread swapper([&] {
+        // Every opening is let through; the first one after the swap.
+        pollfd p{fan, POLLIN, 0};
+        while (::poll(&p, 1, 20000) == 1) {
+            alignas(fanotify_event_metadata) char buf[4096];
+            ssize_t n = ::read(fan, buf, sizeof buf);
+            if (n <= 0) return;
+            for (auto* m = reinterpret_cast<fanotify_event_metadata*>(buf); FAN_EVENT_OK(m, n);
+                 m = FAN_EVENT_NEXT(m, n)) {
+                if (!swapped)
+                    swapped = QDir().rename(cs, cs + "-moved") && QFile::link(tree.abs("elsewhere"), cs);
+                fanotify_response r{m->fd, FAN_ALLOW};
+                if (::write(fan, &r, sizeof r) != sizeof r) return;
+                ::close(m->fd);
+            }
+            if (swapped) return;
+        }
+    });
+    list->SelectAll();
+    responder.PushItem(FileItem::FromPath(cs));
+    responder.PushButton(AlertDialog::Button::Cancel);
+    pressShas(true, true);
+    swapper.join();
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(FileContent(outside), stale);
+    ASSERT_EQ(responder.shown.size(), 2);
+    EXPECT_EQ(responder.shown[1].message.toStdString(),
+              (L::Txt_TerminRapp() + QString::fromUtf8("\n •≠ photo-cs.txt")).toStdString());
+    EXPECT_EQ(FileContent(cs + "-moved/photo-cs.txt"),
+              "SHA-256_Checksum photo\n\nBA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD");
 }
 
 TEST_F(ItemOps, ChecksumFilesNothingDoneAndCancelledChooser) {
