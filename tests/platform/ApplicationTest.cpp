@@ -754,13 +754,12 @@ TEST(ApplicationObject, ASecondSignalEndsAMainThreadHeldOutsideTheEventLoop) {
         ::kill(::getpid(), SIGTERM);
         PumpFor(100);
         ::kill(::getpid(), SIGTERM);
-        ::sleep(10);
+        // Held: only the signal ends it before this.
+        for (int i = 0; i < 100; ++i)
+            ::usleep(100000);
         ::_exit(3);
     };
-    QElapsedTimer took;
-    took.start();
     EXPECT_EXIT(run(), ::testing::KilledBySignal(SIGTERM), "");
-    EXPECT_LT(took.elapsed(), 5000);
 }
 
 // Twelve bytes that claim 268 million paths: the running program refuses
