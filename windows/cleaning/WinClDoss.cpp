@@ -175,9 +175,11 @@ void WinClDoss::Event_Opening() {
         folder = FileItem();
         nb::SetFolderToClean(folder);
     }
-    // The label shows its text as it is: an "&" appears once.
-    stTextDossClDoss_->SetText(folder.IsNull() ? Localisation::Txt_Attente()
-                                               : Fncts::AbsPath_f(folder, true));
+    // The label shows its text as it is: an "&" appears once. The path is on
+    // one line: a line end in a name would make it read as another folder.
+    stTextDossClDoss_->SetText(folder.IsNull()
+                                   ? Localisation::Txt_Attente()
+                                   : platform::NameBytes::OneLine(Fncts::AbsPath_f(folder, true)));
 
     const cleaning::Normalised n = cleaning::ForOpening(nb::Names(), nb::Flags());
     if (n.message) Fncts::ConsistencyMessage(*n.message);
@@ -403,7 +405,7 @@ void WinClDoss::ActButtDossCl(const FileItem& given) {
         if (folder.IsAlias()) folder = Fncts::GetItemMoT_f(folder, true);
     }
     if (Fncts::DossPasPack_f(folder)) {
-        stTextDossClDoss_->SetText(Fncts::AbsPath_f(folder, true));
+        stTextDossClDoss_->SetText(platform::NameBytes::OneLine(Fncts::AbsPath_f(folder, true)));
         nb::SetFolderToClean(Fncts::GetItemMoT_f(folder, false));
         return;
     }

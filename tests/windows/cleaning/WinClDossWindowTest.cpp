@@ -34,6 +34,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
+#include <QProcess>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -265,6 +266,27 @@ TEST_F(CleaningWindow, DropTakesOneFolderOnly) {
     EXPECT_EQ(responder.shown.size(), 2); // a beep only
     EXPECT_EQ(SystemBeep::Count(), 3);
     EXPECT_EQ(app.DossAnett.NativePath(), a);
+}
+
+// The folder to clean is named on one line: "Photos" with a carriage return
+// must not read as the "Photos" beside it, chosen or at the next opening.
+TEST_F(CleaningWindow, TheFolderToCleanIsNamedOnOneLine) {
+    tree.dir("Photos");
+    const QString odd = tree.dir("Photos\r");
+    WinClDoss* w = WinClDoss::Instance();
+    responder.PushItem(FileItem::FromPath(odd));
+    w->PushButtClDoss()->Press();
+    ASSERT_EQ(app.DossAnett.NativePath(), odd);
+    for (int opening = 0; opening < 2; ++opening) {
+        const QString shown = w->StTextDossClDoss()->Text();
+        EXPECT_FALSE(shown.contains(u'\r') || shown.contains(u'\n')) << shown.toStdString();
+        QProcess bash;
+        bash.start("bash", {"-c", "printf %s " + shown});
+        ASSERT_TRUE(bash.waitForFinished(10000));
+        EXPECT_EQ(bash.readAllStandardOutput(), QFile::encodeName(odd + "/"));
+        w->Close();
+        w = WinClDoss::Instance();
+    }
 }
 
 TEST_F(CleaningWindow, TheChooserTakesAFolderOrALinkToOne) {
