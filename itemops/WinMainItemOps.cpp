@@ -4,6 +4,7 @@
 #include "app/Resources.h"
 #include "itemops/ItemRules.h"
 #include "mainwindow/FileListRow.h"
+#include "mainwindow/FileListStore.h"
 #include "mainwindow/WinMain.h"
 #include "platform/controls/AlertDialog.h"
 #include "platform/controls/ClipboardText.h"
@@ -42,26 +43,43 @@ void Beep() {
 // The item-table slot of a row: its number, in cell 0, minus one; -1 when
 // the cell holds no number.
 int64_t SlotOf(const MultiColumnList& list, int64_t row) {
+    // The row store answers a plain number without making the cell's text.
+    if (const auto* store = dynamic_cast<const FileListStore*>(list.Source()))
+        if (const std::optional<int64_t> n = store->NumberAt(row, ColNumber)) return *n - 1;
     bool ok = false;
     const qint64 n = list.CellTextAt(row, ColNumber).toLongLong(&ok);
     return ok ? n - 1 : -1;
 }
 
-// The item of a row as stored in the table, fetched again at its path (links
-// not followed); none for a row without one.
-FileItem StoredItem(const WinMain& w, int64_t row) {
+// The table's entry for a row, as stored; none for a row without one.
+const FileItem* SlotItem(const WinMain& w, int64_t row) {
     const int64_t k = SlotOf(*w.ListBoxFich(), row);
-    if (k < 0 || k >= int64_t(w.TabElts.size())) return {};
+    if (k < 0 || k >= int64_t(w.TabElts.size())) return nullptr;
+    return &w.TabElts[size_t(k)];
+}
+
+FileItem FetchedAgain(const FileItem& stored) {
     try {
-        return Fncts::GetItemMoT_f(w.TabElts[size_t(k)], false);
+        return Fncts::GetItemMoT_f(stored, false);
     } catch (const platform::FileError&) {
         return {};
     }
 }
 
+// The item of a row as stored in the table, fetched again at its path (links
+// not followed); none for a row without one.
+FileItem StoredItem(const WinMain& w, int64_t row) {
+    const FileItem* stored = SlotItem(w, row);
+    return stored ? FetchedAgain(*stored) : FileItem();
+}
+
 // The row's item when it takes part in a command: it is there and exists.
 FileItem TakingPart(const WinMain& w, int64_t row) {
-    const FileItem item = StoredItem(w, row);
+    // Fetched again at the same path: one that is not there is none, with
+    // nothing made for it (a long list of gone items costs a look each).
+    const FileItem* stored = SlotItem(w, row);
+    if (!stored || !stored->Exists()) return {};
+    const FileItem item = FetchedAgain(*stored);
     return Fncts::PasNil_Existe_Alias(item, false) ? item : FileItem();
 }
 
@@ -412,11 +430,15 @@ void WinMain::EltsSelCopy() {
             const Fncts::ScopeExit yield([] { platform::YieldPoint(); });
             if (!list->RowSelectedAt(i)) continue;
             const FileItem item = TakingPart(*this, i);
+            // Nothing thrown for a row that cannot go: a million gone items
+            // would each pay for an exception.
+            if (item.IsNull() || !into) {
+                failed = true;
+                continue;
+            }
             try {
                 // Never replaces, refuses a folder into itself, and takes back
                 // what it made when it fails half-way.
-                if (item.IsNull()) throw platform::FileError(ENOENT, QStringLiteral("Élément absent"));
-                if (!into) throw platform::FileError(ENOENT, QStringLiteral("Dossier absent"));
                 item.CopyTo(*into);
             } catch (const platform::FileError&) {
                 failed = true;
@@ -439,13 +461,19 @@ void WinMain::EltsSelSupp() {
         const QByteArray& path = item.NativePathBytes();
         return path.left(path.lastIndexOf('/'));
     };
+    // Rows of one folder mostly follow each other: the folder last met is
+    // known without making its path again.
+    QByteArray lastFolder;
     for (int64_t i = 0, n = list->RowCount(); i < n; ++i) {
         const Fncts::ScopeExit yield([] { platform::YieldPoint(); });
         if (!list->RowSelectedAt(i)) continue;
-        const int64_t k = SlotOf(*list, i);
-        if (k < 0 || k >= int64_t(TabElts.size()) || TabElts[size_t(k)].IsNull()) continue;
-        const QByteArray folder = folderPathOf(TabElts[size_t(k)]);
-        if (!folders.contains(folder)) folders.insert(folder, Fncts::HoldingFolder(TabElts[size_t(k)]));
+        const FileItem* stored = SlotItem(*this, i);
+        if (!stored || stored->IsNull()) continue;
+        const QByteArray& path = stored->NativePathBytes();
+        const QByteArrayView folder(path.constData(), std::max<qsizetype>(0, path.lastIndexOf('/')));
+        if (!lastFolder.isNull() && folder == lastFolder) continue;
+        lastFolder = folderPathOf(*stored);
+        if (!folders.contains(lastFolder)) folders.insert(lastFolder, Fncts::HoldingFolder(*stored));
     }
     if (Fncts::MyDialogBox(L::Txt_SurEffEltsSel(), QString(), L::Btn_Supp(), L::Btn_NePasSupp(), QString(), 0,
                            this) != 1)
@@ -455,10 +483,12 @@ void WinMain::EltsSelSupp() {
     // The path texts of the folders this run removed (ending with "/"): an
     // item that went with one of them is removed too.
     itemrules::RemovedFolders goneFolders;
-    const auto wentWithFolder = [&](const FileItem& item, const QString& cell1) {
+    bool foldersGone = false;
+    const auto wentWithFolder = [&](const FileItem& item, int64_t row) {
         const QString path = Fncts::AbsPath_f(item, false);
-        if (cell1 != path && cell1 != path + u'/') return false;
-        return goneFolders.Holds(path);
+        if (!goneFolders.Holds(path)) return false;
+        const QString cell1 = list->CellTextAt(row, ColPath);
+        return cell1 == path || cell1 == path + u'/';
     };
     {
         const platform::BusyPointer busy;
@@ -469,11 +499,11 @@ void WinMain::EltsSelSupp() {
             const int64_t k = SlotOf(*list, i);
             try {
                 const FileItem item = StoredItem(*this, i);
-                const QString cell1 = list->CellTextAt(i, ColPath);
                 bool gone = false;
                 if (!Fncts::PasNil_Existe_Alias(item, false)) {
-                    gone = !item.IsNull() && wentWithFolder(item, cell1);
-                } else if (Fncts::AbsPath_f(item, true) == cell1) {
+                    gone = !item.IsNull() && foldersGone && wentWithFolder(item, i);
+                } else if (const QString cell1 = list->CellTextAt(i, ColPath);
+                           Fncts::AbsPath_f(item, true) == cell1) {
                     // Only the item the row shows goes; a link goes as itself.
                     const bool folderRow = item.IsFolder();
                     // Only the item the row was made for.
@@ -481,8 +511,10 @@ void WinMain::EltsSelSupp() {
                                                       folders.value(folderPathOf(item)), false);
                     // Rows inside went with it only where this folder was
                     // emptied, not another one found in its place.
-                    if (folderRow && (gone || platform::ItemIdentity::Of(item) == IdentityOfSlot(k)))
+                    if (folderRow && (gone || platform::ItemIdentity::Of(item) == IdentityOfSlot(k))) {
                         goneFolders.Add(cell1);
+                        foldersGone = true;
+                    }
                 }
                 if (!gone) {
                     failed = true;

@@ -183,9 +183,19 @@ void WinMain::MarqueEltManquant(int64_t row) {
     MultiColumnList* list = ListBoxFich();
     const QString marks[] = {rowmark::Missing, engine::kNoValue, QString(),          QString(),
                              rowmark::Problem, engine::kNoValue, QStringLiteral("0")};
-    list->SetCellItalicAt(row, ColPath, true);
+    auto* store = dynamic_cast<FileListStore*>(list->Source());
+    if (!store || row < 0 || row >= list->RowCount()) {
+        list->SetCellItalicAt(row, ColPath, true);
+        for (int c = ColLock; c <= ColSeconds; ++c)
+            list->SetCellTextAt(row, c, marks[c - ColLock]);
+        return;
+    }
+    // The view hears of the row once: a run over many gone items is not
+    // held by one repaint request per cell.
+    bool changed = store->SetItalic(row, ColPath, true);
     for (int c = ColLock; c <= ColSeconds; ++c)
-        list->SetCellTextAt(row, c, marks[c - ColLock]);
+        changed = store->SetText(row, c, marks[c - ColLock]) || changed;
+    if (changed) list->CellsChangedAt(row, ColPath, ColSeconds);
 }
 
 void WinMain::EnterBusyState() {
