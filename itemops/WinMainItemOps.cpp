@@ -498,7 +498,11 @@ void WinMain::EltsSelSupp() {
             if (!list->RowSelectedAt(i)) continue;
             const int64_t k = SlotOf(*list, i);
             try {
-                const FileItem item = StoredItem(*this, i);
+                // A gone item is fetched again only when a folder removed in
+                // this run may have taken it.
+                const FileItem* stored = SlotItem(*this, i);
+                const FileItem item =
+                    stored && (foldersGone || stored->Exists()) ? FetchedAgain(*stored) : FileItem();
                 bool gone = false;
                 if (!Fncts::PasNil_Existe_Alias(item, false)) {
                     gone = !item.IsNull() && foldersGone && wentWithFolder(item, i);
