@@ -762,7 +762,9 @@ void WinMain::AddElt(const FileItem& item, bool folderRow, bool aliasRow, const 
         ThErrDbl = true;
         if (Fncts::KbAsyncShCutKey()) {
             Beep();
-            Fncts::MyDialogBox(Localisation::Txt_AlertFichEnDouble(), Fncts::AbsPath_f(item, true),
+            // The path on one line: a name's line end would make it read as another.
+            Fncts::MyDialogBox(Localisation::Txt_AlertFichEnDouble(),
+                               platform::NameBytes::OneLine(Fncts::AbsPath_f(item, true)),
                                Localisation::Btn_Ok(), QString(), QString(), 0, this);
         }
         return;

@@ -333,6 +333,25 @@ TEST_F(FileList, AddFolderAndOpenedDocumentWalkALinkedFoldersTarget) {
     EXPECT_EQ(column(1), QStringList({real + "/", real + "/in.txt"}));
 }
 
+// The box of an item listed twice, asked with Control held, names it on one
+// line: "notes" with a carriage return must not read as the "notes" beside it.
+TEST_F(FileList, TheDuplicateBoxNamesTheItemOnOneLine) {
+    tree.file("notes");
+    const QString odd = tree.file("notes\r");
+    KeyboardState::Override(false, true, false);
+    drop({odd, odd});
+    KeyboardState::ClearOverride();
+    QString shown;
+    for (const auto& s : responder.shown)
+        if (s.message == Localisation::Txt_AlertFichEnDouble()) shown = s.explanation;
+    ASSERT_FALSE(shown.isEmpty()) << messages().join("|").toStdString();
+    EXPECT_FALSE(shown.contains(u'\r') || shown.contains(u'\n')) << shown.toStdString();
+    QProcess bash;
+    bash.start("bash", {"-c", "printf %s " + shown});
+    ASSERT_TRUE(bash.waitForFinished(10000));
+    EXPECT_EQ(bash.readAllStandardOutput(), QFile::encodeName(odd));
+}
+
 TEST_F(FileList, KeptLinksAreListedAsThemselves) {
     const QString a = tree.file("a.txt");
     const QString toA = tree.symlink("toA", a);
