@@ -708,7 +708,9 @@ void WinMain::TimerDropElts_Action(platform::EventTimer& timer) {
                         ThErrAlias = true;
                         if (Fncts::KbAsyncShCutKey()) {
                             Beep();
-                            Fncts::MyDialogBox(Localisation::Txt_AlertAliasVide(), Fncts::AbsPath_f(x, true),
+                            // The path on one line: a name's line end would make it read as another.
+                            Fncts::MyDialogBox(Localisation::Txt_AlertAliasVide(),
+                                               platform::NameBytes::OneLine(Fncts::AbsPath_f(x, true)),
                                                Localisation::Btn_Ok(), QString(), QString(), 0, this);
                         }
                     }

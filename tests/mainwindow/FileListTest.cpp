@@ -333,23 +333,38 @@ TEST_F(FileList, AddFolderAndOpenedDocumentWalkALinkedFoldersTarget) {
     EXPECT_EQ(column(1), QStringList({real + "/", real + "/in.txt"}));
 }
 
-// The box of an item listed twice, asked with Control held, names it on one
-// line: "notes" with a carriage return must not read as the "notes" beside it.
-TEST_F(FileList, TheDuplicateBoxNamesTheItemOnOneLine) {
+// The boxes of an item listed twice and of a link that leads nowhere, asked
+// with Control held, name the item on one line: "notes" with a carriage return
+// must not read as the "notes" beside it.
+TEST_F(FileList, TheAddingBoxesNameTheItemOnOneLine) {
     tree.file("notes");
     const QString odd = tree.file("notes\r");
-    KeyboardState::Override(false, true, false);
-    drop({odd, odd});
-    KeyboardState::ClearOverride();
-    QString shown;
-    for (const auto& s : responder.shown)
-        if (s.message == Localisation::Txt_AlertFichEnDouble()) shown = s.explanation;
-    ASSERT_FALSE(shown.isEmpty()) << messages().join("|").toStdString();
-    EXPECT_FALSE(shown.contains(u'\r') || shown.contains(u'\n')) << shown.toStdString();
-    QProcess bash;
-    bash.start("bash", {"-c", "printf %s " + shown});
-    ASSERT_TRUE(bash.waitForFinished(10000));
-    EXPECT_EQ(bash.readAllStandardOutput(), QFile::encodeName(odd));
+    const QString link = tree.symlink("notes\rlink", tree.abs("missing"));
+    const struct {
+        QString message, path;
+        QStringList dropped;
+        bool keepAliases;
+    } cases[] = {
+        {Localisation::Txt_AlertFichEnDouble(), odd, {odd, odd}, true},
+        {Localisation::Txt_AlertAliasVide(), link, {link}, false},
+    };
+    for (const auto& c : cases) {
+        w->PushButtDelList()->Press();
+        responder.shown.clear();
+        options(false, 0, false, false, c.keepAliases);
+        KeyboardState::Override(false, true, false);
+        MainWindowFixture::drop(c.dropped);
+        KeyboardState::ClearOverride();
+        QString shown;
+        for (const auto& s : responder.shown)
+            if (s.message == c.message) shown = s.explanation;
+        ASSERT_FALSE(shown.isEmpty()) << messages().join("|").toStdString();
+        EXPECT_FALSE(shown.contains(u'\r') || shown.contains(u'\n')) << shown.toStdString();
+        QProcess bash;
+        bash.start("bash", {"-c", "printf %s " + shown});
+        ASSERT_TRUE(bash.waitForFinished(10000));
+        EXPECT_EQ(bash.readAllStandardOutput(), QFile::encodeName(c.path));
+    }
 }
 
 TEST_F(FileList, KeptLinksAreListedAsThemselves) {
