@@ -37,8 +37,13 @@ TextFileReader TextFileReader::FromOpened(int fd, const QString& shown, const Te
         throw FileError(err, QStringLiteral("Ouverture impossible de \"%1\"").arg(shown));
     }
     // Only a regular file is read (a device could be endless).
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw FileError(error, QStringLiteral("Lecture impossible de \"%1\"").arg(shown));
+    }
+    if (!S_ISREG(st.st_mode)) {
         ::close(fd);
         throw FileError(S_ISDIR(st.st_mode) ? EISDIR : EINVAL,
                         QStringLiteral("Ce n'est pas un fichier : \"%1\"").arg(shown));
