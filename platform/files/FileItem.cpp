@@ -851,11 +851,19 @@ namespace {
 using Visited = std::set<std::pair<dev_t, ino_t>>;
 using Handle = std::shared_ptr<const FolderHandle>;
 
-// Gives a copy its original's rights; 0 or the error. A file system that
-// holds no setuid, setgid or sticky bit (exFAT, FAT) refuses a mode with one:
-// the copy then gets the plain rights, as cp gives them.
-int GiveRights(int fd, mode_t mode) {
-    if (::fchmod(fd, mode & 07777) == 0) return 0;
+// Gives a copy its original's rights; 0 or the error. The copy belongs to
+// whoever copies: a setuid or setgid bit stays only where the copy has the
+// original's owner or group, else it would run another's program as the
+// copier. A file system that holds no setuid, setgid or sticky bit (exFAT,
+// FAT) refuses a mode with one: the copy then gets the plain rights, as cp
+// gives them.
+int GiveRights(int fd, const struct stat& original) {
+    struct stat own;
+    if (::fstat(fd, &own) != 0) return errno;
+    mode_t mode = original.st_mode & 07777;
+    if (own.st_uid != original.st_uid) mode &= ~mode_t(S_ISUID);
+    if (own.st_gid != original.st_gid) mode &= ~mode_t(S_ISGID);
+    if (::fchmod(fd, mode) == 0) return 0;
     const int err = errno;
     if (err != EPERM || (mode & 07000) == 0) return err;
     return ::fchmod(fd, mode & 0777) == 0 ? 0 : errno;
@@ -924,7 +932,7 @@ ItemIdentity CopyFileBytes(int fromDir, const QByteArray& fromName, int toDir, c
         // A long copy keeps the windows drawn.
         YieldPoint();
     }
-    if (!err) err = GiveRights(out, st.st_mode);
+    if (!err) err = GiveRights(out, st);
     if (!err) {
         struct timespec ts[2] = {st.st_atim, st.st_mtim};
         ::futimens(out, ts);
@@ -1007,7 +1015,7 @@ void FileItem::CopyTree(const Handle& from, const QByteArray& name, const Handle
                 const int fd = step.made->Fd();
                 struct timespec ts[2] = {step.st.st_atim, step.st.st_mtim};
                 ::futimens(fd, ts);
-                if (const int err = GiveRights(fd, step.st.st_mode))
+                if (const int err = GiveRights(fd, step.st))
                     Fail(err, QStringLiteral("Droits impossibles à donner à"), shownTo.NativePathBytes());
                 // The copy is whole only while its name holds the folder made.
                 if (ItemIdentity::Of(LookInOrFail(step.to->Fd(), step.toName, shownTo)) !=

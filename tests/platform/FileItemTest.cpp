@@ -422,6 +422,37 @@ TEST(FileItemCopy, CopiesFoldersWithLinksAsLinksAndNeverReplaces) {
     EXPECT_EQ(Content(t.abs("dest/src/a.txt")), "A");
 }
 
+// The copy belongs to whoever copies: a set-user-id or set-group-id bit it
+// kept from another's item would run that item's program as the copier.
+TEST(FileItemCopy, SetIdBitsStayOnlyWithTheirOwnOwnerOrGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the super-user to give items away";
+    constexpr uid_t kOther = 65534;
+    struct Case {
+        const char* name;
+        bool folder;
+        uid_t owner;
+        gid_t group;
+        int mode, copied;
+    } cases[] = {
+        {"theirs", false, kOther, kOther, 06755, 0755},  {"their-group", false, 0, kOther, 06755, 04755},
+        {"their-owner", false, kOther, 0, 06755, 02755}, {"mine", false, 0, 0, 06755, 06755},
+        {"sticky", false, kOther, kOther, 01644, 01644}, {"their-folder", true, kOther, kOther, 03775, 01775},
+    };
+    TempTree t;
+    t.dir("dest");
+    const QByteArray dest = QFile::encodeName(t.abs("dest"));
+    ASSERT_EQ(::chown(dest.constData(), 0, 0), 0);
+    for (const Case& c : cases) {
+        const QString path = c.folder ? t.dir(c.name) : t.file(c.name, "#!/bin/sh\n");
+        const QByteArray native = QFile::encodeName(path);
+        ASSERT_EQ(::chown(native.constData(), c.owner, c.group), 0);
+        ASSERT_EQ(::chmod(native.constData(), mode_t(c.mode)), 0);
+        const FileItem copy = At(path).CopyTo(At(t.abs("dest")));
+        EXPECT_EQ(copy.Permissions(), c.copied) << c.name;
+        EXPECT_EQ(At(path).Permissions(), c.mode) << c.name;
+    }
+}
+
 TEST(FileItemCopy, RefusesAFolderIntoItselfOrItsSubfolders) {
     TempTree t;
     t.file("src/sub/deep/x");
