@@ -124,14 +124,20 @@ FolderHandle::Entry LookOrNone(const FileItem& item) {
 // ---------------------------------------------------------------------------
 // Rows and item table.
 
-FileItem WinMain::EltLigneValide(int64_t row) {
+namespace {
+
+// The row's item when the row is valid (there, at the row's path), else
+// none. The list and its store are given by a loop over many rows, so that
+// each row costs its look and little else.
+FileItem ValidItemOfRow(const std::vector<FileItem>& items, const MultiColumnList& list,
+                        const FileListStore* store, int64_t row) {
     try {
-        MultiColumnList* list = ListBoxFich();
-        if (row < 0 || row >= list->RowCount()) return {};
-        const int64_t k = SlotOfRow(*list, row);
-        if (k < 0 || k >= int64_t(TabElts.size())) return {};
+        if (row < 0 || row >= list.RowCount()) return {};
+        const std::optional<int64_t> number = store ? store->NumberAt(row, ColNumber) : std::nullopt;
+        const int64_t k = number ? *number - 1 : SlotOfRow(list, row);
+        if (k < 0 || k >= int64_t(items.size())) return {};
         // An item is its path: the one stored is the item fetched again there.
-        const FileItem item = TabElts[size_t(k)];
+        const FileItem& item = items[size_t(k)];
         if (item.IsNull()) return {};
         // One look tells whether the item is there and whether it is a folder:
         // an export of a million rows looks at each once.
@@ -141,14 +147,20 @@ FileItem WinMain::EltLigneValide(int64_t row) {
         // Paths name items exactly: "a.txt" is not "A.txt". The store tells
         // without making the cell's text.
         const QByteArray& bytes = item.NativePathBytes();
-        const auto* store = dynamic_cast<const FileListStore*>(list->Source());
         if (store && bytes != "/") return store->PathIs(row, bytes, folder) ? item : FileItem();
         QString text = Fncts::Naff(item.NativePath(), true, true);
         if (folder && !text.endsWith(QLatin1Char('/'))) text += QLatin1Char('/');
-        return text == list->CellTextAt(row, ColPath) ? item : FileItem();
+        return text == list.CellTextAt(row, ColPath) ? item : FileItem();
     } catch (const platform::FileError&) {
         return {};
     }
+}
+
+} // namespace
+
+FileItem WinMain::EltLigneValide(int64_t row) {
+    const MultiColumnList* list = ListBoxFich();
+    return ValidItemOfRow(TabElts, *list, dynamic_cast<const FileListStore*>(list->Source()), row);
 }
 
 platform::ItemIdentity WinMain::IdentityOfSlot(int64_t slot) const {
@@ -836,12 +848,13 @@ void WinMain::PushButtPressPapList_Pressed(platform::PushButton&) {
     const int16_t mode = listrules::ExportMode(alt, !alt && Fncts::KbAsyncShCutKey(), shift,
                                                platform::ContextualMenu::IsContextualClick());
     MultiColumnList* list = ListBoxFich();
+    const auto* store = dynamic_cast<const FileListStore*>(list->Source());
     QString text;
     const int64_t n = list->RowCount();
     for (int64_t i = 0; i < n; ++i) {
         platform::YieldPoint();
         if (!list->RowSelectedAt(i)) continue;
-        const FileItem item = EltLigneValide(i);
+        const FileItem item = ValidItemOfRow(TabElts, *list, store, i);
         if (item.IsNull()) continue;
         QString line;
         switch (mode) {
