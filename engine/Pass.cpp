@@ -346,7 +346,7 @@ bool Pass::ApplyRow(FileItem& item, FileListRow& row, const PassSettings& settin
                 const DateTimeStamp wanted =
                     dateMode == 1 ? settings.chosenDate : before.AddSeconds(settings.addSeconds);
                 if (wanted.IsNone()) throw platform::FileError(EINVAL, QStringLiteral("Pas de date"));
-                item.SetModificationDate(wanted.ToQDateTime(), steps.folder);
+                item.SetModificationStamp(wanted, steps.folder);
                 dateOk = item.ModificationStamp(steps.folder).SqlDateTime() == wanted.SqlDateTime();
                 // A file system cuts a date it cannot hold to one it can: the
                 // item keeps its own date rather than one nobody chose.

@@ -171,7 +171,7 @@ public:
     // The folders this pass gave a date, by device and inode, with that date
     // and their row: a rename inside one changes its date, which is put back.
     struct DatedFolder {
-        QDateTime date;
+        platform::DateTimeStamp date;
         int32_t row = -1;
     };
     std::map<std::pair<uint64_t, uint64_t>, DatedFolder> datedFolders;

@@ -502,7 +502,7 @@ bool WinMain::ApplyIntoRow(MultiColumnList& listRef, FileItem& item, bool isFold
     if (isFolder && !failed && dating) {
         const platform::ItemIdentity id = platform::ItemIdentity::Of(item);
         if (id.kind == platform::ItemIdentity::Kind::Folder)
-            pass_.datedFolders[{id.device, id.inode}] = {item.ModificationDate(), listRow};
+            pass_.datedFolders[{id.device, id.inode}] = {item.ModificationStamp(folder), listRow};
     }
     if (value.locked != isLocked)
         list->SetCellTextAt(listRow, ColLock, rowmark::LockCell(value.locked, false));
@@ -524,11 +524,11 @@ void WinMain::KeepFolderDate(const FileItem& item, const platform::ItemIdentity&
         // Through the handle the item was renamed through: its path may lead
         // elsewhere by now.
         if (held) {
-            held->SetModified(platform::DateTimeStamp::FromQDateTime(it->second.date));
-            if (held->Modified().ToQDateTime() == it->second.date) return;
+            held->SetModified(it->second.date);
+            if (held->Modified() == it->second.date) return;
         } else {
-            FileItem(folder).SetModificationDate(it->second.date);
-            if (folder.ModificationDate() == it->second.date) return;
+            FileItem(folder).SetModificationStamp(it->second.date);
+            if (folder.ModificationStamp() == it->second.date) return;
         }
     } catch (const platform::FileError&) {
     }

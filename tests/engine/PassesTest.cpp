@@ -903,6 +903,52 @@ TEST_F(Passes, AShiftedFolderDateStartsFromItsOwnWhenItsItemsComeFirst) {
     EXPECT_EQ(Cell(file, 6), QStringLiteral("•"));
 }
 
+// Seconds added move a date by whole seconds: its part below the second
+// stays, on the file shifted and on the folder whose date is put back after
+// its file's rename, before 1970 and after 2038 alike.
+TEST_F(Passes, ShiftedAndKeptDatesKeepTheirNanoseconds) {
+    const auto stamp = [&](const QString& path) {
+        struct stat st {};
+        EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+        return std::pair<int64_t, long>(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+    };
+    const auto setStamp = [&](const QString& path, int64_t sec, long nsec) {
+        const struct timespec ts[2] = {{0, UTIME_OMIT}, {time_t(sec), nsec}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), ts, AT_SYMLINK_NOFOLLOW), 0);
+    };
+    struct Case {
+        int64_t sec;
+        long nsec;
+    };
+    const Case cases[] = {{1236967382, 123456789}, {-2, 999999999}, {0, 1}, {2240611200, 987654321}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sec);
+        const QString folder = tree.dir(QStringLiteral("ns%1/album").arg(n));
+        const QString file = tree.file(QStringLiteral("ns%1/album/a.jpg").arg(n), "a");
+        ++n;
+        w->PushButtDelList()->Press();
+        const int folderRow = Add(folder, QStringLiteral("ƒ"));
+        const int fileRow = Add(file);
+        setStamp(file, c.sec, c.nsec);
+        setStamp(folder, c.sec, c.nsec);
+        Quietly([&] {
+            w->AjSec = 60;
+            w->MemPrefix(QStringLiteral("x_"), -1);
+            w->CheckBoxPrefix()->SetValue(true);
+            w->RadioButtModifDate(2)->SetValue(true);
+        });
+        Preview();
+        Apply();
+        const QString renamed = QFileInfo(folder).path() + QStringLiteral("/x_album");
+        const std::pair<int64_t, long> want(c.sec + 60, c.nsec);
+        EXPECT_EQ(stamp(renamed), want);
+        EXPECT_EQ(stamp(renamed + QStringLiteral("/x_a.jpg")), want);
+        EXPECT_EQ(Cell(folderRow, 6), QStringLiteral("•"));
+        EXPECT_EQ(Cell(fileRow, 6), QStringLiteral("•"));
+    }
+}
+
 } // namespace
 
 // Bytes that are not UTF-8 apart, brought together by a rule, make a
