@@ -54,6 +54,12 @@ DateTimeStamp WithClockPart(const DateTimeStamp& date, int field, int value) {
     const int h = field == 0 ? value : date.Hour();
     const int m = field == 1 ? value : date.Minute();
     const int s = field == 2 ? value : date.Second();
+    // The clock moved on the date's own side of a change of offset: a clock
+    // time that comes twice in autumn stays the one the date was on.
+    const DateTimeStamp moved =
+        date.AddSeconds(qint64(h - date.Hour()) * 3600 + (m - date.Minute()) * 60 + (s - date.Second()));
+    if (moved.Day() == date.Day() && moved.Hour() == h && moved.Minute() == m && moved.Second() == s)
+        return moved;
     const DateTimeStamp d =
         DateTimeStamp::FromParts(date.Year(), date.Month(), date.Day(), h, m, s, date.Nanosecond());
     // A time the day lacks is refused, whether the toolkit refuses or moves it.

@@ -71,6 +71,16 @@ TEST_F(Paris, ATypedPartSetsThatClockPartOfTheDay) {
     EXPECT_EQ(WithClockPart(autumn, 0, 3).SqlDateTime(), "2026-10-25 03:30:00");
     EXPECT_EQ(WithClockPart(autumn, 1, 7).SqlDateTime(), "2026-10-25 00:07:00");
     EXPECT_EQ(WithClockPart(autumn, 2, 0).SqlDateTime(), "2026-10-25 00:30:00");
+    // 02:30 comes twice that day: a typed part keeps the date on its own
+    // side of the change, even a part typed again unchanged.
+    const DateTimeStamp summer = DateTimeStamp::FromSecondsSince1970(qint64(1792888200));
+    const DateTimeStamp winter = summer.AddSeconds(3600);
+    ASSERT_EQ(summer.SqlDateTime(), winter.SqlDateTime());
+    for (const DateTimeStamp& twice : {summer, winter}) {
+        EXPECT_EQ(WithClockPart(twice, 2, 0), twice);
+        EXPECT_EQ(WithClockPart(twice, 1, 31), twice.AddSeconds(60));
+        EXPECT_EQ(WithClockPart(twice, 0, 2), twice);
+    }
     // The hour skipped in spring does not exist.
     EXPECT_TRUE(WithClockPart(At(2026, 3, 29, 0, 30), 0, 2).IsNone());
     EXPECT_EQ(WithClockPart(At(2026, 3, 29, 0, 30), 0, 3).SqlDateTime(), "2026-03-29 03:30:00");
