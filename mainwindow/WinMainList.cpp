@@ -824,7 +824,7 @@ bool WinMain::ListBoxFich_CellPressed(MultiColumnList& list, int64_t row, int64_
     if (!act) return false;
     platform::DateTimeStamp date;
     try {
-        date = platform::DateTimeStamp::FromQDateTime(item.ModificationDate());
+        date = item.ModificationStamp();
     } catch (const platform::FileError&) {
     }
     if (date.IsNone()) {

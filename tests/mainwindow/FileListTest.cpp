@@ -990,11 +990,14 @@ TEST_F(FileList, CellPresses) {
         }
     }
 
-    // The date of the row becomes the chosen date.
+    // The date of the row becomes the chosen date, to the nanosecond, so
+    // that the items given it get the very date of this one.
+    const qint64 own = QDateTime(QDate(2019, 5, 6), QTime(7, 8, 9)).toSecsSinceEpoch();
+    const timespec fine[2] = {{0, UTIME_OMIT}, {time_t(own), 123456789}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(a).constData(), fine, AT_SYMLINK_NOFOLLOW), 0);
     w->DateModifFich = DateTimeStamp::FromParts(2001, 1, 1);
     press(0, 5, Qt::LeftButton, Qt::ControlModifier);
-    EXPECT_EQ(w->DateModifFich.Year(), 2019);
-    EXPECT_EQ(w->DateModifFich.Second(), 9);
+    EXPECT_EQ(w->DateModifFich, DateTimeStamp::FromSecondsSince1970(own, 123456789));
 
     // Under "Date et heure" the date field shows it and one preview runs.
     w->RadioButtModifDate(1)->SetValue(true);
