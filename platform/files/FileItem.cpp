@@ -1036,6 +1036,9 @@ void FileItem::CopyTree(const Handle& from, const QByteArray& name, const Handle
                 target.truncate(n);
                 if (::symlinkat(target.constData(), step.to->Fd(), step.toName.constData()) != 0)
                     Fail(errno, QStringLiteral("Création impossible du lien"), shownTo.NativePathBytes());
+                // The link's own date, as a file's or a folder's is kept.
+                const struct timespec ts[2] = {st.st_atim, st.st_mtim};
+                ::utimensat(step.to->Fd(), step.toName.constData(), ts, AT_SYMLINK_NOFOLLOW);
                 made.push_back({step.to, step.toName,
                                 ItemIdentity::Of(LookInOrFail(step.to->Fd(), step.toName, shownTo)),
                                 nullptr});

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QUrl>
 #include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -420,6 +421,41 @@ TEST(FileItemCopy, CopiesFoldersWithLinksAsLinksAndNeverReplaces) {
     EXPECT_EQ(ErrorOf([&] { src.CopyTo(dest); }), EEXIST);
     EXPECT_EQ(ErrorOf([&] { At(t.abs("src/a.txt")).CopyTo(At(t.abs("dest/src"))); }), EEXIST);
     EXPECT_EQ(Content(t.abs("dest/src/a.txt")), "A");
+}
+
+// A copy keeps each item's own date to the nanosecond, a link's included,
+// before 1970 and after 2038 alike.
+TEST(FileItemCopy, KeepsEachItemsOwnDateToTheNanosecond) {
+    TempTree t;
+    t.file("src/a.txt", "A");
+    t.dir("src/sub");
+    t.symlink("src/sub/link", "../a.txt");
+    t.dir("dest");
+    struct Case {
+        const char* rel;
+        timespec when;
+    };
+    const Case cases[] = {{"src/a.txt", {-86399, 999999999}},
+                          {"src/sub/link", {1236967382, 123456789}},
+                          {"src/sub", {4102444800, 1}},
+                          {"src", {0, 500}}};
+    using Stamp = std::pair<qint64, long>;
+    const auto mtime = [&](const QString& rel) {
+        struct stat st {};
+        EXPECT_EQ(::lstat(QFile::encodeName(t.abs(rel)).constData(), &st), 0);
+        return Stamp(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+    };
+    for (const Case& c : cases) {
+        const timespec ts[2] = {{0, UTIME_OMIT}, c.when};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(t.abs(c.rel)).constData(), ts, AT_SYMLINK_NOFOLLOW),
+                  0);
+    }
+    At(t.abs("src")).CopyTo(At(t.abs("dest")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rel);
+        EXPECT_EQ(mtime(QStringLiteral("dest/") + c.rel), mtime(c.rel));
+        EXPECT_EQ(mtime(c.rel), Stamp(c.when.tv_sec, c.when.tv_nsec));
+    }
 }
 
 // The copy belongs to whoever copies: a set-user-id or set-group-id bit it
