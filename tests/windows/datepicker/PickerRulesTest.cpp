@@ -113,6 +113,10 @@ TEST_F(Paris, ArrowsStepByElapsedTimeAndTimeOnlyKeepsTheStartDay) {
         EXPECT_EQ(OnStartDay(c.date, start), c.want) << c.date.SqlDateTime().toStdString();
     // A start day that lacks the clock time counts it from the day's start.
     EXPECT_EQ(OnStartDay(At(2026, 3, 3, 2, 30), At(2026, 3, 29, 12, 0)), At(2026, 3, 29, 3, 30));
+    // Already on the start day, a clock time that day has twice stays put.
+    const DateTimeStamp summer = DateTimeStamp::FromSecondsSince1970(qint64(1792888200));
+    for (const DateTimeStamp& twice : {summer, summer.AddSeconds(3600)})
+        EXPECT_EQ(OnStartDay(twice, At(2026, 10, 25, 12, 0)), twice);
 }
 
 TEST(PickerRules, TheLiveClockRealignsOnWholeSecondsAndNeverWaitsZero) {
