@@ -142,6 +142,9 @@ QString NameBytes::Shown(const QString& text) {
 
 QString NameBytes::ShownAsName(const QString& text) {
     QString out = Shown(text);
+    const auto control = [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; };
+    // Drawn for every cell shown: most names hold none, and keep their text.
+    if (std::none_of(out.cbegin(), out.cend(), control)) return out;
     for (QChar& c : out) {
         if (c.unicode() < 0x20)
             c = QChar(char16_t(0x2400 + c.unicode()));
