@@ -370,6 +370,7 @@ void Pass::Start() {
     folders.Clear();
     folderViewStepDone = false;
     datedFolders.clear();
+    lockedFolders.clear();
     ownDates.clear();
 }
 

@@ -178,6 +178,9 @@ public:
     // With a date option, each folder's date before the pass first renamed
     // an item inside it.
     std::map<std::pair<uint64_t, uint64_t>, platform::DateTimeStamp> ownDates;
+    // The folders this pass locked, by device and inode, with their row: a
+    // rename inside one needs its write right for the while.
+    std::map<std::pair<uint64_t, uint64_t>, int32_t> lockedFolders;
 
 private:
     bool running_ = false;

@@ -486,7 +486,26 @@ bool WinMain::ApplyIntoRow(MultiColumnList& listRef, FileItem& item, bool isFold
     if (folder)
         steps.ownName = [&](const QByteArray& n) { return pass_.folders.OwnNameInOtherCase(item, n); };
     const bool dating = settings.options.dateMode == 1 || settings.options.dateMode == 2;
-    if (dating && (name ? value.newName != *name : !item.NameIs(value.newName))) {
+    const auto renaming = [&] { return name ? value.newName != *name : !item.NameIs(value.newName); };
+    // A folder that this pass locked at its row keeps what it holds
+    // renameable: it is unlocked for the rename and locked again after.
+    std::optional<FileItem> relock;
+    int32_t relockRow = -1;
+    if (!pass_.lockedFolders.empty() && renaming()) {
+        const platform::ItemIdentity& id = parentIdentity();
+        const auto it = pass_.lockedFolders.find({id.device, id.inode});
+        if (it != pass_.lockedFolders.end()) {
+            try {
+                FileItem parent = folder ? FileItem() : item.Parent();
+                folder ? folder->SetLocked(false) : parent.SetLocked(false);
+                relock = parent;
+                relockRow = it->second;
+            } catch (const platform::FileError&) {
+                // The rename then fails on its own.
+            }
+        }
+    }
+    if (dating && renaming()) {
         // The rename will date the folder: its own date is kept first.
         const platform::ItemIdentity& id = parentIdentity();
         if (id.kind == platform::ItemIdentity::Kind::Folder &&
@@ -499,6 +518,19 @@ bool WinMain::ApplyIntoRow(MultiColumnList& listRef, FileItem& item, bool isFold
         if (own != pass_.ownDates.end()) steps.ownDate = &own->second;
     }
     const bool failed = engine::Pass::ApplyRow(item, value, settings, steps, name);
+    if (relock) {
+        try {
+            folder ? folder->SetLocked(true) : relock->SetLocked(true);
+        } catch (const platform::FileError&) {
+            MarkRowFailed(relockRow);
+            ListBoxFich()->SetCellTextAt(relockRow, ColLock, rowmark::LockCell(false, false));
+        }
+    }
+    if (isFolder && value.locked && !isLocked) {
+        const platform::ItemIdentity id = platform::ItemIdentity::Of(item);
+        if (id.kind == platform::ItemIdentity::Kind::Folder)
+            pass_.lockedFolders[{id.device, id.inode}] = listRow;
+    }
     if (isFolder && !failed && dating) {
         const platform::ItemIdentity id = platform::ItemIdentity::Of(item);
         if (id.kind == platform::ItemIdentity::Kind::Folder)

@@ -711,6 +711,11 @@ int FileItem::ReachedThrough(const FolderHandle* folder, QByteArray& name) const
     return AT_FDCWD;
 }
 
+int FileItem::LockedMode(int mode, bool locked) {
+    mode &= 07777;
+    return locked ? mode & ~0222 : mode | S_IWUSR;
+}
+
 void FileItem::SetLocked(bool locked, const FolderHandle* folder) {
     QByteArray name;
     const int at = ReachedThrough(folder, name);
@@ -722,9 +727,8 @@ void FileItem::SetLocked(bool locked, const FolderHandle* folder) {
     };
     const struct stat st = look();
     if (S_ISLNK(st.st_mode)) Fail(EPERM, QStringLiteral("Un lien ne se verrouille pas :"), path_);
-    mode_t mode = st.st_mode & 07777;
-    mode = locked ? (mode & ~mode_t(0222)) : (mode | S_IWUSR);
-    if (::fchmodat(at, name.constData(), mode, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fchmodat(at, name.constData(), mode_t(LockedMode(int(st.st_mode), locked)), AT_SYMLINK_NOFOLLOW) !=
+        0)
         Fail(errno, QStringLiteral("Verrouillage impossible de"), path_);
     // Some file systems take the change and keep none (exFAT; FAT for a
     // folder): a lock that did not hold is a failure.

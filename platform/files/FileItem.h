@@ -138,6 +138,8 @@ public:
     // and it is the folder the item's path names (as for SetName); by path
     // otherwise. So is the date below.
     void SetLocked(bool locked, const FolderHandle* folder = nullptr);
+    // The rights an item of that mode has once locked or unlocked.
+    static int LockedMode(int mode, bool locked);
 
     // Extensions are always shown on this system; setting raises.
     bool ExtensionVisible() const { return true; }

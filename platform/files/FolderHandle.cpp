@@ -305,6 +305,13 @@ void FolderHandle::AllowChanges() const {
         Fail(errno, QStringLiteral("Droits impossibles à donner à"), item_);
 }
 
+void FolderHandle::SetLocked(bool locked) const {
+    struct stat st;
+    if (::fstat(Fd(), &st) != 0) Fail(errno, QStringLiteral("Lecture impossible de"), item_);
+    if (::fchmod(Fd(), mode_t(FileItem::LockedMode(int(st.st_mode), locked))) != 0)
+        Fail(errno, QStringLiteral("Verrouillage impossible de"), item_);
+}
+
 void FolderHandle::CheckPlace() const {
     std::vector<const FolderHandle*> down;
     for (const FolderHandle* h = this; h->parent_; h = h->parent_.get())

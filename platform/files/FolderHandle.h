@@ -72,6 +72,8 @@ public:
     // Gives the owner the right to change the folder (for what the program
     // made itself and takes back).
     void AllowChanges() const;
+    // Locks or unlocks the folder itself, as FileItem::SetLocked does.
+    void SetLocked(bool locked) const;
 
     // Checks every folder from the first one down: each still has its name
     // in its parent and is still the folder listed. Raises when one is not.

@@ -33,6 +33,7 @@
 #include <QWidget>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -323,6 +324,42 @@ TEST_F(Passes, AFolderAndItsFilesRenamedInOnePass) {
     Preview();
     EXPECT_EQ(Cell(f2, 3), QStringLiteral("x_b"));
     EXPECT_FALSE(list->CellItalicAt(f2, 1));
+}
+
+// An ordinary user needs a folder's write right to rename what it holds: a
+// folder the pass locks at its row must not stop the renames of its rows.
+TEST_F(Passes, AFolderThePassLocksStillHasItsContentsRenamed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the super-user to act as another";
+    constexpr uid_t kUser = 65534;
+    const QString top = tree.dir(QStringLiteral("u/album"));
+    const QString inner = tree.dir(QStringLiteral("u/album/sub"));
+    const QStringList files = {tree.file(QStringLiteral("u/album/a.jpg"), "a"),
+                               tree.file(QStringLiteral("u/album/sub/b.jpg"), "b")};
+    for (const QString& p : QStringList{tree.path(), tree.abs("u"), top, inner, files[0], files[1]})
+        ASSERT_EQ(::chown(QFile::encodeName(p).constData(), kUser, kUser), 0) << qPrintable(p);
+    ::chmod(QFile::encodeName(tree.path()).constData(), 0755);
+    const int rows[] = {Add(top, QStringLiteral("ƒ")), Add(files[0]), Add(inner, QStringLiteral("ƒ")),
+                        Add(files[1])};
+    Quietly([&] {
+        w->MemPrefix(QStringLiteral("x_"), -1);
+        w->CheckBoxPrefix()->SetValue(true);
+        w->RadioButtVerrouil(2)->SetValue(true);
+    });
+    Preview();
+    // The pass acts on the disk with that user's rights, as that user runs it.
+    ::setfsgid(kUser);
+    ::setfsuid(kUser);
+    Apply();
+    ::setfsuid(0);
+    ::setfsgid(0);
+    EXPECT_TRUE(responder.shown.isEmpty());
+    for (const int row : rows)
+        EXPECT_EQ(Cell(row, 6), QStringLiteral("•")) << row;
+    const QStringList made = {"u/x_album", "u/x_album/x_a.jpg", "u/x_album/x_sub", "u/x_album/x_sub/x_b.jpg"};
+    for (int i = 0; i < made.size(); ++i) {
+        EXPECT_EQ(Cell(rows[i], 1).toStdString(), (tree.abs(made[i]) + (i % 2 ? "" : "/")).toStdString());
+        EXPECT_TRUE(FileItem::FromPath(tree.abs(made[i])).Locked()) << qPrintable(made[i]);
+    }
 }
 
 TEST_F(Passes, TheRowsOfARenamedFolderFollowItAcrossSlices) {
