@@ -349,6 +349,14 @@ TEST_F(Passes, AFolderThePassLocksStillHasItsContentsRenamed) {
     // The pass acts on the disk with that user's rights, as that user runs it.
     ::setfsgid(kUser);
     ::setfsuid(kUser);
+    // Where a folder above the tree is closed to that user, nothing can be shown.
+    const int reach = ::open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (reach < 0) {
+        ::setfsuid(0);
+        ::setfsgid(0);
+        GTEST_SKIP() << "the temporary folder is closed to another user";
+    }
+    ::close(reach);
     Apply();
     ::setfsuid(0);
     ::setfsgid(0);
