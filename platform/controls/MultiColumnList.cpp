@@ -681,6 +681,10 @@ MultiColumnList::MultiColumnList(AppWindow* window, Control* parent)
     hh->setSectionResizeMode(QHeaderView::Interactive);
     hh->setMinimumSectionSize(0);
     hh->setSortIndicatorShown(false);
+    // The headings never show the selection, yet the toolkit asks the view's
+    // selection for each heading it paints, which walks every selected row:
+    // they get a selection of their own, always empty.
+    hh->setSelectionModel(new QItemSelectionModel(model_, hh));
     QObject::connect(hh, &QHeaderView::sectionResized, view_, [this](int col, int, int w) {
         if (!inLayout_) userResizedColumn(col, w);
     });
