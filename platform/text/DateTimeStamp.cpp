@@ -245,7 +245,11 @@ DateTimeStamp DateTimeStamp::AddSeconds(qint64 seconds) const {
 
 DateTimeStamp DateTimeStamp::OnDay(int year, int month, int day) const {
     if (none_) return DateTimeStamp();
-    const QTime t = Local().time();
+    const QDateTime local = Local();
+    // Its own day: made again from its clock time, a time that day has
+    // twice could become the other one.
+    if (local.date() == QDate(year, month, day)) return *this;
+    const QTime t = local.time();
     const DateTimeStamp d = FromParts(year, month, day, t.hour(), t.minute(), t.second(), nsecs_);
     if (!d.IsNone()) return d;
     const QDate date(year, month, day);

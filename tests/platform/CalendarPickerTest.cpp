@@ -99,6 +99,14 @@ TEST_F(Picker, ClicksKeysAndPagingKeepTheTimeOfDay) {
     picker->SetSelectedDate(At(2026, 3, 28, 2, 30));
     Key(Qt::Key_Right);
     EXPECT_EQ(picker->SelectedDate(), At(2026, 3, 29, 3, 30));
+    // 02:30 comes twice on 25 October: a click on the day already chosen
+    // keeps the moment, whichever of the two it is.
+    const DateTimeStamp summer = DateTimeStamp::FromSecondsSince1970(qint64(1792888200));
+    for (const DateTimeStamp& twice : {summer, summer.AddSeconds(3600)}) {
+        picker->SetSelectedDate(twice);
+        Click(picker->DayRect(25));
+        EXPECT_EQ(picker->SelectedDate(), twice);
+    }
 }
 
 TEST_F(Picker, LimitsBoundWhatTheGridOffersNotWhatItHolds) {

@@ -94,10 +94,6 @@ DateInterval ArrowInterval(int field, int step) {
 
 DateTimeStamp OnStartDay(const DateTimeStamp& date, const DateTimeStamp& start) {
     if (date.IsNone() || start.IsNone()) return date;
-    // Already on that day: made again from its clock time, a time the day
-    // has twice could become the other one.
-    if (date.Year() == start.Year() && date.Month() == start.Month() && date.Day() == start.Day())
-        return date;
     const DateTimeStamp d = date.OnDay(start.Year(), start.Month(), start.Day());
     return d.IsNone() ? date : d;
 }
