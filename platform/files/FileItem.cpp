@@ -17,9 +17,11 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <limits.h>
+#include <linux/fs.h>
 #include <pwd.h>
 #include <set>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -1132,6 +1134,11 @@ FileItem FileItem::CopyTo(const FolderHandle& folder) const {
     struct stat existing;
     if (::fstatat(folder.Fd(), name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0)
         Fail(EEXIST, QStringLiteral("Un élément existe déjà :"), copy.path_);
+    // A folder that takes new names but lets none go (append-only) would keep
+    // the copy's passing name for good: nothing is made there.
+    int flags = 0;
+    if (::ioctl(folder.Fd(), FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL))
+        Fail(EPERM, QStringLiteral("Copie impossible vers"), copy.path_);
     CopyTree(from, name, folder.shared_from_this(), name);
     return copy;
 }

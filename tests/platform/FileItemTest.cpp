@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QUrl>
 #include <cerrno>
 #include <fcntl.h>
@@ -527,4 +528,23 @@ TEST(FileItemMove, MovesIntoAnotherFolderWithoutReplacing) {
     item.MoveTo(At(t.abs("place")), "new");
     EXPECT_EQ(item.NativePath(), t.abs("place/new"));
     EXPECT_EQ(Content(t.abs("place/new/data.txt")), "d");
+}
+
+// A folder that only takes new names (chattr +a) lets the copy be made under
+// a passing name but never renamed nor removed: the copy fails and leaves
+// nothing there that no one could take away.
+TEST(FileItemCopy, IntoAFolderThatOnlyTakesNewNamesFailsAndLeavesNothing) {
+    TempTree t;
+    t.file("src/a.txt", "A");
+    t.file("f.txt", "F");
+    const QString dest = t.dir("dest");
+    if (QProcess::execute("chattr", {"+a", dest}) != 0) GTEST_SKIP() << "no chattr on this file system";
+    int errors[2];
+    for (int i = 0; const char* name : {"f.txt", "src"})
+        errors[i++] = ErrorOf([&] { At(t.abs(name)).CopyTo(At(dest)); });
+    const QStringList left = QDir(dest).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QProcess::execute("chattr", {"-a", dest});
+    EXPECT_EQ(errors[0], EPERM);
+    EXPECT_EQ(errors[1], EPERM);
+    EXPECT_EQ(left.join(u' ').toStdString(), "");
 }
