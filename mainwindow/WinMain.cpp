@@ -399,7 +399,10 @@ void WinMain::Event_Resized() {
         return find<platform::Kind>(QStringLiteral(#Name));                                                  \
     }
 
-RB_CONTROL_ACCESSOR(MultiColumnList, ListBoxFich)
+platform::MultiColumnList* WinMain::ListBoxFich() const {
+    if (!list_) list_ = find<platform::MultiColumnList>(QStringLiteral("ListBoxFich"));
+    return list_;
+}
 RB_CONTROL_ACCESSOR(GroupBox, GroupBoxNom)
 RB_CONTROL_ACCESSOR(CheckBox, CheckBoxEpureNom)
 platform::RadioButton* WinMain::RadioButtCasseNom(int64_t index) const {

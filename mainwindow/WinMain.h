@@ -500,6 +500,8 @@ private:
     std::unique_ptr<platform::HttpsClient> objURLCnctVerMaJ_;
     platform::MenuEntry* menuBar_ = nullptr;
     mutable QHash<QString, platform::Control*> byName_;
+    // The list, asked for at every row of every loop, found once.
+    mutable platform::MultiColumnList* list_ = nullptr;
     // Entries the adding run's drain takes over from the worker.
     int32_t drainCount_ = 0;
 };
