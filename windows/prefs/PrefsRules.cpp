@@ -51,6 +51,9 @@ PairCheck CheckPairs(const QString& findText, const QString& replText,
     const QString cleaned = cleanRepl(replText);
     if (cleaned != replText) r.changed = true;
     r.repl = SplitItems(cleaned);
+    // An empty text holds no item, yet beside one find item it is that item's
+    // empty replacement: else Ok could never store it, nor the saved file's.
+    if (r.find.size() == 1 && cleaned.isEmpty()) r.repl = QStringList{QString()};
 
     const int lastFind = int(r.find.size()) - 1;
     const int lastRepl = int(r.repl.size()) - 1;

@@ -167,6 +167,9 @@ TEST_F(Prefs, OkPairsTheListsItemForItem) {
         {"a", "x:y:z", "a", "x", {"a"}, {"x"}},
         {"x y:z", "x y:z", "x y:z", "x_y:z", {"x y", "z"}, {"x_y", "z"}},
         {"a\t:b", "x:y\n", nullptr, nullptr, {"a", "b"}, {"x", "y"}},
+        // One item replaced by nothing: the empty text is that one empty item.
+        {"a", "", nullptr, nullptr, {"a"}, {""}},
+        {"a", "ñ", "a", "", {"a"}, {""}},
         // An empty find list is no pair at all.
         {":::", "", "", "", {}, {}},
     };
