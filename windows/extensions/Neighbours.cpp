@@ -1,6 +1,7 @@
 #include "windows/extensions/Neighbours.h"
 
 #include "app/App.h"
+#include "app/PrefsFormat.h"
 #include "app/Resources.h"
 #include "mainwindow/ListPainting.h"
 #include "mainwindow/WinMain.h"
@@ -35,6 +36,10 @@ Table DefaultTable() {
 
 bool TextAccepted(const QString& text, const QString& kind) {
     return app().VerifTexte(text, kind);
+}
+
+bool KeptBySave(const QString& text) {
+    return !prefsformat::holdsRawBytes(text);
 }
 
 WindowRect SavedBounds() {

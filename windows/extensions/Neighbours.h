@@ -26,6 +26,9 @@ void SetTable(const Table& t);
 Table DefaultTable();
 // App.VerifTexte: kinds "Ext" and "TypeCreat".
 bool TextAccepted(const QString& text, const QString& kind);
+// Whether the preferences file keeps the text as it is: bytes of a name that
+// is not UTF-8 would come back changed.
+bool KeptBySave(const QString& text);
 
 // The window's state kept between two openings.
 WindowRect SavedBounds();

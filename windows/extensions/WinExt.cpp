@@ -347,7 +347,7 @@ void WinExt::PushButtValFerme_Pressed(platform::PushButton&) {
     for (int32_t n = int32_t(list->RowCount()) - 1; n >= 0; --n) {
         platform::YieldPoint();
         const ExtRow r = RowAt(n);
-        if (nb::TextAccepted(r.ext, QStringLiteral("Ext")) &&
+        if (nb::TextAccepted(r.ext, QStringLiteral("Ext")) && nb::KeptBySave(r.ext) &&
             nb::TextAccepted(r.type, QStringLiteral("TypeCreat")) &&
             nb::TextAccepted(r.creat, QStringLiteral("TypeCreat")))
             continue;

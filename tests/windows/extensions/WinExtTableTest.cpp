@@ -22,7 +22,9 @@
 #include <QTest>
 #include <QUrl>
 #include <QWidget>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using platform::AlertDialog;
 using platform::FileItem;
@@ -320,6 +322,25 @@ TEST_F(ExtTable, BadRowBringsTheFormatBoxAndEditLeavesItsTypeCellOpen) {
     w->PushButtValFerme()->Press();
     EXPECT_TRUE(Closed());
     EXPECT_EQ(Table(), (QList<QStringList>{{".pdf", "PDF ", "****"}, {".jpg", "JPEG", "ogle"}}));
+}
+
+// An extension taken from a name that is not UTF-8 holds bytes that the
+// preferences file cannot keep: it would come back changed after a restart,
+// so Ok treats it as a bad row.
+TEST_F(ExtTable, ExtensionOfANameThatIsNotUtf8IsABadRow) {
+    Open({{".txt", "TEXT", "ttxt"}});
+    const QByteArray name = QFile::encodeName(tree.path()) + "/photo.\xE9t\xE9";
+    ASSERT_EQ(::close(::creat(name.constData(), 0644)), 0);
+    list->DropObject(*list, platform::DropItems({name}), platform::DropActionCopy);
+    ASSERT_EQ(list->RowCount(), 2);
+    list->CommitEdit();
+    responder.PushButton(AlertDialog::Button::Action); // "Supprimer"
+    w->PushButtValFerme()->Press();
+    ASSERT_EQ(responder.shown.size(), 1);
+    EXPECT_TRUE(
+        responder.shown[0].message.startsWith(QString::fromUtf8("Une combinaison n'est pas conforme.")));
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(Table(), (QList<QStringList>{{".txt", "TEXT", "ttxt"}}));
 }
 
 TEST_F(ExtTable, FormatIsTestedFromTheLastRowUp) {
