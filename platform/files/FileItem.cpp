@@ -1090,8 +1090,24 @@ void FileItem::CopyTree(const Handle& from, const QByteArray& name, const Handle
         const FileItem shownPlace = into->Item().NativeChild(place);
         if (ItemIdentity::Of(LookInOrFail(into->Fd(), hidden, shownPlace)) != made.front().identity)
             Fail(ESTALE, QStringLiteral("Copie impossible vers"), shownPlace.NativePathBytes());
-        if (const int err = RenameNoReplaceAt(into->Fd(), hidden, place))
+        if (const int err = RenameNoReplaceAt(into->Fd(), hidden, place)) {
+            // Some file systems (exFAT through FUSE) give the items of a
+            // refused rename new numbers: what stands under each name made,
+            // of the device and kind made there, is taken as the item made,
+            // so that it can be taken back. Parents come before children.
+            for (Made& m : made) {
+                try {
+                    struct stat now;
+                    if (::fstatat(m.in->Fd(), m.name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0) continue;
+                    const ItemIdentity id = ItemIdentity::Of(now);
+                    if (id.device != m.identity.device || id.kind != m.identity.kind) continue;
+                    m.identity = id;
+                    if (m.folder) m.folder->identity_ = id;
+                } catch (const FileError&) {
+                }
+            }
             Fail(err, QStringLiteral("Copie impossible vers"), shownPlace.NativePathBytes());
+        }
     } catch (...) {
         takeBack();
         throw;

@@ -94,7 +94,8 @@ private:
     std::shared_ptr<const FolderHandle> parent_; // none for the first folder
     QByteArray name_;                            // in the parent
     FileItem item_;
-    ItemIdentity identity_;
+    // Taken again where a file system renumbers a copy it refused to name.
+    mutable ItemIdentity identity_;
     int depth_ = 0;
     mutable int fd_ = -1;
 };

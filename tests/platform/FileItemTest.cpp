@@ -3,6 +3,7 @@
 #include "platform/text/NameBytes.h"
 
 #include "FileTestHelpers.h"
+#include "support/FullDisk.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -547,4 +548,51 @@ TEST(FileItemCopy, IntoAFolderThatOnlyTakesNewNamesFailsAndLeavesNothing) {
     EXPECT_EQ(errors[0], EPERM);
     EXPECT_EQ(errors[1], EPERM);
     EXPECT_EQ(left.join(u' ').toStdString(), "");
+}
+
+// A USB stick (exFAT through FUSE) ignores case and refuses some characters:
+// a copy that cannot take its name there fails alone, replaces nothing and
+// leaves nothing of itself, hidden or not. That driver gives the items of a
+// refused rename new numbers.
+TEST(FileItemCopy, OntoACaseBlindStickACopyThatCannotBeNamedFailsAndLeavesNothing) {
+    TempTree t;
+    const QString stick = t.dir("stick");
+    testsupport::FuseDisk disk(stick, t.path());
+    if (!disk.usable()) GTEST_SKIP() << "no exFAT file system can be mounted through FUSE here";
+    t.file("stick/NOTES.TXT", "theirs");
+    t.file("a/photo.jpg", "first");
+    t.file("b/PHOTO.jpg", "second");
+    t.file("b/Notes.txt", "mine");
+    t.file("same/photo.jpg", "1");
+    t.file("same/PHOTO.JPG", "2");
+    t.file("bad/in:side/a.txt", "a");
+    t.file("bad/in:side/sub/b.txt", "b");
+    const struct {
+        QString source;
+        bool copied;
+    } cases[] = {
+        {t.abs("a/photo.jpg"), true},
+        {t.abs("b/PHOTO.jpg"), false},
+        {t.abs("b/Notes.txt"), false},
+        {t.abs("same"), false}, // its contents collide by case
+        {t.abs("bad/in:side"), false},
+        {t.file("bad/x:y.txt", "x"), false},
+        {t.file("bad/what?.txt", "x"), false},
+        {t.file("bad/star*.txt", "x"), false},
+        {t.file("bad/q\"uote.txt", "x"), false},
+        {t.file("bad/<angle>.txt", "x"), false},
+        {t.file("bad/pi|pe.txt", "x"), false},
+        {t.file("bad/back\\slash.txt", "x"), false},
+    };
+    for (const auto& c : cases) {
+        const int err = ErrorOf([&] { At(c.source).CopyTo(At(stick)); });
+        EXPECT_EQ(err == 0, c.copied) << c.source.toStdString() << " " << err;
+    }
+    const QStringList left =
+        QDir(stick).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    EXPECT_EQ(left.join(u' ').toStdString(), "NOTES.TXT photo.jpg");
+    EXPECT_EQ(Content(stick + "/NOTES.TXT"), "theirs");
+    EXPECT_EQ(Content(stick + "/photo.jpg"), "first");
+    EXPECT_EQ(Content(t.abs("b/PHOTO.jpg")), "second");
+    EXPECT_EQ(Content(t.abs("bad/in:side/sub/b.txt")), "b");
 }
