@@ -567,6 +567,8 @@ TEST(FileItemCopy, OntoACaseBlindStickACopyThatCannotBeNamedFailsAndLeavesNothin
     t.file("same/PHOTO.JPG", "2");
     t.file("bad/in:side/a.txt", "a");
     t.file("bad/in:side/sub/b.txt", "b");
+    t.file("inner/fine.txt", "f");
+    t.file("inner/sub/x:y.txt", "x");
     const struct {
         QString source;
         bool copied;
@@ -576,6 +578,7 @@ TEST(FileItemCopy, OntoACaseBlindStickACopyThatCannotBeNamedFailsAndLeavesNothin
         {t.abs("b/Notes.txt"), false},
         {t.abs("same"), false}, // its contents collide by case
         {t.abs("bad/in:side"), false},
+        {t.abs("inner"), false}, // one of its items cannot be named
         {t.file("bad/x:y.txt", "x"), false},
         {t.file("bad/what?.txt", "x"), false},
         {t.file("bad/star*.txt", "x"), false},
