@@ -295,10 +295,12 @@ bool Pass::PreviewRow(FileListRow& row, const ItemLook& look, const PassSettings
 
     // The status.
     if (full != name) {
-        // A name the file system refuses, a new name for the root, or another
+        // A name the file system refuses, a new name for the root, another
         // item of that name beside it (letter case counts, the item itself is
-        // no conflict) cannot be applied.
-        const bool conflict = !FileItem::NameAccepted(full) || !look.hasParent || taken(full);
+        // no conflict), or the mark the apply reads as "never apply" cannot
+        // be applied.
+        const bool conflict =
+            full == kNoValue || !FileItem::NameAccepted(full) || !look.hasParent || taken(full);
         problem = conflict || keepLocked;
         row.status = problem ? Status::Problem : noExt ? Status::ChangeNoExt : Status::Change;
     } else {

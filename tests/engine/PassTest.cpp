@@ -114,6 +114,13 @@ TEST(Pass, PreviewDecidesEachRowFromItsItem) {
              s.options.names.prefix = Template(std::string(260, 'p').c_str());
          },
          nullptr, ".txt", Status::Problem, true, -1},
+        {"a new name that is the mark of a row never to be applied", "f.old/", Kind::Folder,
+         [](PassSettings& s) {
+             s.options.names.replaceOn = true;
+             s.options.names.search = QStringLiteral(":");
+             s.options.names.replacement = engine::kNoValue;
+         },
+         "##########", "ƒ", Status::Problem, true, -1},
         {"locked, renamed without unlocking", "c.txt", Kind::File, upper, "C.txt", ".txt", Status::Problem,
          true, -1},
         {"locked, renamed once unlocked", "c.txt", Kind::File,
