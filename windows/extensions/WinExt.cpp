@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace nb = extensions::neighbours;
 using extensions::ExtRow;
@@ -225,19 +226,20 @@ void WinExt::PushButtAddExt_Pressed(platform::PushButton&) {
 
 void WinExt::PushButtDelExt_Pressed(platform::PushButton&) {
     MultiColumnList* list = listBoxTabExt_;
-    int64_t follow = -1;
-    for (int64_t r = list->RowCount() - 1; r >= 0; --r) {
-        if (list->RowSelectedAt(r)) {
-            list->RemoveRowAt(r);
-            follow = follow < 0 ? r : follow - 1;
-        }
+    std::vector<int64_t> gone;
+    for (int64_t r = 0; r < list->RowCount(); ++r) {
+        if (list->RowSelectedAt(r)) gone.push_back(r);
         platform::YieldPoint();
     }
-    if (follow < 0) {
+    if (gone.empty()) {
         Beep();
         return;
     }
+    // All at once: one by one, each removal moves every row below it.
+    list->RemoveRows(gone);
     nb::PlayRemovedSound();
+    // The row that followed the last removed one.
+    const int64_t follow = gone.back() - int64_t(gone.size()) + 1;
     const int64_t next = std::min(follow, list->RowCount() - 1);
     if (next >= 0) list->SetSelectedRowIndex(next);
 }

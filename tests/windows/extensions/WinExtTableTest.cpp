@@ -16,6 +16,7 @@
 #include "support/TestSupport.h"
 #include "util/Fncts.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
@@ -253,6 +254,28 @@ TEST_F(ExtTable, DeletingSelectedRowsSelectsTheRowThatFollowed) {
     EXPECT_EQ(list->RowCount(), 10);
     EXPECT_EQ(SystemBeep::Count(), 1);
     EXPECT_TRUE(platform::SoundClip::PlayLog().isEmpty());
+}
+
+// Rows picked here and there in a long table go at once: one at a time, each
+// removal moved every row below it and the window froze for seconds.
+TEST_F(ExtTable, DeletingScatteredRowsOfALongTableIsQuick) {
+    const int n = 16000;
+    QList<QStringList> rows;
+    for (int i = 0; i < n; ++i)
+        rows << QStringList{QStringLiteral(".e%1").arg(i), "", ""};
+    Open(rows);
+    w->Show();
+    for (int i = 0; i < n; i += 2)
+        list->SetRowSelectedAt(i, true);
+    QElapsedTimer t;
+    t.start();
+    w->PushButtDelExt()->Press();
+    EXPECT_LT(t.elapsed(), 1000);
+    ASSERT_EQ(list->RowCount(), n / 2);
+    EXPECT_EQ(list->CellTextAt(0, 0), ".e1");
+    EXPECT_EQ(list->CellTextAt(n / 2 - 1, 0), QStringLiteral(".e%1").arg(n - 1));
+    EXPECT_EQ(list->SelectedRowIndex(), n / 2 - 1);
+    EXPECT_FALSE(list->RowSelectedAt(0));
 }
 
 TEST_F(ExtTable, DefaultTableIsShownOnlyOnTheActionButton) {
