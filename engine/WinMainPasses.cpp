@@ -46,20 +46,12 @@ void Consistency(const QString& line) {
     Fncts::ConsistencyMessage(QStringLiteral("Error ! Please contact the authors.\n") + line);
 }
 
-// The row's number read back, as the slot of the item table it owns (-1 for none).
-int64_t SlotOf(const MultiColumnList& list, int64_t row, const FileListStore* store = nullptr) {
-    // The row store holds a plain number as a number.
-    if (!store) store = dynamic_cast<const FileListStore*>(list.Source());
-    if (store && row < list.RowCount())
-        if (const std::optional<int64_t> n = store->NumberAt(row, ColNumber)) return *n - 1;
-    // Plain digits, read at once; anything else as a number is read anywhere.
-    const QString text = list.CellTextAt(row, ColNumber);
-    bool ok = false;
-    const qint64 n = text.toLongLong(&ok);
-    return (ok ? n : NumberFormatPattern::ValInt64(text)) - 1;
-}
-
 } // namespace
+
+FileListStore* WinMain::StoreOf(const MultiColumnList& list) const {
+    return sliceStore_ && list.Source() == sliceStore_ ? sliceStore_
+                                                       : dynamic_cast<FileListStore*>(list.Source());
+}
 
 // --- Starting a pass ------------------------------------------------------------
 
@@ -269,8 +261,7 @@ FileItem WinMain::LookedRowItem(MultiColumnList& list, int64_t row, int64_t slot
     if (seen.identity.IsNull()) return {};
     // Paths name items exactly: "a.txt" is not "A.txt".
     const bool folder = seen.identity.kind == platform::ItemIdentity::Kind::Folder;
-    const FileListStore* store =
-        list.Source() == sliceStore_ ? sliceStore_ : dynamic_cast<const FileListStore*>(list.Source());
+    const FileListStore* store = StoreOf(list);
     if (store) return store->PathIs(row, stored.NativePathBytes(), folder) ? stored : FileItem();
     QString text = Fncts::Naff(stored.NativePath(), true, true);
     if (folder) text += QLatin1Char('/');
@@ -281,7 +272,7 @@ FileItem WinMain::LookedRowItem(MultiColumnList& list, int64_t row, int64_t slot
 void WinMain::ProcessRow(MultiColumnList& listRef, int32_t r) {
     MultiColumnList* list = &listRef;
     if (r >= list->RowCount()) return;
-    const int64_t slot = SlotOf(*list, r, list->Source() == sliceStore_ ? sliceStore_ : nullptr);
+    const int64_t slot = ListRowSlot(*list, r, StoreOf(*list));
     // One look at the row's item serves its validity, lock, date and kind.
     pass_.seen = {};
     bool& inFolder = pass_.seenInFolder;
@@ -291,7 +282,7 @@ void WinMain::ProcessRow(MultiColumnList& listRef, int32_t r) {
         DrapThrAlerte = true;
         return;
     }
-    const FileListStore* store = list->Source() == sliceStore_ ? sliceStore_ : nullptr;
+    const FileListStore* store = StoreOf(*list);
     if (store ? store->Italic(r, ColPath) : list->CellItalicAt(r, ColPath))
         list->SetCellItalicAt(r, ColPath, false);
     const FileListRow::Kind kind =
@@ -451,10 +442,9 @@ bool WinMain::ApplyIntoRow(MultiColumnList& listRef, FileItem& item, bool isFold
     value.kind = isFolder ? FileListRow::Kind::Folder : FileListRow::Kind::File;
     value.locked = isLocked;
     // Read where the pass's slice holds the rows, without the list's checks.
-    value.newName =
-        sliceStore_ && list->Source() == sliceStore_ && listRow >= 0 && listRow < sliceStore_->Count()
-            ? sliceStore_->Text(listRow, ColNewName)
-            : list->CellTextAt(listRow, ColNewName);
+    const FileListStore* store = StoreOf(*list);
+    value.newName = store && listRow >= 0 && listRow < store->Count() ? store->Text(listRow, ColNewName)
+                                                                      : list->CellTextAt(listRow, ColNewName);
     std::optional<engine::PassSettings> fresh;
     const engine::PassSettings& settings =
         pass_.settings ? *pass_.settings : fresh.emplace(CurrentPassSettings());
@@ -489,16 +479,18 @@ bool WinMain::ApplyIntoRow(MultiColumnList& listRef, FileItem& item, bool isFold
     const auto renaming = [&] { return name ? value.newName != *name : !item.NameIs(value.newName); };
     // A folder that this pass locked at its row keeps what it holds
     // renameable: it is unlocked for the rename and locked again after.
-    std::optional<FileItem> relock;
+    // Through the handle the item is renamed through, else by the path (a
+    // rename stays in its folder).
+    const auto lockParent = [&](bool locked) {
+        folder ? folder->SetLocked(locked) : item.Parent().SetLocked(locked);
+    };
     int32_t relockRow = -1;
     if (!pass_.lockedFolders.empty() && renaming()) {
         const platform::ItemIdentity& id = parentIdentity();
         const auto it = pass_.lockedFolders.find({id.device, id.inode});
         if (it != pass_.lockedFolders.end()) {
             try {
-                FileItem parent = folder ? FileItem() : item.Parent();
-                folder ? folder->SetLocked(false) : parent.SetLocked(false);
-                relock = parent;
+                lockParent(false);
                 relockRow = it->second;
             } catch (const platform::FileError&) {
                 // The rename then fails on its own.
@@ -518,9 +510,9 @@ bool WinMain::ApplyIntoRow(MultiColumnList& listRef, FileItem& item, bool isFold
         if (own != pass_.ownDates.end()) steps.ownDate = &own->second;
     }
     const bool failed = engine::Pass::ApplyRow(item, value, settings, steps, name);
-    if (relock) {
+    if (relockRow >= 0) {
         try {
-            folder ? folder->SetLocked(true) : relock->SetLocked(true);
+            lockParent(true);
         } catch (const platform::FileError&) {
             MarkRowFailed(relockRow);
             ListBoxFich()->SetCellTextAt(relockRow, ColLock, rowmark::LockCell(false, false));
@@ -574,7 +566,7 @@ void WinMain::FollowRename(MultiColumnList& listRef, const FileItem& item, int32
     const bool seen = !pass_.seen.identity.IsNull();
     const bool folder = seen && pass_.seen.identity.kind == platform::ItemIdentity::Kind::Folder;
     QString oldPath, newPath;
-    auto* store = list->Source() == sliceStore_ ? sliceStore_ : dynamic_cast<FileListStore*>(list->Source());
+    FileListStore* store = StoreOf(*list);
     if (seen && store && !folder && listRow >= 0 && listRow < list->RowCount()) {
         // A file's row: its path kept as bytes, no text made.
         if (store->SetPathBytes(listRow, item.NativePathBytes(), false))
@@ -617,7 +609,7 @@ bool WinMain::FollowRenamedFolder(int64_t deadline) {
         if (path.startsWith(pass_.rebaseFrom)) {
             const QString moved = pass_.rebaseTo + path.mid(pass_.rebaseFrom.size());
             list->SetCellTextAt(r, ColPath, moved);
-            const int64_t k = SlotOf(*list, r);
+            const int64_t k = ListRowSlot(*list, r);
             if (k >= 0 && size_t(k) < TabElts.size()) {
                 TabElts[size_t(k)] = FileItem::FromPath(moved);
                 if (k < TabUpathElts.size()) TabUpathElts.Set(k, TabElts[size_t(k)].NativePathBytes());

@@ -40,20 +40,9 @@ void Beep() {
     platform::SystemBeep::Beep();
 }
 
-// The item-table slot of a row: its number, in cell 0, minus one; -1 when
-// the cell holds no number.
-int64_t SlotOf(const MultiColumnList& list, int64_t row) {
-    // The row store answers a plain number without making the cell's text.
-    if (const auto* store = dynamic_cast<const FileListStore*>(list.Source()))
-        if (const std::optional<int64_t> n = store->NumberAt(row, ColNumber)) return *n - 1;
-    bool ok = false;
-    const qint64 n = list.CellTextAt(row, ColNumber).toLongLong(&ok);
-    return ok ? n - 1 : -1;
-}
-
 // The table's entry for a row, as stored; none for a row without one.
 const FileItem* SlotItem(const WinMain& w, int64_t row) {
-    const int64_t k = SlotOf(*w.ListBoxFich(), row);
+    const int64_t k = ListRowSlot(*w.ListBoxFich(), row);
     if (k < 0 || k >= int64_t(w.TabElts.size())) return nullptr;
     return &w.TabElts[size_t(k)];
 }
@@ -457,9 +446,9 @@ void WinMain::EltsSelSupp() {
     // The rows' folders as they stand when the user confirms: a row's item
     // goes only from its folder as it was then.
     QHash<QByteArray, platform::ItemIdentity> folders;
-    const auto folderPathOf = [](const FileItem& item) {
+    const auto folderOf = [](const FileItem& item) {
         const QByteArray& path = item.NativePathBytes();
-        return path.left(path.lastIndexOf('/'));
+        return QByteArrayView(path).first(std::max<qsizetype>(0, FileItem::LastSlash(path)));
     };
     // Rows of one folder mostly follow each other: the folder last met is
     // known without making its path again.
@@ -469,10 +458,9 @@ void WinMain::EltsSelSupp() {
         if (!list->RowSelectedAt(i)) continue;
         const FileItem* stored = SlotItem(*this, i);
         if (!stored || stored->IsNull()) continue;
-        const QByteArray& path = stored->NativePathBytes();
-        const QByteArrayView folder(path.constData(), std::max<qsizetype>(0, path.lastIndexOf('/')));
+        const QByteArrayView folder = folderOf(*stored);
         if (!lastFolder.isNull() && folder == lastFolder) continue;
-        lastFolder = folderPathOf(*stored);
+        lastFolder = folder.toByteArray();
         if (!folders.contains(lastFolder)) folders.insert(lastFolder, Fncts::HoldingFolder(*stored));
     }
     if (Fncts::MyDialogBox(L::Txt_SurEffEltsSel(), QString(), L::Btn_Supp(), L::Btn_NePasSupp(), QString(), 0,
@@ -496,7 +484,7 @@ void WinMain::EltsSelSupp() {
         for (int64_t i = 0; i < count; ++i) {
             const Fncts::ScopeExit yield([] { platform::YieldPoint(); });
             if (!list->RowSelectedAt(i)) continue;
-            const int64_t k = SlotOf(*list, i);
+            const int64_t k = ListRowSlot(*list, i);
             try {
                 // A gone item is fetched again only when a folder removed in
                 // this run may have taken it.
@@ -512,7 +500,7 @@ void WinMain::EltsSelSupp() {
                     const bool folderRow = item.IsFolder();
                     // Only the item the row was made for.
                     gone = !Fncts::RemoveFileOrFolder(item, IdentityOfSlot(k),
-                                                      folders.value(folderPathOf(item)), false);
+                                                      folders.value(folderOf(item).toByteArray()), false);
                     // Rows inside went with it only where this folder was
                     // emptied, not another one found in its place.
                     if (folderRow && (gone || platform::ItemIdentity::Of(item) == IdentityOfSlot(k))) {

@@ -1,7 +1,9 @@
 #include "mainwindow/FileListStore.h"
 
+#include "platform/controls/MultiColumnList.h"
 #include "platform/files/FileItem.h"
 #include "platform/text/NameBytes.h"
+#include "platform/text/NumberFormatPattern.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -645,4 +647,17 @@ void FileListStore::Clear() {
 void FileListStore::Reserve(int64_t n) {
     if (n > int64_t(rows_.size())) rows_.reserve(size_t(n));
     if (n > int64_t(at_.size())) at_.reserve(size_t(n));
+}
+
+int64_t ListCellNumber(const platform::MultiColumnList& list, int64_t row, int column,
+                       const FileListStore* store) {
+    // The row store holds the program's plain numbers as numbers.
+    if (!store) store = dynamic_cast<const FileListStore*>(list.Source());
+    if (store && row >= 0 && row < list.RowCount())
+        if (const std::optional<int64_t> n = store->NumberAt(row, column)) return *n;
+    // Plain digits, read at once; anything else as a number is read anywhere.
+    const QString text = list.CellTextAt(row, column);
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    return ok ? n : platform::NumberFormatPattern::ValInt64(text);
 }

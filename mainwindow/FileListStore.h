@@ -16,6 +16,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+
+namespace platform {
+class MultiColumnList;
+}
 #include <optional>
 #include <vector>
 
@@ -171,3 +175,14 @@ private:
     uint32_t lockMarks_[4] = {};
     uint32_t statusMarks_[6] = {};
 };
+
+// A number column of a list's row read as a number: from the row store as a
+// number where it holds one (store, when given, is the list's own), else the
+// cell's text as a number is read anywhere.
+int64_t ListCellNumber(const platform::MultiColumnList& list, int64_t row, int column,
+                       const FileListStore* store = nullptr);
+// The item-table slot a row owns: its number minus one (-1 for none).
+inline int64_t ListRowSlot(const platform::MultiColumnList& list, int64_t row,
+                           const FileListStore* store = nullptr) {
+    return ListCellNumber(list, row, FileListRow::ColNumber, store) - 1;
+}

@@ -119,6 +119,8 @@ private:
     engine::Pass pass_;
     // The list's row store during a slice of the pass, found once a slice.
     FileListStore* sliceStore_ = nullptr;
+    // The list's row store: the slice's, found once, or found now.
+    FileListStore* StoreOf(const platform::MultiColumnList& list) const;
     // The folders the adding run under way previewed rows in.
     engine::FolderListings addedListings_;
 

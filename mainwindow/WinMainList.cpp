@@ -56,24 +56,6 @@ QString NumberText(int64_t n) {
     return QString::number(qint64(n));
 }
 
-// A cell read as a number. The program writes plain decimal digits there, read
-// at once; anything else is read as a number is read anywhere.
-int64_t CellNumber(const MultiColumnList& list, int64_t row, int64_t column) {
-    // The row store holds the program's plain numbers as numbers.
-    const auto* store = dynamic_cast<const FileListStore*>(list.Source());
-    if (store && row >= 0 && row < list.RowCount())
-        if (const std::optional<int64_t> n = store->NumberAt(row, int(column))) return *n;
-    const QString text = list.CellTextAt(row, column);
-    bool ok = false;
-    const qint64 n = text.toLongLong(&ok);
-    return ok ? n : NumberFormatPattern::ValInt64(text);
-}
-
-// The slot of a row: its number, read from cell 0, minus one.
-int64_t SlotOfRow(const MultiColumnList& list, int64_t row) {
-    return CellNumber(list, row, ColNumber) - 1;
-}
-
 void Beep() {
     platform::SystemBeep::Beep();
 }
@@ -133,8 +115,7 @@ FileItem ValidItemOfRow(const std::vector<FileItem>& items, const MultiColumnLis
                         const FileListStore* store, int64_t row) {
     try {
         if (row < 0 || row >= list.RowCount()) return {};
-        const std::optional<int64_t> number = store ? store->NumberAt(row, ColNumber) : std::nullopt;
-        const int64_t k = number ? *number - 1 : SlotOfRow(list, row);
+        const int64_t k = ListRowSlot(list, row, store);
         if (k < 0 || k >= int64_t(items.size())) return {};
         // An item is its path: the one stored is the item fetched again there.
         const FileItem& item = items[size_t(k)];
@@ -270,9 +251,9 @@ namespace {
 // What the order of rows reads of a row, for a sort by the column.
 listrules::RowKey KeyOfRow(const MultiColumnList& list, int64_t row, int64_t column, bool idle) {
     listrules::RowKey k;
-    k.number = CellNumber(list, row, ColNumber);
+    k.number = ListCellNumber(list, row, ColNumber);
     if (idle && column == ColDate)
-        k.seconds = CellNumber(list, row, ColSeconds);
+        k.seconds = ListCellNumber(list, row, ColSeconds);
     else if (idle && column != ColNumber)
         k.text = list.CellTextAt(row, column);
     return k;
@@ -302,10 +283,10 @@ bool WinMain::ListBoxFich_SortOrder(MultiColumnList& list, int64_t column, std::
     if (const auto* store = dynamic_cast<const FileListStore*>(list.Source())) {
         store->ForEachSortCells(
             int(column), sort.ReadsText(), [&](int64_t row, const FileListStore::SortCells& cells) {
-                sort.AddRow(row, cells.number ? *cells.number : CellNumber(list, row, ColNumber),
+                sort.AddRow(row, cells.number ? *cells.number : ListCellNumber(list, row, ColNumber),
                             !sort.ReadsSeconds() ? 0
                             : cells.seconds      ? *cells.seconds
-                                                 : CellNumber(list, row, ColSeconds));
+                                                 : ListCellNumber(list, row, ColSeconds));
                 sort.AddText(cells.sharedId, cells.shared, cells.rest);
             });
     } else {
@@ -923,8 +904,7 @@ void WinMain::PushButtReordNoList_Pressed(platform::PushButton&) {
     std::vector<platform::ItemIdentity> identities(slotCount);
     auto* store = dynamic_cast<FileListStore*>(list->Source());
     for (int64_t i = 0; i < n; ++i) {
-        const std::optional<int64_t> number = store ? store->NumberAt(i, ColNumber) : std::nullopt;
-        const int64_t k = number ? *number - 1 : SlotOfRow(*list, i);
+        const int64_t k = ListRowSlot(*list, i, store);
         // An item is its path: moved, it is the item fetched again there.
         if (k >= 0 && k < int64_t(slotCount) && i < int64_t(slotCount) && to[size_t(k)] < 0) {
             to[size_t(k)] = i;
@@ -962,7 +942,7 @@ void WinMain::PushButtDelElt_Pressed(platform::PushButton&) {
     for (int64_t r = 0; r < n; ++r) {
         platform::YieldPoint();
         if (!list->RowSelectedAt(r)) continue;
-        const int64_t k = SlotOfRow(*list, r);
+        const int64_t k = ListRowSlot(*list, r);
         if (k >= 0 && k < int64_t(TabElts.size())) TabElts[size_t(k)] = FileItem();
         if (k >= 0 && k < TabUpathElts.size()) TabUpathElts.Set(qsizetype(k), QByteArray());
         gone.push_back(r);
