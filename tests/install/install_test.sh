@@ -27,6 +27,33 @@ desktop-file-validate "$share/applications/fr.vesmark.rebaptor.desktop"
 appstreamcli validate --no-net --pedantic "$share/metainfo/fr.vesmark.rebaptor.metainfo.xml" >/dev/null
 grep -qx 'Exec=Rebaptor %F' "$share/applications/fr.vesmark.rebaptor.desktop" || fail "Exec"
 
+# As a package installs it: the desktop database updated, the prefix first in
+# the data folders. Rebaptor is offered in "Open with" but never becomes the
+# program that opens folders, text or empty files. The installed program is on
+# the PATH: GLib skips an entry whose program it cannot find.
+update-desktop-database "$share/applications"
+for type in inode/directory text/plain application/octet-stream application/x-zerosize; do
+  default=$(env -i PATH="$root/usr/bin:/usr/bin:/bin" HOME="$stage/home" XDG_DATA_HOME="$stage/home/data" \
+    XDG_CONFIG_HOME="$stage/home/config" XDG_DATA_DIRS="$share:/usr/local/share:/usr/share" gio mime "$type")
+  ! grep -q "fr.vesmark.rebaptor" <<<"$default" || fail "Rebaptor claims $type: $default"
+done
+# Dolphin's service menu and Nemo's action offer it instead, with one label.
+menu=$share/kio/servicemenus/fr.vesmark.rebaptor.servicemenu.desktop
+action=$share/nemo/actions/fr.vesmark.rebaptor.nemo_action
+[ -x "$menu" ] || fail "the service menu is not executable: Dolphin would not show it"
+# The validator knows applications only: the keys a service menu needs are
+# all it may object to.
+if desktop-file-validate "$menu" | grep -v 'but the type is "Service" while this key is only valid for type "Application"'; then
+  fail "the service menu does not validate"
+fi
+# Nemo has no validator: the keys it needs, for any number of files and folders.
+for key in '\[Nemo Action\]' 'Exec=Rebaptor %F' 'Selection=notnone' 'Extensions=any;'; do
+  grep -qx "$key" "$action" || fail "the Nemo action lacks $key"
+done
+for f in "$menu" "$action"; do
+  grep -qx 'Name=Renommer avec Rebaptor' "$f" || fail "label of $f"
+done
+
 # A user of its own; the program starts in / with nothing of the build around.
 mkdir -p "$stage/home" "$stage/run" "$stage/docs"
 chmod 700 "$stage/run"
