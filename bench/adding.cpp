@@ -5,9 +5,11 @@
 // hold of presses on headings (each column's sort) and of removing every row,
 // and how soon a stop is answered during the walk and during the drain.
 //
-// bench_adding [TREE [FOLDERS]]: TREE is made when it does not exist (and then
-// removed), with FOLDERS folders of 1,000 files (100 unless given); a tree
-// of a million files: bench_adding /tmp/arbre 1000.
+// bench_adding [--rule] [TREE [FOLDERS]]: TREE is made when it does not exist
+// (and then removed), with FOLDERS folders of 1,000 files (100 unless given);
+// a tree of a million files: bench_adding /tmp/arbre 1000. With --rule, every
+// row gets a numbered prefix and an upper-case name, so each new name is
+// checked beside its item.
 #include "QuietStart.h"
 #include "bench/BenchSupport.h"
 #include "mainwindow/FileListRow.h"
@@ -17,6 +19,7 @@
 #include "platform/controls/DropItems.h"
 #include "platform/controls/MultiColumnList.h"
 #include "platform/controls/PushButton.h"
+#include "platform/controls/RadioButton.h"
 #include "platform/controls/TextEntryField.h"
 #include "platform/media/SoundClip.h"
 #include "platform/runtime/EventTimer.h"
@@ -74,6 +77,11 @@ int main(int argc, char** argv) {
     QuietStart start; // a summary box is answered at once
     QApplication app(argc, argv);
     start.Open();
+    const bool rule = argc > 1 && QByteArray(argv[1]) == "--rule";
+    if (rule) {
+        --argc;
+        ++argv;
+    }
 
     QTemporaryDir made;
     const QString root = TreeRoot(argc, argv, made.path());
@@ -84,7 +92,14 @@ int main(int argc, char** argv) {
     Fncts::AinitProg = false;
     w->CheckBoxContDoss()->SetValue(true);
     w->EditFieldNivSsDoss()->SetText(QStringLiteral("10"));
+    if (rule) {
+        // Set as the program sets its own, before the drop.
+        w->MemPrefix(QStringLiteral("IMG_:::::_"), -1);
+        w->CheckBoxPrefix()->SetValue(true);
+        w->RadioButtCasseNom(2)->SetValue(true);
+    }
     app.processEvents();
+    std::printf("name rule: %s\n", rule ? "numbered prefix and upper-case names" : "none");
 
     const long before = PeakKiB();
     HoldProbe probe;
@@ -114,8 +129,9 @@ int main(int argc, char** argv) {
     }
     const qint64 findMs = FindMs(root);
 
-    std::printf("rows: %lld (previewed: %s)\n", (long long)rows,
-                w->ListBoxFich()->CellTextAt(rows - 1, FileListRow::ColStatus).isEmpty() ? "no" : "yes");
+    std::printf("rows: %lld (previewed: %s), e.g. %s\n", (long long)rows,
+                w->ListBoxFich()->CellTextAt(rows - 1, FileListRow::ColStatus).isEmpty() ? "no" : "yes",
+                qPrintable(w->ListBoxFich()->CellTextAt(rows - 1, FileListRow::ColNewName)));
     std::printf("walk: %lld ms, then the drain and the final sort; processor time %.0f ms\n",
                 (long long)walkMs, cpuMs);
     std::printf("adding run: %lld ms   find -printf: %lld ms   ratio: %.2f (target <= 4)\n", (long long)addMs,

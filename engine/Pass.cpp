@@ -202,32 +202,14 @@ ItemLook Pass::LookAt(const FileItem& item, const QString& name, bool locked, bo
     return look;
 }
 
-bool FolderListings::Lists(const FileItem& item, const QByteArray& name) {
-    const QByteArray& path = item.NativePathBytes();
-    const QByteArray folder = Split(path).first;
-    auto it = folders_.find(folder);
-    if (it == folders_.end()) {
-        // A run over very many folders keeps only the last ones.
-        if (folders_.size() >= 256) folders_.clear();
-        it = folders_.insert(folder, item.Parent());
-    }
-    // The folder's own listing, read again when the folder changed.
-    return it->HasChild(name);
-}
-
-NameTaken Pass::TakenBeside(const FileItem& item, FolderListings* listings) {
-    return [item, listings](const QString& name) {
+NameTaken Pass::TakenBeside(const FileItem& item) {
+    return [item](const QString& name) {
         const FileItem other = item.Parent().Child(name);
         if (!other.Exists()) return false;
         const QByteArray otherName = other.NativeName();
         if (!FileItem::OnlyCaseDiffers(item.NativeName(), otherName)) return otherName != item.NativeName();
         if (other.SameItem(item)) return false;
-        if (!listings) return !item.OwnNameInOtherCase(otherName);
-        try {
-            return listings->Lists(item, otherName);
-        } catch (const platform::FileError&) {
-            return true;
-        }
+        return !item.OwnNameInOtherCase(otherName);
     };
 }
 

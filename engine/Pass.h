@@ -108,20 +108,6 @@ private:
     QByteArray lastPath_;
 };
 
-// The folders of rows previewed outside a pass, each listed once and
-// checked current as it is used. Let go with the run: a later mount may give
-// another folder the same numbers.
-class FolderListings {
-public:
-    // The item's folder lists that name. Raises FileError when it cannot be
-    // read.
-    bool Lists(const platform::FileItem& item, const QByteArray& name);
-    void Clear() { folders_.clear(); }
-
-private:
-    QHash<QByteArray, platform::FileItem> folders_;
-};
-
 class Pass {
 public:
     // An item's look at its path, with the name and marks its caller read,
@@ -131,8 +117,7 @@ public:
                            bool leadsAsked, const platform::DateTimeStamp* modified = nullptr);
     // Another item than this one has the name beside it, letter case
     // counting; another name of the same file (a hard link) is taken too.
-    // With listings, its folder is listed once in their run.
-    static NameTaken TakenBeside(const platform::FileItem& item, FolderListings* listings = nullptr);
+    static NameTaken TakenBeside(const platform::FileItem& item);
     // The preview of a row: from its kind and number and its item's look, the
     // new name, extension, date, lock marks and status, as the row's values.
     // The status is left as it was for an invisible item with a date. True

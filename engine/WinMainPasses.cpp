@@ -387,14 +387,14 @@ engine::PassSettings WinMain::CurrentPassSettings() const {
 
 bool WinMain::TraiterLigne(const FileItem& item, const QString& name, bool folderRow, bool aliasRow,
                            bool locked, bool invisible, int32_t row, const platform::DateTimeStamp* ownDate,
-                           engine::FolderListings* listings) {
+                           const engine::NameTaken* taken) {
     FileListRow value;
     value.kind = folderRow  ? FileListRow::Kind::Folder
                  : aliasRow ? FileListRow::Kind::Alias
                             : FileListRow::Kind::File;
     const engine::ItemLook look =
         engine::Pass::LookAt(item, name, locked, invisible, aliasRow && !folderRow, ownDate);
-    return PreviewIntoRow(*ListBoxFich(), row, value, look, engine::Pass::TakenBeside(item, listings));
+    return PreviewIntoRow(*ListBoxFich(), row, value, look, taken ? *taken : engine::Pass::TakenBeside(item));
 }
 
 bool WinMain::PreviewIntoRow(MultiColumnList& listRef, int32_t row, FileListRow& value,

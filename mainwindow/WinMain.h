@@ -121,8 +121,9 @@ private:
     FileListStore* sliceStore_ = nullptr;
     // The list's row store: the slice's, found once, or found now.
     FileListStore* StoreOf(const platform::MultiColumnList& list) const;
-    // The folders the adding run under way previewed rows in.
-    engine::FolderListings addedListings_;
+    // The folders the adding run under way previewed rows in, held for one
+    // slice and listed once in the run, as the pass holds its own.
+    engine::FolderLooks addedFolders_;
 
 public:
     // --- Construction steps ------------------------------------------------
@@ -429,11 +430,12 @@ public:
 
 private:
     // ownDate: the item's date as the caller has just read it; read here
-    // when none is given.
+    // when none is given. taken: whether a name is taken beside the item,
+    // asked of the kernel by the item's path when none.
     bool TraiterLigne(const platform::FileItem& item, const QString& name, bool folderRow, bool aliasRow,
                       bool locked, bool invisible, int32_t row,
                       const platform::DateTimeStamp* ownDate = nullptr,
-                      engine::FolderListings* listings = nullptr);
+                      const engine::NameTaken* taken = nullptr);
     // The apply of a row to its item (TraiterFich), with the item's name
     // when the caller has read it, renamed through the handle of the folder
     // it was looked at through when given.

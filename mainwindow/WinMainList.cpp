@@ -458,7 +458,7 @@ void WinMain::L_ThreadDropElts() {
     // This run takes every item collected so far.
     TimerOpenDoc()->SetRunMode(platform::EventTimer::Mode::Off);
     handedLooks_.clear();
-    addedListings_.Clear();
+    addedFolders_.Clear();
     ThErrDbl = false;
     ThErrAlias = false;
     ThErrGen = false;
@@ -685,7 +685,11 @@ void WinMain::TimerDropElts_Action(platform::EventTimer& timer) {
         // The controls are disabled while the run goes: the options are read
         // once a slice rather than for every new row.
         pass_.settings = std::make_shared<const engine::PassSettings>(CurrentPassSettings());
-        const Fncts::ScopeExit forget([this] { pass_.settings.reset(); });
+        // Folders are held for one slice: what changes between slices is seen.
+        const Fncts::ScopeExit forget([this] {
+            pass_.settings.reset();
+            addedFolders_.EndSlice();
+        });
         const bool keepAliases = CheckBoxAliasOrg()->Value();
         while (ThrPn1 < drainCount_) {
             const FileItem& x = ThTabFichs[size_t(ThrPn1)];
@@ -732,7 +736,7 @@ void WinMain::FinDropElts(platform::EventTimer& timer) {
     timer.SetPeriod(10);
     timer.SetRunMode(platform::EventTimer::Mode::Off);
     ClearHandOver();
-    addedListings_.Clear();
+    addedFolders_.Clear();
     if (Fncts::ArretUrg) {
         ResetListe(true);
         Fncts::ArretUrg = false;
@@ -768,7 +772,8 @@ void WinMain::AddElt(const FileItem& item, bool folderRow, bool aliasRow, const 
     TabElts.push_back(item);
     // What the walk saw serves the row; an item it did not look at is read now.
     const bool seen = !look.identity.IsNull();
-    RecordIdentity(int64_t(TabElts.size()) - 1, seen ? look.identity : platform::ItemIdentity::Of(item));
+    const platform::ItemIdentity own = seen ? look.identity : platform::ItemIdentity::Of(item);
+    RecordIdentity(int64_t(TabElts.size()) - 1, own);
     MultiColumnList* list = ListBoxFich();
     // Cells 2 to 8, which the preview fills, are made empty at once, so the
     // row's cells are laid out once.
@@ -777,8 +782,17 @@ void WinMain::AddElt(const FileItem& item, bool folderRow, bool aliasRow, const 
     cells[ColPath] = path;
     list->AddRow(cells);
     const int64_t row = list->LastAddedRowIndex();
+    // A new name is looked up in the folder's listing, as the preview pass
+    // does; a name that cannot be checked is not given.
+    const engine::NameTaken taken = [&](const QString& name) {
+        try {
+            return addedFolders_.Taken(item, name, own);
+        } catch (const platform::FileError&) {
+            return true;
+        }
+    };
     if (TraiterLigne(item, item.Name(), folderRow, aliasRow, seen ? look.locked : item.Locked(),
-                     !item.Visible(), int32_t(row), seen ? &look.modified : nullptr, &addedListings_))
+                     !item.Visible(), int32_t(row), seen ? &look.modified : nullptr, &taken))
         ThErrGen = true;
 }
 
