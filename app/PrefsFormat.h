@@ -1,6 +1,7 @@
 #pragma once
 // The preferences file's text form: its keys, line splitting and the value
 // encodings. Pure text work, no file access and no window.
+#include "util/PrefsFileName.h"
 #include "util/WindowRect.h"
 
 #include <QList>
@@ -10,7 +11,7 @@
 
 namespace prefsformat {
 
-inline const QString kFileName = QStringLiteral("Rebaptor Prefs.txt");
+inline const QString& kFileName = kPrefsFileName;
 inline const QString kUnreadableSuffix = QStringLiteral(".unreadable");
 inline const QString kSeparator = QStringLiteral(" :@: ");
 inline const QString kHelpTagPrefix = QStringLiteral("Afficher HelpTag :@: ");

@@ -1,5 +1,6 @@
 #include "itemops/ItemRules.h"
 
+#include "engine/NameRules.h"
 #include "mainwindow/FileListRow.h"
 #include "platform/text/NameBytes.h"
 #include "platform/text/NumberFormatPattern.h"
@@ -14,7 +15,6 @@ namespace {
 const QString kPlaceholder = QStringLiteral("¿%");
 const QString kHeaderWord = QStringLiteral("SHA-256_Checksum ");
 const QString kSuffix = QStringLiteral("-cs.txt");
-const QString kNoValue = QStringLiteral("##########");
 const QString kHexDigits = QStringLiteral("0123456789ABCDEF");
 
 QString Rights(int bits) {
@@ -85,7 +85,7 @@ QString ChecksumContent(const QString& base, const QString& checksum) {
 }
 
 bool BaseAccepted(const QString& base) {
-    if (base.isEmpty() || base == kNoValue) return false;
+    if (base.isEmpty() || base == engine::kNoValue) return false;
     for (QChar c : {QChar(u'/'), QChar(u'\0'), QChar(u'\r'), QChar(u'\n')}) {
         if (base.contains(c)) return false;
     }

@@ -1,7 +1,7 @@
 #include "mainwindow/WinMain.h"
 
+#include "mainwindow/MenuBar1.h"
 #include "mainwindow/ToolWindows.h"
-#include "menus/MenuBar1.h"
 #include "platform/controls/BusyWheel.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/DrawingCanvas.h"

@@ -1,10 +1,10 @@
 // The command state: the settings and buttons of the windows, and the menu
 // items, follow the idle flag.
 #include "app/App.h"
+#include "mainwindow/MenuBar1.h"
 #include "mainwindow/RunState.h"
 #include "mainwindow/ToolWindows.h"
 #include "mainwindow/WinMain.h"
-#include "menus/MenuBar1.h"
 #include "menus/MenuState.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/Control.h"

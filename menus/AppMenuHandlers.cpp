@@ -1,9 +1,9 @@
 // The menu commands of the application object and their binding to the items.
 #include "app/App.h"
+#include "mainwindow/MenuBar1.h"
 #include "mainwindow/ToolWindows.h"
 #include "mainwindow/WinMain.h"
 #include "menus/MakerPages.h"
-#include "menus/MenuBar1.h"
 #include "menus/MenuState.h"
 #include "platform/controls/MenuEntry.h"
 #include "texts/Localisation.h"

@@ -1,6 +1,7 @@
 // File-item helpers, the path text, deletion, the link and reveal commands
 // and the data folder.
 #include "util/Fncts.h"
+#include "util/PrefsFileName.h"
 
 #include "platform/files/FileManagerReveal.h"
 #include "platform/files/SpecialFolders.h"
@@ -22,7 +23,6 @@ namespace {
 const QString kSep = QStringLiteral("/");
 const QString kDataFolderName = QStringLiteral("fr.Vesmark.Rebaptor Datas");
 const QString kOlderFolderName = QStringLiteral("Rebaptor");
-const QString kPrefsFileName = QStringLiteral("Rebaptor Prefs.txt");
 
 void RequireItem(const platform::FileItem& item) {
     if (item.IsNull()) throw platform::FileError(EINVAL, QStringLiteral("Aucun élément"));

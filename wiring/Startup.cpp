@@ -2,8 +2,8 @@
 
 #include "app/App.h"
 #include "app/FileTypes.h"
+#include "mainwindow/MenuBar1.h"
 #include "mainwindow/WinMain.h"
-#include "menus/MenuBar1.h"
 #include "platform/application/ToolkitApplication.h"
 #include "wiring/WindowReach.h"
 #include "wiring/WindowsBinding.h"

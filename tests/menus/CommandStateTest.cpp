@@ -1,8 +1,8 @@
 // The settings and buttons of the main and folder view settings windows
 // follow the idle flag.
 #include "app/App.h"
+#include "mainwindow/MenuBar1.h"
 #include "mainwindow/WinMain.h"
-#include "menus/MenuBar1.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/Control.h"
 #include "platform/controls/MultiColumnList.h"

@@ -1,5 +1,5 @@
+#include "mainwindow/MenuBar1.h"
 #include "mainwindow/WinMain.h"
-#include "menus/MenuBar1.h"
 #include "platform/controls/MenuEntry.h"
 #include "support/ProgramSandbox.h"
 

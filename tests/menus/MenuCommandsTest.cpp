@@ -1,9 +1,9 @@
 // Each menu command reaches its routine when its item is enabled, and does
 // nothing when it is not.
 #include "app/App.h"
+#include "mainwindow/MenuBar1.h"
 #include "mainwindow/UpdateCheck.h"
 #include "mainwindow/WinMain.h"
-#include "menus/MenuBar1.h"
 #include "platform/controls/DialogResponder.h"
 #include "platform/controls/MenuEntry.h"
 #include "platform/controls/MultiColumnList.h"

@@ -2,8 +2,8 @@
 // shortcut is typed; the Window menu's check marks follow the front window.
 #include "menus/MenuState.h"
 #include "app/App.h"
+#include "mainwindow/MenuBar1.h"
 #include "mainwindow/WinMain.h"
-#include "menus/MenuBar1.h"
 #include "platform/controls/DialogResponder.h"
 #include "platform/controls/MenuEntry.h"
 #include "platform/controls/PushButton.h"

@@ -1,6 +1,6 @@
 #include "GlobalState.h"
 
-#include "menus/MenuBar1.h"
+#include "mainwindow/MenuBar1.h"
 #include "platform/controls/AppWindow.h"
 #include "platform/controls/ContextualMenu.h"
 #include "platform/controls/KeyboardState.h"

@@ -1,6 +1,6 @@
 #include "windows/cleaning/WinClDoss.h"
 
-#include "menus/MenuBar1.h"
+#include "mainwindow/MenuBar1.h"
 #include "platform/controls/BusyWheel.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/DrawingCanvas.h"

@@ -18,13 +18,13 @@ namespace {
 
 using K = platform::FormKind;
 constexpr QRgb kBlack = 0xFF000000, kWhite = 0xFFFFFFFF;
-// The small face of the time fields: the system font at 10 points.
-constexpr double kGeneva = 10;
+// The small face of the time fields and lists: the system font at 10 points.
+constexpr double kSmallFontSize = 10;
 
 // The three time fields share every form value but their place.
 const platform::FormMore kTimeField{.text = "00",
                                     .align = platform::FormAlign::Right,
-                                    .fontSize = kGeneva,
+                                    .fontSize = kSmallFontSize,
                                     .textColor = kBlack,
                                     .backColor = kWhite,
                                     .inputMask = "999"};
@@ -35,9 +35,9 @@ const platform::FormMore kTimeField{.text = "00",
 const platform::FormRow kWinCalendForm[] = {
     // kind             name                index parent left top  w    h    locks tab caption key
     {K::PopupList,      "PopupMonth",       -1,   "",    14,  172, 90,  16,  "LT", 0,  "ListeMois",
-     {.fontSize = kGeneva}},
+     {.fontSize = kSmallFontSize}},
     {K::PopupList,      "PopupYear",        -1,   "",    112, 172, 79,  16,  "LT", 1,  "",
-     {.text = "2009\r\n2010\r\n2011", .fontSize = kGeneva}},
+     {.text = "2009\r\n2010\r\n2011", .fontSize = kSmallFontSize}},
     {K::PushButton,     "PushBtnDateDef",   -1,   "",    48,  201, 26,  16,  "LT", 7,  "",
      {.text = "♢", .fontSize = 10}},
     {K::PushButton,     "PushBtnAnnul",     -1,   "",    230, 201, 26,  16,  "LT", 6,  "",

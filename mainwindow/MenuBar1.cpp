@@ -1,4 +1,4 @@
-#include "menus/MenuBar1.h"
+#include "mainwindow/MenuBar1.h"
 
 #include "texts/Localisation.h"
 
