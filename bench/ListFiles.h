@@ -1,7 +1,7 @@
 #pragma once
 // The files of a tree listed in the main window by its own adding run, the
 // folder rows it lists beside them removed.
-#include "mainwindow/FileListRow.h"
+#include "engine/FileListRow.h"
 #include "mainwindow/WinMain.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/MultiColumnList.h"

@@ -12,7 +12,7 @@
 // checked beside its item.
 #include "QuietStart.h"
 #include "bench/BenchSupport.h"
-#include "mainwindow/FileListRow.h"
+#include "engine/FileListRow.h"
 #include "mainwindow/WinMain.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/DialogResponder.h"

@@ -15,7 +15,7 @@
 #include "app/App.h"
 #include "bench/BenchSupport.h"
 #include "bench/ListFiles.h"
-#include "mainwindow/FileListRow.h"
+#include "engine/FileListRow.h"
 #include "mainwindow/WinMain.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/DialogResponder.h"

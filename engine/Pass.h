@@ -3,7 +3,7 @@
 // becomes, decided on values, and the state a pass keeps between the slices
 // of its timer.
 #include "engine/PassOptions.h"
-#include "mainwindow/FileListRow.h"
+#include "engine/FileListRow.h"
 #include "platform/files/FileItem.h"
 #include "platform/files/FolderHandle.h"
 

@@ -1,7 +1,7 @@
 #include "itemops/ItemRules.h"
 
+#include "engine/FileListRow.h"
 #include "engine/NameRules.h"
-#include "mainwindow/FileListRow.h"
 #include "platform/text/NameBytes.h"
 #include "platform/text/NumberFormatPattern.h"
 

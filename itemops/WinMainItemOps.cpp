@@ -3,7 +3,7 @@
 #include "app/App.h"
 #include "app/Resources.h"
 #include "itemops/ItemRules.h"
-#include "mainwindow/FileListRow.h"
+#include "engine/FileListRow.h"
 #include "mainwindow/FileListStore.h"
 #include "mainwindow/WinMain.h"
 #include "platform/controls/AlertDialog.h"

@@ -5,7 +5,7 @@
 // met. A cell's text is made when it is asked for (to draw a row, or by the
 // program through the list), and it is always the very text the cell was
 // given.
-#include "mainwindow/FileListRow.h"
+#include "engine/FileListRow.h"
 #include "platform/controls/RowSource.h"
 #include "platform/runtime/EventTimer.h"
 

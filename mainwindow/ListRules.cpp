@@ -1,6 +1,6 @@
 #include "mainwindow/ListRules.h"
 
-#include "mainwindow/FileListRow.h"
+#include "engine/FileListRow.h"
 #include "texts/Localisation.h"
 
 #include <QStringList>

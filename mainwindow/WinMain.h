@@ -390,6 +390,17 @@ private:
                   const platform::FolderHandle::Entry& look);
     void ClearHandOver();
     bool VerifListeExt();
+    // The extension table's row for an item's type and creator codes, -1
+    // for none.
+    int16_t CherchExt(const QString& type, const QString& creator) const;
+
+public:
+    // The new base name and extension of one item, as the options stand now
+    // (the preview reads them once a slice instead; reached by tests too).
+    QStringList TraiterNom(const QString& name, const QString& ext, bool folderOrAlias, const QString& type,
+                           const QString& creator, int32_t row) const;
+
+private:
     // The options of the name computation and of the passes, from the controls.
     engine::PassOptions CurrentPassOptions() const;
     // The same with the chosen date and the seconds to add.

@@ -3,7 +3,7 @@
 #include "app/FileTypes.h"
 #include "app/Resources.h"
 #include "engine/PassOptions.h"
-#include "mainwindow/FileListRow.h"
+#include "engine/FileListRow.h"
 #include "mainwindow/FileListStore.h"
 #include "mainwindow/ListPainting.h"
 #include "mainwindow/ListRules.h"

@@ -1,7 +1,7 @@
 // Item operations on real files: the digest, the information and checksum
 // boxes, checksum files, and the copy and deletion of the selected rows.
 #include "app/App.h"
-#include "mainwindow/FileListRow.h"
+#include "engine/FileListRow.h"
 #include "mainwindow/WinMain.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClipboardText.h"

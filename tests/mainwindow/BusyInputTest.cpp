@@ -1,7 +1,7 @@
 // Input that arrives while the program is busy: taken once, after the work
 // under way, never acting on rows that work is going through.
 #include "app/App.h"
-#include "mainwindow/FileListRow.h"
+#include "engine/FileListRow.h"
 #include "mainwindow/WinMain.h"
 #include "platform/controls/AlertDialog.h"
 #include "platform/controls/CheckBox.h"

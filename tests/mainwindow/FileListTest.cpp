@@ -2,7 +2,7 @@
 // the rows and the item table, sorting, presses, export, renumbering,
 // removing and clearing.
 #include "app/App.h"
-#include "mainwindow/FileListRow.h"
+#include "engine/FileListRow.h"
 #include "mainwindow/ListRules.h"
 #include "mainwindow/WinMain.h"
 #include "platform/controls/BusyWheel.h"

@@ -1,7 +1,7 @@
 // The list's rows against items that change under the program: a row keeps
 // describing its own item, and nothing outside the listed items is touched.
 #include "app/App.h"
-#include "mainwindow/FileListRow.h"
+#include "engine/FileListRow.h"
 #include "mainwindow/WinMain.h"
 #include "platform/controls/AlertDialog.h"
 #include "platform/controls/CheckBox.h"

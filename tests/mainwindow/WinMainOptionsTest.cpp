@@ -1,5 +1,6 @@
 // The main window's name templates and option handlers, on the real window.
 #include "app/App.h"
+#include "engine/NameRules.h"
 #include "mainwindow/WinMain.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/DialogResponder.h"
@@ -55,6 +56,29 @@ TEST_F(WinMainOptions, TemplatesAreStoredGivenBackAndRendered) {
         QStringLiteral("Error !\nPlease contact the authors.\nMemPreSuffix\nWhat to do ?   CeTexte = ''\n"
                        "IndNbre = 4"));
     EXPECT_EQ(w->MemSuffix(QStringLiteral("a"), -2), QStringLiteral("ABC"));
+}
+
+TEST_F(WinMainOptions, OneItemsNameFollowsTheOptionsAsTheyStandAtTheCall) {
+    w->AjPSfix = 0;
+    w->MemPrefix(QStringLiteral("IMG_:::_"), -1);
+    w->CheckBoxPrefix()->SetValue(true);
+    w->RadioButtCasseNom(2)->SetValue(true);
+    EXPECT_EQ(w->TraiterNom(QStringLiteral("photo"), QStringLiteral(".jpg"), false, {}, {}, 7),
+              QStringList({QStringLiteral("IMG_007_PHOTO"), QStringLiteral(".jpg")}));
+    // The automatic extension: the table's row for the codes, else the mark.
+    app.TabExt = {QStringLiteral(".txt"), QStringLiteral(".bin")};
+    app.TabType = {QStringLiteral("TEXT"), QStringLiteral("****")};
+    app.TabCreat = {QStringLiteral("ttxt"), QStringLiteral("8BIM")};
+    w->CheckBoxPrefix()->SetValue(false);
+    w->RadioButtAjoutExt(2)->SetValue(true);
+    EXPECT_EQ(w->TraiterNom(QStringLiteral("a"), QString(), false, QStringLiteral("TEXT"),
+                            QStringLiteral("ttxt"), 1),
+              QStringList({QStringLiteral("A"), QStringLiteral(".txt")}));
+    EXPECT_EQ(w->TraiterNom(QStringLiteral("a"), QString(), false, QStringLiteral("JPEG"),
+                            QStringLiteral("8BIM"), 1),
+              QStringList({QStringLiteral("A"), QStringLiteral(".bin")}));
+    EXPECT_EQ(w->TraiterNom(QStringLiteral("a"), QString(), false, QString(), QString(), 1),
+              QStringList({QStringLiteral("A"), engine::kNoValue}));
 }
 
 TEST_F(WinMainOptions, NumberFieldsKeepOnlyCanonicalValues) {

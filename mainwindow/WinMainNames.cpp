@@ -2,9 +2,9 @@
 // handed to the pure name rules.
 #include "app/App.h"
 #include "engine/ExtensionTable.h"
+#include "engine/FileListRow.h"
 #include "engine/NameRules.h"
 #include "engine/PassOptions.h"
-#include "mainwindow/FileListRow.h"
 #include "mainwindow/WinMain.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/MultiColumnList.h"
@@ -57,6 +57,12 @@ QString MemPreSuffix(bool prefix, const QString& text, int32_t mode, int32_t off
     }
 }
 
+// The extension at a row of the table, the no-value mark for none.
+QString TableExtension(int16_t row) {
+    const App* app = App::instance();
+    return app && row >= 0 && row < app->TabExt.size() ? app->TabExt.at(row) : engine::kNoValue;
+}
+
 } // namespace
 
 QString WinMain::MemPrefix(const QString& text, int32_t mode) {
@@ -103,6 +109,19 @@ bool WinMain::VerifNivSsDoss(const QString& depthText) {
     return DepthAccepted(depthText);
 }
 
+int16_t WinMain::CherchExt(const QString& type, const QString& creator) const {
+    const App* app = App::instance();
+    return app ? int16_t(engine::FindExtensionRow(app->TabType, app->TabCreat, type, creator)) : int16_t(-1);
+}
+
+QStringList WinMain::TraiterNom(const QString& name, const QString& ext, bool folderOrAlias,
+                                const QString& type, const QString& creator, int32_t row) const {
+    engine::NameOptions o = CurrentPassOptions().names;
+    if (o.extMode == engine::ExtMode::Auto) o.autoExt = TableExtension(CherchExt(type, creator));
+    const engine::NewName n = engine::ComputeName(name, ext, folderOrAlias, row, o);
+    return {n.base, n.ext};
+}
+
 engine::PassOptions WinMain::CurrentPassOptions() const {
     engine::PassOptions p;
     engine::NameOptions& o = p.names;
@@ -110,9 +129,7 @@ engine::PassOptions WinMain::CurrentPassOptions() const {
     o.extToAdd = MemTextAjExt;
     const App* app = App::instance();
     if (o.extMode == engine::ExtMode::Auto) {
-        const int32_t i =
-            app ? engine::FindExtensionRow(app->TabType, app->TabCreat, QString(), QString()) : -1;
-        o.autoExt = i >= 0 && i < app->TabExt.size() ? app->TabExt.at(i) : engine::kNoValue;
+        o.autoExt = TableExtension(CherchExt(QString(), QString()));
     }
     o.replaceOn = CheckBoxRemplTxt()->Value();
     if (o.replaceOn) {

@@ -4,7 +4,7 @@
 #include "app/Resources.h"
 #include "engine/NameRules.h"
 #include "engine/PassOptions.h"
-#include "mainwindow/FileListRow.h"
+#include "engine/FileListRow.h"
 #include "mainwindow/FileListStore.h"
 #include "mainwindow/ToolWindows.h"
 #include "mainwindow/WinMain.h"
