@@ -11,6 +11,7 @@
 #include <QRadialGradient>
 #include <QtMath>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -133,21 +134,26 @@ std::vector<double> Beep() {
 
 using Painter = std::function<void(QPainter&)>;
 
+// Writes a drawing of w x h points, k pixels a point.
+bool WritePicture(const QString& file, int w, int h, double k, const Painter& paint) {
+    QImage img(qRound(w * k), qRound(h * k), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(k, k);
+        paint(p);
+    }
+    return img.save(file, "PNG");
+}
+
 // Writes name.png, name@2x.png and name@3x.png of a drawing of w x h points.
 bool WritePictures(const QString& folder, const QString& name, int w, int h, const Painter& paint) {
     for (int k = 1; k <= 3; ++k) {
-        QImage img(w * k, h * k, QImage::Format_ARGB32_Premultiplied);
-        img.fill(Qt::transparent);
-        {
-            QPainter p(&img);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.scale(k, k);
-            paint(p);
-        }
         const QString file = folder + u'/' + name +
                              (k == 1 ? QString() : u'@' + QString::number(k) + QStringLiteral("x")) +
                              QStringLiteral(".png");
-        if (!img.save(file, "PNG")) return false;
+        if (!WritePicture(file, w, h, k, paint)) return false;
     }
     return true;
 }
@@ -308,6 +314,8 @@ void DrawLogo(QPainter& p, bool dark) {
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
+    // The output folder, then the pixel sizes of the icon that the desktop
+    // theme and the windows get, each drawn at its size.
     if (argc < 2) return 2;
     const QString out = QString::fromLocal8Bit(argv[1]);
     if (!QDir().mkpath(out)) return 1;
@@ -317,6 +325,11 @@ int main(int argc, char** argv) {
               WriteWav(out + QStringLiteral("/Bip.wav"), Bip()) &&
               WriteWav(out + QStringLiteral("/Beep.wav"), Beep());
     ok = ok && WritePictures(out, QStringLiteral("IconApp_128"), 128, 128, DrawIcon);
+    for (int i = 2; ok && i < argc; ++i) {
+        const int px = std::atoi(argv[i]);
+        ok = px > 0 &&
+             WritePicture(out + QStringLiteral("/Icon_%1x%1.png").arg(px), 128, 128, px / 128.0, DrawIcon);
+    }
     ok = ok && WritePictures(out, QStringLiteral("Lumafor_Logo_Lm"), 148, 22,
                              [](QPainter& p) { DrawLogo(p, false); });
     ok = ok && WritePictures(out, QStringLiteral("Lumafor_Logo_Dm"), 148, 22,

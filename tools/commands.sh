@@ -3,7 +3,7 @@
 # resolves; run after tools/deps.sh, so a missing package is named at once.
 set -euo pipefail
 cmds=(cmake ninja g++ ccache clang-format xvfb-run Xvfb xauth xwininfo xdotool python3 openssl strace
-      convert import mke2fs chattr mkfs.exfat mount.exfat-fuse debugfs mount umount losetup cp find timeout setpriv kill bash
+      convert identify import mke2fs chattr mkfs.exfat mount.exfat-fuse debugfs mount umount losetup cp find timeout setpriv kill bash
       desktop-file-validate update-desktop-database gio appstreamcli)
 missing=()
 for c in "${cmds[@]}"; do

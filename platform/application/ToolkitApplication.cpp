@@ -64,11 +64,13 @@ void ToolkitApplication::NameWindows() {
     // program was started by.
     QCoreApplication::setApplicationName(QString::fromLatin1(WindowClass()));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopEntryName()));
-    // The installed theme icon; the program's own pictures where the theme has none.
+    // The installed theme icon; the program's own pictures where the theme has
+    // none, one drawing a size, each given once: the window's icon property
+    // carries every size the icon has.
     QIcon own;
-    for (const char* file : {"IconApp_128.png", "IconApp_128@2x.png", "IconApp_128@3x.png"}) {
-        const QString path = ResourceFile(QString::fromLatin1(file));
-        if (QFileInfo(path).isFile()) own.addFile(path);
+    for (int px : {16, 24, 32, 48, 64, 128, 256}) {
+        const QString path = ResourceFile(QStringLiteral("Icon_%1x%1.png").arg(px));
+        if (QFileInfo(path).isFile()) own.addFile(path, QSize(px, px));
     }
     QApplication::setWindowIcon(QIcon::fromTheme(QString::fromLatin1(DesktopEntryName()), own));
 }

@@ -15,14 +15,18 @@ DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
 share=$root/usr/share
 for f in bin/Rebaptor share/applications/fr.vesmark.rebaptor.desktop \
          share/metainfo/fr.vesmark.rebaptor.metainfo.xml \
-         share/icons/hicolor/128x128/apps/fr.vesmark.rebaptor.png \
-         share/icons/hicolor/256x256/apps/fr.vesmark.rebaptor.png \
          share/rebaptor/Bop.wav share/rebaptor/Whit.wav share/rebaptor/Zoum.wav share/rebaptor/Bip.wav \
          share/rebaptor/Beep.wav share/rebaptor/IconApp_128.png share/rebaptor/IconApp_128@3x.png \
          share/rebaptor/Lumafor_Logo_Lm@2x.png share/rebaptor/Lumafor_Logo_Dm.png; do
   [ -s "$root/usr/$f" ] || fail "not installed: $f"
 done
 [ ! -e "$root/usr/bin/Bop.wav" ] || fail "sounds installed beside the program"
+# The icon at each size menus, docks and window lists ask the theme for.
+icon_sizes="16 24 32 48 64 128 256"
+for px in $icon_sizes; do
+  f=$share/icons/hicolor/${px}x$px/apps/fr.vesmark.rebaptor.png
+  [ "$(identify -format %wx%h "$f" 2>/dev/null)" = "${px}x$px" ] || fail "no ${px}x$px icon in the theme"
+done
 desktop-file-validate "$share/applications/fr.vesmark.rebaptor.desktop"
 appstreamcli validate --no-net --pedantic "$share/metainfo/fr.vesmark.rebaptor.metainfo.xml" >/dev/null
 grep -qx 'Exec=Rebaptor %F' "$share/applications/fr.vesmark.rebaptor.desktop" || fail "Exec"
@@ -87,7 +91,7 @@ xwininfo -root -tree >"$stage/windows"
 # The main window's class and icon, as a dock reads them.
 main=$(xdotool search --name '^Rebaptor$' 2>/dev/null | head -1)
 xprop -id "$main" WM_CLASS >"$stage/class" 2>&1
-xprop -id "$main" _NET_WM_ICON 2>&1 | head -c 300 >"$stage/icon"
+xprop -len 4000000 -id "$main" _NET_WM_ICON 2>&1 | grep -o '^_NET_WM_ICON(CARDINAL) = \|Icon ([0-9]* x [0-9]*)' >"$stage/icon"
 kill -TERM "$pid" 2>/dev/null
 sleep 2
 kill -KILL "$pid" 2>/dev/null
@@ -103,6 +107,11 @@ wmclass=$(sed -n 's/^StartupWMClass=//p' "$share/applications/fr.vesmark.rebapto
 [ -n "$wmclass" ] && grep -q "^WM_CLASS(STRING) = \"[^\"]*\", \"$wmclass\"$" "$stage/class" ||
   fail "the window class is not the desktop entry's: $(cat "$stage/class")"
 grep -q "^_NET_WM_ICON(CARDINAL) = " "$stage/icon" || fail "the main window has no icon: $(cat "$stage/icon")"
+# Each size once, as a dock reads them.
+for px in $icon_sizes; do
+  [ "$(grep -cx "Icon ($px x $px)" "$stage/icon")" = 1 ] || fail "the window icon has not one ${px}x$px: $(cat "$stage/icon")"
+done
+[ -z "$(sort "$stage/icon" | uniq -d)" ] || fail "the window icon repeats a size: $(cat "$stage/icon")"
 grep -qE "openat\(AT_FDCWD, \"$share/rebaptor/Beep.wav\", [^)]*\) = [0-9]" "$stage/trace" ||
   fail "the sound was not read from the installed data folder"
 if grep -E '\.wav", [^)]*\) = [0-9]' "$stage/trace" | grep -v "\"$share/rebaptor/"; then

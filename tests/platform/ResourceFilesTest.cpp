@@ -132,3 +132,20 @@ TEST(ResourceFiles, WindowsCarryTheIconAndClassOfTheDesktopEntry) {
     ASSERT_FALSE(icon.isNull());
     EXPECT_GE(icon.actualSize(QSize(256, 256)).width(), 128);
 }
+
+// Menus, docks and window lists ask for the icon at 16 to 256 pixels: the
+// windows carry each of those sizes once, each drawn at its size, so that
+// none is a blurred copy and the window's icon property holds no repeat.
+TEST(ResourceFiles, WindowIconAtEachSizeOnce) {
+    platform::ToolkitApplication::NameWindows();
+    platform::AppWindow w(platform::WindowKind::MovableModal);
+    const QList<QSize> sizes = w.Widget()->windowIcon().availableSizes();
+    for (int px : {16, 24, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(px);
+        EXPECT_EQ(sizes.count(QSize(px, px)), 1);
+        const QImage drawn(Resource(u"Icon_%1x%1.png"_qs.arg(px)));
+        EXPECT_EQ(drawn.size(), QSize(px, px));
+    }
+    for (const QSize& size : sizes)
+        EXPECT_EQ(sizes.count(size), 1) << size.width();
+}
