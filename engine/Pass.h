@@ -2,8 +2,8 @@
 // A preview or apply pass over the rows of the file list: what one row
 // becomes, decided on values, and the state a pass keeps between the slices
 // of its timer.
-#include "engine/PassOptions.h"
 #include "engine/FileListRow.h"
+#include "engine/PassOptions.h"
 #include "platform/files/FileItem.h"
 #include "platform/files/FolderHandle.h"
 

@@ -2,8 +2,8 @@
 // deletion.
 #include "app/App.h"
 #include "app/Resources.h"
-#include "itemops/ItemRules.h"
 #include "engine/FileListRow.h"
+#include "itemops/ItemRules.h"
 #include "mainwindow/FileListStore.h"
 #include "mainwindow/WinMain.h"
 #include "platform/controls/AlertDialog.h"

@@ -2,9 +2,9 @@
 // slices, the preview of one row and the application of one row to disk.
 #include "app/App.h"
 #include "app/Resources.h"
+#include "engine/FileListRow.h"
 #include "engine/NameRules.h"
 #include "engine/PassOptions.h"
-#include "engine/FileListRow.h"
 #include "mainwindow/FileListStore.h"
 #include "mainwindow/ToolWindows.h"
 #include "mainwindow/WinMain.h"
