@@ -5,11 +5,12 @@
 // hold of presses on headings (each column's sort) and of removing every row,
 // and how soon a stop is answered during the walk and during the drain.
 //
-// bench_adding [--rule] [TREE [FOLDERS]]: TREE is made when it does not exist
-// (and then removed), with FOLDERS folders of 1,000 files (100 unless given);
-// a tree of a million files: bench_adding /tmp/arbre 1000. With --rule, every
-// row gets a numbered prefix and an upper-case name, so each new name is
-// checked beside its item.
+// bench_adding [--rule|--no-rule] [TREE [FOLDERS]]: TREE is made when it does
+// not exist (and then removed), with FOLDERS folders of 1,000 files (100 unless
+// given); a tree of a million files: bench_adding /tmp/arbre 1000. With --rule,
+// every row gets a numbered prefix and an upper-case name, so each new name is
+// checked beside its item; with --no-rule, no name changes. With neither, it
+// runs itself once each way over the same tree and prints both ratios.
 #include "QuietStart.h"
 #include "bench/BenchSupport.h"
 #include "engine/FileListRow.h"
@@ -71,20 +72,42 @@ template <class When> qint64 StopLatency(QApplication& app, WinMain* w, const QS
     return t.elapsed();
 }
 
+// Runs this benchmark without and then with the name rule over one tree, each
+// in a process of its own (a fresh heap and peak), and prints both ratios.
+int BothWays(const char* self, const QString& root) {
+    QStringList ratios;
+    for (const char* mode : {"--no-rule", "--rule"}) {
+        QProcess run;
+        run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        run.start(QString::fromLocal8Bit(self), {QString::fromLatin1(mode), root});
+        run.waitForFinished(-1);
+        const QString out = QString::fromLocal8Bit(run.readAllStandardOutput());
+        std::fputs(qPrintable(out), stdout);
+        const QStringList lines = out.split(QLatin1Char('\n')).filter(QStringLiteral("adding run:"));
+        ratios << QStringLiteral("%1: %2").arg(QString::fromLatin1(mode), lines.value(0).trimmed());
+        if (run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) return 1;
+    }
+    std::printf("\nboth ways:\n  %s\n", qPrintable(ratios.join(QStringLiteral("\n  "))));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QuietStart start; // a summary box is answered at once
     QApplication app(argc, argv);
     start.Open();
-    const bool rule = argc > 1 && QByteArray(argv[1]) == "--rule";
-    if (rule) {
+    const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    const bool rule = mode == "--rule";
+    const char* self = argv[0];
+    if (rule || mode == "--no-rule") {
         --argc;
         ++argv;
     }
 
     QTemporaryDir made;
     const QString root = TreeRoot(argc, argv, made.path());
+    if (!rule && mode != "--no-rule") return BothWays(self, root);
     FindMs(root); // the same warm cache for both
 
     WinMain* w = WinMain::Instance();

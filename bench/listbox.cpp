@@ -11,6 +11,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 QList<QStandardItem*> Row(int i) {
@@ -29,8 +30,10 @@ struct Baseline {
     qint64 add, rewrite, sort, scroll;
 };
 Baseline RunBaseline(QApplication& app, int n) {
-    QStandardItemModel model(0, 10);
-    QTableView view;
+    // Left to the process's end: the stock model takes minutes to tear down
+    // its rows one by one, which is no part of what is measured.
+    QStandardItemModel& model = *new QStandardItemModel(0, 10);
+    QTableView& view = *new QTableView;
     view.setModel(&model);
     view.resize(780, 134);
     QElapsedTimer t;
@@ -116,5 +119,9 @@ int main(int argc, char** argv) {
     line("rewrite column 3", rewrite, b.rewrite);
     line("sort by column 3", sort, b.sort);
     line("scroll to middle", scroll, b.scroll);
-    return 0;
+    // Ends without tearing down the windows and the stock model; the private
+    // data folder goes first.
+    std::fflush(stdout);
+    start.dir.remove();
+    std::_Exit(0);
 }

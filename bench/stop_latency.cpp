@@ -1,12 +1,16 @@
 // How long a stop takes to be answered during an apply pass over 150,000
-// files, 20 times, with the processors loaded by busy child processes. The
+// files, 10 times, optionally with the processors loaded by busy child
+// processes. The
 // Escape key goes through the X server as a user's does (xdotool) at a random
 // moment of the pass; the benchmark reports the time from the key to the last
 // file renamed, and to the box that says the pass was stopped, and how many
 // files were renamed.
 //
-// bench_stop_latency [FILES [RUNS [HOGS]]]: it starts a virtual X display of
-// its own (xvfb-run) and keeps its data and preferences in a temporary folder.
+// bench_stop_latency [FILES [RUNS [HOGS]]]: HOGS busy processes run beside
+// (none unless given; the heavy load is one per core). It uses the X display
+// it is given, or starts a virtual one of its own (xvfb-run) when there is
+// none or RB_BENCH_OWN_DISPLAY is set, and keeps its data and preferences in a
+// temporary folder.
 #include "app/App.h"
 #include "bench/ListFiles.h"
 #include "mainwindow/WinMain.h"
@@ -114,7 +118,9 @@ void Summary(const char* what, std::vector<double> v) {
 
 int main(int argc, char** argv) {
     // A virtual display of its own: the key must come through an X server.
-    if (qEnvironmentVariableIsEmpty("RB_BENCH_ON_XVFB")) {
+    const bool ownDisplay =
+        qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("RB_BENCH_OWN_DISPLAY");
+    if (ownDisplay && qEnvironmentVariableIsEmpty("RB_BENCH_ON_XVFB")) {
         qputenv("RB_BENCH_ON_XVFB", "1");
         std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
                                 const_cast<char*>("-s"), const_cast<char*>("-screen 0 1920x1080x24")};
@@ -126,8 +132,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const int files = argc > 1 ? std::atoi(argv[1]) : 150000;
-    const int runs = argc > 2 ? std::atoi(argv[2]) : 20;
-    const int hogs = argc > 3 ? std::atoi(argv[3]) : int(std::thread::hardware_concurrency());
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 10;
+    const int hogs = argc > 3 ? std::atoi(argv[3]) : 0;
 
     QTemporaryDir dir;
     qputenv("QT_QPA_PLATFORM", "xcb");
