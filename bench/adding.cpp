@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
                 qPrintable(w->ListBoxFich()->CellTextAt(rows - 1, FileListRow::ColNewName)));
     std::printf("walk: %lld ms, then the drain and the final sort; processor time %.0f ms\n",
                 (long long)walkMs, cpuMs);
-    std::printf("adding run: %lld ms   find -printf: %lld ms   ratio: %.2f (target <= 4)\n", (long long)addMs,
+    std::printf("adding run: %lld ms   find -printf: %lld ms   ratio: %.2f (target <= 3)\n", (long long)addMs,
                 (long long)findMs, findMs > 0 ? double(addMs) / double(findMs) : 0.0);
     std::printf(
         "peak memory: %.1f MB (target <= 100 at 100,000 rows, 700 at 1,000,000); %.1f MB before the drop\n",
@@ -216,7 +216,7 @@ int main(int argc, char** argv) {
         walking = w->NoElt == 0;
         return since.elapsed() > 150;
     });
-    const qint64 stopDrain = StopLatency(app, w, root, [&] { return w->NoElt > 20000; });
+    const qint64 stopDrain = StopLatency(app, w, root, [&] { return w->NoElt > rows / 5; });
     std::printf("stop answered: during the %s %lld ms, during the drain %lld ms (target <= 500)\n",
                 walking ? "walk" : "drain (the walk was over)", (long long)stopWalk, (long long)stopDrain);
     delete w;
