@@ -3,7 +3,6 @@
 #include "platform/text/NameBytes.h"
 #include "util/Fncts.h"
 
-#include <QDateTime>
 #include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
@@ -78,8 +77,7 @@ FolderLooks::Folder& FolderLooks::FolderOf(const QByteArray& path, const FileIte
         f.handle = std::move(opened);
         // Another folder, or this one changed since it was listed: its
         // listing is read again.
-        if (f.identity != f.handle->Identity() ||
-            (f.listed && (!f.dateTells || f.handle->Changed() != f.listedDate))) {
+        if (f.identity != f.handle->Identity() || (f.listed && !f.handle->StillListed(f.mark))) {
             f.identity = f.handle->Identity();
             f.listed = false;
             f.names.clear();
@@ -110,14 +108,10 @@ platform::FolderHandle::Entry FolderLooks::Look(const FileItem& item) {
 FolderLooks::Folder& FolderLooks::ListedFolderOf(const FileItem& item) {
     Folder& f = FolderOfItem(item);
     if (!f.listed) {
-        // Dated before it is read, so that a change while it is read shows.
-        f.listedDate = f.handle->Changed();
+        // Marked before it is read, so that a change while it is read shows.
+        f.mark = f.handle->MarkListing();
         f.names = f.handle->Names();
         f.listed = true;
-        // A change within the same clock tick as the last one may leave the
-        // date as it was: a folder changed just now is listed again.
-        f.dateTells =
-            QDateTime::currentMSecsSinceEpoch() - qint64(f.listedDate.SecondsSince1970() * 1000) > 100;
         anyListed_ = true;
         f.caseBlind = FindsOtherCase(*f.handle, f.names);
     }

@@ -87,10 +87,8 @@ private:
         platform::ItemIdentity identity; // of the folder listed
         bool listed = false;
         std::vector<QByteArray> names; // in byte order
-        // When the folder had last changed as it was listed, and whether a
-        // change after the listing is sure to show there.
-        platform::DateTimeStamp listedDate;
-        bool dateTells = false;
+        // Tells whether the names are still the folder's.
+        platform::ListingMark mark;
         // It finds a name under another letter case (exFAT, FAT).
         bool caseBlind = false;
         // Its path went through a link when the pass first met it.

@@ -170,10 +170,6 @@ QByteArray ResolveLinks(const QByteArray& start) {
     return end.isEmpty() ? start : end;
 }
 
-qint64 Nanoseconds(const struct timespec& t) {
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
 QDateTime FromTimespec(qint64 sec, qint64 nsec) {
     return QDateTime::fromMSecsSinceEpoch(sec * 1000 + nsec / 1000000, Qt::LocalTime);
 }
@@ -186,7 +182,7 @@ QDateTime FromTimespec(qint64 sec, qint64 nsec) {
 // so a walk that changes the folder it walks stays linear); where no notice
 // can be had, through the folder's times.
 struct FileItem::Listing {
-    struct timespec readAt = {};
+    ListingMark mark; // taken before the names were read
     dev_t dev = 0;
     ino_t ino = 0;
     struct timespec mtime = {};
@@ -622,31 +618,24 @@ const FileItem::Listing& FileItem::CurrentListing() const {
     if (listing_ && !listing_->stale && listing_->dev == st.st_dev && listing_->ino == st.st_ino) {
         Listing& l = *listing_;
         const bool sameTimes = SameTime(l.mtime, st.st_mtim) && SameTime(l.ctime, st.st_ctim);
-        if (l.watch >= 0) {
+        if (l.watch >= 0 && l.mark.LocalClock()) {
             // Times that moved with no notice tell of a change the notices
-            // cannot see (another machine's, on a network file system).
+            // cannot see.
             if (sameTimes || l.noticed) {
                 l.mtime = st.st_mtim;
                 l.ctime = st.st_ctim;
                 l.noticed = false;
                 return l;
             }
-        } else {
-            // No notices: folder times move in coarse steps (a clock tick; two
-            // seconds on FAT), so a change in the same step as the listing
-            // leaves them as they were. The listing is trusted by its times
-            // only when the change time lies outside the step around its
-            // reading, before or after (a later change would then move it).
-            constexpr qint64 kTimeStepNs = 2100000000;
-            const qint64 gap = Nanoseconds(l.readAt) - Nanoseconds(st.st_ctim);
-            if (sameTimes && (gap > kTimeStepNs || gap < -kTimeStepNs)) return l;
+        } else if (sameTimes && l.mark.Holds(st.st_ctim)) {
+            // No notices, or not of other machines' changes: the times tell.
+            return l;
         }
     }
     // The watch comes first, so that no change made while the folder is read
     // is missed; a notice of a change the reading already shows changes
     // nothing.
     auto l = std::make_shared<Listing>();
-    ::clock_gettime(CLOCK_REALTIME, &l->readAt);
     l->dev = st.st_dev;
     l->ino = st.st_ino;
     l->mtime = st.st_mtim;
@@ -655,6 +644,7 @@ const FileItem::Listing& FileItem::CurrentListing() const {
     CountFolderRead();
     DIR* d = ::opendir(path_.constData());
     if (d == nullptr) Fail(errno, QStringLiteral("Lecture impossible du dossier"), path_);
+    l->mark = ListingMark::Before(::dirfd(d));
     errno = 0;
     while (struct dirent* e = ::readdir(d)) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;

@@ -248,10 +248,14 @@ bool FolderHandle::MountedAt(const QByteArray& name) const {
     return sx.stx_dev_major != own.stx_dev_major || sx.stx_dev_minor != own.stx_dev_minor;
 }
 
-DateTimeStamp FolderHandle::Changed() const {
+ListingMark FolderHandle::MarkListing() const {
+    return ListingMark::Before(Fd());
+}
+
+bool FolderHandle::StillListed(const ListingMark& mark) const {
     struct stat st;
     if (::fstat(Fd(), &st) != 0) Fail(errno, QStringLiteral("Lecture impossible de"), item_);
-    return DateTimeStamp::FromSecondsSince1970(qint64(st.st_ctim.tv_sec), qint32(st.st_ctim.tv_nsec));
+    return mark.Holds(st.st_ctim);
 }
 
 DateTimeStamp FolderHandle::Modified() const {

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/files/FileItem.h"
 #include "platform/files/ItemIdentity.h"
+#include "platform/files/ListingMark.h"
 #include "platform/text/DateTimeStamp.h"
 
 #include <QByteArray>
@@ -57,9 +58,11 @@ public:
     // Whether what has that name is where a disk or another folder is
     // mounted (links not followed): a walk that removes never enters one.
     bool MountedAt(const QByteArray& name) const;
-    // When the folder itself last changed (a name in it, its rights, its
-    // dates): unlike its date, no one can put it back.
-    DateTimeStamp Changed() const;
+    // Taken just before the names are read: tells later whether they are
+    // still the folder's (ListingMark).
+    ListingMark MarkListing() const;
+    // The names read after the mark are still the folder's.
+    bool StillListed(const ListingMark& mark) const;
     // The same for an item taken at its path.
     static Entry LookAt(const FileItem& item);
     // The folder's own date, read and set through its handle.

@@ -1,14 +1,17 @@
 // One row's preview and apply on real files in a temporary folder, with no
 // window.
 #include "engine/Pass.h"
+#include "support/FullDisk.h"
 #include "support/TestSupport.h"
 #include "util/OptionTexts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using engine::Pass;
@@ -343,6 +346,59 @@ TEST(FolderLooks, OneLookPerRowAndNewNamesFromTheListingKeptCurrent) {
     t.dir("d/sub");
     EXPECT_TRUE(looks.Look(FileItem::FromPath(t.abs("d/sub/c.txt"))).identity.IsNull());
     EXPECT_FALSE(looks.Look(FileItem::FromPath(t.abs("d/sub2/c.txt"))).identity.IsNull());
+}
+
+// The wall clock's fraction of its current second, in nanoseconds.
+long Fraction() {
+    timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_nsec;
+}
+
+void SleepUntilFraction(long nanoseconds) {
+    const long now = Fraction();
+    if (now < nanoseconds) std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds - now));
+}
+
+qint64 ChangeSecond(const QString& path) {
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return qint64(st.st_ctim.tv_sec);
+}
+
+// On a disk that keeps whole seconds, a name made after the folder was
+// listed, in the second of its last change, leaves the folder's times as they
+// were: the name is still seen as taken (by the passes and the adding run).
+TEST(FolderLooks, ANameMadeAfterTheListingInTheSecondOfTheLastChangeIsTaken) {
+    TempTree t;
+    const QString disk = t.dir(QStringLiteral("disk"));
+    testsupport::ShortDatesDisk mounted(disk, t.path());
+    if (!mounted.usable()) GTEST_SKIP() << "no ext2 image can be mounted here";
+    bool met = false;
+    // Under load a step may slip into the next second, where the times
+    // move: tried again then.
+    for (int attempt = 0; attempt < 5 && !met; ++attempt) {
+        const QString dir = t.dir(QStringLiteral("disk/d%1").arg(attempt));
+        std::this_thread::sleep_for(std::chrono::nanoseconds(1030000000 - Fraction()));
+        // The folder's last change, early in a second.
+        const FileItem a = FileItem::FromPath(t.file(dir.mid(t.path().size() + 1) + "/a.txt"));
+        const qint64 second = ChangeSecond(dir);
+        engine::FolderLooks looks;
+        const auto taken = [&] {
+            return looks.Taken(a, QStringLiteral("b.txt"), platform::ItemIdentity::Of(a));
+        };
+        SleepUntilFraction(200000000);
+        EXPECT_FALSE(taken());
+        // 600 ms after the listing, in the same second.
+        SleepUntilFraction(800000000);
+        t.file(dir.mid(t.path().size() + 1) + "/b.txt");
+        looks.EndSlice();
+        met = ChangeSecond(dir) == second;
+        if (met) {
+            EXPECT_TRUE(taken());
+        }
+    }
+    EXPECT_TRUE(met) << "the steps never fell in one second";
 }
 
 } // namespace

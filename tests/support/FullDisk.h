@@ -71,8 +71,8 @@ public:
 };
 
 // An ext2 image with small inodes on a loop device, as older disks are made:
-// its dates end on 2038-01-19 03:14:07 UTC, and the system cuts a later one
-// to that without a word.
+// its times are whole seconds, its dates end on 2038-01-19 03:14:07 UTC, and
+// the system cuts a later one to that without a word.
 class ShortDatesDisk : public MountedDisk {
 public:
     ShortDatesDisk(const QString& at, const QString& imageDir);
