@@ -178,6 +178,9 @@ bool RemoveListed(const Handle& dossier, const QByteArray& nom, const ItemIdenti
             // folder is listed, while its handle is open.
             if (levels.empty() && parent->MountedAt(n))
                 throw platform::FileError(EXDEV, QStringLiteral("Point de montage laissé"));
+            // A folder that will stay for its lock or its parent's keeps its
+            // content too.
+            parent->RequireRemovable(n);
             Level l{parent, n, id, parent->Sub(n, id), {}, 0, false};
             std::vector<std::pair<QByteArray, ItemIdentity>> fichiers;
             for (const QByteArray& enfant : l.folder->Names()) {

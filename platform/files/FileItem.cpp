@@ -170,6 +170,23 @@ QByteArray ResolveLinks(const QByteArray& start) {
     return end.isEmpty() ? start : end;
 }
 
+// The process's umask, read without changing it (another thread may be
+// making a file meanwhile).
+int ProcessUmask() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (!line.startsWith("Umask:")) continue;
+            bool ok = false;
+            const int mask = line.mid(6).trimmed().toInt(&ok, 8);
+            if (ok) return mask;
+        }
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return int(mask);
+}
+
 QDateTime FromTimespec(qint64 sec, qint64 nsec) {
     return QDateTime::fromMSecsSinceEpoch(sec * 1000 + nsec / 1000000, Qt::LocalTime);
 }
@@ -705,7 +722,9 @@ int FileItem::ReachedThrough(const FolderHandle* folder, QByteArray& name) const
 
 int FileItem::LockedMode(int mode, bool locked) {
     mode &= 07777;
-    return locked ? mode & ~0222 : mode | S_IWUSR;
+    // As "chmod +w": the owner's write back, the group's and others' where
+    // the umask lets them be (a shared folder's group write survives).
+    return locked ? mode & ~0222 : mode | S_IWUSR | (0222 & ~ProcessUmask());
 }
 
 void FileItem::SetLocked(bool locked, const FolderHandle* folder) {

@@ -297,9 +297,26 @@ void FolderHandle::RemoveEntry(const QByteArray& name, const ItemIdentity& liste
     if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         Fail(errno, QStringLiteral("Suppression impossible de"), shown);
     if (IdentityOf(st) != listed) Fail(ESTALE, QStringLiteral("Ce n'est plus l'élément listé :"), shown);
-    if (!lockedToo && IsLocked(st)) Fail(EPERM, QStringLiteral("Élément verrouillé :"), shown);
+    if (!lockedToo) RefuseLocked(st, shown);
     if (::unlinkat(fd, name.constData(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0)
         Fail(errno, QStringLiteral("Suppression impossible de"), shown);
+}
+
+void FolderHandle::RefuseLocked(const struct stat& entry, const FileItem& shown) const {
+    if (IsLocked(entry)) Fail(EPERM, QStringLiteral("Élément verrouillé :"), shown);
+    // The kernel keeps a locked folder's entries from anyone but root: the
+    // program keeps them from root too.
+    struct stat self;
+    if (::fstat(Fd(), &self) != 0) Fail(errno, QStringLiteral("Lecture impossible de"), item_);
+    if (IsLocked(self)) Fail(EPERM, QStringLiteral("Dossier verrouillé :"), item_);
+}
+
+void FolderHandle::RequireRemovable(const QByteArray& name) const {
+    const FileItem shown = item_.NativeChild(name);
+    struct stat st;
+    if (::fstatat(Fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        Fail(errno, QStringLiteral("Suppression impossible de"), shown);
+    RefuseLocked(st, shown);
 }
 
 void FolderHandle::AllowChanges() const {

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 namespace platform {
@@ -71,7 +72,10 @@ public:
     // Removes what has that name when it is still the item given: a file or
     // a link is unlinked, a folder removed when empty. A locked item is
     // refused unless lockedToo.
+    // A locked folder's entries are refused too (whoever runs the program).
     void RemoveEntry(const QByteArray& name, const ItemIdentity& listed, bool lockedToo = false) const;
+    // Raises as RemoveEntry would for a lock, before a folder is emptied.
+    void RequireRemovable(const QByteArray& name) const;
     // Gives the owner the right to change the folder (for what the program
     // made itself and takes back).
     void AllowChanges() const;
@@ -92,6 +96,7 @@ private:
     bool KeepsHandle() const { return !parent_ || depth_ % 16 == 0; }
     // Calls each with every entry but "." and "..", in the listing's order.
     template <class Each> void Read(Each each) const;
+    void RefuseLocked(const struct stat& entry, const FileItem& shown) const;
     int Fd() const;
 
     std::shared_ptr<const FolderHandle> parent_; // none for the first folder

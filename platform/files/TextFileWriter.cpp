@@ -125,7 +125,16 @@ TextFileWriter TextFileWriter::Start(int dir, const QByteArray& name, const QStr
     if (!p->unnamed) p->fd = CreateTemporary(dir, temp);
     if (p->fd < 0) CannotCreate(errno, shown);
     p->temp = temp;
-    // The new file keeps the old one's rights.
+    // The new file keeps the old one's owner (run as root, the program would
+    // give a user's file to root, who alone could then read it) and rights,
+    // in that order: a change of owner drops the set-id bits.
+    if (replacing && ::geteuid() == 0) {
+        struct stat made {};
+        // Only where it differs: some file systems take no change of owner.
+        if (::fstat(p->fd, &made) != 0 || ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+                                           ::fchown(p->fd, old.st_uid, old.st_gid) != 0))
+            CannotCreate(errno, shown);
+    }
     if (replacing && ::fchmod(p->fd, old.st_mode & 07777) != 0) CannotCreate(errno, shown);
     w.file_ = std::move(p);
     return w;

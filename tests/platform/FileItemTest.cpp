@@ -226,23 +226,40 @@ TEST(FileItemRemove, FailuresRaise) {
     EXPECT_FALSE(At(t.abs("empty")).Exists());
 }
 
-TEST(FileItemLock, LockClearsWriteBitsUnlockGivesTheOwnersBack) {
+TEST(FileItemLock, LockClearsWriteBitsUnlockGivesThemBackAsChmodDoes) {
     TempTree t;
     t.file("f", "x");
     t.dir("d");
     t.symlink("link", t.abs("f"));
-    for (const char* name : {"f", "d"}) {
-        FileItem item = At(t.abs(name));
-        QFile::setPermissions(item.NativePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                     QFile::WriteGroup | QFile::WriteOther);
-        EXPECT_FALSE(item.Locked()) << name;
-        item.SetLocked(true);
-        EXPECT_TRUE(item.Locked()) << name;
-        EXPECT_EQ(item.Permissions(), 0500) << name;
-        item.SetLocked(false);
-        EXPECT_FALSE(item.Locked()) << name;
-        EXPECT_EQ(item.Permissions(), 0700) << name;
+    // Unlock gives write to the owner, and to the group and others where the
+    // umask lets it: a shared file's group write survives a lock and unlock.
+    struct Case {
+        int mode;
+        mode_t umask;
+        int unlocked;
+    };
+    const mode_t own = ::umask(022);
+    for (const Case c : {Case{0664, 002, 0664}, Case{0664, 022, 0644}, Case{0722, 077, 0700},
+                         Case{0775, 002, 0775}, Case{0600, 000, 0622}}) {
+        ::umask(c.umask);
+        for (const char* name : {"f", "d"}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2 umask %3")
+                             .arg(name)
+                             .arg(c.mode, 0, 8)
+                             .arg(c.umask, 0, 8)
+                             .toStdString());
+            FileItem item = At(t.abs(name));
+            ASSERT_EQ(::chmod(item.NativePathBytes().constData(), mode_t(c.mode)), 0);
+            EXPECT_FALSE(item.Locked());
+            item.SetLocked(true);
+            EXPECT_TRUE(item.Locked());
+            EXPECT_EQ(item.Permissions(), c.mode & ~0222);
+            item.SetLocked(false);
+            EXPECT_FALSE(item.Locked());
+            EXPECT_EQ(item.Permissions(), c.unlocked);
+        }
     }
+    ::umask(own);
     FileItem link = At(t.abs("link"));
     At(t.abs("f")).SetLocked(true);
     EXPECT_FALSE(link.Locked()); // never locked, whatever its target

@@ -1,3 +1,4 @@
+#include "platform/files/FolderHandle.h"
 #include "platform/files/TextFileReader.h"
 #include "platform/files/TextFileWriter.h"
 #include "platform/text/TextEncodingTag.h"
@@ -11,6 +12,8 @@
 #include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using filetest::Content;
 using filetest::ErrorOf;
@@ -69,6 +72,34 @@ TEST(TextFileWriter, ReplacesTheOldFileOnlyAtClose) {
         FileError);
     EXPECT_EQ(Content(path), "new text \xc3\xa9\n");
     EXPECT_EQ(FileItem::FromPath(t.path()).Count(), 1);
+}
+
+// Run as root (sudo -E), the program rewrites a user's preferences or
+// checksum file: the file stays the user's, or the user's next start could
+// not read it.
+TEST(TextFileWriter, ARewrittenFileKeepsItsOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+    TempTree t;
+    const QString path = t.file("prefs.txt", "old\n", QDateTime(), QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray bytes = QFile::encodeName(path);
+    const auto start = [&](bool inFolder) {
+        if (!inFolder) return TextFileWriter::Create(FileItem::FromPath(path));
+        return TextFileWriter::CreateIn(*platform::FolderHandle::Open(FileItem::FromPath(t.path())),
+                                        "prefs.txt", TextEncodingTag::UTF8());
+    };
+    for (const bool inFolder : {false, true}) {
+        SCOPED_TRACE(inFolder ? "through the folder's handle" : "at its path");
+        ASSERT_EQ(::chown(bytes.constData(), 65534, 65534), 0);
+        TextFileWriter w = start(inFolder);
+        w.Write("new\n");
+        w.Close();
+        struct stat st {};
+        ASSERT_EQ(::stat(bytes.constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(st.st_gid, 65534u);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_EQ(Content(path), "new\n");
+    }
 }
 
 // A process ended while it writes (killed, or ended by the system while a

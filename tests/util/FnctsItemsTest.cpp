@@ -4,10 +4,12 @@
 #include "util/Fncts.h"
 
 #include "platform/controls/DialogResponder.h"
+#include "platform/files/FolderHandle.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -171,6 +173,49 @@ TEST(FnctsDeletion, RefusalKeepsWhatFollowsAndStopsTheRun) {
         FileItem::FromPath(c).SetLocked(false);
     }
     Fncts::ArretUrg = false;
+}
+
+// A locked folder's entries stay, whoever runs the program: as root the
+// kernel would let them go and leave only the empty folder. A folder that
+// stays for a lock is not emptied either.
+TEST(FnctsDeletion, ALockedFoldersContentStays) {
+    struct Case {
+        const char* what;
+        const char* remove;            // the row's item
+        std::vector<const char*> gone; // the others stay
+    };
+    const std::vector<Case> cases = {
+        {"locked folder", "lk", {}},
+        {"locked folder inside", "d", {"d/a"}},
+        {"unlocked folder in a locked one", "lk/sub", {}},
+        {"file in a locked folder", "lk/f", {}},
+    };
+    for (const Case& c : cases) {
+        for (const bool throughHandle : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (throughHandle ? " (cleaning)" : ""));
+            TempTree t;
+            const QStringList all = {"lk/f", "lk/sub/g", "d/a", "d/lk/f"};
+            for (const QString& f : all)
+                t.file(f, "x");
+            for (const QString& f : all)
+                ::chown(QFile::encodeName(t.abs(f)).constData(), 65534, 65534);
+            for (const char* folder : {"lk", "d/lk"})
+                ::chmod(QFile::encodeName(t.abs(folder)).constData(), 0555);
+            const FileItem item = FileItem::FromPath(t.abs(c.remove));
+            const bool remains =
+                throughHandle
+                    ? Fncts::RemoveFileOrFolder(platform::FolderHandle::OpenParentOf(item), item.NativeName(),
+                                                platform::ItemIdentity::Of(item), false)
+                    : Fncts::RemoveFileOrFolder(item, false);
+            EXPECT_TRUE(remains);
+            EXPECT_TRUE(Present(t.abs(c.remove)));
+            for (const QString& f : all)
+                EXPECT_EQ(Present(t.abs(f)), std::count(c.gone.begin(), c.gone.end(), f) == 0)
+                    << f.toStdString();
+            for (const char* folder : {"lk", "d/lk"})
+                ::chmod(QFile::encodeName(t.abs(folder)).constData(), 0755);
+        }
+    }
 }
 
 TEST(FnctsDeletion, PendingStopTouchesNothing) {
