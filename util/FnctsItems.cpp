@@ -179,13 +179,14 @@ bool RemoveListed(const Handle& dossier, const QByteArray& nom, const ItemIdenti
             if (levels.empty() && parent->MountedAt(n))
                 throw platform::FileError(EXDEV, QStringLiteral("Point de montage laissé"));
             // A folder that will stay for its lock or its parent's keeps its
-            // content too.
-            parent->RequireRemovable(n);
+            // content too (below, its lock is seen as its parent is listed).
+            if (levels.empty()) parent->RequireRemovable(n);
             Level l{parent, n, id, parent->Sub(n, id), {}, 0, false};
             std::vector<std::pair<QByteArray, ItemIdentity>> fichiers;
             for (const QByteArray& enfant : l.folder->Names()) {
-                const ItemIdentity e = l.folder->Look(enfant).identity;
-                if (e.kind == ItemIdentity::Kind::Folder && l.folder->MountedAt(enfant))
+                const FolderHandle::Entry look = l.folder->Look(enfant);
+                const ItemIdentity& e = look.identity;
+                if (e.kind == ItemIdentity::Kind::Folder && (look.locked || l.folder->MountedAt(enfant)))
                     l.reste = failed();
                 else if (!e.IsNull())
                     (e.kind == ItemIdentity::Kind::Folder ? l.sousDossiers : fichiers)
