@@ -222,21 +222,20 @@ bool App::_FichierInvVisSelElts_Action() {
             return;
         }
         bool failed = false;
-        for (int64_t i = 0, n = list->RowCount(); i < n; ++i) {
-            const Fncts::ScopeExit yield([] { platform::YieldPoint(); });
-            if (!list->RowSelectedAt(i)) continue;
+        Fncts::ForEachRow(list->RowCount(), [&](int64_t i) {
+            if (!list->RowSelectedAt(i)) return;
             bool ok = false;
             const qint64 k = list->CellTextAt(i, FileListRow::ColNumber).toLongLong(&ok) - 1;
             const FileItem item =
                 ok && k >= 0 && k < qint64(w->TabElts.size()) ? w->TabElts[size_t(k)] : FileItem();
             if (!Fncts::PasNil_Existe_Alias(item, false)) {
                 failed = true;
-                continue;
+                return;
             }
             if (SwitchVisible(item, false)) failed = true;
             const QString marks = list->CellTextAt(i, FileListRow::ColLock).left(1);
             list->SetCellTextAt(i, FileListRow::ColLock, item.Visible() ? marks : marks + rowmark::Invisible);
-        }
+        });
         if (failed) {
             platform::SystemBeep::Beep();
             Fncts::MyDialogBox(Localisation::Txt_CertainsEltSelPb(), QString(), Localisation::Btn_Ok(),

@@ -16,6 +16,7 @@
 #include "platform/files/TextFileReader.h"
 #include "platform/files/TextFileWriter.h"
 #include "platform/media/SoundClip.h"
+#include "platform/runtime/Guarded.h"
 #include "platform/runtime/YieldPoint.h"
 #include "platform/text/NameBytes.h"
 #include "texts/Localisation.h"
@@ -304,51 +305,49 @@ void WinMain::CreerFichTxtSha() {
         names.append(name);
         return false;
     };
-    const int64_t count = list->RowCount();
-    for (int64_t i = 0; i < count; ++i) {
-        const Fncts::ScopeExit yield([] { platform::YieldPoint(); });
-        if (!list->RowSelectedAt(i)) continue;
+    Fncts::ForEachRow(list->RowCount(), [&](int64_t i) {
+        if (!list->RowSelectedAt(i)) return;
         const FileItem item = TakingPart(*this, i);
-        if (item.IsNull() || item.IsFolder()) continue;
+        if (item.IsNull() || item.IsFolder()) return;
         const QString base = list->CellTextAt(i, ColBase);
         // As the report names it: one line whatever the name holds.
         const QString fullName = platform::NameBytes::OneLine(base + list->CellTextAt(i, ColExt));
         // A name that cannot be a file's, or the mark of a row without one.
         if (!itemrules::BaseAccepted(base)) {
             entries.push_back(itemrules::code::BadName + fullName);
-            continue;
+            return;
         }
         const QString fileName = itemrules::ChecksumFileName(base);
         // Two rows would fight over one file: the first one has it.
         if (bases.contains(base)) {
             entries.push_back(itemrules::code::Twice + fileName);
-            continue;
+            return;
         }
         bases.insert(base);
         const FileItem csFile = folder.Child(fileName, false);
         if (!csFile.Exists()) {
             entries.push_back(itemrules::code::Missing + fileName);
-            continue;
+            return;
         }
         // A link could lead out of the chosen folder: it is never written through.
         if (csFile.IsAlias()) {
             entries.push_back(itemrules::code::FileUnreadable + fileName);
-            continue;
+            return;
         }
         if (metBefore(csFile)) {
             entries.push_back(itemrules::code::Twice + fileName);
-            continue;
+            return;
         }
         const QString sum = app->FichPkgInfo_Sha(item, false);
         if (sum.isEmpty()) {
             entries.push_back(itemrules::code::Unreadable + fullName);
-            continue;
+            return;
         }
         // The program yields while the item is read: the folder or the file
         // may have been swapped meanwhile, and nothing goes through another place.
         if (platform::ItemIdentity::Of(folder) != chosen || csFile.IsAlias()) {
             entries.push_back(itemrules::code::FileUnreadable + fileName);
-            continue;
+            return;
         }
         QString text;
         try {
@@ -364,7 +363,7 @@ void WinMain::CreerFichTxtSha() {
             reader.Close();
         } catch (const platform::FileError&) {
             entries.push_back(itemrules::code::FileUnreadable + fileName);
-            continue;
+            return;
         }
         switch (itemrules::JudgeChecksumFile(text, base, sum)) {
         case itemrules::ChecksumVerdict::Foreign:
@@ -390,7 +389,7 @@ void WinMain::CreerFichTxtSha() {
             }
             break;
         }
-    }
+    });
     Fncts::PlayT(Bop(), true);
     const QString report = itemrules::Report(L::Txt_TerminRapp(), entries, L::Txt_AucuneOpEffect());
     if (Fncts::MyDialogBox(report, QString(), L::Btn_ResetList(), L::Btn_Ok(), QString(), 0, this) != 1)
@@ -414,16 +413,14 @@ void WinMain::EltsSelCopy() {
     }
     {
         const platform::BusyPointer busy;
-        const int64_t count = list->RowCount();
-        for (int64_t i = 0; i < count; ++i) {
-            const Fncts::ScopeExit yield([] { platform::YieldPoint(); });
-            if (!list->RowSelectedAt(i)) continue;
+        Fncts::ForEachRow(list->RowCount(), [&](int64_t i) {
+            if (!list->RowSelectedAt(i)) return;
             const FileItem item = TakingPart(*this, i);
             // Nothing thrown for a row that cannot go: a million gone items
             // would each pay for an exception.
             if (item.IsNull() || !into) {
                 failed = true;
-                continue;
+                return;
             }
             try {
                 // Never replaces, refuses a folder into itself, and takes back
@@ -432,7 +429,7 @@ void WinMain::EltsSelCopy() {
             } catch (const platform::FileError&) {
                 failed = true;
             }
-        }
+        });
     }
     EndReport(failed, Bop(), this);
 }
@@ -450,19 +447,31 @@ void WinMain::EltsSelSupp() {
         const QByteArray& path = item.NativePathBytes();
         return QByteArrayView(path).first(std::max<qsizetype>(0, FileItem::LastSlash(path)));
     };
+    // The items a folder row's removal may take, by slot, that are there
+    // now: one already gone before the command never counts as taken.
+    QSet<int64_t> presentBefore;
+    // Whether a folder is a listed item's or lies inside one.
+    const auto insideListed = [this](QByteArrayView folder) {
+        for (qsizetype end = folder.size(); end > 0; end = folder.first(end).lastIndexOf('/'))
+            if (TabUpathElts.Contains(folder.first(end).toByteArray())) return true;
+        return false;
+    };
     // Rows of one folder mostly follow each other: the folder last met is
     // known without making its path again.
     QByteArray lastFolder;
-    for (int64_t i = 0, n = list->RowCount(); i < n; ++i) {
-        const Fncts::ScopeExit yield([] { platform::YieldPoint(); });
-        if (!list->RowSelectedAt(i)) continue;
+    bool lastInsideListed = false;
+    Fncts::ForEachRow(list->RowCount(), [&](int64_t i) {
+        if (!list->RowSelectedAt(i)) return;
         const FileItem* stored = SlotItem(*this, i);
-        if (!stored || stored->IsNull()) continue;
+        if (!stored || stored->IsNull()) return;
         const QByteArrayView folder = folderOf(*stored);
-        if (!lastFolder.isNull() && folder == lastFolder) continue;
-        lastFolder = folder.toByteArray();
-        if (!folders.contains(lastFolder)) folders.insert(lastFolder, Fncts::HoldingFolder(*stored));
-    }
+        if (lastFolder.isNull() || folder != lastFolder) {
+            lastFolder = folder.toByteArray();
+            if (!folders.contains(lastFolder)) folders.insert(lastFolder, Fncts::HoldingFolder(*stored));
+            lastInsideListed = insideListed(lastFolder);
+        }
+        if (lastInsideListed && stored->Exists()) presentBefore.insert(ListRowSlot(*list, i));
+    });
     if (Fncts::MyDialogBox(L::Txt_SurEffEltsSel(), QString(), L::Btn_Supp(), L::Btn_NePasSupp(), QString(), 0,
                            this) != 1)
         return;
@@ -480,10 +489,14 @@ void WinMain::EltsSelSupp() {
     };
     {
         const platform::BusyPointer busy;
-        const int64_t count = list->RowCount();
-        for (int64_t i = 0; i < count; ++i) {
-            const Fncts::ScopeExit yield([] { platform::YieldPoint(); });
-            if (!list->RowSelectedAt(i)) continue;
+        // However the run ends, the rows of the items it deleted leave the list.
+        const Fncts::ScopeExit removeRows([&] {
+            platform::Guarded("EltsSelSupp", [&] {
+                list->RemoveRows(std::vector<int64_t>(removed.begin(), removed.end()));
+            });
+        });
+        Fncts::ForEachRow(list->RowCount(), [&](int64_t i) {
+            if (!list->RowSelectedAt(i)) return;
             const int64_t k = ListRowSlot(*list, i);
             try {
                 // A gone item is fetched again only when a folder removed in
@@ -493,7 +506,8 @@ void WinMain::EltsSelSupp() {
                     stored && (foldersGone || stored->Exists()) ? FetchedAgain(*stored) : FileItem();
                 bool gone = false;
                 if (!Fncts::PasNil_Existe_Alias(item, false)) {
-                    gone = !item.IsNull() && foldersGone && wentWithFolder(item, i);
+                    gone =
+                        !item.IsNull() && foldersGone && presentBefore.contains(k) && wentWithFolder(item, i);
                 } else if (const QString cell1 = list->CellTextAt(i, ColPath);
                            Fncts::AbsPath_f(item, true) == cell1) {
                     // Only the item the row shows goes; a link goes as itself.
@@ -510,7 +524,7 @@ void WinMain::EltsSelSupp() {
                 }
                 if (!gone) {
                     failed = true;
-                    continue;
+                    return;
                 }
                 TabElts[size_t(k)] = FileItem();
                 if (k < TabUpathElts.size()) TabUpathElts.Set(qsizetype(k), QByteArray());
@@ -519,8 +533,7 @@ void WinMain::EltsSelSupp() {
             } catch (const platform::FileError&) {
                 failed = true;
             }
-        }
-        list->RemoveRows(std::vector<int64_t>(removed.begin(), removed.end()));
+        });
     }
     const int32_t x = itemrules::RowToSelectAfterRemoval(removed, int32_t(list->RowCount()));
     if (x >= 0) list->SetRowSelectedAt(x, true);
@@ -533,16 +546,14 @@ void WinMain::EltsSelAlias(bool aliases) {
     const FileItem destination = DestinationOfSelection(*this);
     if (destination.IsNull()) return;
     bool failed = false;
-    const int64_t count = list->RowCount();
-    for (int64_t i = 0; i < count; ++i) {
-        const Fncts::ScopeExit yield([] { platform::YieldPoint(); });
-        if (!list->RowSelectedAt(i)) continue;
+    Fncts::ForEachRow(list->RowCount(), [&](int64_t i) {
+        if (!list->RowSelectedAt(i)) return;
         try {
             const FileItem item = TakingPart(*this, i);
             if (item.IsNull() ||
                 Fncts::PasNil_Existe_Alias(destination.NativeChild(item.NativeName(), false), false)) {
                 failed = true;
-                continue;
+                return;
             }
             if (aliases) {
                 platform::PlainAlert::Show(itemrules::OnlyOnMacText(QStringLiteral("MakeAlias")));
@@ -553,6 +564,6 @@ void WinMain::EltsSelAlias(bool aliases) {
         } catch (const platform::FileError&) {
             failed = true;
         }
-    }
+    });
     EndReport(failed, Bop(), this);
 }

@@ -345,6 +345,9 @@ void WinMain::BindHandlers() {
     objTimerVerMaJ_->SetAction([this] { TimerVerMaJ_Action(*objTimerVerMaJ_); });
     objTimerQuit_->SetAction([this] { TimerQuit_Action(*objTimerQuit_); });
     objTimerDropElts_->SetAction([this] { TimerDropElts_Action(*objTimerDropElts_); });
+    objTimerTrait_->SetFaultAction([this] { StopAfterFault(*objTimerTrait_, [this] { FinTimerTrait(); }); });
+    objTimerDropElts_->SetFaultAction(
+        [this] { StopAfterFault(*objTimerDropElts_, [this] { FinDropElts(*objTimerDropElts_); }); });
     objThreadDropElts_->SetBody([this] { ThreadDropElts_Run(*objThreadDropElts_); });
     objURLCnctVerMaJ_->ContentReceived = [this](const QString& url, int status, const QByteArray& content) {
         URLCnctVerMaJ_ContentReceived(*objURLCnctVerMaJ_, url, status, QString::fromUtf8(content));

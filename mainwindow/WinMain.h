@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -486,6 +487,9 @@ private:
     void FinAjoutElts();
     // The adding run's last step: idle again, the summary of refused items.
     void FinDropElts(platform::EventTimer& timer);
+    // A slice of a timer-driven run ended by a fault: the run takes the
+    // stop's way; one that fails again while stopping ends at once.
+    void StopAfterFault(platform::EventTimer& timer, const std::function<void()>& end);
     bool DefDossPref(bool flag);
     void InfoSha(bool information);
     void CreerFichTxtSha();

@@ -750,6 +750,17 @@ void WinMain::FinDropElts(platform::EventTimer& timer) {
     Fncts::MyDialogBox(summary, QString(), Localisation::Btn_Ok(), QString(), QString(), 0, this);
 }
 
+void WinMain::StopAfterFault(platform::EventTimer& timer, const std::function<void()>& end) {
+    // Its end already passed: nothing is left to end.
+    if (!TraitEnCours()) return;
+    if (Fncts::ArretUrg) {
+        end();
+        return;
+    }
+    Fncts::ArretUrg = true;
+    timer.SetRunMode(platform::EventTimer::Mode::Single);
+}
+
 void WinMain::AddElt(const FileItem& item, bool folderRow, bool aliasRow, const FolderHandle::Entry& look) {
     const QByteArray upath = item.NativePathBytes();
     // The folder mark follows the row's kind, as the walk found it. The item

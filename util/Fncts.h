@@ -54,6 +54,10 @@ void ConsistencyMessage(const QString& texte);
 int MyDialogBox(const QString& message, const QString& explication, const QString& btnAct,
                 const QString& btnAnnul, const QString& btnAlt, int icone, platform::AppWindow* fenetre);
 void Pause(int ticks, bool evenements);
+// Calls row(i) for i from 0 to count - 1, with the yield point at the end
+// of every row; a row ends with return. The yield is never made from a
+// destructor: one that raises leaves the loop as any failure does.
+void ForEachRow(int64_t count, const std::function<void(int64_t)>& row);
 void BeepNbT(int nombre);
 
 // ---- Choosers: the item chosen, or none ----

@@ -108,6 +108,13 @@ void Pause(int ticks, bool) {
         platform::YieldPoint();
 }
 
+void ForEachRow(int64_t count, const std::function<void(int64_t)>& row) {
+    for (int64_t i = 0; i < count; ++i) {
+        row(i);
+        platform::YieldPoint();
+    }
+}
+
 void BeepNbT(int nombre) {
     if (nombre <= 0) return;
     platform::SystemBeep::Beep();

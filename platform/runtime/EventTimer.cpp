@@ -47,10 +47,16 @@ void EventTimer::Fire() {
     running_ = true;
     missed_ = false;
     const std::shared_ptr<bool> alive = alive_; // the action may destroy its timer
-    Guarded("EventTimer.Action", [this] {
+    bool raised = true;
+    Guarded("EventTimer.Action", [this, &raised] {
         if (action_) action_();
+        raised = false;
     });
     if (!*alive) return;
+    if (raised && faultAction_) {
+        Guarded("EventTimer.FaultAction", faultAction_);
+        if (!*alive) return;
+    }
     running_ = false;
     // A repeating timer counts its period from the end of the action, so a
     // tick that came during it is skipped; a single shot armed by the action

@@ -23,6 +23,10 @@ public:
     EventTimer& operator=(const EventTimer&) = delete;
 
     void SetAction(std::function<void()> action) { action_ = std::move(action); }
+    // Runs, guarded, once an action has ended by an exception (already
+    // reported): a run driven by the timer arms no next slice then, so this
+    // is where it is brought to its end.
+    void SetFaultAction(std::function<void()> action) { faultAction_ = std::move(action); }
 
     Mode RunMode() const { return mode_; }
     void SetRunMode(Mode mode);
@@ -37,6 +41,7 @@ private:
 
     std::unique_ptr<QTimer> timer_;
     std::function<void()> action_;
+    std::function<void()> faultAction_;
     int period_;
     Mode mode_ = Mode::Off;
     bool running_ = false;

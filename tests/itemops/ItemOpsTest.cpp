@@ -818,6 +818,25 @@ TEST_F(ItemOps, DeleteSafetyRules) {
     EXPECT_EQ(beeps() - b0, 2);
 }
 
+// A folder whose removal fails part way: a row inside whose item it took
+// goes with it, one whose item was already gone before the command is a
+// failure and stays.
+TEST_F(ItemOps, ARowAlreadyMissingUnderAFolderThatFailsStaysFailed) {
+    const QString locked = tree.file("lk/locked.txt");
+    ::chmod(QFile::encodeName(locked).constData(), 0444);
+    const QString present = tree.file("lk/present.txt");
+    const QString missing = tree.file("lk/missing.txt");
+    drop({tree.abs("lk"), missing, present});
+    ASSERT_TRUE(QFile::remove(missing));
+    list->SelectAll();
+    responder.PushButton(AlertDialog::Button::Action);
+    w->EltsSelSupp();
+    EXPECT_TRUE(QFile::exists(locked));
+    EXPECT_FALSE(QFile::exists(present));
+    EXPECT_EQ(column(1), QStringList({tree.abs("lk") + "/", missing}));
+    EXPECT_EQ(responder.shown.last().message, L::Txt_CertainsEltSelPb());
+}
+
 // A folder on the way moved off and replaced by a link to an outside folder
 // while the box is up: the selected rows' delete and the chosen item's delete
 // remove nothing, neither where the link leads nor in the folder moved off.

@@ -4,7 +4,13 @@
 #include "app/App.h"
 #include "mainwindow/UpdateCheck.h"
 #include "mainwindow/WinMain.h"
+#include "platform/controls/AlertDialog.h"
+#include "platform/controls/BusyWheel.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/KeyboardState.h"
 #include "platform/controls/MenuEntry.h"
+#include "platform/controls/MultiColumnList.h"
+#include "platform/controls/PushButton.h"
 #include "platform/controls/RadioButton.h"
 #include "platform/controls/ScreenSize.h"
 #include "platform/controls/SegmentBar.h"
@@ -13,10 +19,14 @@
 #include "platform/net/HttpsClient.h"
 #include "platform/runtime/EventTimer.h"
 #include "platform/runtime/UndoAtEnd.h"
+#include "platform/runtime/WorkerThread.h"
 #include "support/FullDisk.h"
 #include "support/LoopbackHttps.h"
+#include "support/MainListDriver.h"
 #include "support/ProgramSandbox.h"
+#include "texts/Localisation.h"
 #include "util/Fncts.h"
+#include "windows/cleaning/WinClDoss.h"
 #include "windows/folderview/WinIcDoss.h"
 #include "wiring/Startup.h"
 #include "wiring/WindowReach.h"
@@ -461,6 +471,134 @@ TEST(Quit, AFullDiskKeepsTheOldPreferencesAndSaysSo) {
         box.startsWith("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!\n"))
         << box.toStdString();
     EXPECT_TRUE(box.contains(sandbox.prefsPath())) << box.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A fault in a run's own code, once, at a yield of the run on the main
+// thread: it is reported once, and the run still comes to its designed end,
+// idle again, from where the window quits.
+TEST(Quit, ARunEndedByAFaultLeavesTheWindowFreeToQuit) {
+    enum class Run { Preview, Apply, Adding, CleaningStart, CleaningEnd, Deletion };
+    for (const Run run :
+         {Run::Preview, Run::Apply, Run::Adding, Run::CleaningStart, Run::CleaningEnd, Run::Deletion}) {
+        SCOPED_TRACE(int(run));
+        ProgramSandbox sandbox(ProgramSandbox::LaterRun);
+        platform::SoundClip::SetSilent(true);
+        platform::KeyboardState::Override(false, false, false);
+        WinMain* w = WinMain::Instance();
+        App& app = *sandbox.app;
+        for (const char* name : {"f/a.txt", "f/b.txt", "f/Thumbs.db", "f/g/Thumbs.db"})
+            sandbox.tree.file(name);
+        const platform::FileItem folder = platform::FileItem::FromPath(sandbox.tree.abs("f"));
+        WinClDoss* cleaning = nullptr;
+        const auto ended = [&] {
+            return !app.TraitEnCours && Fncts::DrapMenu && !Fncts::ArretUrg && !w->ProgWheelTt()->Visible() &&
+                   testsupport::MainListIdle(*w) &&
+                   (!cleaning || (!cleaning->NettoiEnCours && !cleaning->ProgWheelNett()->Visible()));
+        };
+        const bool cleans = run == Run::CleaningStart || run == Run::CleaningEnd;
+        if (run != Run::Adding && !cleans) {
+            w->CheckBoxContDoss()->SetValue(true);
+            w->ActButtAddDoss(folder);
+            ASSERT_TRUE(PumpUntil(ended, 20000));
+            ASSERT_GE(w->ListBoxFich()->RowCount(), 3);
+            // The deletion's rows are files: each row's removal is one step.
+            for (int64_t r = 0; r < w->ListBoxFich()->RowCount(); ++r)
+                w->ListBoxFich()->SetRowSelectedAt(r, !w->ListBoxFich()->CellTextAt(r, 1).endsWith(u'/'));
+        }
+        if (cleans) {
+            app.DossAnett = folder;
+            app.NomsAnettTxt = {"Icon?", ".DS_Store", "Thumbs.db"};
+            app.NomsAnettDrp = {false, false, true};
+            app.WinClConfSupp = false;
+            cleaning = WinClDoss::Instance();
+            ASSERT_NE(cleaning, nullptr);
+        }
+        testsupport::RecordedFailures failures;
+        bool armed = true, going = false, workerYielded = false;
+        {
+            // On the main thread, in the run's own steps: the slices of the
+            // passes and of the adding run's drain once its walk has ended;
+            // the cleaning run's start and its end; the deletion once it is
+            // confirmed.
+            const testsupport::InjectedFault fault([&] {
+                if (platform::WorkerThread::Current()) {
+                    workerYielded = true;
+                    return false;
+                }
+                if (!armed || !going) return false;
+                switch (run) {
+                case Run::Preview:
+                case Run::Apply:
+                    if (!app.TraitEnCours) return false;
+                    break;
+                case Run::Adding:
+                    if (w->ThreadDropElts()->IsRunning() || w->ListBoxFich()->RowCount() == 0) return false;
+                    break;
+                case Run::CleaningStart:
+                    if (cleaning->NettoiEnCours) return false;
+                    break;
+                case Run::CleaningEnd:
+                    if (!workerYielded || !cleaning->NettoiEnCours || cleaning->ThreadNettoi()->IsRunning() ||
+                        cleaning->ProgWheelNett()->Visible())
+                        return false;
+                    break;
+                case Run::Deletion:
+                    if (sandbox.responder.shown.isEmpty()) return false;
+                    break;
+                }
+                armed = false;
+                return true;
+            });
+            // A timer-driven run's first slice comes once its start returns.
+            going = run != Run::Preview && run != Run::Apply && run != Run::Adding;
+            switch (run) {
+            case Run::Preview:
+                w->ChangeReglage();
+                break;
+            case Run::Apply:
+                w->ActButtTraiter();
+                break;
+            case Run::Adding:
+                w->ActButtAddDoss(folder);
+                break;
+            case Run::CleaningStart:
+            case Run::CleaningEnd:
+                cleaning->PushButtNettoyer()->Press();
+                break;
+            case Run::Deletion:
+                sandbox.responder.PushButton(platform::AlertDialog::Button::Action);
+                // As its menu item's guarded dispatch runs it.
+                platform::Guarded("FichierEffSelElts", [&] { w->EltsSelSupp(); });
+                break;
+            }
+            going = true;
+            EXPECT_TRUE(PumpUntil(ended, 20000));
+        }
+        EXPECT_FALSE(armed);
+        ASSERT_EQ(failures.list().size(), 1);
+        EXPECT_TRUE(testsupport::InjectedFault::Reported(failures));
+        EXPECT_EQ(w->PushButtTraiter()->Caption(), "Traiter");
+        EXPECT_TRUE(w->PushButtAddFich()->Enabled());
+        // As after a stop: the apply pass says it was cancelled; the
+        // adding run leaves the list empty.
+        if (run == Run::Apply) {
+            EXPECT_EQ(sandbox.messages(), QStringList{Localisation::Txt_Process_annule()});
+        }
+        if (run == Run::Adding) {
+            EXPECT_EQ(w->ListBoxFich()->RowCount(), 0);
+        }
+        // The rows of the items a deletion took have left the list.
+        for (const QString& path : testsupport::ColumnTexts(*w->ListBoxFich(), 1))
+            EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+
+        EXPECT_FALSE(w->Close());
+        EXPECT_TRUE(app.DrapOkQuit);
+        EXPECT_TRUE(QuitEnded(sandbox));
+    }
 }
 
 } // namespace

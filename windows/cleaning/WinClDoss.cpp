@@ -13,6 +13,7 @@
 #include "platform/controls/TextLabel.h"
 #include "platform/media/SoundClip.h"
 #include "platform/runtime/EventTimer.h"
+#include "platform/runtime/Guarded.h"
 #include "platform/runtime/WorkerThread.h"
 #include "platform/runtime/YieldPoint.h"
 #include "platform/text/NameBytes.h"
@@ -149,6 +150,10 @@ void WinClDoss::BindHandlers() {
     threadNettoi_->SetEndAction([this] { timerFinNettoi_->SetRunMode(EventTimer::Mode::Single); });
     f.NoteBound(QStringLiteral("ThreadNettoi_Run"));
     timerFinNettoi_->SetAction([this] { TimerFinNettoi_Action(); });
+    // An end that failed part way still leaves the window idle.
+    timerFinNettoi_->SetFaultAction([this] {
+        if (NettoiEnCours && !threadNettoi_->IsRunning()) FinishRun();
+    });
     f.NoteBound(QStringLiteral("TimerFinNettoi_Action"));
     timerConfSupp_->SetAction([this] { TimerConfSupp_Action(); });
     f.NoteBound(QStringLiteral("TimerConfSupp_Action"));
@@ -443,6 +448,17 @@ void WinClDoss::PushButtNettoyer_Pressed(platform::PushButton&) {
 }
 
 void WinClDoss::L_ThreadNettoi() {
+    // A start that fails on the way still reaches the run's end, as a stop
+    // does: the window is never left busy with no run to end it.
+    bool started = false;
+    const Fncts::ScopeExit endIfNotStarted([this, &started] {
+        if (started) return;
+        platform::Guarded("L_ThreadNettoi", [this] {
+            Fncts::ArretUrg = true;
+            progWheelNett_->SetVisible(true);
+            timerFinNettoi_->SetRunMode(EventTimer::Mode::Single);
+        });
+    });
     canvFocus_->SetFocus();
     listboxNoms_->CommitEdit();
     // Busy before the read-back yields: an item opened with the program then
@@ -466,6 +482,7 @@ void WinClDoss::L_ThreadNettoi() {
         platform::YieldPoint();
     progWheelNett_->SetVisible(true);
     threadNettoi_->Start();
+    started = true;
 }
 
 void WinClDoss::ThreadNettoi_Run() {
@@ -599,6 +616,14 @@ void WinClDoss::TimerConfSupp_Action() {
     }
 }
 
+void WinClDoss::FinishRun() {
+    progWheelNett_->SetVisible(false);
+    NettoiEnCours = false;
+    Fncts::DrapMenu = true;
+    nb::EnableMenuBoutons();
+    Fncts::ArretUrg = false;
+}
+
 void WinClDoss::TimerFinNettoi_Action() {
     EventTimer* t = timerFinNettoi_.get();
     if (!progWheelNett_->Visible()) {
@@ -619,10 +644,7 @@ void WinClDoss::TimerFinNettoi_Action() {
     }
     progWheelNett_->SetVisible(false);
     nb::PlayEndSound();
-    NettoiEnCours = false;
-    Fncts::DrapMenu = true;
-    nb::EnableMenuBoutons();
-    Fncts::ArretUrg = false;
+    FinishRun();
     if (DrapErr) {
         Beep();
         Fncts::MyDialogBox(Localisation::Txt_PbNettoyage(), QString(), Localisation::Btn_Ok(), QString(),

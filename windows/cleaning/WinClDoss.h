@@ -110,6 +110,8 @@ private:
     std::vector<std::shared_ptr<const platform::FolderHandle>>
     CleanOneFolder(const std::shared_ptr<const platform::FolderHandle>& folder);
     void L_ThreadNettoi();
+    // The run's idle state back: the wheel off, the controls usable.
+    void FinishRun();
     // A run ends its work: once stopped or failed it deletes and asks nothing more.
     bool WalkEnds() const;
 
