@@ -517,7 +517,9 @@ void WinMain::EltsSelSupp() {
                                                       folders.value(folderOf(item).toByteArray()), false);
                     // Rows inside went with it only where this folder was
                     // emptied, not another one found in its place.
-                    if (folderRow && (gone || platform::ItemIdentity::Of(item) == IdentityOfSlot(k))) {
+                    if (folderRow &&
+                        (gone || IdentityOfSlot(k).Still(platform::ItemIdentity::Of(item),
+                                                         platform::ItemIdentity::NumbersKeptAt(item)))) {
                         goneFolders.Add(cell1);
                         foldersGone = true;
                     }

@@ -457,7 +457,11 @@ bool WinMain::ApplyIntoRow(MultiColumnList& listRef, FileItem& item, bool isFold
         if (!parentId) parentId = folder ? folder->Identity() : platform::ItemIdentity::Of(item.Parent());
         return *parentId;
     };
+    // The item as the program left it: renamed, re-dated or locked here, its
+    // change time moved, and a row's delete must still know it.
+    bool changed = false;
     const auto renamed = [&] {
+        changed = true;
         pass_.folders.Renamed(oldPath, item.NativePathBytes(), isFolder);
         FollowRename(*list, item, listRow, tableIndex);
         // Most passes date no folder: nothing more to do for each row then.
@@ -510,6 +514,15 @@ bool WinMain::ApplyIntoRow(MultiColumnList& listRef, FileItem& item, bool isFold
         if (own != pass_.ownDates.end()) steps.ownDate = &own->second;
     }
     const bool failed = engine::Pass::ApplyRow(item, value, settings, steps, name);
+    if ((changed || value.locked != isLocked || (dating && !failed)) && tableIndex >= 0 &&
+        size_t(tableIndex) < TabElts.size()) {
+        try {
+            RecordIdentity(tableIndex, folder ? folder->Look(item.NativeName()).identity
+                                              : platform::ItemIdentity::Of(item));
+        } catch (const platform::FileError&) {
+            RecordIdentity(tableIndex, platform::ItemIdentity());
+        }
+    }
     if (relockRow >= 0) {
         try {
             lockParent(true);

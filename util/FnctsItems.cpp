@@ -178,6 +178,10 @@ bool RemoveListed(const Handle& dossier, const QByteArray& nom, const ItemIdenti
             // folder is listed, while its handle is open.
             if (levels.empty() && parent->MountedAt(n))
                 throw platform::FileError(EXDEV, QStringLiteral("Point de montage laissé"));
+            // The folder chosen, not one made in its place; below, what the
+            // walk lists now.
+            if (levels.empty() && !id.Untouched(parent->Look(n).identity, parent->NumbersKept()))
+                throw platform::FileError(ESTALE, QStringLiteral("Ce n'est plus le dossier listé"));
             // A folder that will stay for its lock or its parent's keeps its
             // content too (below, its lock is seen as its parent is listed).
             if (levels.empty()) parent->RequireRemovable(n);
@@ -260,7 +264,7 @@ bool RemoveFileOrFolder(const platform::FileItem& item, const ItemIdentity& list
         if (listed.IsNull() || folder.IsNull())
             throw platform::FileError(ENOENT, QStringLiteral("Élément absent"));
         dossier = FolderHandle::OpenParentOf(item);
-        if (dossier->Identity() != folder)
+        if (!folder.Still(dossier->Identity(), dossier->NumbersKept()))
             throw platform::FileError(ESTALE, QStringLiteral("Ce n'est plus le même dossier"));
     } catch (const platform::FileError&) {
         if (arretable) ArretUrg = true;

@@ -6,7 +6,10 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <utility>
 
@@ -20,32 +23,104 @@ namespace {
                              QString::fromLocal8Bit(std::strerror(err)));
 }
 
+// FUSE drivers, FAT and exFAT number an item anew each time the kernel
+// has let go of it.
+bool NumbersKeptBy(const struct statfs& fs) {
+    switch (uint64_t(fs.f_type)) {
+    case FUSE_SUPER_MAGIC:
+    case MSDOS_SUPER_MAGIC:
+    case EXFAT_SUPER_MAGIC:
+        return false;
+    default:
+        return true;
+    }
+}
+
+ItemIdentity::Kind KindOfMode(unsigned mode) {
+    return S_ISREG(mode)   ? ItemIdentity::Kind::File
+           : S_ISDIR(mode) ? ItemIdentity::Kind::Folder
+           : S_ISLNK(mode) ? ItemIdentity::Kind::Link
+                           : ItemIdentity::Kind::Other;
+}
+
 } // namespace
 
 ItemIdentity ItemIdentity::Of(const struct ::stat& st) {
     ItemIdentity id;
     id.device = uint64_t(st.st_dev);
     id.inode = uint64_t(st.st_ino);
-    id.kind = S_ISREG(st.st_mode)   ? ItemIdentity::Kind::File
-              : S_ISDIR(st.st_mode) ? ItemIdentity::Kind::Folder
-              : S_ISLNK(st.st_mode) ? ItemIdentity::Kind::Link
-                                    : ItemIdentity::Kind::Other;
+    id.kind = KindOfMode(st.st_mode);
     return id;
+}
+
+ItemIdentity ItemIdentity::Of(const struct ::statx& sx) {
+    const auto ns = [](const struct statx_timestamp& t) {
+        return uint64_t(t.tv_sec) * 1000000000u + t.tv_nsec;
+    };
+    ItemIdentity id;
+    id.device = uint64_t(makedev(sx.stx_dev_major, sx.stx_dev_minor));
+    id.inode = uint64_t(sx.stx_ino);
+    id.kind = KindOfMode(sx.stx_mode);
+    id.timed = true;
+    id.born = (sx.stx_mask & STATX_BTIME) != 0;
+    if (id.born) {
+        id.stamp = ns(sx.stx_btime);
+    } else {
+        // Change times of whole seconds (exFAT through FUSE, small ext2
+        // inodes) would let a file made again within the second pass.
+        id.stamp = ns(sx.stx_ctime) ^ (ns(sx.stx_mtime) * 0x9E3779B97F4A7C15u) ^
+                   (uint64_t(sx.stx_size) * 0xC2B2AE3D27D4EB4Fu);
+    }
+    return id;
+}
+
+bool ItemIdentity::Still(const ItemIdentity& now, bool numbered) const {
+    if (IsNull() || kind != now.kind || device != now.device) return false;
+    if (numbered && inode != now.inode) return false;
+    if (!timed || !now.timed) return true;
+    if (born || now.born) return born == now.born && stamp == now.stamp;
+    return kind == Kind::Folder || stamp == now.stamp;
+}
+
+bool ItemIdentity::Untouched(const ItemIdentity& now, bool numbered) const {
+    if (!Still(now, numbered)) return false;
+    // Nothing else tells such a folder from one made in its place.
+    if (kind == Kind::Folder && !numbered && !born && timed && now.timed) return stamp == now.stamp;
+    return true;
+}
+
+bool ItemIdentity::NumbersKept(int fd) {
+    struct statfs fs;
+    if (::fstatfs(fd, &fs) != 0) return true;
+    return NumbersKeptBy(fs);
+}
+
+bool ItemIdentity::NumbersKeptAt(const FileItem& item) {
+    struct statfs fs;
+    if (item.IsNull() || ::statfs(item.NativePathBytes().constData(), &fs) != 0) return true;
+    return NumbersKeptBy(fs);
 }
 
 namespace {
 
-ItemIdentity IdentityOf(const struct stat& st) {
-    return ItemIdentity::Of(st);
+// The item of that name in the folder open as dir, links not followed, or
+// dir itself when name is empty; 0 or the error.
+int LookAtName(int dir, const char* name, struct statx& sx) {
+    const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (*name ? 0 : AT_EMPTY_PATH);
+    return ::statx(dir, name, flags, STATX_BASIC_STATS | STATX_BTIME, &sx) == 0 ? 0 : errno;
 }
 
-bool IsLocked(const struct stat& st) {
-    return !S_ISLNK(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
+ItemIdentity IdentityOf(const struct statx& sx) {
+    return ItemIdentity::Of(sx);
 }
 
-FolderHandle::Entry EntryOf(const struct stat& st) {
-    return {IdentityOf(st), IsLocked(st),
-            DateTimeStamp::FromSecondsSince1970(qint64(st.st_mtim.tv_sec), qint32(st.st_mtim.tv_nsec))};
+bool IsLocked(unsigned mode) {
+    return !S_ISLNK(mode) && (mode & S_IWUSR) == 0;
+}
+
+FolderHandle::Entry EntryOf(const struct statx& sx) {
+    return {IdentityOf(sx), IsLocked(sx.stx_mode),
+            DateTimeStamp::FromSecondsSince1970(qint64(sx.stx_mtime.tv_sec), qint32(sx.stx_mtime.tv_nsec))};
 }
 
 ItemIdentity::Kind KindOf(unsigned char type) {
@@ -92,13 +167,12 @@ int OpenListedFolder(int at, const QByteArray& name, const ItemIdentity& listed,
         const int err = errno == ELOOP || errno == ENOTDIR ? ESTALE : errno;
         Fail(err, QStringLiteral("Ouverture impossible du dossier"), shown);
     }
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        const int err = errno;
+    struct statx sx;
+    if (const int err = LookAtName(fd, "", sx)) {
         ::close(fd);
         Fail(err, QStringLiteral("Lecture impossible de"), shown);
     }
-    if (IdentityOf(st) != listed) {
+    if (!listed.Still(IdentityOf(sx), ItemIdentity::NumbersKept(fd))) {
         ::close(fd);
         Fail(ESTALE, QStringLiteral("Ce n'est plus le dossier listé :"), shown);
     }
@@ -108,9 +182,9 @@ int OpenListedFolder(int at, const QByteArray& name, const ItemIdentity& listed,
 } // namespace
 
 ItemIdentity ItemIdentity::Of(const FileItem& item) {
-    struct stat st;
-    if (item.IsNull() || ::lstat(item.NativePathBytes().constData(), &st) != 0) return {};
-    return IdentityOf(st);
+    struct statx sx;
+    if (item.IsNull() || LookAtName(AT_FDCWD, item.NativePathBytes().constData(), sx) != 0) return {};
+    return IdentityOf(sx);
 }
 
 FolderHandle::~FolderHandle() {
@@ -132,9 +206,10 @@ std::shared_ptr<const FolderHandle> FolderHandle::Open(const FileItem& folder) {
     h->item_ = folder;
     h->fd_ = ::open(folder.NativePathBytes().constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (h->fd_ < 0) Fail(errno, QStringLiteral("Ouverture impossible du dossier"), folder);
-    struct stat st;
-    if (::fstat(h->fd_, &st) != 0) Fail(errno, QStringLiteral("Lecture impossible de"), folder);
-    h->identity_ = IdentityOf(st);
+    struct statx sx;
+    if (const int err = LookAtName(h->fd_, "", sx))
+        Fail(err, QStringLiteral("Lecture impossible de"), folder);
+    h->identity_ = IdentityOf(sx);
     return h;
 }
 
@@ -148,9 +223,10 @@ std::shared_ptr<const FolderHandle> FolderHandle::OpenParentOf(const FileItem& i
     // on inside is checked by its identity.
     h->fd_ = ::open(parent.NativePathBytes().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (h->fd_ < 0) Fail(errno, QStringLiteral("Ouverture impossible du dossier"), parent);
-    struct stat st;
-    if (::fstat(h->fd_, &st) != 0) Fail(errno, QStringLiteral("Lecture impossible de"), parent);
-    h->identity_ = IdentityOf(st);
+    struct statx sx;
+    if (const int err = LookAtName(h->fd_, "", sx))
+        Fail(err, QStringLiteral("Lecture impossible de"), parent);
+    h->identity_ = IdentityOf(sx);
     return h;
 }
 
@@ -224,12 +300,17 @@ std::vector<FolderHandle::Listed> FolderHandle::List() const {
 }
 
 FolderHandle::Entry FolderHandle::Look(const QByteArray& name) const {
-    struct stat st;
-    if (::fstatat(Fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno == ENOENT) return {};
-        Fail(errno, QStringLiteral("Lecture impossible de"), item_.NativeChild(name));
+    struct statx sx;
+    if (const int err = LookAtName(Fd(), name.constData(), sx)) {
+        if (err == ENOENT) return {};
+        Fail(err, QStringLiteral("Lecture impossible de"), item_.NativeChild(name));
     }
-    return EntryOf(st);
+    return EntryOf(sx);
+}
+
+bool FolderHandle::NumbersKept() const {
+    if (numbered_ < 0) numbered_ = ItemIdentity::NumbersKept(Fd()) ? 1 : 0;
+    return numbered_ == 1;
 }
 
 bool FolderHandle::MountedAt(const QByteArray& name) const {
@@ -259,9 +340,9 @@ bool FolderHandle::StillListed(const ListingMark& mark) const {
 }
 
 DateTimeStamp FolderHandle::Modified() const {
-    struct stat st;
-    if (::fstat(Fd(), &st) != 0) Fail(errno, QStringLiteral("Lecture impossible de"), item_);
-    return EntryOf(st).modified;
+    struct statx sx;
+    if (const int err = LookAtName(Fd(), "", sx)) Fail(err, QStringLiteral("Lecture impossible de"), item_);
+    return EntryOf(sx).modified;
 }
 
 int SetModifiedAt(int dir, const char* name, const DateTimeStamp& when) {
@@ -282,41 +363,42 @@ void FolderHandle::SetModified(const DateTimeStamp& when) const {
 
 FolderHandle::Entry FolderHandle::LookAt(const FileItem& item) {
     if (item.IsNull()) throw FileError(EINVAL, QStringLiteral("Aucun élément"));
-    struct stat st;
-    if (::lstat(item.NativePathBytes().constData(), &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return {};
-        Fail(errno, QStringLiteral("Lecture impossible de"), item);
+    struct statx sx;
+    if (const int err = LookAtName(AT_FDCWD, item.NativePathBytes().constData(), sx)) {
+        if (err == ENOENT || err == ENOTDIR) return {};
+        Fail(err, QStringLiteral("Lecture impossible de"), item);
     }
-    return EntryOf(st);
+    return EntryOf(sx);
 }
 
 void FolderHandle::RemoveEntry(const QByteArray& name, const ItemIdentity& listed, bool lockedToo) const {
     const int fd = Fd();
     const FileItem shown = item_.NativeChild(name);
-    struct stat st;
-    if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        Fail(errno, QStringLiteral("Suppression impossible de"), shown);
-    if (IdentityOf(st) != listed) Fail(ESTALE, QStringLiteral("Ce n'est plus l'élément listé :"), shown);
-    if (!lockedToo) RefuseLocked(st, shown);
-    if (::unlinkat(fd, name.constData(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0)
+    struct statx sx;
+    if (const int err = LookAtName(fd, name.constData(), sx))
+        Fail(err, QStringLiteral("Suppression impossible de"), shown);
+    if (!listed.Still(IdentityOf(sx), NumbersKept()))
+        Fail(ESTALE, QStringLiteral("Ce n'est plus l'élément listé :"), shown);
+    if (!lockedToo) RefuseLocked(sx.stx_mode, shown);
+    if (::unlinkat(fd, name.constData(), S_ISDIR(sx.stx_mode) ? AT_REMOVEDIR : 0) != 0)
         Fail(errno, QStringLiteral("Suppression impossible de"), shown);
 }
 
-void FolderHandle::RefuseLocked(const struct stat& entry, const FileItem& shown) const {
-    if (IsLocked(entry)) Fail(EPERM, QStringLiteral("Élément verrouillé :"), shown);
+void FolderHandle::RefuseLocked(unsigned entryMode, const FileItem& shown) const {
+    if (IsLocked(entryMode)) Fail(EPERM, QStringLiteral("Élément verrouillé :"), shown);
     // The kernel keeps a locked folder's entries from anyone but root: the
     // program keeps them from root too.
-    struct stat self;
-    if (::fstat(Fd(), &self) != 0) Fail(errno, QStringLiteral("Lecture impossible de"), item_);
-    if (IsLocked(self)) Fail(EPERM, QStringLiteral("Dossier verrouillé :"), item_);
+    struct statx self;
+    if (const int err = LookAtName(Fd(), "", self)) Fail(err, QStringLiteral("Lecture impossible de"), item_);
+    if (IsLocked(self.stx_mode)) Fail(EPERM, QStringLiteral("Dossier verrouillé :"), item_);
 }
 
 void FolderHandle::RequireRemovable(const QByteArray& name) const {
     const FileItem shown = item_.NativeChild(name);
-    struct stat st;
-    if (::fstatat(Fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        Fail(errno, QStringLiteral("Suppression impossible de"), shown);
-    RefuseLocked(st, shown);
+    struct statx sx;
+    if (const int err = LookAtName(Fd(), name.constData(), sx))
+        Fail(err, QStringLiteral("Suppression impossible de"), shown);
+    RefuseLocked(sx.stx_mode, shown);
 }
 
 void FolderHandle::AllowChanges() const {

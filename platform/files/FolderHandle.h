@@ -69,6 +69,9 @@ public:
     // The folder's own date, read and set through its handle.
     DateTimeStamp Modified() const;
     void SetModified(const DateTimeStamp& when) const;
+    // Whether the folder's file system keeps its items' numbers (see
+    // ItemIdentity::Still).
+    bool NumbersKept() const;
     // Removes what has that name when it is still the item given: a file or
     // a link is unlinked, a folder removed when empty. A locked item is
     // refused unless lockedToo.
@@ -96,7 +99,7 @@ private:
     bool KeepsHandle() const { return !parent_ || depth_ % 16 == 0; }
     // Calls each with every entry but "." and "..", in the listing's order.
     template <class Each> void Read(Each each) const;
-    void RefuseLocked(const struct stat& entry, const FileItem& shown) const;
+    void RefuseLocked(unsigned entryMode, const FileItem& shown) const;
     int Fd() const;
 
     std::shared_ptr<const FolderHandle> parent_; // none for the first folder
@@ -106,6 +109,7 @@ private:
     mutable ItemIdentity identity_;
     int depth_ = 0;
     mutable int fd_ = -1;
+    mutable int8_t numbered_ = -1; // not yet asked
 };
 
 // Sets the modification date of what has that name in the folder open as dir,

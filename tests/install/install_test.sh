@@ -117,5 +117,6 @@ grep -qE "openat\(AT_FDCWD, \"$share/rebaptor/Beep.wav\", [^)]*\) = [0-9]" "$sta
 if grep -E '\.wav", [^)]*\) = [0-9]' "$stage/trace" | grep -v "\"$share/rebaptor/"; then
   fail "a sound read from elsewhere than the installed data folder"
 fi
-grep -qE "newfstatat\(AT_FDCWD, \"$doc\", \{st_mode=S_IFREG" "$stage/trace" || fail "the named file was not examined"
+grep -qE "(newfstatat\(AT_FDCWD, \"$doc\", \{st_mode|statx\(AT_FDCWD, \"$doc\", [^{]*\{[^}]*stx_mode)=S_IFREG" "$stage/trace" ||
+  fail "the named file was not examined"
 echo "installed program started: window, sounds from $share/rebaptor, $doc examined"

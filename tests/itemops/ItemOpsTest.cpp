@@ -11,7 +11,9 @@
 #include "platform/controls/MultiColumnList.h"
 #include "platform/controls/PointerShape.h"
 #include "platform/controls/PushButton.h"
+#include "platform/controls/RadioButton.h"
 #include "platform/files/FileItem.h"
+#include "platform/files/ItemIdentity.h"
 #include "platform/media/SoundClip.h"
 #include "platform/runtime/EventTimer.h"
 #include "platform/runtime/WorkerThread.h"
@@ -536,8 +538,7 @@ TEST_F(ItemOps, AChecksumFolderOnAStickThatComesBackUnderAnotherNumberIsTheSame)
     const QString stick = tree.dir("stick");
     testsupport::FuseDisk disk(stick, tree.path());
     if (!disk.usable()) GTEST_SKIP() << "no exFAT file system can be mounted through FUSE here";
-    QFile forget(QStringLiteral("/proc/sys/vm/drop_caches"));
-    if (!forget.open(QIODevice::WriteOnly)) GTEST_SKIP() << "the kernel's caches cannot be dropped here";
+    if (!testsupport::ForgetUnusedItems()) GTEST_SKIP() << "the kernel's caches cannot be dropped here";
     const QString cs = tree.dir("stick/cs");
     const QByteArray sumAbc = "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD";
     tree.file("stick/cs/photo-cs.txt", "SHA-256_Checksum photo\n\nold");
@@ -548,11 +549,7 @@ TEST_F(ItemOps, AChecksumFolderOnAStickThatComesBackUnderAnotherNumberIsTheSame)
     responder.PushButton(AlertDialog::Button::Cancel);
     // While each item is read, the kernel lets go of what it holds unused.
     QTimer dropper;
-    QObject::connect(&dropper, &QTimer::timeout, [&] {
-        ::sync();
-        forget.write("2\n");
-        forget.flush();
-    });
+    QObject::connect(&dropper, &QTimer::timeout, [] { testsupport::ForgetUnusedItems(); });
     responder.WhileShown = [&](const DialogResponder::Shown& s) {
         if (s.kind == "FolderChooser") dropper.start(0);
     };
@@ -1061,6 +1058,133 @@ TEST_F(ItemOps, ARowDeletesOnlyTheItemItWasMadeFor) {
     EXPECT_TRUE(QFile::exists(q));
     EXPECT_FALSE(QFile::exists(r));
     EXPECT_EQ(list->RowCount(), 0);
+}
+
+// A file deleted and made anew at a row's path behind the program's back (an
+// archive extracted, some editors' saves): on ext4 it gets the freed inode
+// number back at once, and is still not the row's item, nor the item chosen
+// for "Effacer un Fichier…" when it is made anew while that box is up.
+TEST_F(ItemOps, AFileMadeAnewUnderTheRowsNumberIsNeverTheRowsItem) {
+    const QString disk = tree.dir("disk");
+    testsupport::Ext4Disk mounted(disk, tree.path());
+    if (!mounted.usable()) GTEST_SKIP() << "no ext4 image can be mounted here";
+    const QString report = tree.file("disk/report.odt", "listed");
+    const auto inode = [](const QString& path) {
+        struct stat st = {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const auto madeAnew = [&] {
+        const ino_t before = inode(report);
+        QFile::remove(report);
+        tree.file("disk/report.odt", "new");
+        return inode(report) == before;
+    };
+    drop({report});
+    ASSERT_TRUE(madeAnew()) << "the image gave the new file another number";
+    list->SelectAll();
+    responder.PushButton(AlertDialog::Button::Action);
+    w->EltsSelSupp();
+    EXPECT_EQ(FileContent(report), "new");
+    EXPECT_EQ(column(1), QStringList({report}));
+    EXPECT_EQ(responder.shown.last().message, L::Txt_CertainsEltSelPb());
+
+    app.Event_MenuBarSelected();
+    bool sameNumber = false;
+    responder.WhileShown = [&](const DialogResponder::Shown& s) {
+        if (s.message == L::Txt_SurEffElt()) sameNumber = madeAnew();
+    };
+    responder.PushItem(FileItem::FromPath(report));
+    responder.PushButton(AlertDialog::Button::Action);
+    EXPECT_TRUE(app._FichierEffFich_Action());
+    responder.WhileShown = nullptr;
+    ASSERT_TRUE(sameNumber);
+    EXPECT_EQ(FileContent(report), "new");
+}
+
+// Renamed, unlocked and re-dated by the program on a disk that keeps no
+// birth time (ext2 with small inodes), a row's item is still its item: the
+// program's own changes move its change time, and the row follows. A folder
+// is told by its number there, whatever changes inside it.
+TEST_F(ItemOps, ARowsItemChangedByThePassIsStillDeletedWhereThereIsNoBirthTime) {
+    const QString disk = tree.dir("disk");
+    testsupport::ShortDatesDisk mounted(disk, tree.path());
+    if (!mounted.usable()) GTEST_SKIP() << "no ext2 image can be mounted here";
+    const QString a = tree.file("disk/a.txt", "a");
+    const QString b = tree.file("disk/b.txt", "b");
+    ASSERT_EQ(::chmod(QFile::encodeName(b).constData(), 0444), 0);
+    tree.file("disk/f/in.txt", "in");
+    drop({a, b, tree.abs("disk/f")});
+    w->MemButDelList = 0; // the list stays after the pass
+    w->MemButResReg = 0;
+    Fncts::AinitProg = false;
+    w->MemPrefix(QStringLiteral("n_"), -1);
+    w->CheckBoxPrefix()->SetValue(true);
+    w->RadioButtVerrouil(1)->SetValue(true);
+    w->DateModifFich = platform::DateTimeStamp::FromParts(2001, 2, 3, 4, 5, 6);
+    w->RadioButtModifDate(1)->SetValue(true);
+    Fncts::AinitProg = true;
+    w->ChangeReglage();
+    waitForRun();
+    w->ActButtTraiter();
+    waitForRun();
+    ASSERT_EQ(column(1),
+              QStringList({tree.abs("disk/n_a.txt"), tree.abs("disk/n_b.txt"), tree.abs("disk/n_f/")}));
+    list->SelectAll();
+    responder.PushButton(AlertDialog::Button::Action);
+    w->EltsSelSupp();
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList({"lost+found"}));
+    EXPECT_EQ(list->RowCount(), 0);
+}
+
+// On exFAT through FUSE an item takes a new number each time the kernel has
+// let go of it: an untouched row's item is deleted all the same, a file or a
+// folder alike, and one made anew at a row's path never is; so for
+// "Effacer un Fichier…" answered after the kernel let go of the item.
+TEST_F(ItemOps, OnAStickThatRenumbersItsItemsOnlyTheUntouchedOnesAreDeleted) {
+    const QString stick = tree.dir("stick");
+    testsupport::FuseDisk disk(stick, tree.path());
+    if (!disk.usable()) GTEST_SKIP() << "no exFAT file system can be mounted through FUSE here";
+    if (!testsupport::ForgetUnusedItems()) GTEST_SKIP() << "the kernel's caches cannot be dropped here";
+    const QString kept = tree.file("stick/kept.txt", "listed");
+    const QString replaced = tree.file("stick/replaced.txt", "listed");
+    const QString folder = tree.abs("stick/folder");
+    tree.file("stick/folder/inner.txt", "listed");
+    const uint64_t number = ItemIdentity::Of(FileItem::FromPath(kept)).inode;
+    drop({kept, replaced, folder});
+    QFile::remove(replaced);
+    tree.file("stick/replaced.txt", "made anew");
+    testsupport::ForgetUnusedItems();
+    if (ItemIdentity::Of(FileItem::FromPath(kept)).inode == number)
+        GTEST_SKIP() << "this file system kept the item's number";
+    list->SelectAll();
+    responder.PushButton(AlertDialog::Button::Action);
+    w->EltsSelSupp();
+    EXPECT_FALSE(QFile::exists(kept));
+    EXPECT_FALSE(QFile::exists(folder));
+    EXPECT_EQ(FileContent(replaced), "made anew");
+    EXPECT_EQ(column(1), QStringList({replaced}));
+
+    app.Event_MenuBarSelected();
+    const QString chosen = tree.file("stick/chosen.txt", "chosen");
+    responder.WhileShown = [&](const DialogResponder::Shown& s) {
+        if (s.message == L::Txt_SurEffElt()) testsupport::ForgetUnusedItems();
+    };
+    responder.PushItem(FileItem::FromPath(chosen));
+    responder.PushButton(AlertDialog::Button::Action);
+    EXPECT_TRUE(app._FichierEffFich_Action());
+    EXPECT_FALSE(QFile::exists(chosen));
+    responder.WhileShown = [&](const DialogResponder::Shown& s) {
+        if (s.message != L::Txt_SurEffElt()) return;
+        QFile::remove(replaced);
+        tree.file("stick/replaced.txt", "made anew again");
+        testsupport::ForgetUnusedItems();
+    };
+    responder.PushItem(FileItem::FromPath(replaced));
+    responder.PushButton(AlertDialog::Button::Action);
+    EXPECT_TRUE(app._FichierEffFich_Action());
+    responder.WhileShown = nullptr;
+    EXPECT_EQ(FileContent(replaced), "made anew again");
 }
 
 TEST_F(ItemOps, CopyNeverReplacesAndLeavesNothingOfAFailedFolder) {

@@ -385,8 +385,7 @@ TEST_F(ListSafety, AFolderThatComesBackUnderAnotherNumberBetweenSlicesIsTheSame)
     const QString stick = tree.dir("x/stick");
     testsupport::FuseDisk disk(stick, tree.path());
     if (!disk.usable()) GTEST_SKIP() << "no exFAT file system can be mounted through FUSE here";
-    QFile forget(QStringLiteral("/proc/sys/vm/drop_caches"));
-    if (!forget.open(QIODevice::WriteOnly)) GTEST_SKIP() << "the kernel's caches cannot be dropped here";
+    if (!testsupport::ForgetUnusedItems()) GTEST_SKIP() << "the kernel's caches cannot be dropped here";
     QStringList files;
     for (int i = 0; i < 6; ++i)
         files << tree.file(QString("x/stick/sub/%1.txt").arg(i), "mine");
@@ -402,9 +401,7 @@ TEST_F(ListSafety, AFolderThatComesBackUnderAnotherNumberBetweenSlicesIsTheSame)
     for (int runs = 0; app.TraitEnCours && runs < 100; ++runs) {
         w->TimerTrait()->SetRunMode(platform::EventTimer::Mode::Off);
         w->TimerTrait_Action(*w->TimerTrait());
-        ::sync();
-        forget.write("2\n");
-        forget.flush();
+        testsupport::ForgetUnusedItems();
         renumbered =
             renumbered || platform::ItemIdentity::Of(FileItem::FromPath(tree.abs("x/stick/sub"))) != first;
     }

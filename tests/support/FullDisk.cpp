@@ -91,10 +91,23 @@ FuseDisk::FuseDisk(const QString& at, const QString& imageDir) : MountedDisk(at)
         !image.isEmpty() && Run(QStringLiteral("mount"), {"-o", "loop", "-t", "exfat-fuse", image, at});
 }
 
+Ext4Disk::Ext4Disk(const QString& at, const QString& imageDir) : MountedDisk(at) {
+    const QString image = imageDir + QStringLiteral("/ext4.img");
+    // Inodes large enough to hold a birth time, as on any disk of a size.
+    mounted_ = Run(QStringLiteral("mke2fs"), {"-q", "-F", "-t", "ext4", "-I", "256", image, "8M"}) &&
+               Run(QStringLiteral("mount"), {"-o", "loop", image, at});
+}
+
 ShortDatesDisk::ShortDatesDisk(const QString& at, const QString& imageDir) : MountedDisk(at) {
     const QString image = imageDir + QStringLiteral("/short-dates.img");
     mounted_ = Run(QStringLiteral("mke2fs"), {"-q", "-F", "-t", "ext2", "-I", "128", image, "4M"}) &&
                Run(QStringLiteral("mount"), {"-o", "loop", image, at});
+}
+
+bool ForgetUnusedItems() {
+    ::sync();
+    QFile forget(QStringLiteral("/proc/sys/vm/drop_caches"));
+    return forget.open(QIODevice::WriteOnly) && forget.write("2\n") == 2 && forget.flush();
 }
 
 } // namespace testsupport

@@ -70,6 +70,13 @@ public:
     FuseDisk(const QString& at, const QString& imageDir);
 };
 
+// An ext4 image on a loop device, as most Linux disks are made: a file
+// deleted gives its inode number to the next one made, at once.
+class Ext4Disk : public MountedDisk {
+public:
+    Ext4Disk(const QString& at, const QString& imageDir);
+};
+
 // An ext2 image with small inodes on a loop device, as older disks are made:
 // its times are whole seconds, its dates end on 2038-01-19 03:14:07 UTC, and
 // the system cuts a later one to that without a word.
@@ -77,5 +84,10 @@ class ShortDatesDisk : public MountedDisk {
 public:
     ShortDatesDisk(const QString& at, const QString& imageDir);
 };
+
+// Has the kernel let go of the items it holds unused, as memory pressure
+// does: through FUSE they come back under other numbers. False where its
+// caches cannot be dropped here.
+bool ForgetUnusedItems();
 
 } // namespace testsupport

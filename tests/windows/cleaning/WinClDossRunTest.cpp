@@ -308,6 +308,40 @@ TEST_F(CleaningRun, AFolderSwappedForALinkWhileTheBoxIsUpRemovesNothing) {
     }
 }
 
+// On exFAT through FUSE an item takes a new number each time the kernel has
+// let go of it: a match confirmed after a long question is deleted all the
+// same, and one made anew while its question is up never is.
+TEST_F(CleaningRun, OnAStickThatRenumbersItsItemsAMatchConfirmedLateIsDeleted) {
+    const QString stick = tree.dir("stick");
+    testsupport::FuseDisk disk(stick, tree.path());
+    if (!disk.usable()) GTEST_SKIP() << "no exFAT file system can be mounted through FUSE here";
+    if (!testsupport::ForgetUnusedItems()) GTEST_SKIP() << "the kernel's caches cannot be dropped here";
+    tree.file("stick/a.junk", "listed");
+    tree.file("stick/b.junk/inner.txt", "listed");
+    tree.file("stick/z.junk", "listed");
+    app.DossAnett = FileItem::FromPath(stick);
+    WinClDoss* w = Open({"a.junk", "b.junk", "z.junk"}, true);
+    app.DossAnett = FileItem::FromPath(stick);
+    responder.DefaultAnswer = {AlertDialog::Button::Action, FileItem()};
+    responder.WhileShown = [&](const DialogResponder::Shown& s) {
+        if (s.message != Localisation::Txt_SurEffElt()) return;
+        if (s.explanation.endsWith("z.junk")) {
+            QFile::remove(tree.abs("stick/z.junk"));
+            tree.file("stick/z.junk", "made anew");
+        }
+        testsupport::ForgetUnusedItems();
+    };
+    Run(w);
+    responder.WhileShown = nullptr;
+    EXPECT_EQ(Asked(), (QStringList{"stick/a.junk", "stick/b.junk/", "stick/z.junk"}));
+    EXPECT_FALSE(Has("stick/a.junk"));
+    EXPECT_FALSE(Has("stick/b.junk"));
+    QFile z(tree.abs("stick/z.junk"));
+    ASSERT_TRUE(z.open(QIODevice::ReadOnly));
+    EXPECT_EQ(z.readAll(), "made anew");
+    EXPECT_EQ(ProblemBoxes(), 1);
+}
+
 TEST_F(CleaningRun, TheChosenFolderRemovedAfterThePressEndsTheRun) {
     tree.file("sub/deep/a.junk");
     const QString chosen = tree.dir("chosen");
