@@ -27,6 +27,9 @@ public:
     virtual std::vector<platform::FileItem>& EltsDrop() = 0;
     // The busy state as every door that adds items enters it.
     virtual void EnterBusyState() = 0;
+    // From the start of an adding run to its end (its worker, then the rows
+    // it makes).
+    virtual bool AddingRunGoing() = 0;
 };
 
 class App : public platform::ApplicationObject {
@@ -40,9 +43,12 @@ public:
     // Sets the program's text encoding before any window reads a file.
     void Event_Opening() override;
     // An item opened with the program: collected for the main window's
-    // adding run; ignored before start-up is done, refused while busy.
-    // True when the item was taken.
+    // adding run; ignored before start-up is done; held while an adding run
+    // goes; refused while otherwise busy. True when the item was taken.
     bool Event_DocumentOpened(const platform::FileItem& item) override;
+    // At the end of an adding run: the items opened while it went join the
+    // list, in the order they came.
+    void TakeHeldDocuments();
     // A menu is about to open, or a shortcut to be dispatched: the command
     // items follow the shared flags.
     void Event_MenuBarSelected() override;
@@ -190,6 +196,10 @@ private:
     DocumentWindow* docWindow_ = nullptr;
     // From the first item of a collection until its timer is armed.
     bool collectionStarting_ = false;
+    // Items opened while an adding run goes, for the run after it.
+    std::vector<platform::FileItem> heldDocuments_;
+    // Starts a collection with these items, the program being idle.
+    void StartCollection(DocumentWindow& w, std::vector<platform::FileItem> items);
     // The file could not be read: it is moved aside before the next save.
     bool prefsUnreadable_ = false;
 };

@@ -744,10 +744,13 @@ void WinMain::FinDropElts(platform::EventTimer& timer) {
     LeaveBusyState();
     const QString summary = listrules::AddingSummary(ThErrDbl, ThErrAlias, ThErrGen);
     // At the end of the session no box waits for an answer.
-    const App* app = App::instance();
-    if (summary.isEmpty() || (app && app->EndRequested())) return;
-    Beep();
-    Fncts::MyDialogBox(summary, QString(), Localisation::Btn_Ok(), QString(), QString(), 0, this);
+    App* app = App::instance();
+    if (!summary.isEmpty() && !(app && app->EndRequested())) {
+        Beep();
+        Fncts::MyDialogBox(summary, QString(), Localisation::Btn_Ok(), QString(), QString(), 0, this);
+    }
+    // Items opened while the run went, once its box is answered.
+    if (app) app->TakeHeldDocuments();
 }
 
 void WinMain::StopAfterFault(platform::EventTimer& timer, const std::function<void()>& end) {

@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
 """Runs the built program as a user does, on an X display (xvfb-run), and opens
 items with it as a desktop does: 50 named on its command line, then second
-launches with 1, 10 and 2,000 items while it is idle. Every item must reach the
-list, in the order given: the rename options number each name with its row.
-A second launch while a box of the program is open is refused: it must say so
-and fail. Last, without a runtime folder, an ordinary user's program must start
-although another user holds a socket at the hand-over's name.
+launches with 1, 10 and 2,000 items, each while the one before is still being
+added. Every item must reach the list, in the order given: the rename options
+number each name with its row. A second launch while a box of the program is
+open is refused: it must say so and fail. Twenty launches of 10 items each,
+started together while it is idle, all reach the list, each launch's items
+together and in their order. A launch whose item cannot be named is told why,
+never that the program is busy. Last, without a runtime folder, an ordinary
+user's program must start and take later launches' items although another
+user holds a socket at the hand-over's name.
 
     xvfb-run -a -s '-screen 0 1920x1080x24' python3 tools/e2e_opening.py build/bin/Rebaptor
 """
@@ -50,18 +54,12 @@ def main():
         first, ones, tens, thousands, late = (paths[:50], paths[50:51], paths[51:61], paths[61:2061],
                                               paths[2061:])
 
-        def second_launch(group, refusals_allowed=True):
-            """Hands the group over; a launch refused because the program is
-            still adding the items before is given again."""
-            for _ in range(100):
-                run = subprocess.run([program] + group, env=env, capture_output=True, text=True, timeout=60)
-                if run.returncode == 0:
-                    return
-                if not (refusals_allowed and "refusé" in run.stderr):
-                    fail("a second launch of %d items ended with %d: %s" % (len(group), run.returncode,
-                                                                             run.stderr))
-                time.sleep(0.3)
-            fail("a second launch of %d items was refused every time" % len(group))
+        def second_launch(group):
+            """Hands the group over: taken at once, though the program may
+            still be adding the items before."""
+            run = subprocess.run([program] + group, env=env, capture_output=True, text=True, timeout=60)
+            if run.returncode != 0:
+                fail("a second launch of %d items ended with %d: %s" % (len(group), run.returncode, run.stderr))
 
         proc = subprocess.Popen([program] + first, env=env)
         try:
@@ -104,27 +102,125 @@ def main():
             fail("the program ended with %d" % rc)
         print("e2e: 50 items at launch and second launches of 1, 10 and 2,000 all listed in order; "
               "a launch while busy refused and failed")
-        squatted_start(program, env)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    launches_together(program)
+    unnameable_item(program)
+    squatted_start(program)
+
+
+def renamed_rows(items, names):
+    """The row each name got, read from its renamed file: "%04d-name"."""
+    rows = {}
+    for listed in os.listdir(items):
+        row, _, name = listed.partition("-")
+        if name in names and row.isdigit():
+            rows[name] = int(row)
+    return rows
+
+
+def idle_program(program, prefix, names, act, renamed, what):
+    """The program started with no item, idle, its rename options numbering
+    each name with its row; act(env, items) with the named files made in
+    items; then "Traiter", until renamed(items) holds."""
+    work = tempfile.mkdtemp(prefix="rebaptor-e2e-%s-" % prefix)
+    try:
+        env, _, _ = user_session(work, "Prefixer :@: True\nEdField Prefix :@: ::::-\n")
+        items = os.path.join(work, "items")
+        os.makedirs(items)
+        for n in names:
+            open(os.path.join(items, n), "wb").close()
+        proc = subprocess.Popen([program], env=env)
+        try:
+            wid, x, y, w, h = wait_for(main_window, 30, "the main window")
+            time.sleep(1.0)
+            act(env, items)
+            time.sleep(1.0)
+            dpy = press_traiter(x, y, w, h)
+            wait_for(lambda: renamed(items), 60, what)
+            close_window(dpy, wid)
+            if proc.wait(timeout=30) != 0:
+                fail("the program ended with %d" % proc.returncode)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
 
-def squatted_start(program, env):
+def launches_together(program):
+    """Twenty launches of 10 items each, started at once while the program is
+    idle: each is taken, though the first ones start an adding run while the
+    later ones arrive; every item is listed, each launch's items one after
+    the other in their order."""
+    groups = [["%05d.txt" % ((g * 10 + i) * 7919 % 100000) for i in range(10)] for g in range(20)]
+    names = set(sum(groups, []))
+
+    def act(env, items):
+        launches = [subprocess.Popen([program] + [os.path.join(items, n) for n in g], env=env,
+                                     stderr=subprocess.PIPE, text=True) for g in groups]
+        refused = []
+        for g, launch in zip(groups, launches):
+            _, err = launch.communicate(timeout=60)
+            if launch.returncode != 0:
+                refused.append("%s: %d %s" % (g[0], launch.returncode, err.strip()))
+        if refused:
+            fail("%d of 20 launches started together were not taken: %s" % (len(refused), refused[:3]))
+
+    def renamed(items):
+        rows = renamed_rows(items, names)
+        if len(rows) != len(names):
+            return False
+        if sorted(rows.values()) != list(range(1, len(names) + 1)):
+            fail("the rows are not 1 to %d: %s" % (len(names), sorted(rows.values())[:20]))
+        for g in groups:
+            got = [rows[n] for n in g]
+            if got != list(range(got[0], got[0] + len(g))):
+                fail("a launch's items are not together in their order: rows %s" % got)
+        return True
+
+    idle_program(program, "together", names, act, renamed, "every item renamed")
+    print("e2e: 20 launches of 10 items started together all taken, each launch's items together and in order")
+
+
+def unnameable_item(program):
+    """A launch with an item whose name is too long for any file system
+    (5,000 bytes) and a good one, given to an idle program: the good one is
+    listed, and the launch says why the other was refused, never that the
+    program is busy."""
+    def act(env, items):
+        long_path = os.path.join(items, "x" * 5000)
+        run = subprocess.run([program, os.path.join(items, "good.txt"), long_path], env=env, capture_output=True,
+                             text=True, timeout=60)
+        if run.returncode == 0:
+            fail("a launch with a path of %d bytes ended with 0" % len(long_path))
+        if "occupé" in run.stderr or "trop long" not in run.stderr:
+            fail("a launch with a path of %d bytes was not told why: %r" % (len(long_path), run.stderr))
+
+    idle_program(program, "unnameable", ["good.txt"], act,
+                 lambda items: os.path.exists(os.path.join(items, "0001-good.txt")), "the good item renamed")
+    print("e2e: a name too long told as such to its launch; the other item listed")
+
+
+def squatted_start(program):
     """Without a runtime folder, another user's socket at the hand-over's name
     in the shared temporary folder must not stop the program of an ordinary
-    user from starting."""
+    user from starting, nor a later launch from handing its item over."""
     if os.geteuid() != 0:
         print("e2e: another user's socket not tried: needs root to act as two other users")
         return
     squatter, user = 65534, 65533
     shared = tempfile.mkdtemp(prefix="rebaptor-e2e-shared-")
     os.chmod(shared, 0o1777)
-    home = os.path.join(shared, "home")
-    os.makedirs(home)
-    os.chown(home, user, user)
-    env = dict(env, TMPDIR=shared, HOME=home, XDG_DATA_HOME=os.path.join(home, "data"),
-               XDG_CONFIG_HOME=os.path.join(home, "config"))
-    env.pop("XDG_RUNTIME_DIR", None)
+    # The user's own home, whose preferences keep the start quiet.
+    env, _, _ = user_session(shared, "")
+    home = env["HOME"]
+    for top, dirs, files in os.walk(home):
+        for n in [top] + [os.path.join(top, d) for d in dirs + files]:
+            os.chown(n, user, user)
+    shutil.rmtree(env.pop("XDG_RUNTIME_DIR"))
+    env["TMPDIR"] = shared
     if env.get("XAUTHORITY"):
         # The display's cookie, readable by the program's user.
         cookie = os.path.join(home, "Xauthority")
@@ -138,8 +234,9 @@ def squatted_start(program, env):
         held.listen(4)
     finally:
         os.seteuid(0)
-    proc = subprocess.Popen(["setpriv", "--reuid=%d" % user, "--regid=%d" % user, "--clear-groups", program],
-                            env=env, stderr=subprocess.PIPE, text=True, cwd=home)
+    as_user = ["setpriv", "--reuid=%d" % user, "--regid=%d" % user, "--clear-groups", program]
+    proc = subprocess.Popen(as_user, env=env, stderr=subprocess.PIPE, text=True, cwd=home)
+    later = None
     try:
         found = None
         end = time.time() + 30
@@ -149,13 +246,27 @@ def squatted_start(program, env):
         if not found:
             fail("with another user's socket at the hand-over's name the program did not start: %r" %
                  (proc.stderr.read() if proc.poll() is not None else "no window"))
+        # A later launch hands its item over and ends, rather than start a
+        # second program beside the first.
+        item = os.path.join(home, "item.txt")
+        open(item, "wb").close()
+        os.chown(item, user, user)
+        later = subprocess.Popen(as_user + [item], env=env, stderr=subprocess.PIPE, text=True, cwd=home)
+        try:
+            rc = later.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            fail("with another user's socket at the hand-over's name a later launch started a second program")
+        if rc != 0:
+            fail("with another user's socket at the hand-over's name a later launch ended with %d: %r" %
+                 (rc, later.stderr.read()))
     finally:
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
+        for p in (later, proc):
+            if p and p.poll() is None:
+                p.kill()
+                p.wait()
         held.close()
         shutil.rmtree(shared, ignore_errors=True)
-    print("e2e: another user's socket at the hand-over's name leaves the start alone")
+    print("e2e: another user's socket at the hand-over's name leaves the start and the hand-over alone")
 
 
 if __name__ == "__main__":

@@ -162,6 +162,12 @@ void WindowsBinding::EnterBusyState() {
     WinMain::Instance()->EnterBusyState();
 }
 
+bool WindowsBinding::AddingRunGoing() {
+    const WinMain* w = WinMain::Instance();
+    return w->ThreadDropElts()->IsRunning() ||
+           w->TimerDropElts()->RunMode() != platform::EventTimer::Mode::Off;
+}
+
 platform::AppWindow* WindowsBinding::MainWindow() {
     return WinMain::Instance();
 }

@@ -10,6 +10,7 @@ public:
     bool DropThreadRunning() override;
     std::vector<platform::FileItem>& EltsDrop() override;
     void EnterBusyState() override;
+    bool AddingRunGoing() override;
 
     WindowSettings Read() override;
     void Apply(const WindowSettings& s, bool snapBeside) override;

@@ -28,7 +28,9 @@
 #include <deque>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <pthread.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -126,6 +128,13 @@ struct ApplicationObject::Impl {
     int endSignalFds[2] = {-1, -1};
     std::unique_ptr<QSocketNotifier> endSignals;
     std::vector<int> handledSignals;
+    // Openings waiting to be offered to the program, oldest first.
+    struct Opening {
+        QList<QByteArray> paths;
+        std::function<void(const Refusals&)> refused;
+    };
+    std::deque<Opening> offers;
+    bool offering = false;
 };
 
 ApplicationObject::ApplicationObject() : d_(std::make_unique<Impl>()) {
@@ -215,16 +224,42 @@ bool IsOwnPrivateFolder(const QString& dir) {
            st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
 }
 
-// This user's own folder in the shared temporary folder, made 0700 when
-// missing; empty when that name is anything else (another user's item, a
-// link, a file), which then holds no socket of ours.
+// The user's own home: $HOME when it is this user's, else the account's
+// (sudo -E keeps the user's HOME for root).
+QByteArray OwnHome() {
+    const auto own = [](const char* dir) {
+        struct stat st {};
+        return dir && dir[0] == '/' && ::stat(dir, &st) == 0 && S_ISDIR(st.st_mode) &&
+               st.st_uid == ::geteuid();
+    };
+    const QByteArray env = qgetenv("HOME");
+    if (own(env.constData())) return env;
+    const struct passwd* pw = ::getpwuid(::geteuid());
+    return pw && own(pw->pw_dir) ? QByteArray(pw->pw_dir) : QByteArray();
+}
+
+// This user's own folder under the home, made 0700 when missing; empty when
+// it, or the folder that holds it, is not this user's alone. In the shared
+// temporary folder another user could take the name first.
 QString PrivateFolder() {
-    const QByteArray dir =
-        QFile::encodeName(QDir::tempPath()) + "/fr.Vesmark.Rebaptor-" + QByteArray::number(::geteuid());
-    if (::mkdir(dir.constData(), 0700) != 0 && errno != EEXIST) return {};
-    struct stat st {};
-    if (::lstat(dir.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return {};
-    if ((st.st_mode & 077) != 0 && ::chmod(dir.constData(), 0700) != 0) return {};
+    QByteArray home = OwnHome();
+    if (home.isEmpty()) return {};
+    if (!home.endsWith('/')) home += '/';
+    // A folder of this user's, made when missing; its mode.
+    const auto own = [](const QByteArray& dir) -> std::optional<mode_t> {
+        struct stat st {};
+        if (::mkdir(dir.constData(), 0700) != 0 && errno != EEXIST) return std::nullopt;
+        if (::lstat(dir.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+            return std::nullopt;
+        return st.st_mode;
+    };
+    // No one else may put or swap an entry on the way.
+    const QByteArray cache = home + ".cache";
+    const std::optional<mode_t> cacheMode = own(cache);
+    if (!cacheMode || (*cacheMode & 022) != 0) return {};
+    const QByteArray dir = cache + "/fr.Vesmark.Rebaptor";
+    const std::optional<mode_t> mode = own(dir);
+    if (!mode || ((*mode & 077) != 0 && ::chmod(dir.constData(), 0700) != 0)) return {};
     return QFile::decodeName(dir);
 }
 } // namespace
@@ -247,16 +282,17 @@ void ApplicationObject::SetInstanceKey(const QString& key) {
 namespace {
 // The hand-over: the byte count, the paths, and an answer once the running
 // program has been handed them: one byte when it took them all, or another
-// followed by the count it refused (it was busy). The second launch waits
+// followed by the counts it refused because it was busy and because no item
+// can have that path. The second launch waits
 // that long for it, so a program that does not yield still gets every path.
 constexpr char kTaken = '\x06';
 constexpr char kRefused = '\x15';
 constexpr int kHandOverWaitMs = 15000;
 } // namespace
 
-bool ApplicationObject::HandOver(const QList<QByteArray>& paths, bool* answered, qint64* refused) {
+bool ApplicationObject::HandOver(const QList<QByteArray>& paths, bool* answered, Refusals* refused) {
     if (answered) *answered = false;
-    if (refused) *refused = 0;
+    if (refused) *refused = {};
     const QString key = InstanceKey();
     if (key.isEmpty()) return false;
     QLocalSocket socket;
@@ -279,12 +315,15 @@ bool ApplicationObject::HandOver(const QList<QByteArray>& paths, bool* answered,
     char reply = 0;
     if (!socket.getChar(&reply)) return false;
     if (reply == kRefused) {
-        while (socket.bytesAvailable() < qint64(sizeof(quint64)))
+        while (socket.bytesAvailable() < qint64(2 * sizeof(quint64)))
             if (!socket.waitForReadyRead(left())) return false;
         QDataStream in(&socket);
-        quint64 count = 0;
-        in >> count;
-        if (refused) *refused = qint64(std::min<quint64>(count, quint64(paths.size())));
+        quint64 busy = 0, unnamed = 0;
+        in >> busy >> unnamed;
+        if (refused) {
+            refused->unnamed = qint64(std::min<quint64>(unnamed, quint64(paths.size())));
+            refused->busy = qint64(std::min<quint64>(busy, quint64(paths.size() - refused->unnamed)));
+        }
         return false;
     }
     socket.disconnectFromServer();
@@ -419,14 +458,14 @@ bool ApplicationObject::Listen() {
                 // Answered once the items have been offered to the program;
                 // held until the start-up ends, they are taken then.
                 QPointer<QLocalSocket> peer(s);
-                auto answer = [peer](qint64 refused) {
+                auto answer = [peer](const Refusals& refused) {
                     if (!peer) return;
-                    if (refused == 0) {
+                    if (refused.Count() == 0) {
                         peer->putChar(kTaken);
                     } else {
                         QByteArray a(1, kRefused);
                         QDataStream out(&a, QIODevice::Append);
-                        out << quint64(refused);
+                        out << quint64(refused.busy) << quint64(refused.unnamed);
                         peer->write(a);
                     }
                     peer->disconnectFromServer(); // after what is written
@@ -435,7 +474,7 @@ bool ApplicationObject::Listen() {
                     Offer(absolute, answer);
                 } else {
                     pending_ << absolute;
-                    answer(0);
+                    answer({});
                 }
                 if (AppWindow* front = Window(0)) front->BringToFront();
             });
@@ -448,19 +487,24 @@ bool ApplicationObject::Listen() {
 bool ApplicationObject::Start(int argc, char** argv, const std::function<void()>& lateStart) {
     QList<QByteArray> docs = DocumentPaths(argc, argv);
     bool answered = false;
-    qint64 refused = 0;
+    Refusals refused;
     if (HandOver(docs, &answered, &refused)) return false;
     if (answered || !Listen()) {
         // A running program is there: it takes the paths or this launch
-        // says it could not give them, or that it was busy, and ends as
+        // says it could not give them, or why they were refused, and ends as
         // failed.
         if (!answered && HandOver(docs, nullptr, &refused)) return false;
-        if (refused > 0)
+        if (refused.unnamed > 0)
+            std::fprintf(stderr,
+                         "Rebaptor : %lld élément(s) refusé(s) par le programme déjà ouvert : nom trop long "
+                         "ou invalide, aucun élément ne peut porter ce chemin.\n",
+                         static_cast<long long>(refused.unnamed));
+        if (refused.busy > 0)
             std::fprintf(stderr,
                          "Rebaptor : %lld élément(s) refusé(s) par le programme déjà ouvert, qui est "
                          "occupé.\n",
-                         static_cast<long long>(refused));
-        else
+                         static_cast<long long>(refused.busy));
+        if (refused.Count() == 0)
             std::fprintf(stderr,
                          "Rebaptor : %lld élément(s) n'ont pas pu être transmis au programme déjà "
                          "ouvert.\n",
@@ -552,22 +596,42 @@ void ApplicationObject::Deliver() {
     Offer(std::exchange(pending_, {}), {});
 }
 
-void ApplicationObject::Offer(const QList<QByteArray>& paths, const std::function<void(qint64)>& refused) {
+void ApplicationObject::Offer(const QList<QByteArray>& paths,
+                              const std::function<void(const Refusals&)>& refused) {
     if (paths.isEmpty() && !refused) return;
-    // One opening's items go in one go, in their order, from the event loop.
+    d_->offers.push_back({paths, refused});
     QMetaObject::invokeMethod(
-        &d_->context,
-        [this, paths, refused] {
-            qint64 count = 0;
-            for (const QByteArray& p : paths) {
-                const bool taken = GuardedOr(false, "Application.DocumentOpened", [&] {
+        &d_->context, [this] { OfferWaiting(); }, Qt::QueuedConnection);
+}
+
+void ApplicationObject::OfferWaiting() {
+    // One opening's items go in one go, in their order, from the event loop.
+    // The program may yield while it takes one: an opening handed over then
+    // waits here, so that its items never come between another's.
+    if (d_->offering) return;
+    d_->offering = true;
+    while (!d_->offers.empty()) {
+        const Impl::Opening opening = std::move(d_->offers.front());
+        d_->offers.pop_front();
+        Refusals refusals;
+        for (const QByteArray& p : opening.paths) {
+            bool unnamed = false;
+            const bool taken = GuardedOr(false, "Application.DocumentOpened", [&] {
+                try {
                     return Event_DocumentOpened(FileItem::FromNativePath(p));
-                });
-                if (!taken) ++count;
-            }
-            if (refused) refused(count);
-        },
-        Qt::QueuedConnection);
+                } catch (const FileError& e) {
+                    // No item can have that path: a refusal of its own.
+                    const int n = e.ErrorNumber();
+                    if (n != ENAMETOOLONG && n != EILSEQ && n != EINVAL) throw;
+                    unnamed = true;
+                    return false;
+                }
+            });
+            if (!taken) ++(unnamed ? refusals.unnamed : refusals.busy);
+        }
+        if (opening.refused) opening.refused(refusals);
+    }
+    d_->offering = false;
 }
 
 void ApplicationObject::SetVersion(const QString& version) {

@@ -76,14 +76,23 @@ public:
     // decoded; options (beginning with "-") skipped.
     static QList<QByteArray> DocumentPaths(int argc, char** argv);
     // The local socket's name: in the user's runtime folder when there is
-    // one, else in a folder of the user's own (0700) in the temporary folder;
-    // empty when neither can be had. Tests may set another.
+    // one, else in a folder of the user's own (0700) under the home; empty
+    // when neither can be had. Tests may set another.
     static QString InstanceKey();
     static void SetInstanceKey(const QString& key);
+    // The items a running instance did not take: those refused because it was
+    // busy, and those no item can have (a name too long, or cut inside a
+    // character).
+    struct Refusals {
+        qint64 busy = 0;
+        qint64 unnamed = 0;
+        qint64 Count() const { return busy + unnamed; }
+    };
     // Sends paths to the running instance; true once it has taken them all.
     // answered tells whether a running instance was there at all, refused
-    // how many it refused because it was busy.
-    static bool HandOver(const QList<QByteArray>& paths, bool* answered = nullptr, qint64* refused = nullptr);
+    // what it did not take.
+    static bool HandOver(const QList<QByteArray>& paths, bool* answered = nullptr,
+                         Refusals* refused = nullptr);
     // One hand-over as received so far: its payload's byte count (64 bits)
     // then the paths as a data stream. Incomplete until it is all there;
     // refused when too long or not a list of byte strings.
@@ -116,9 +125,11 @@ public:
 private:
     struct Impl;
     void Deliver();
-    // Raises the document event for each path, then tells refused how many
-    // the program refused.
-    void Offer(const QList<QByteArray>& paths, const std::function<void(qint64)>& refused);
+    // Raises the document event for each path, then tells refused what the
+    // program did not take. One opening's items go together: another's wait
+    // for them to be offered.
+    void Offer(const QList<QByteArray>& paths, const std::function<void(const Refusals&)>& refused);
+    void OfferWaiting();
     // From the start on, the end of the desktop session and the system's
     // SIGTERM, SIGHUP and SIGINT ask to quit like the quit item.
     void WatchSessionEnd();

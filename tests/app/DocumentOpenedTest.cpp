@@ -35,9 +35,11 @@ public:
         if (duringBusyStart) duringBusyStart(); // the state's yield delivers events
         wheel = true;
     }
+    bool AddingRunGoing() override { return addingRun; }
 
     platform::EventTimer timer;
     bool threadRunning = false;
+    bool addingRun = false;
     bool wheel = false;
     std::function<void()> duringBusyStart;
     std::vector<platform::FileItem> elts;
@@ -155,6 +157,63 @@ TEST_F(DocumentOpened, WhileBusyTheItemIsRefusedWithABeep) {
     EXPECT_TRUE(main.runs.empty());
     EXPECT_EQ(beeps(), 1);
     EXPECT_TRUE(responder.shown.isEmpty());
+}
+
+// Items opened while an adding run goes (a launch after another, from a file
+// manager) join the list at its end, in the order they came; a box of the run
+// refuses them as designed.
+TEST_F(DocumentOpened, ItemsOpenedDuringAnAddingRunJoinTheListAtItsEnd) {
+    Fncts::DrapMenu = false;
+    main.addingRun = true;
+    EXPECT_TRUE(app.Event_DocumentOpened(a));
+    EXPECT_TRUE(app.Event_DocumentOpened(b));
+    Fncts::DrapDiagBox = true;
+    EXPECT_FALSE(app.Event_DocumentOpened(c));
+    Fncts::DrapDiagBox = false;
+    EXPECT_EQ(beeps(), 1);
+    PumpFor(50);
+    EXPECT_TRUE(main.runs.empty());
+
+    // The run ends; an item opened at a yield of its end started a burst.
+    main.addingRun = false;
+    Fncts::DrapMenu = true;
+    EXPECT_TRUE(app.Event_DocumentOpened(c));
+    app.TakeHeldDocuments();
+    ASSERT_TRUE(PumpUntil([&] { return !main.runs.empty(); }));
+    PumpFor(50);
+    ASSERT_EQ(main.runs.size(), 1u);
+    std::vector<QString> paths;
+    for (const platform::FileItem& item : main.runs[0])
+        paths.push_back(item.NativePath());
+    EXPECT_EQ(paths, std::vector<QString>({a.NativePath(), b.NativePath(), c.NativePath()}));
+
+    // Held again at the next run, they start a burst of their own at its end.
+    main.runs.clear();
+    Fncts::DrapMenu = false;
+    main.addingRun = true;
+    EXPECT_TRUE(app.Event_DocumentOpened(b));
+    main.addingRun = false;
+    Fncts::DrapMenu = true;
+    app.TakeHeldDocuments();
+    EXPECT_FALSE(Fncts::DrapMenu);
+    EXPECT_TRUE(main.wheel);
+    ASSERT_TRUE(PumpUntil([&] { return !main.runs.empty(); }));
+    ASSERT_EQ(main.runs[0].size(), 1u);
+    EXPECT_EQ(main.runs[0][0].NativePath(), b.NativePath());
+    EXPECT_EQ(beeps(), 1);
+    EXPECT_TRUE(responder.shown.isEmpty());
+}
+
+// An item whose name no file system takes (a launch given a 5,000-byte name
+// beside a good item) raises, and leaves the collection under way to end.
+TEST_F(DocumentOpened, AnItemNoPathCanNameLeavesTheCollectionGoing) {
+    EXPECT_TRUE(app.Event_DocumentOpened(a));
+    const QByteArray tooLong = a.Parent().NativePathBytes() + "/" + QByteArray(5000, 'x');
+    EXPECT_THROW(app.Event_DocumentOpened(platform::FileItem::FromNativePath(tooLong)), platform::FileError);
+    EXPECT_EQ(main.timer.RunMode(), platform::EventTimer::Mode::Single);
+    ASSERT_TRUE(PumpUntil([&] { return !main.runs.empty(); }));
+    ASSERT_EQ(main.runs[0].size(), 1u);
+    EXPECT_EQ(main.runs[0][0].NativePath(), a.NativePath());
 }
 
 TEST_F(DocumentOpened, ImpossibleStatesAreReportedAndCollectingGoesOn) {

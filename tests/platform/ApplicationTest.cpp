@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMenuBar>
@@ -272,21 +273,25 @@ void StartWithOneItem(TestApp& running) {
 } // namespace
 
 // Without a runtime folder the hand-over's socket lives in a folder of the
-// user's own in the shared temporary folder. Whatever another user puts at
-// that name, the program still starts.
-TEST(ApplicationObject, AnotherUsersItemAtTheHandOverNameNeverStopsTheStart) {
+// user's own under the home. Whatever another user puts at a name of the
+// shared temporary folder, the program starts and a later launch hands it its
+// item; a folder on the way that is not the user's alone holds no socket, and
+// the program still starts.
+TEST(ApplicationObject, WithoutARuntimeFolderTheHandOverLivesUnderTheHome) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs to act as another user";
     const uid_t other = 65534;
     testsupport::EnvGuard env;
     env.set("XDG_RUNTIME_DIR", QByteArray());
-    enum Squat { Nothing, File, Socket, Link, Folder };
-    for (const Squat squat : {Nothing, File, Socket, Link, Folder}) {
+    enum Squat { Nothing, File, Socket, Link, Folder, TheirCache, OpenCache };
+    for (const Squat squat : {Nothing, File, Socket, Link, Folder, TheirCache, OpenCache}) {
         SCOPED_TRACE(int(squat));
         testsupport::TempTree tmp;
         ::chmod(QFile::encodeName(tmp.path()).constData(), 01777);
         env.set("TMPDIR", QFile::encodeName(tmp.path()));
+        env.set("HOME", QFile::encodeName(tmp.dir("home")));
         const QByteArray name =
             QFile::encodeName(tmp.path()) + "/fr.Vesmark.Rebaptor-" + QByteArray::number(getuid());
+        const QByteArray cache = QFile::encodeName(tmp.abs("home/.cache"));
         int held = -1;
         switch (squat) {
         case Nothing:
@@ -310,26 +315,40 @@ TEST(ApplicationObject, AnotherUsersItemAtTheHandOverNameNeverStopsTheStart) {
             ASSERT_EQ(::chmod(name.constData(), 0777), 0);
             ASSERT_EQ(::chown(name.constData(), other, other), 0);
             break;
+        case TheirCache:
+            ASSERT_EQ(::mkdir(cache.constData(), 0755), 0);
+            ASSERT_EQ(::chown(cache.constData(), other, other), 0);
+            break;
+        case OpenCache:
+            ASSERT_EQ(::mkdir(cache.constData(), 0777), 0);
+            ASSERT_EQ(::chmod(cache.constData(), 0777), 0);
+            break;
         }
+        const bool handOver = squat != TheirCache && squat != OpenCache;
+        EXPECT_EQ(ApplicationObject::InstanceKey().isEmpty(), !handOver);
         {
             TestApp running;
             ASSERT_NO_FATAL_FAILURE(StartWithOneItem(running));
-            struct stat st {};
-            if (squat == Nothing) {
+            if (handOver) {
                 // Its own folder: the user's only, and a later launch finds it.
-                ASSERT_EQ(::lstat(name.constData(), &st), 0);
+                const QString key = ApplicationObject::InstanceKey();
+                EXPECT_EQ(key, tmp.abs("home/.cache/fr.Vesmark.Rebaptor/instance.sock"));
+                struct stat st {};
+                ASSERT_EQ(::lstat(QFile::encodeName(QFileInfo(key).path()).constData(), &st), 0);
                 EXPECT_TRUE(S_ISDIR(st.st_mode));
                 EXPECT_EQ(st.st_mode & 0777, 0700u);
                 QProcess child;
-                StartSecondLaunch(child, ApplicationObject::InstanceKey(), {"/second/item"}, tmp);
+                StartSecondLaunch(child, key, {"/second/item"}, tmp);
                 ASSERT_TRUE(PumpUntil([&] { return child.state() == QProcess::NotRunning; }, 30000));
                 EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
                 ASSERT_TRUE(PumpUntil([&] { return running.docs.size() == 2; }));
-            } else {
-                // What the other user put there stays theirs.
-                ASSERT_EQ(::lstat(name.constData(), &st), 0);
-                EXPECT_EQ(st.st_uid, other);
             }
+        }
+        if (squat != Nothing && squat != TheirCache && squat != OpenCache) {
+            // What the other user put there stays theirs.
+            struct stat st {};
+            ASSERT_EQ(::lstat(name.constData(), &st), 0);
+            EXPECT_EQ(st.st_uid, other);
         }
         if (held >= 0) ::close(held);
     }
@@ -503,10 +522,9 @@ TEST(ApplicationObject, ARuntimeFolderNotTheUsersAloneIsNotUsed) {
         const QString run = t.dir("run");
         ASSERT_EQ(::chown(QFile::encodeName(run).constData(), c.owner, c.owner), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(run).constData(), c.mode), 0);
-        ::chmod(QFile::encodeName(t.dir("tmp")).constData(), 01777);
         testsupport::EnvGuard env;
         env.set("XDG_RUNTIME_DIR", QFile::encodeName(run));
-        env.set("TMPDIR", QFile::encodeName(t.abs("tmp")));
+        env.set("HOME", QFile::encodeName(t.dir("home")));
         const QByteArray theirs = QFile::encodeName(run) + "/fr.Vesmark.Rebaptor.sock";
         QProcess holder;
         int held = -1;
@@ -728,15 +746,14 @@ TEST(ApplicationObject, CloseRequestWaitsWhileAMainYieldDeliversEvents) {
 TEST(ApplicationObject, ARelativeRuntimeFolderIsNotUsed) {
     testsupport::TempTree t;
     ASSERT_EQ(::chmod(QFile::encodeName(t.dir("here/run")).constData(), 0700), 0);
-    t.dir("tmp");
     testsupport::EnvGuard env;
     env.set("XDG_RUNTIME_DIR", "run");
-    env.set("TMPDIR", QFile::encodeName(t.abs("tmp")));
+    env.set("HOME", QFile::encodeName(t.dir("home")));
     const QString was = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(t.abs("here")));
     const QString key = ApplicationObject::InstanceKey();
     QDir::setCurrent(was);
-    EXPECT_TRUE(key.startsWith(t.abs("tmp") + "/")) << key.toStdString();
+    EXPECT_TRUE(key.startsWith(t.abs("home") + "/")) << key.toStdString();
 }
 
 // A second end signal while the main thread is held outside the event loop
