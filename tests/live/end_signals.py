@@ -124,6 +124,9 @@ class FullData:
         with open(box.prefs, "rb") as f:
             self.prefs = f.read()
         if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=256k", "tmpfs", self.at]).returncode != 0:
+            # On a CI machine a skip would pass for a check that was never made.
+            if os.environ.get("CI"):
+                live.fail("no small file system can be mounted here, and CI is set")
             print("no small file system can be mounted here")
             sys.exit(SKIPPED)
         try:

@@ -25,7 +25,8 @@ struct ContextualClick : ::testing::Test {
         auto* c = win.Make<C>();
         c->SetBounds(0, 0, width, height);
         win.Show();
-        QApplication::processEvents();
+        // Under a real X server the window is mapped when the server says so.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(win.Widget(), 30000));
         return c;
     }
 };

@@ -4,6 +4,7 @@
 #include "platform/runtime/YieldPoint.h"
 
 #include "FileTestHelpers.h"
+#include "support/FullDisk.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -173,14 +174,10 @@ TEST(FileItemSafety, AFolderWhoseChangeTimeIsAheadOfTheClockIsWalkedInOneListing
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     const QString img = t.abs("image"), mnt = t.dir("mnt");
-    if (!RunTool({"mke2fs", "-q", "-t", "ext2", "-N", "12000", "-d", t.abs("src"), img, "32M"}) ||
-        !RunTool({"debugfs", "-w", "-R", "sif /box ctime 20300101000000", img}) ||
-        !RunTool({"mount", "-o", "loop", img, mnt}))
-        GTEST_SKIP() << "no loop mount here";
-    struct Unmount {
-        QString at;
-        ~Unmount() { RunTool({"umount", at}); }
-    } unmount{mnt};
+    ASSERT_TRUE(RunTool({"mke2fs", "-q", "-t", "ext2", "-N", "12000", "-d", t.abs("src"), img, "32M"}));
+    ASSERT_TRUE(RunTool({"debugfs", "-w", "-R", "sif /box ctime 20300101000000", img}));
+    testsupport::LoopImage disk(mnt, img);
+    if (!disk.usable()) GTEST_SKIP() << "no loop mount here";
     const FileItem box = FileItem::FromPath(mnt + "/box");
     struct stat st;
     ASSERT_EQ(::lstat(QFile::encodeName(mnt + "/box").constData(), &st), 0);
@@ -353,11 +350,8 @@ TEST(FileItemSafety, AFolderMetTwiceInACopyIsAnError) {
     TempTree t;
     t.file("src/a", "A");
     const QString loop = t.dir("src/loop");
-    if (!RunTool({"mount", "--bind", t.abs("src"), loop})) GTEST_SKIP() << "no bind mount here";
-    struct Unmount {
-        QString at;
-        ~Unmount() { RunTool({"umount", at}); }
-    } unmount{loop};
+    testsupport::BoundFolder bound(loop, t.abs("src"));
+    if (!bound.usable()) GTEST_SKIP() << "no bind mount here";
     const FileItem dest = FileItem::FromPath(t.dir("dest"));
     EXPECT_EQ(ErrorOf([&] { FileItem::FromPath(t.abs("src")).CopyTo(dest); }), ELOOP);
     EXPECT_EQ(dest.Count(), 0);

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <cerrno>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -15,6 +16,13 @@ bool Run(const QString& program, const QStringList& args) {
     return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 } // namespace
+
+bool MountedDisk::usable() const {
+    if (!mounted_ && !qEnvironmentVariableIsEmpty("CI"))
+        ADD_FAILURE() << "CI is set and nothing could be mounted on " << at_.toStdString()
+                      << ": the test would be skipped";
+    return mounted_;
+}
 
 MountedDisk::~MountedDisk() {
     if (mounted_) Run(QStringLiteral("umount"), {at_});
@@ -96,6 +104,10 @@ Ext4Disk::Ext4Disk(const QString& at, const QString& imageDir) : MountedDisk(at)
     // Inodes large enough to hold a birth time, as on any disk of a size.
     mounted_ = Run(QStringLiteral("mke2fs"), {"-q", "-F", "-t", "ext4", "-I", "256", image, "8M"}) &&
                Run(QStringLiteral("mount"), {"-o", "loop", image, at});
+}
+
+LoopImage::LoopImage(const QString& at, const QString& image) : MountedDisk(at) {
+    mounted_ = Run(QStringLiteral("mount"), {"-o", "loop", image, at});
 }
 
 ShortDatesDisk::ShortDatesDisk(const QString& at, const QString& imageDir) : MountedDisk(at) {

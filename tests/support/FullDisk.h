@@ -1,7 +1,8 @@
 #pragma once
 // Small file systems of their own, mounted on a folder for one test and
 // unmounted after it. Where none can be mounted, usable() is false and the
-// test is skipped.
+// test is skipped; on a CI machine (CI set) that fails the test as well, so
+// that a machine which could not check never passes for one that did.
 #include <QByteArray>
 #include <QString>
 
@@ -13,7 +14,7 @@ public:
     MountedDisk(const MountedDisk&) = delete;
     MountedDisk& operator=(const MountedDisk&) = delete;
 
-    bool usable() const { return mounted_; }
+    bool usable() const;
     QString path() const { return at_; }
 
 protected:
@@ -75,6 +76,12 @@ public:
 class Ext4Disk : public MountedDisk {
 public:
     Ext4Disk(const QString& at, const QString& imageDir);
+};
+
+// An image the test made, on a loop device.
+class LoopImage : public MountedDisk {
+public:
+    LoopImage(const QString& at, const QString& image);
 };
 
 // An ext2 image with small inodes on a loop device, as older disks are made:

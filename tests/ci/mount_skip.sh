@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# A test that needs a mount, run by an ordinary user who cannot mount: skipped
+# on a desktop, failed on a CI machine (CI set), where a skip would hide that
+# the machine never checked.
+#   mount_skip.sh TEST_PROGRAM
+set -uo pipefail
+program=$1
+filter=--gtest_filter=FileItemSafety.AFolderMetTwiceInACopyIsAnError
+if [ "$(id -u)" -ne 0 ]; then
+  echo "needs root to run a step as an ordinary user"
+  exit 77
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+as_user() {
+  env -i PATH="$PATH" HOME="$work" TMPDIR="$work" QT_QPA_PLATFORM=offscreen "$@" \
+    setpriv --reuid=65534 --regid=65534 --clear-groups "$program" "$filter" >"$work/out" 2>&1
+}
+chmod 1777 "$work"
+as_user
+rc=$?
+if [ $rc -ne 0 ] || ! grep -q "SKIPPED" "$work/out"; then
+  echo "without CI: ended with $rc, not a skip"; cat "$work/out"; exit 1
+fi
+as_user CI=true
+rc=$?
+if [ $rc -eq 0 ] || ! grep -q "CI is set" "$work/out"; then
+  echo "with CI set: ended with $rc, not a failure that says why"; cat "$work/out"; exit 1
+fi
+echo "a mount test that cannot mount: skipped, and failed with CI set"
