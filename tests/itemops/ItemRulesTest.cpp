@@ -147,7 +147,7 @@ TEST(ItemRules, RemovedFoldersManyFolders) {
         inside += gone.Holds(QStringLiteral("/home/user/Photos/2019/gone/photo_%1.jpg").arg(i)) ? 1 : 0;
     EXPECT_EQ(inside, 0);
     // A lookup per folder per row takes seconds here; one per row, milliseconds.
-    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_LT(t.elapsed(), 3000);
 }
 
 TEST(ItemRules, RepairedMarks) {

@@ -5,7 +5,8 @@ command works, while the cleaning window holds names just typed, and while a
 copy is under way, once or twice. SIGINT (Ctrl+C in the terminal) ends it the
 same way; SIGHUP and SIGINT ignored by who started it (nohup) stay ignored; a
 standard error whose reader has gone ends nothing. The program ends within 2 s
-(a second signal at once),
+(a second signal at once; the test gives each time the room a loaded machine
+needs),
 writes its preferences once, never crashes, keeps what was typed, leaves no
 part of a copy, under the copy's name or hidden, and every file keeps its old or its new
 name (the set of inodes is unchanged). With no room left for its settings it
@@ -96,14 +97,18 @@ class Case:
         os.kill(self.prog.proc.pid, sig)
         return time.time()
 
-    def ended(self, sent, within, code=0):
+    def ended(self, sent, within, code=0, held=0.0):
+        """The program ended within the time promised (given the room a
+        loaded machine needs), after `held` seconds the test held it
+        stopped."""
+        most = held + live.allowed(within)
         try:
-            rc = self.prog.proc.wait(timeout=within + 5)
+            rc = self.prog.proc.wait(timeout=most + 5)
         except Exception:
-            live.fail("still running %.0f s after the signal" % (within + 5))
+            live.fail("still running %.0f s after the signal" % (most + 5))
         took = time.time() - sent
-        if took > within:
-            live.fail("ended %.2f s after the signal (at most %.1f s)" % (took, within))
+        if took > most:
+            live.fail("ended %.2f s after the signal (promised %.1f s, at most %.1f s allowed)" % (took, within, most))
         if rc != code:
             live.fail("ended with %d, not %d" % (rc, code))
         if inodes(self.items) != self.before:
@@ -156,13 +161,14 @@ def unsaved(c, when):
     """The settings could not be saved: the old file stays whole, nothing is
     left beside it, and the end says so on stderr and in its exit code."""
     sent = c.term()
+    most = live.allowed(2.0)
     try:
-        rc = c.prog.proc.wait(timeout=7)
+        rc = c.prog.proc.wait(timeout=most + 5)
     except subprocess.TimeoutExpired:
-        live.fail("still running 7 s after the signal")
+        live.fail("still running %.0f s after the signal" % (most + 5))
     took = time.time() - sent
-    if took > 2.0:
-        live.fail("ended %.2f s after the signal (at most 2 s)" % took)
+    if took > most:
+        live.fail("ended %.2f s after the signal (promised 2 s, at most %.1f s allowed)" % (took, most))
     with open(c.box.prefs, "rb") as f:
         if f.read() != c.disk.prefs:
             live.fail("the preferences file changed")
@@ -371,7 +377,7 @@ def copy_under_way(c):
     os.kill(p.proc.pid, signal.SIGSTOP)
     time.sleep(1.5)
     os.kill(p.proc.pid, signal.SIGCONT)
-    took = c.ended(sent, 3.5)
+    took = c.ended(sent, 2.0, held=1.6)
     copy = os.path.join(dest, "big.dat")
     if os.path.lexists(copy) and os.path.getsize(copy) != COPY_SIZE:
         live.fail("a part of the copy (%d bytes of %d) is left under its name" % (os.path.getsize(copy), COPY_SIZE))

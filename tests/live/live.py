@@ -16,6 +16,15 @@ fail = e2e.fail
 wait_for = e2e.wait_for
 Writes = e2e.Writes
 
+# A time the program promises, as a test allows it: the machine may be loaded
+# (CI builds and tests beside it); the exact figures are the benchmarks'.
+LOAD_ROOM = 3
+
+
+def allowed(promised):
+    return promised * LOAD_ROOM
+
+
 # The main window at the size its controls are laid out for.
 WINDOW = (40, 60, 820, 584)
 

@@ -185,7 +185,7 @@ TEST(StartUp, FirstRunShowsItsCautionThenTakesTheItemsOpenedWithIt) {
     EXPECT_EQ(sandbox.app->FenetrFront, w);
 
     // The item comes once the start-up is over.
-    ASSERT_TRUE(PumpUntil([&] { return w->EltsDrop.size() == 1; }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return w->EltsDrop.size() == 1; }));
     EXPECT_EQ(w->EltsDrop[0].NativePath(), item);
     w->TimerOpenDoc()->SetRunMode(platform::EventTimer::Mode::Off);
     PumpFor(100);

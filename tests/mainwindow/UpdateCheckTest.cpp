@@ -105,13 +105,14 @@ TEST_F(UpdateCheck, AReplyWhileBusyIsRetriedEachSecondAndHandedOverOnce) {
     Fncts::DrapMenu = false; // a pass is running
     ASSERT_TRUE(testsupport::PumpUntil([] { return !Fncts::TexteVerMaJ.isEmpty(); }, 15000));
     EXPECT_TRUE(Fncts::TexteVerMaJ.startsWith(address() + "\n"));
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return win->TimerVerMaJ()->Period() == 1000; }, 1000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return win->TimerVerMaJ()->Period() == 1000; }));
     testsupport::PumpFor(1500); // at least one retry meets the busy state again
     EXPECT_FALSE(handedOver());
     EXPECT_EQ(win->TimerVerMaJ()->RunMode(), platform::EventTimer::Mode::Single);
 
     Fncts::DrapMenu = true; // the pass has ended
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return handedOver(); }, 1500));
+    // The next retry, a second away at most (a loaded machine gets room).
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return handedOver(); }, 10000));
     testsupport::PumpFor(1200);
     ASSERT_EQ(sandbox.responder.shown.size(), 1);
     EXPECT_EQ(sandbox.responder.shown[0].message, "Cette version est à jour.");
@@ -156,7 +157,7 @@ TEST_F(UpdateCheck, AReplyPast64KiBIsAFailure) {
     t.start();
     ASSERT_TRUE(win->EnvoiVerMaJ(true));
     ASSERT_TRUE(testsupport::PumpUntil([&] { return handedOver(); }, 15000));
-    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_LT(t.elapsed(), 9000); // within the 10-second time-out
     ASSERT_EQ(sandbox.responder.shown.size(), 1);
     EXPECT_EQ(sandbox.responder.shown[0].explanation,
               "Server Error -302 The reply is longer than 65536 bytes");

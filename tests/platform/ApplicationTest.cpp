@@ -226,11 +226,12 @@ TEST(SecondLaunchChild, Launch) {
     }
     TestApp launch;
     const bool running = launch.Start(int(argv.size()), argv.data(), {});
-    // Asked to stay: runs that long, then says how many items it was given.
+    // Asked to stay: runs until it has been given two items (its own and a
+    // later launch's) or for that long, then says how many it was given.
     const int stay = qEnvironmentVariableIntValue("RB_LAUNCH_STAY_MS");
     if (running && stay > 0) {
         launch.StartupDone();
-        PumpFor(stay);
+        PumpUntil([&] { return launch.docs.size() >= 2; }, stay);
         std::printf("%lld\n", static_cast<long long>(launch.docs.size()));
         std::fflush(stdout);
     }
@@ -379,8 +380,8 @@ TEST(ApplicationObject, TwoLaunchesAtOnceMakeOneRunningProgram) {
                                    "-o",         "/dev/null", "-e",
                                    "trace=bind", "-e",        "inject=bind:delay_enter=1500000"};
         QProcess first, second;
-        StartSecondLaunch(first, key, {"/first"}, t, 6000, slowBind);
-        StartSecondLaunch(second, key, {"/second"}, t, 6000, slowBind);
+        StartSecondLaunch(first, key, {"/first"}, t, 30000, slowBind);
+        StartSecondLaunch(second, key, {"/second"}, t, 30000, slowBind);
         ASSERT_TRUE(PumpUntil(
             [&] { return first.state() == QProcess::NotRunning && second.state() == QProcess::NotRunning; },
             60000));
@@ -537,12 +538,14 @@ TEST(ApplicationObject, ARuntimeFolderNotTheUsersAloneIsNotUsed) {
             ASSERT_TRUE(PumpUntil([&] { return holder.canReadLine(); }, 10000));
         }
         QProcess first;
-        StartSecondLaunch(first, QString(), {"/first"}, t, 3000);
+        StartSecondLaunch(first, QString(), {"/first"}, t, 30000);
+        // Once the first listens, under the home.
+        ASSERT_TRUE(PumpUntil(
+            [&] { return QFile::exists(t.abs("home/.cache/fr.Vesmark.Rebaptor/instance.sock")); }, 30000));
         QProcess second;
-        PumpFor(1000);
         StartSecondLaunch(second, QString(), {"/second"}, t);
-        ASSERT_TRUE(PumpUntil([&] { return second.state() == QProcess::NotRunning; }, 15000));
-        ASSERT_TRUE(PumpUntil([&] { return first.state() == QProcess::NotRunning; }, 15000));
+        ASSERT_TRUE(PumpUntil([&] { return second.state() == QProcess::NotRunning; }, 60000));
+        ASSERT_TRUE(PumpUntil([&] { return first.state() == QProcess::NotRunning; }, 60000));
         EXPECT_EQ(first.exitCode(), 2) << first.readAllStandardError().toStdString();
         const QByteArray given = first.readAllStandardOutput();
         EXPECT_TRUE(given.endsWith("2\n")) << given.toStdString();

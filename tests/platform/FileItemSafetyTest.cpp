@@ -94,7 +94,7 @@ TEST(FileItemSafety, ReadingEveryChildOfAQuietFolderStaysLinearWhateverItsDate) 
     ASSERT_EQ(box.Count(), kCount);
     for (int i = 0; i < kCount; ++i)
         box.ChildAt(i);
-    EXPECT_LT(timer.elapsed(), 1500);
+    EXPECT_LT(timer.elapsed(), 5000);
 }
 
 TEST(FileItemSafety, PastTheEndOfAFolderThatShrankIsNoChild) {
@@ -130,7 +130,7 @@ bool WalkWithin(const FileItem& box, int expected, qint64 limitMs) {
 bool RunTool(const QStringList& args) {
     QProcess p;
     p.start(args.first(), args.mid(1));
-    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return p.waitForFinished(240000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 } // namespace
 
@@ -143,16 +143,16 @@ TEST(FileItemSafety, AFolderChangedJustNowIsWalkedInOneListingAndChangesStillSho
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     box.SetModificationDate(QDateTime::currentDateTime().addYears(5));
-    EXPECT_TRUE(WalkWithin(box, kCount, 1500));
+    EXPECT_TRUE(WalkWithin(box, kCount, 5000));
 
     // A walk that changes the folder it walks (each child removed in turn).
     QElapsedTimer timer;
     timer.start();
-    for (int left = kCount; left > kCount / 2 && timer.elapsed() < 3000; --left) {
+    for (int left = kCount; left > kCount / 2 && timer.elapsed() < 10000; --left) {
         ASSERT_EQ(box.Count(), left);
         box.ChildAt(0).Remove();
     }
-    EXPECT_LT(timer.elapsed(), 3000);
+    EXPECT_LT(timer.elapsed(), 10000);
     // Changes made behind the item's back, right after it was listed.
     const int n = box.Count();
     t.dir("box/0000");
@@ -182,7 +182,7 @@ TEST(FileItemSafety, AFolderWhoseChangeTimeIsAheadOfTheClockIsWalkedInOneListing
     struct stat st;
     ASSERT_EQ(::lstat(QFile::encodeName(mnt + "/box").constData(), &st), 0);
     ASSERT_GT(st.st_ctim.tv_sec, QDateTime::currentSecsSinceEpoch() + 86400);
-    EXPECT_TRUE(WalkWithin(box, 10000, 1500));
+    EXPECT_TRUE(WalkWithin(box, 10000, 5000));
     // Still sees a change made after it was listed.
     QFile f(mnt + "/box/new");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -27,9 +27,9 @@ TEST(HttpsClientAnswers, AFailingHandlerDoesNotTakeTheEventLoopDown) {
         throw std::runtime_error("handler failure");
     };
     client.Send(u"Get"_qs, u"http://first.invalid/"_qs, 10);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return calls == 1; }, 2000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return calls == 1; }, 15000));
     client.Send(u"Get"_qs, u"http://second.invalid/"_qs, 10);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return calls == 2; }, 2000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return calls == 2; }, 15000));
     ASSERT_EQ(failures.list().size(), 2);
     EXPECT_EQ(failures.list()[0].where, "HttpsClient.Error");
     EXPECT_EQ(failures.list()[0].what, "handler failure");

@@ -79,7 +79,7 @@ TEST(WorkerThread, PauseWaitsForResumeAndAnEarlyResumeIsNotLost) {
     });
     self = &worker;
     worker.Start();
-    ASSERT_TRUE(PumpUntil([&] { return early; }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return early; }));
     ASSERT_TRUE(PumpUntil([&] { return worker.ThreadState() == WorkerThread::State::Paused; }));
     testsupport::PumpFor(30);
     EXPECT_FALSE(done);
@@ -251,14 +251,19 @@ TEST(EventTimer, SingleShotArmedFromAWorkerFiresLaterOnTheMainThread) {
 }
 
 TEST(TickCounter, CountsSixtiethsOfASecond) {
+    // Each read of the counter between two of a clock: a machine that holds
+    // the test between a read and the next widens the window, never breaks it.
     QElapsedTimer t;
     t.start();
     const auto start = TickCounter::Ticks();
+    const qint64 startBefore = 0, startAfter = t.elapsed();
     testsupport::PumpFor(200);
+    const qint64 endBefore = t.elapsed();
     const auto ticks = TickCounter::Ticks() - start;
-    const auto expected = t.elapsed() * 60 / 1000;
+    const qint64 endAfter = t.elapsed();
     EXPECT_GE(ticks, 11);
-    EXPECT_NEAR(double(ticks), double(expected), 2.0);
+    EXPECT_GE(ticks, (endBefore - startAfter) * 60 / 1000 - 1);
+    EXPECT_LE(ticks, (endAfter - startBefore) * 60 / 1000 + 1);
 }
 
 TEST(EventTimer, AnActionNeverRunsInsideItself) {

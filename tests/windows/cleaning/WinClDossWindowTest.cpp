@@ -363,7 +363,7 @@ TEST_F(CleaningWindow, RefreshWindowClosesItselfAndWaitsForADialog) {
     EXPECT_EQ(r->TimerFinRafraich()->Period(), 1000);
     Fncts::DrapDiagBox = false;
     EXPECT_TRUE(
-        testsupport::PumpUntil([] { return platform::ExistingInstance<WinRafr>() == nullptr; }, 3000));
+        testsupport::PumpUntil([] { return platform::ExistingInstance<WinRafr>() == nullptr; }, 10000));
 }
 
 TEST_F(CleaningWindow, ReachesKeysAndTheDeferredQuit) {

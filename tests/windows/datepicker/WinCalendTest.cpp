@@ -328,7 +328,7 @@ TEST_F(Picker, TheLiveClockFollowsTheTestClockAndRealigns) {
         platform::KeyboardState::Override(false, false, false);
         EXPECT_EQ(w.TimerHeurCourante()->Period(), 1000);
         // A tick of the running clock shows the clock's time.
-        EXPECT_TRUE(testsupport::PumpUntil([&] { return w.TextFieldHrMnSc(0)->Text() == "12"; }, 3000));
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return w.TextFieldHrMnSc(0)->Text() == "12"; }, 10000));
         Type(w.TextFieldHrMnSc(0), "5");
         w.TimerHeurCourante_Action(*w.TimerHeurCourante());
         EXPECT_EQ(Fields(w), QStringList({"12", "00", "00"})); // the typed hour is replaced

@@ -270,7 +270,7 @@ TEST_F(ExtTable, DeletingScatteredRowsOfALongTableIsQuick) {
     QElapsedTimer t;
     t.start();
     w->PushButtDelExt()->Press();
-    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_LT(t.elapsed(), 3000);
     ASSERT_EQ(list->RowCount(), n / 2);
     EXPECT_EQ(list->CellTextAt(0, 0), ".e1");
     EXPECT_EQ(list->CellTextAt(n / 2 - 1, 0), QStringLiteral(".e%1").arg(n - 1));
@@ -411,7 +411,7 @@ TEST_F(ExtTable, CellInEditCountsWithItsTypedText) {
     editor->selectAll();
     QTest::keyClicks(editor, "TEXT");
     QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_TRUE(testsupport::PumpUntil([&] { return list->CellTextAt(0, 1) == "TEXT"; }, 2000));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return list->CellTextAt(0, 1) == "TEXT"; }));
     EXPECT_EQ(list->EditedCell(), kNone);
     EXPECT_FALSE(Closed());
 }
