@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 #include <csignal>
@@ -76,6 +77,8 @@ void ToolkitApplication::NameWindows() {
 }
 
 bool ToolkitApplication::SpeakFrench() {
+    // Before any window: widgets take the default locale when they are made.
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     static QTranslator* qt = nullptr;
     if (qt) return true;
     auto* t = new QTranslator(QCoreApplication::instance());

@@ -21,8 +21,9 @@ public:
     int RunEventLoop();
 
     // Qt's own dialogs (file choosers, standard buttons) speak French, as the
-    // program does, whatever the session's language. False when Qt's French
-    // translations are not installed.
+    // program does, whatever the session's language: the toolkit's default
+    // locale is French (sizes, dates and file types), and its French
+    // translations are loaded. False when they are not installed.
     static bool SpeakFrench();
 
     // Every window shows the program's icon, and the desktop groups the

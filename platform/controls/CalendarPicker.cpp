@@ -155,9 +155,10 @@ void PickerWidget::PaintGrid(QPainter& p, const Geometry& g) {
         p.drawPolygon(tri);
     }
 
-    // Day names, Monday first.
+    // Day names, Monday first, in the days' colour: at this size a lighter
+    // shade no longer reads.
     p.setFont(f);
-    p.setPen(dim);
+    p.setPen(text);
     for (int col = 0; col < 7; ++col) {
         const QRect c = g.Cell(0, col);
         p.drawText(QRect(c.left(), g.grid.top() + g.headerH, c.width(), g.namesH), Qt::AlignCenter,
@@ -213,13 +214,14 @@ void PickerWidget::PaintClock(QPainter& p, const Geometry& g) {
     p.setPen(Qt::NoPen);
     p.setBrush(text);
     p.drawEllipse(c, 2.5, 2.5);
-    // Hour mode of the desktop: 24 hours; the half of the day is written.
+    // The face turns twice a day; French time counts 24 hours, written
+    // under the centre.
     QFont f = font();
     f.setPixelSize(std::max(8, int(r / 5)));
     p.setFont(f);
-    p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    p.setPen(text);
     p.drawText(QRectF(c.x() - r / 2, c.y() + r * 0.3, r, r / 3), Qt::AlignCenter,
-               d.Hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+               CalendarPicker::ClockText(d));
 }
 
 } // namespace
@@ -279,6 +281,13 @@ QString CalendarPicker::HeaderText() const {
     QString month = DateTimeStamp::MonthName(ShownMonth());
     if (!month.isEmpty()) month[0] = month[0].toUpper();
     return month + u' ' + QString::number(ShownYear());
+}
+
+QString CalendarPicker::ClockText(const DateTimeStamp& date) {
+    if (date.IsNone()) return QString();
+    return QStringLiteral("%1:%2")
+        .arg(date.Hour(), 2, 10, QChar(u'0'))
+        .arg(date.Minute(), 2, 10, QChar(u'0'));
 }
 
 QString CalendarPicker::DayColumnText(int column) {

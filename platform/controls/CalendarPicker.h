@@ -45,6 +45,8 @@ public:
     // The grid's header and day-name texts ("Janvier 2026", "lu" .. "di").
     QString HeaderText() const;
     static QString DayColumnText(int column); // 0 Monday .. 6 Sunday
+    // The time written on the clock face, on 24 hours ("19:03").
+    static QString ClockText(const DateTimeStamp& date);
 
     // What the user's moves do: day d of the shown month, a move by days or
     // months; kept inside the limits. False when the grid offers no such day.

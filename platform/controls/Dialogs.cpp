@@ -4,8 +4,10 @@
 #include "platform/text/NameBytes.h"
 
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -99,6 +101,30 @@ QString ToolkitStart(const FileItem& folder) {
     while (!f.IsNull() && NameBytes::CarriesBytes(f.NativePath()))
         f = f.Parent();
     return StartPath(f);
+}
+
+// The toolkit's file model writes sizes and dates in the session's locale
+// (often C: "KiB", "13 Mar"), not the program's: the chooser's are French.
+class FrenchDetails : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (files && role == Qt::DisplayRole && (index.column() == kSize || index.column() == kDate)) {
+            const QModelIndex at = mapToSource(index);
+            if (index.column() == kDate)
+                return QLocale().toString(files->lastModified(at), QLocale::ShortFormat);
+            if (!files->isDir(at)) return QLocale().formattedDataSize(files->size(at));
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    static constexpr int kSize = 1, kDate = 3;
+};
+
+void SpeakFrench(QFileDialog& d) {
+    d.setProxyModel(new FrenchDetails(&d));
 }
 
 FileItem ChosenItem(const QFileDialog& d) {
@@ -200,6 +226,7 @@ FileItem FileChooser::ShowModal() {
     QFileDialog d(nullptr, Title, ToolkitStart(StartFolder), patterns);
     d.setWindowModality(Qt::ApplicationModal);
     d.setFileMode(QFileDialog::ExistingFile);
+    SpeakFrench(d);
     if (!Prompt.isEmpty()) d.setLabelText(QFileDialog::Accept, Prompt);
     return d.exec() == QDialog::Accepted ? ChosenItem(d) : FileItem();
 }
@@ -217,6 +244,7 @@ FileItem FolderChooser::ShowModal() {
     d.setWindowModality(Qt::ApplicationModal);
     d.setFileMode(QFileDialog::Directory);
     d.setOption(QFileDialog::ShowDirsOnly, true);
+    SpeakFrench(d);
     if (!Prompt.isEmpty()) d.setLabelText(QFileDialog::Accept, Prompt);
     return d.exec() == QDialog::Accepted ? ChosenItem(d) : FileItem();
 }

@@ -2,10 +2,12 @@
 #include "platform/controls/AppWindow.h"
 #include "platform/controls/TabOrder.h"
 #include "platform/controls/TextEntryField.h"
+#include "support/Appearance.h"
 #include "support/GlobalState.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLocale>
 #include <QTest>
 #include <QWidget>
@@ -166,6 +168,56 @@ TEST_F(Picker, ModesAndNeverReachedByTab) {
     picker->SetFocus();
     Key(Qt::Key_Right);
     EXPECT_TRUE(changes.isEmpty());
+}
+
+// French time counts 24 hours: the clock face, which turns twice a day,
+// writes the time so, morning and evening.
+TEST_F(Picker, TheClockWritesTheTimeOn24Hours) {
+    struct Case {
+        DateTimeStamp at;
+        const char* shown;
+    };
+    for (const Case& c :
+         {Case{At(2026, 3, 13, 19, 3, 2), "19:03"}, Case{At(2026, 3, 13, 7, 3, 2), "07:03"},
+          Case{At(2026, 3, 13, 0, 0, 0), "00:00"}, Case{At(2026, 3, 13, 12, 59, 59), "12:59"}}) {
+        picker->SetSelectedDate(c.at);
+        const QStringList drawn = testsupport::DrawnTexts(picker->Widget());
+        EXPECT_TRUE(drawn.contains(c.shown)) << c.shown << ": " << drawn.join(' ').toStdString();
+        EXPECT_FALSE(drawn.contains("AM") || drawn.contains("PM")) << drawn.join(' ').toStdString();
+    }
+}
+
+// The day names and the clock's time read (4.5:1, as drawn, soft edges
+// included) on the picker's field in a light and a dark palette.
+TEST_F(Picker, TheDayNamesAndTheTimeReadInLightAndDark) {
+    const QPalette light = QApplication::palette();
+    picker->SetSelectedDate(At(2026, 3, 13, 22, 10, 0)); // every hand up
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QApplication::setPalette(dark ? testsupport::DarkPalette() : light);
+        testsupport::PumpFor(20);
+        const QImage shot = picker->Widget()->grab().toImage();
+        // The names' row lies between the header and the first week.
+        const int top = picker->PreviousMonthRect().bottom() + 1;
+        const int bottom = picker->DayRect(1).top() - 1;
+        ASSERT_GT(bottom, top);
+        for (int day = 1; day <= 7; ++day) { // a week: every column once
+            const QRect column = picker->DayRect(day);
+            const QRect name(column.left() + 1, top, column.width() - 2, bottom - top + 1);
+            EXPECT_GE(testsupport::StandOut(shot, name), 4.5) << "column of day " << day;
+        }
+        // The time, under the clock's centre.
+        const QRect face(picker->NextMonthRect().right() + 3, 0,
+                         picker->Width() - picker->NextMonthRect().right() - 3, picker->Height());
+        const int r = std::min(face.width(), face.height()) / 2 - 6;
+        const QRect time(face.center().x() - r / 4, face.center().y() + r * 0.35, r / 2, r / 4);
+        EXPECT_GE(testsupport::StandOut(shot, time), 4.5);
+        const QByteArray dir = qgetenv("REBAPTOR_SHOTS");
+        if (!dir.isEmpty()) {
+            EXPECT_TRUE(shot.save(QString::fromLocal8Bit(dir) + (dark ? "/Picker-dark.png" : "/Picker.png")));
+        }
+    }
+    QApplication::setPalette(light);
 }
 
 TEST(DateTimeStampClock, TheTestsSetTheClockAndTheZone) {

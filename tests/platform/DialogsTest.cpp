@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QUrl>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -265,6 +266,44 @@ TEST(FileChooser, QtsOwnTextsAreFrench) {
     EXPECT_TRUE(fc.ShowModal().IsNull());
     EXPECT_EQ(texts,
               QStringList({"Voir dans :", "&Nom de fichier :", "Fichiers de type :", "&Ouvrir", "Annuler"}));
+}
+
+// In a session whose locale is C, as on many machines, the chooser's details
+// (sizes, file types, dates, their headings) are French too.
+TEST(FileChooser, ItsDetailsAreFrenchWhateverTheSessionsLocale) {
+    ASSERT_TRUE(ToolkitApplication::SpeakFrench());
+    testsupport::TempTree t;
+    const QDateTime when(QDate(2009, 3, 13), QTime(19, 3, 2));
+    t.file("start/grand.txt", QByteArray(3000, 'a'), when);
+    t.file("start/petit.txt", QByteArray(10, 'a'), when);
+    QStringList headings, rows;
+    WhenModal<QFileDialog>([&](QFileDialog* d) {
+        d->setViewMode(QFileDialog::Detail);
+        auto* view = d->findChild<QTreeView*>("treeView");
+        ASSERT_NE(view, nullptr);
+        QAbstractItemModel* m = view->model();
+        const QModelIndex folder = view->rootIndex();
+        // The toolkit reads the folder's details in a thread of its own.
+        testsupport::PumpUntil(
+            [&] { return m->rowCount(folder) == 2 && !m->index(1, 2, folder).data().toString().isEmpty(); });
+        for (int c = 0; c < 4; ++c)
+            headings << m->headerData(c, Qt::Horizontal).toString();
+        for (int r = 0; r < m->rowCount(folder); ++r) {
+            QStringList cells;
+            for (int c = 0; c < 4; ++c)
+                cells << m->index(r, c, folder).data().toString();
+            rows << cells.join(" | ");
+        }
+        d->reject();
+    });
+    FileChooser fc;
+    fc.StartFolder = FileItem::FromPath(t.abs("start"));
+    EXPECT_TRUE(fc.ShowModal().IsNull());
+    EXPECT_EQ(headings.join(" | ").toStdString(), "Nom | Taille | Type | Dernière modification");
+    rows.sort();
+    EXPECT_EQ(rows.join("\n").toStdString(),
+              "grand.txt | 2,93 Kio | document texte brut | 13/03/2009 19:03\n"
+              "petit.txt | 10 octets | document texte brut | 13/03/2009 19:03");
 }
 
 namespace {
