@@ -229,6 +229,7 @@ void WinMain::ListBoxFich_Opening(MultiColumnList& list) {
     list.SetRowSource(std::make_unique<FileListStore>());
     list.SetColumnAlignment(ColNumber, MultiColumnList::AlignRight);
     list.SetColumnAlignment(ColLock, MultiColumnList::AlignCenter);
+    list.SetColumnHoldsPaths(ColPath, true);
     for (int c = ColNumber; c <= ColStatus; ++c)
         list.SetColumnMinWidth(c, 10);
     for (int c = ColNewName; c < ColumnCount; ++c) {

@@ -189,6 +189,18 @@ QColor ThemeColour::ReadableOnWindow(const QColor& given) {
     return Contrast(text, window) >= Contrast(Qt::white, window) ? text : QColor(Qt::white);
 }
 
+QColor ThemeColour::Shade(const QColor& back, const QColor& toward, double ratio) {
+    constexpr int kSteps = 64;
+    for (int k = 1; k < kSteps; ++k) {
+        const double t = double(k) / kSteps;
+        const QColor c = QColor::fromRgbF(float(back.redF() + (toward.redF() - back.redF()) * t),
+                                          float(back.greenF() + (toward.greenF() - back.greenF()) * t),
+                                          float(back.blueF() + (toward.blueF() - back.blueF()) * t));
+        if (Contrast(c, back) >= ratio) return c;
+    }
+    return toward;
+}
+
 void ThemeColour::OverrideDarkMode(bool dark) {
     g_dark = dark;
 }

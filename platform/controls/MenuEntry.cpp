@@ -1,6 +1,7 @@
 #include "platform/controls/MenuEntry.h"
 
 #include "platform/controls/AppWindow.h"
+#include "platform/controls/MultiColumnList.h"
 #include "platform/runtime/Guarded.h"
 
 #include <QAction>
@@ -101,6 +102,9 @@ void editAction(MenuEntry::EditRole role) {
         default:
             break;
         }
+    } else if (MultiColumnList* list = MultiColumnList::OfWidget(w)) {
+        // In a list, a list user's select-all: every row.
+        if (role == MenuEntry::EditSelectAll && list->MultipleSelection()) list->SelectAll();
     } else if (auto* te = qobject_cast<QTextEdit*>(w)) {
         switch (role) {
         case MenuEntry::EditUndo:

@@ -1,6 +1,8 @@
 #include "platform/controls/MultiColumnList.h"
 
 #include "platform/controls/ContextualMenu.h"
+#include "platform/controls/ElidedPath.h"
+#include "platform/controls/ThemeColour.h"
 
 #include "platform/media/Graphics.h"
 #include "platform/text/NameBytes.h"
@@ -172,6 +174,9 @@ public:
         case Qt::CheckStateRole:
             if (list_->ColumnTypeAt(c) == MultiColumnList::TypeCheckBox)
                 return source_->Checked(row, c) ? Qt::Checked : Qt::Unchecked;
+            return {};
+        case Qt::ToolTipRole:
+            if (list_->ColumnHoldsPaths(c)) return NameBytes::ShownAsName(source_->Text(row, c));
             return {};
         default:
             return {};
@@ -614,6 +619,18 @@ public:
             if (handled) opt.state &= ~QStyle::State_Selected;
         }
         QStyledItemDelegate::paint(painter, opt, index);
+        if (list_->ColumnTypeAt(index.column()) == MultiColumnList::TypeCheckBox)
+            outlineCheckBox(painter, opt, index);
+    }
+
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!list_->ColumnHoldsPaths(index.column()) || option->text.isEmpty()) return;
+        // The room the style leaves the text in the cell.
+        const QStyle* style = option->widget ? option->widget->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, option, option->widget) + 1;
+        const int room = style->subElementRect(QStyle::SE_ItemViewItemText, option, option->widget).width();
+        option->text = ElidedPath(option->text, QFontMetrics(option->font), room - 2 * margin);
     }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -642,6 +659,27 @@ public:
     }
 
 private:
+    // Styles draw a check box's outline from the window's colour, which can
+    // melt into the list (1.2:1 in dark palettes): it is drawn again, in a
+    // shade that stands out from the list.
+    void outlineCheckBox(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+        const QRect box = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, opt.widget);
+        if (box.width() < 3 || box.height() < 3) return;
+        const QColor back = opt.palette.color(QPalette::Base);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(ThemeColour::Shade(back, opt.palette.color(QPalette::Text), kOutlineContrast));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(box.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+    // 3:1 with room for the rows' bands, a shade off the list's own colour.
+    static constexpr double kOutlineContrast = 3.6;
+
     MultiColumnList* list_;
     mutable QPointer<QWidget> editor_;
     mutable QPersistentModelIndex edited_;
@@ -819,6 +857,16 @@ void MultiColumnList::SetColumnType(int64_t col, ColumnType t) {
 
 MultiColumnList::ColumnType MultiColumnList::ColumnTypeAt(int64_t col) const {
     return col >= 0 && col < int64_t(cols_.size()) ? cols_[size_t(col)].type : TypeDefault;
+}
+
+void MultiColumnList::SetColumnHoldsPaths(int64_t col, bool on) {
+    if (col < 0 || col >= ColumnCount()) return;
+    cols_[size_t(col)].paths = on;
+    view_->viewport()->update();
+}
+
+bool MultiColumnList::ColumnHoldsPaths(int64_t col) const {
+    return col >= 0 && col < int64_t(cols_.size()) && cols_[size_t(col)].paths;
 }
 
 // Widths: pixels, percent of the list's inner width, or shares of the rest.
@@ -1190,6 +1238,11 @@ void MultiColumnList::SelectAll() {
     view_->selectionModel()->select(
         QItemSelection(model_->index(0, 0), model_->index(int(RowCount() - 1), int(ColumnCount() - 1))),
         QItemSelectionModel::ClearAndSelect);
+}
+
+MultiColumnList* MultiColumnList::OfWidget(QWidget* widget) {
+    auto* view = dynamic_cast<ListView*>(widget);
+    return view ? view->list_ : nullptr;
 }
 
 void MultiColumnList::DeselectAll() {

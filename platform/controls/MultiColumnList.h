@@ -51,6 +51,11 @@ public:
     void SetColumnFitText(int64_t col, const QString& text);
     void SetColumnType(int64_t col, ColumnType t);
     ColumnType ColumnTypeAt(int64_t col) const;
+    // A column of paths: a path too long for it loses the middle of its
+    // folder part, never the item's own name, and the whole path is the
+    // cell's tooltip.
+    void SetColumnHoldsPaths(int64_t col, bool on);
+    bool ColumnHoldsPaths(int64_t col) const;
 
     // Header.
     bool HasHeader() const;
@@ -178,6 +183,8 @@ public:
         return row >= 0 && size_t(row) < selFlags_.size() && selFlags_[size_t(row)];
     }
     ListView* View() const { return view_; }
+    // The list whose view that widget is; null for any other widget.
+    static MultiColumnList* OfWidget(QWidget* widget);
     void relayoutColumns();
     void userResizedColumn(int col, int newWidth);
     void headerClicked(int col);
@@ -194,6 +201,7 @@ private:
         SortDirection dir = SortAscending;
         QString fitText;
         bool userSized = false;
+        bool paths = false;
     };
     void checkRow(int64_t row, const char* what) const;
     // Lets the view hear of the rows added since it last did.

@@ -1,12 +1,23 @@
 #include "platform/controls/SegmentBar.h"
 
 #include <QHBoxLayout>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QWidget>
 
 namespace platform {
 
 namespace {
+// A segment shows the bar's selection; a press, by the mouse, by Space or
+// by the accessibility press action, leaves it to the bar.
+class SegmentButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void nextCheckState() override {}
+};
+
 class Bar : public QWidget {
 public:
     Bar() {
@@ -28,15 +39,23 @@ SegmentBar::SegmentBar(AppWindow* window, Control* parent)
 void SegmentBar::AddSegment(const QString& caption, int64_t width, bool selected) {
     segs_.push_back({caption, int(std::max<int64_t>(0, width)), selected});
     Bar* b = bar(this);
-    auto* btn = new QToolButton(b);
+    auto* btn = new SegmentButton(b);
     btn->setCheckable(true);
-    btn->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab, in the bar's place in the window's order; a click
+    // leaves the focus where the user was typing.
+    btn->setFocusPolicy(Qt::TabFocus);
+    if (b->buttons.empty()) {
+        b->setFocusPolicy(Qt::TabFocus);
+        b->setFocusProxy(btn);
+    }
     btn->setAutoRaise(false);
     btn->setToolButtonStyle(Qt::ToolButtonTextOnly);
     btn->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     const int64_t index = int64_t(segs_.size()) - 1;
-    // The button's own toggling is undone: the bar decides the selection.
-    QObject::connect(btn, &QToolButton::clicked, btn, [this, index] {
+    QObject::connect(btn, &QToolButton::clicked, btn, [this, index] { PressSegment(index); });
+    // The accessibility toggle action flips the button itself: a press too,
+    // the bar then deciding the selection.
+    QObject::connect(btn, &QToolButton::toggled, btn, [this, index] {
         syncWidgets();
         PressSegment(index);
     });
@@ -108,6 +127,7 @@ void SegmentBar::syncWidgets() {
         QString shown = segs_[k].caption;
         shown.replace("&", "&&");
         btn->setText(shown);
+        const QSignalBlocker quiet(btn);
         btn->setChecked(segs_[k].selected);
         l->setStretch(int(k), std::max(1, segs_[k].width));
     }

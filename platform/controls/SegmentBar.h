@@ -8,9 +8,10 @@
 
 namespace platform {
 
-// A bar of segments. A press of the user changes the selection as the style
-// says, then raises Pressed with the segment's index; a selection changed by
-// the program raises nothing. A disabled bar raises nothing.
+// A bar of segments. A press of the user (a click, Space on the segment Tab
+// brought the focus to, an accessibility action) changes the selection as
+// the style says, then raises Pressed with the segment's index; a selection
+// changed by the program raises nothing. A disabled bar raises nothing.
 class SegmentBar : public Control {
 public:
     enum SelectionStyle : int64_t { SelectSingle = 0, SelectToggle = 1, SelectNone = 2 };

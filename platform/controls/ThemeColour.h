@@ -25,6 +25,9 @@ public:
     // not be read there; then the palette's text colour for a black or a
     // grey, a lighter shade of the same hue for a colour.
     static QColor ReadableOnWindow(const QColor& given);
+    // The shade on the way from `back` to `toward` nearest to `back` that
+    // stands out from it by `ratio`; `toward` when none does.
+    static QColor Shade(const QColor& back, const QColor& toward, double ratio);
 
 private:
     QColor light_, dark_;

@@ -40,6 +40,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QImage>
 #include <QMimeData>
 #include <QProcess>
@@ -47,6 +48,7 @@
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 #include <QUrl>
 #include <cstdio>
 #include <fcntl.h>
@@ -1172,6 +1174,44 @@ TEST_F(FileList, KeyboardFocusShowsAndTheFirstDownSelectsTheFirstRow) {
     QTest::keyClick(view, Qt::Key_Down);
     EXPECT_EQ(list->SelectedRowIndex(), 0);
     EXPECT_EQ(list->SelectedRowCount(), 1);
+}
+
+// A path longer than the "Chemin" column loses the middle of its folders: the
+// item's own name, which the user looks for, shows whole, and the cell's
+// tooltip gives the whole path.
+TEST_F(FileList, ALongPathKeepsItsNameWholeAndShowsInFullAsTheTooltip) {
+    const QString name = "photo de vacances.jpg";
+    drop({tree.file("Un dossier assez long/encore un autre dossier/et un troisième dossier/" + name),
+          tree.file("court.txt")});
+    ASSERT_EQ(list->RowCount(), 2);
+    auto* view = static_cast<QTableView*>(list->Widget());
+    const int row = list->CellTextAt(0, FileListRow::ColPath).endsWith(name) ? 0 : 1;
+    const QString full = list->CellTextAt(row, FileListRow::ColPath);
+    const QFontMetrics fm(view->font());
+    ASSERT_GT(fm.horizontalAdvance(full), list->ColumnWidthActual(FileListRow::ColPath));
+
+    const QStringList drawn = testsupport::DrawnTexts(view);
+    QStringList paths;
+    for (const QString& t : drawn)
+        if (t.startsWith(u'/')) paths << t;
+    ASSERT_EQ(paths.size(), 2) << drawn.join(" | ").toStdString();
+    const QString shown = paths.filter(name).value(0);
+    EXPECT_TRUE(shown.endsWith(u'/' + name)) << paths.join(" | ").toStdString();
+    EXPECT_TRUE(shown.contains(u'…')) << shown.toStdString();
+    EXPECT_TRUE(paths.contains(list->CellTextAt(1 - row, FileListRow::ColPath)))
+        << "a short path shows whole";
+
+    // The tooltip, as hovering the cell brings it.
+    const QRect cell = view->visualRect(view->model()->index(row, FileListRow::ColPath));
+    QHelpEvent hover(QEvent::ToolTip, cell.center(), view->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(view->viewport(), &hover);
+    EXPECT_TRUE(PumpUntil([] { return QToolTip::isVisible(); }, 2000));
+    EXPECT_EQ(QToolTip::text(), full);
+    QToolTip::hideText();
+    const QByteArray dir = qgetenv("REBAPTOR_SHOTS");
+    if (!dir.isEmpty()) {
+        EXPECT_TRUE(view->grab().save(QString::fromLocal8Bit(dir) + "/FileList-paths.png"));
+    }
 }
 
 } // namespace

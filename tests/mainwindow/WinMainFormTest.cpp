@@ -242,7 +242,8 @@ TEST_F(WinMainForm, CaptionsAndDesignValuesOfAFirstRun) {
 }
 
 // Tab visits the window's controls by tab index, a group's children after the
-// group; the segment bars, the arrows and the canvas never take the focus.
+// group, the segment bars in their place; the arrows and the canvas never
+// take the focus.
 TEST_F(WinMainForm, TabOrder) {
     WinMain* w = win();
     std::vector<QString> order;
@@ -250,10 +251,13 @@ TEST_F(WinMainForm, TabOrder) {
         if (c->Widget()->focusPolicy() & Qt::TabFocus)
             order.push_back(c->Index() >= 0 ? QString("%1(%2)").arg(c->Name()).arg(c->Index()) : c->Name());
     auto pos = [&](const QString& n) { return std::find(order.begin(), order.end(), n) - order.begin(); };
-    for (const char* never :
-         {"SegButtListExt", "SegButtCalend", "SegButtWinIcDoss", "SegButtWinClDoss", "CanvDrag",
-          "PushButtPressPapList", "PushButtReordNoList", "ProgWheelTt", "UpDwnArrSec", "UpDwnArrPSfix"})
+    for (const char* never : {"CanvDrag", "PushButtPressPapList", "PushButtReordNoList", "ProgWheelTt",
+                              "UpDwnArrSec", "UpDwnArrPSfix"})
         EXPECT_EQ(pos(never), long(order.size())) << never;
+    EXPECT_LT(pos("RadioButtAjoutExt(3)"), pos("SegButtListExt"));
+    EXPECT_LT(pos("SegButtListExt"), pos("RadioButtCasseExt(0)"));
+    EXPECT_LT(pos("TextFieldDateH"), pos("SegButtCalend"));
+    EXPECT_LT(pos("SegButtCalend"), long(order.size()));
     EXPECT_EQ(order.front(), "ListBoxFich");
     EXPECT_LT(pos("RadioButtVerrouil(0)"), pos("RadioButtVerrouil(2)"));
     EXPECT_LT(pos("RadioButtVerrouil(2)"), pos("RadioButtVerrouil(1)"));

@@ -155,7 +155,10 @@ TEST_F(Win, SegmentPressTogglesThenRaisesButCodeStaysQuiet) {
     bar->PressSegment(0);
     EXPECT_EQ(seen.size(), 2);
     EXPECT_TRUE(bar->SegmentSelectedAt(0));
-    EXPECT_EQ(bar->Widget()->focusPolicy(), Qt::NoFocus);
+    // Reached by Tab, its segment taking the focus; never by a click.
+    EXPECT_EQ(bar->Widget()->focusPolicy(), Qt::TabFocus);
+    EXPECT_EQ(bar->Widget()->focusProxy(), btn);
+    EXPECT_EQ(btn->focusPolicy(), Qt::TabFocus);
 }
 
 TEST_F(Win, SpinArrowsAndButtons) {

@@ -35,6 +35,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
+#include <QTableView>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -339,6 +340,35 @@ TEST_F(CleaningWindow, ShownWindowPicture) {
     EXPECT_EQ(testsupport::UnreadableLabels(w), QStringList());
     if (!dir.isEmpty()) {
         EXPECT_TRUE(w->Content()->grab().save(QString::fromLocal8Bit(dir) + "/WinClDoss-dark.png"));
+    }
+    QApplication::setPalette(light);
+}
+
+// The names' check boxes stand out from the list (3:1), ticked or not, in a
+// light and a dark palette.
+TEST_F(CleaningWindow, TheCheckBoxesOutlinesStandOutFromTheList) {
+    app.NomsAnettTxt = {"Icon?", ".DS_Store", "Thumbs.db", "desktop.ini"};
+    app.NomsAnettDrp = {true, false, true, false};
+    WinClDoss* w = WinClDoss::Instance();
+    w->Show();
+    MultiColumnList* list = w->ListboxNoms();
+    list->DeselectAll();
+    auto* view = static_cast<QTableView*>(list->Widget());
+    const QPalette light = QApplication::palette();
+    const QByteArray dir = qgetenv("REBAPTOR_SHOTS");
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QApplication::setPalette(dark ? testsupport::DarkPalette() : light);
+        testsupport::PumpFor(50);
+        const QImage shot = view->viewport()->grab().toImage();
+        for (int row : {1, 3}) { // not ticked: the outline is all there is
+            const QRect cell = view->visualRect(view->model()->index(row, 0));
+            EXPECT_GE(testsupport::StandOut(shot, cell), 3.0) << "row " << row;
+        }
+        if (!dir.isEmpty()) {
+            EXPECT_TRUE(shot.save(QString::fromLocal8Bit(dir) +
+                                  (dark ? "/WinClDoss-boxes-dark.png" : "/WinClDoss-boxes.png")));
+        }
     }
     QApplication::setPalette(light);
 }
