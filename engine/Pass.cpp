@@ -1,5 +1,6 @@
 #include "engine/Pass.h"
 
+#include "platform/files/Leftovers.h"
 #include "platform/text/NameBytes.h"
 #include "util/Fncts.h"
 
@@ -112,6 +113,13 @@ FolderLooks::Folder& FolderLooks::ListedFolderOf(const FileItem& item) {
         f.mark = f.handle->MarkListing();
         f.names = f.handle->Names();
         f.listed = true;
+        // What a run that was ended here left under a passing name, found in
+        // this very listing; the folder then changed by the tidying alone.
+        if (platform::Leftovers::AnyPassing(f.names)) {
+            for (platform::Leftovers::Kept& k : platform::Leftovers::TidyListed(*f.handle, f.names))
+                kept_.insert(f.handle->Item().NativeChild(k.passing).NativePathBytes());
+            f.mark = f.handle->MarkListing();
+        }
         anyListed_ = true;
         f.caseBlind = FindsOtherCase(*f.handle, f.names);
     }
@@ -139,6 +147,14 @@ bool FolderLooks::Taken(const FileItem& item, const QString& name, const platfor
     const QByteArray ownName = path.mid(FileItem::LastSlash(path) + 1);
     const bool caseOnly = FileItem::OnlyCaseDiffers(ownName, *bytes);
     return listed ? !(other == own && (caseOnly || ownName == *bytes)) : !(other == own || caseOnly);
+}
+
+bool FolderLooks::KeptUnderPassingName(const FileItem& item) {
+    const QByteArray& path = item.NativePathBytes();
+    if (!path.contains("/.rebaptor-")) return false;
+    // Its folder's listing is where the pass tidies.
+    ListedFolderOf(item);
+    return kept_.contains(path);
 }
 
 const platform::FolderHandle& FolderLooks::HandleOf(const FileItem& item) {
@@ -172,6 +188,7 @@ void FolderLooks::EndSlice() {
 
 void FolderLooks::Clear() {
     folders_.clear();
+    kept_.clear();
     anyListed_ = false;
     last_ = nullptr;
 }
@@ -346,6 +363,7 @@ bool Pass::ApplyRow(FileItem& item, FileListRow& row, const PassSettings& settin
 void Pass::Start() {
     running_ = true;
     folders.Clear();
+    platform::Leftovers::NewRun();
     folderViewStepDone = false;
     datedFolders.clear();
     lockedFolders.clear();

@@ -74,6 +74,9 @@ public:
     bool OwnNameInOtherCase(const platform::FileItem& item, const QByteArray& name);
     // The handle the item was looked at through.
     const platform::FolderHandle& HandleOf(const platform::FileItem& item);
+    // The item is one a run that was ended left under a passing name, whose
+    // own name another item has taken since: it stays so, and its row fails.
+    bool KeptUnderPassingName(const platform::FileItem& item);
     // The pass gave the item at that path a new name.
     void Renamed(const QByteArray& oldPath, const QByteArray& newPath, bool folder);
     // The handles let go: the next look opens its folder again.
@@ -101,6 +104,7 @@ private:
     Folder& ListedFolderOf(const platform::FileItem& item);
 
     QHash<QByteArray, Folder> folders_;
+    QSet<QByteArray> kept_; // paths
     bool anyListed_ = false;
     Folder* last_ = nullptr;
     QByteArray lastPath_;

@@ -11,6 +11,7 @@
 #include "platform/controls/KeyboardState.h"
 #include "platform/controls/MultiColumnList.h"
 #include "platform/controls/PointerShape.h"
+#include "platform/files/Leftovers.h"
 #include "platform/files/Sha256Digest.h"
 #include "platform/files/TextFileReader.h"
 #include "platform/media/SoundClip.h"
@@ -95,6 +96,7 @@ void App::CopyFichDoss(const FileItem& item) {
     bool done = false;
     try {
         const platform::BusyPointer busy;
+        platform::Leftovers::NewRun();
         // Never replaces, refuses a folder into itself, and takes back what it
         // made when it fails.
         item.CopyTo(destination);

@@ -13,6 +13,7 @@
 #include "platform/controls/PointerShape.h"
 #include "platform/files/FolderHandle.h"
 #include "platform/files/ItemIdentity.h"
+#include "platform/files/Leftovers.h"
 #include "platform/files/TextFileReader.h"
 #include "platform/files/TextFileWriter.h"
 #include "platform/media/SoundClip.h"
@@ -413,6 +414,8 @@ void WinMain::EltsSelCopy() {
     }
     {
         const platform::BusyPointer busy;
+        // Its folder is tidied of what an ended run left there once in it.
+        platform::Leftovers::NewRun();
         Fncts::ForEachRow(list->RowCount(), [&](int64_t i) {
             if (!list->RowSelectedAt(i)) return;
             const FileItem item = TakingPart(*this, i);

@@ -282,6 +282,10 @@ void WinMain::ProcessRow(MultiColumnList& listRef, int32_t r) {
         DrapThrAlerte = true;
         return;
     }
+    if (inFolder && pass_.folders.KeptUnderPassingName(item)) {
+        MarkRowFailed(r);
+        return;
+    }
     const FileListStore* store = StoreOf(*list);
     if (store ? store->Italic(r, ColPath) : list->CellItalicAt(r, ColPath))
         list->SetCellItalicAt(r, ColPath, false);

@@ -1,12 +1,12 @@
 #include "platform/files/FileItem.h"
 #include "platform/files/FolderHandle.h"
+#include "platform/files/Leftovers.h"
 #include "platform/runtime/UndoAtEnd.h"
 #include "platform/runtime/YieldPoint.h"
 #include "platform/text/NameBytes.h"
 
 #include <QDesktopServices>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QUrl>
 #include <algorithm>
 #include <cerrno>
@@ -18,6 +18,7 @@
 #include <grp.h>
 #include <limits.h>
 #include <linux/fs.h>
+#include <optional>
 #include <pwd.h>
 #include <set>
 #include <sys/inotify.h>
@@ -547,9 +548,6 @@ void FileItem::MoveTo(const FileItem& folder, const QString& newName) {
     RenameTo(JoinPath(folder.path_, name));
 }
 
-namespace {
-
-// Names are taken in the folder open as dir, or as paths with AT_FDCWD.
 int RenameNoReplaceAt(int dir, const QByteArray& from, const QByteArray& to) {
     if (::renameat2(dir, from.constData(), dir, to.constData(), RENAME_NOREPLACE) == 0) return 0;
     const int err = errno;
@@ -559,8 +557,6 @@ int RenameNoReplaceAt(int dir, const QByteArray& from, const QByteArray& to) {
     if (::fstatat(dir, to.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
     return ::renameat(dir, from.constData(), dir, to.constData()) == 0 ? 0 : errno;
 }
-
-} // namespace
 
 void FileItem::RenameTo(const QByteArray& newPath, const OwnNameTest& ownName) {
     RenameIn(AT_FDCWD, newPath, ownName);
@@ -584,13 +580,16 @@ void FileItem::RenameIn(int folder, const QByteArray& newPath, const OwnNameTest
         const bool sameItem =
             ownName ? OnlyCaseDiffers(NativeName(), name) && ownName(name) : OwnNameInOtherCase(name);
         if (sameItem) {
-            static int counter = 0;
-            const QByteArray tmpPath =
-                JoinPath(ParentPath(path_),
-                         ".rebaptor-" + QByteArray::number(::getpid()) + '-' + QByteArray::number(++counter));
+            // The passing name holds the item's own, which a later run gives
+            // back should this process end between the two renames. A name
+            // too long for that gets one that is never given back.
+            QByteArray passing = Leftovers::RenamingName(NativeName());
+            if (passing.isEmpty()) passing = Leftovers::PassingName(Leftovers::Kind::Rename);
+            const QByteArray tmpPath = JoinPath(ParentPath(path_), passing);
             const QByteArray tmp = place(tmpPath);
             err = RenameNoReplaceAt(folder, from, tmp);
             if (err == 0) {
+                Leftovers::Made(Leftovers::Kind::Rename);
                 err = RenameNoReplaceAt(folder, tmp, to);
                 if (err != 0 && RenameNoReplaceAt(folder, tmp, from) != 0) {
                     // Never a silent loss: the item is named where it stayed.
@@ -893,34 +892,57 @@ struct stat LookInOrFail(int dir, const QByteArray& name, const FileItem& shown)
 
 // Copies the bytes of the file of that name in the folder open as fromDir
 // into a new file in toDir; returns what it made. A partial file is removed.
-ItemIdentity CopyFileBytes(int fromDir, const QByteArray& fromName, int toDir, const QByteArray& toName,
-                           const struct stat& st, const FileItem& shownFrom, const FileItem& shownTo) {
+// Unnamed: the file is made without a name where the file system can, and
+// takes toName only once whole, never replacing, so that nothing of it can
+// stay should the process end meanwhile; nullopt where the file system
+// refuses that, before anything is read.
+std::optional<ItemIdentity> CopyFileBytes(int fromDir, const QByteArray& fromName, int toDir,
+                                          const QByteArray& toName, const struct stat& st,
+                                          const FileItem& shownFrom, const FileItem& shownTo,
+                                          bool unnamed = false) {
+    int out = -1;
+    if (unnamed) {
+        out = Leftovers::CreateUnnamed(toDir, 0600);
+        if (out < 0 && Leftovers::UnnamedRefused(errno)) return std::nullopt;
+        if (out < 0) Fail(errno, QStringLiteral("Création impossible de"), shownTo.NativePathBytes());
+    }
+    const auto closeOut = [&out] {
+        if (out >= 0) ::close(std::exchange(out, -1));
+    };
     // Non-blocking: should the file have become a named pipe since it was
     // looked at, the open must not hang; it is then refused below.
     const int in =
         ::openat(fromDir, fromName.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (in < 0) Fail(errno, QStringLiteral("Lecture impossible de"), shownFrom.NativePathBytes());
+    if (in < 0) {
+        const int err = errno;
+        closeOut();
+        Fail(err, QStringLiteral("Lecture impossible de"), shownFrom.NativePathBytes());
+    }
     struct stat opened;
     if (::fstat(in, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         ::close(in);
+        closeOut();
         Fail(ENOTSUP, QStringLiteral("Copie impossible d'un élément spécial :"), shownFrom.NativePathBytes());
     }
     ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK);
-    const int out =
-        ::openat(toDir, toName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (out < 0) {
-        const int err = errno;
-        ::close(in);
-        Fail(err, QStringLiteral("Création impossible de"), shownTo.NativePathBytes());
+    if (!unnamed) {
+        out = ::openat(toDir, toName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (out < 0) {
+            const int err = errno;
+            ::close(in);
+            Fail(err, QStringLiteral("Création impossible de"), shownTo.NativePathBytes());
+        }
+        Leftovers::Made(Leftovers::Kind::Copy);
     }
     struct stat made = {};
     int err = ::fstat(out, &made) == 0 ? 0 : errno;
     // A partial copy would pass for a whole one: it goes (it is ours, made
     // above with O_EXCL), while that name still holds it; also should the
-    // program end during the copy.
+    // program end during the copy. An unnamed one goes with its handle.
     const auto removePartial = [&] {
         struct stat now;
-        if (made.st_ino != 0 && ::fstatat(toDir, toName.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (!unnamed && made.st_ino != 0 &&
+            ::fstatat(toDir, toName.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
             ItemIdentity::Of(now) == ItemIdentity::Of(made))
             ::unlinkat(toDir, toName.constData(), 0);
     };
@@ -953,9 +975,12 @@ ItemIdentity CopyFileBytes(int fromDir, const QByteArray& fromName, int toDir, c
         ::futimens(out, ts);
     }
     ::close(in);
-    if (::close(out) != 0 && !err) err = errno;
+    // Whole: it takes its name now.
+    if (!err && unnamed) err = Leftovers::NameUnnamed(out, toDir, toName);
+    if (::close(std::exchange(out, -1)) != 0 && !err) err = errno;
     if (err) {
         removePartial();
+        if (err == EEXIST) Fail(err, QStringLiteral("Un élément existe déjà :"), shownTo.NativePathBytes());
         Fail(err, QStringLiteral("Copie impossible vers"), shownTo.NativePathBytes());
     }
     return ItemIdentity::Of(made);
@@ -974,7 +999,7 @@ ItemIdentity CopyFileBytes(int fromDir, const QByteArray& fromName, int toDir, c
 // swapped for a link on the way sends nothing, and changes nothing, through it.
 void FileItem::CopyTree(const Handle& from, const QByteArray& name, const Handle& into,
                         const QByteArray& place) {
-    const QByteArray hidden = ".rebaptor-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    const QByteArray hidden = Leftovers::PassingName(Leftovers::Kind::Copy);
     struct Step {
         Handle from;
         QByteArray fromName;
@@ -1065,7 +1090,7 @@ void FileItem::CopyTree(const Handle& from, const QByteArray& name, const Handle
                 const int toDir = step.to->Fd();
                 made.push_back(
                     {step.to, step.toName,
-                     CopyFileBytes(fromDir, step.fromName, toDir, step.toName, st, shownFrom, shownTo),
+                     *CopyFileBytes(fromDir, step.fromName, toDir, step.toName, st, shownFrom, shownTo),
                      nullptr});
                 continue;
             }
@@ -1078,6 +1103,7 @@ void FileItem::CopyTree(const Handle& from, const QByteArray& name, const Handle
                 Fail(ELOOP, QStringLiteral("Dossier rencontré deux fois :"), shownFrom.NativePathBytes());
             if (::mkdirat(step.to->Fd(), step.toName.constData(), 0700) != 0)
                 Fail(errno, QStringLiteral("Création impossible du dossier"), shownTo.NativePathBytes());
+            Leftovers::Made(Leftovers::Kind::Copy);
             const struct stat mst = LookInOrFail(step.to->Fd(), step.toName, shownTo);
             if (!S_ISDIR(mst.st_mode))
                 Fail(ESTALE, QStringLiteral("Ce n'est plus le dossier copié :"), shownTo.NativePathBytes());
@@ -1164,6 +1190,12 @@ FileItem FileItem::CopyTo(const FolderHandle& folder) const {
     int flags = 0;
     if (::ioctl(folder.Fd(), FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL))
         Fail(EPERM, QStringLiteral("Copie impossible vers"), copy.path_);
+    // What an earlier run that was ended there left under a passing name.
+    Leftovers::TidyOnce(folder);
+    // A file is made without a name where the file system can: nothing of
+    // it stays should the program end meanwhile.
+    if (S_ISREG(st.st_mode) && CopyFileBytes(from->Fd(), name, folder.Fd(), name, st, *this, copy, true))
+        return copy;
     CopyTree(from, name, folder.shared_from_this(), name);
     return copy;
 }

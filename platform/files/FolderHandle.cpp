@@ -213,6 +213,19 @@ std::shared_ptr<const FolderHandle> FolderHandle::Open(const FileItem& folder) {
     return h;
 }
 
+std::shared_ptr<const FolderHandle> FolderHandle::Held(int fd, const FileItem& folder) {
+    if (folder.IsNull()) throw FileError(EINVAL, QStringLiteral("Aucun élément"));
+    std::shared_ptr<FolderHandle> h(new FolderHandle);
+    h->item_ = folder;
+    h->fd_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (h->fd_ < 0) Fail(errno, QStringLiteral("Ouverture impossible du dossier"), folder);
+    struct statx sx;
+    if (const int err = LookAtName(h->fd_, "", sx))
+        Fail(err, QStringLiteral("Lecture impossible de"), folder);
+    h->identity_ = IdentityOf(sx);
+    return h;
+}
+
 std::shared_ptr<const FolderHandle> FolderHandle::OpenParentOf(const FileItem& item) {
     if (item.IsNull()) throw FileError(EINVAL, QStringLiteral("Aucun élément"));
     const FileItem parent = item.Parent();

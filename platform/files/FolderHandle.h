@@ -29,6 +29,8 @@ public:
 
     // The folder at that path, as it is now; its last part is not followed.
     static std::shared_ptr<const FolderHandle> Open(const FileItem& folder);
+    // The folder open as fd (which stays its caller's), found at folder.
+    static std::shared_ptr<const FolderHandle> Held(int fd, const FileItem& folder);
     // The folder that holds the item, taken at the item's path now.
     static std::shared_ptr<const FolderHandle> OpenParentOf(const FileItem& item);
     // The folder listed here under that name with that identity; opened when
@@ -95,6 +97,7 @@ private:
     friend class FileItem;       // renames through the handle
     friend class TextFileReader; // reads and writes in the folder held
     friend class TextFileWriter;
+    friend class Leftovers; // removes and names back through the handle
     FolderHandle() = default;
     bool KeepsHandle() const { return !parent_ || depth_ % 16 == 0; }
     // Calls each with every entry but "." and "..", in the listing's order.
@@ -115,5 +118,10 @@ private:
 // Sets the modification date of what has that name in the folder open as dir,
 // never through a link, or of dir itself when name is null; 0 or the error.
 int SetModifiedAt(int dir, const char* name, const DateTimeStamp& when);
+
+// Renames from to to in the folder open as dir (or paths with AT_FDCWD),
+// never replacing: where the file system takes no flag for that, a look then
+// a rename. 0 or the error.
+int RenameNoReplaceAt(int dir, const QByteArray& from, const QByteArray& to);
 
 } // namespace platform

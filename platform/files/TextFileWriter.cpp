@@ -1,6 +1,6 @@
 #include "platform/files/TextFileWriter.h"
+#include "platform/files/Leftovers.h"
 
-#include <QRandomGenerator>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -29,14 +29,10 @@ QString Reason(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-QByteArray TemporaryName() {
-    return ".rebaptor-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-}
-
 // A new name in the folder, made by this call alone.
 int CreateTemporary(int dir, QByteArray& name) {
     for (int tries = 0; tries < 100; ++tries) {
-        name = TemporaryName();
+        name = Leftovers::PassingName(Leftovers::Kind::Text);
         const int fd =
             ::openat(dir, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
@@ -45,20 +41,12 @@ int CreateTemporary(int dir, QByteArray& name) {
     return -1;
 }
 
-// A file without a name in the folder, where the file system makes one and
-// the process can name it later; else -1.
-int CreateUnnamed(int dir) {
-    if (::access("/proc/self/fd", X_OK) != 0) return -1;
-    return ::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-}
-
 // Gives the unnamed file a new name in the folder; 0 or the error.
 int NameUnnamed(int fd, int dir, QByteArray& name) {
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
     for (int tries = 0; tries < 100; ++tries) {
-        name = TemporaryName();
-        if (::linkat(AT_FDCWD, self.constData(), dir, name.constData(), AT_SYMLINK_FOLLOW) == 0) return 0;
-        if (errno != EEXIST) return errno;
+        name = Leftovers::PassingName(Leftovers::Kind::Text);
+        const int err = Leftovers::NameUnnamed(fd, dir, name);
+        if (err != EEXIST) return err;
     }
     return EEXIST;
 }
@@ -86,7 +74,7 @@ TextFileWriter TextFileWriter::Create(const FileItem& item, const TextEncodingTa
     // path leads later.
     const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) CannotCreate(errno, item.NativePath());
-    return Start(dir, path.mid(slash + 1), item.NativePath(), encoding);
+    return Start(dir, FileItem::FromNativePath(folder), path.mid(slash + 1), item.NativePath(), encoding);
 }
 
 TextFileWriter TextFileWriter::CreateIn(const FolderHandle& folder, const QByteArray& name,
@@ -94,11 +82,11 @@ TextFileWriter TextFileWriter::CreateIn(const FolderHandle& folder, const QByteA
     const QString shown = folder.Item().NativeChild(name).NativePath();
     const int dir = ::fcntl(folder.Fd(), F_DUPFD_CLOEXEC, 0);
     if (dir < 0) CannotCreate(errno, shown);
-    return Start(dir, name, shown, encoding);
+    return Start(dir, folder.Item(), name, shown, encoding);
 }
 
-TextFileWriter TextFileWriter::Start(int dir, const QByteArray& name, const QString& shown,
-                                     const TextEncodingTag& encoding) {
+TextFileWriter TextFileWriter::Start(int dir, const FileItem& folder, const QByteArray& name,
+                                     const QString& shown, const TextEncodingTag& encoding) {
     auto p = std::make_unique<Pending>();
     p->dir = dir;
     p->name = name;
@@ -120,11 +108,14 @@ TextFileWriter TextFileWriter::Start(int dir, const QByteArray& name, const QStr
     w.encoding_ = encoding;
     w.shownPath_ = shown;
     QByteArray temp;
-    p->fd = CreateUnnamed(dir);
+    // What an earlier run that was ended there left under a passing name.
+    Leftovers::TidyOnce(*FolderHandle::Held(dir, folder));
+    p->fd = Leftovers::CreateUnnamed(dir, 0666);
     p->unnamed = p->fd >= 0;
     if (!p->unnamed) p->fd = CreateTemporary(dir, temp);
     if (p->fd < 0) CannotCreate(errno, shown);
     p->temp = temp;
+    if (!p->unnamed) Leftovers::Made(Leftovers::Kind::Text);
     // The new file keeps the old one's owner (run as root, the program would
     // give a user's file to root, who alone could then read it) and rights,
     // in that order: a change of owner drops the set-id bits.
@@ -177,6 +168,7 @@ void TextFileWriter::Close() {
         QByteArray temp;
         if (const int error = NameUnnamed(file_->fd, file_->dir, temp)) Fail(error, cannot);
         file_->temp = temp;
+        Leftovers::Made(Leftovers::Kind::Text);
     }
     const int fd = file_->fd;
     file_->fd = -1;

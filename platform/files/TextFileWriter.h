@@ -40,8 +40,8 @@ public:
 private:
     struct Pending;
     TextFileWriter();
-    // Takes the folder's descriptor dir.
-    static TextFileWriter Start(int dir, const QByteArray& name, const QString& shown,
+    // Takes the folder's descriptor dir; folder is where it was found.
+    static TextFileWriter Start(int dir, const FileItem& folder, const QByteArray& name, const QString& shown,
                                 const TextEncodingTag& encoding);
     [[noreturn]] void Fail(int error, const QString& what);
 

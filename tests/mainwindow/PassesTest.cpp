@@ -12,6 +12,7 @@
 #include "platform/controls/RadioButton.h"
 #include "platform/controls/SpinArrows.h"
 #include "platform/controls/TextEntryField.h"
+#include "platform/files/Leftovers.h"
 #include "platform/media/SoundClip.h"
 #include "platform/runtime/EventTimer.h"
 #include "support/FullDisk.h"
@@ -31,10 +32,12 @@
 #include <QTableView>
 #include <QTest>
 #include <QWidget>
+#include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using platform::FileItem;
@@ -1022,4 +1025,50 @@ TEST_F(Passes, CarriedBytesThatMeetAsACharacter) {
     EXPECT_EQ(RawContent(taken), taken);
     EXPECT_EQ(RawContent(other), other);
     ::unlink(taken.constData());
+}
+
+// A program ended between the two renames of a case-only rename on a stick
+// left the user's file under a passing name: the next pass in its folder
+// gives the file its name back, or, where another item took the name
+// meanwhile, leaves it so and fails its row.
+TEST_F(Passes, AFileLeftBetweenTheTwoRenamesOfACaseChangeGetsItsNameBack) {
+    const QString stick = tree.dir("stick");
+    testsupport::RightlessDisk disk(stick, tree.path());
+    if (!disk.usable()) GTEST_SKIP() << "no exFAT file system can be mounted here";
+    const QString notes = tree.file("stick/free/notes.txt", "n");
+    tree.file("stick/free/report.txt", "mine");
+    tree.file("stick/taken/report.txt", "mine too");
+    for (const QString& folder : {stick + "/free", stick + "/taken"}) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            platform::Leftovers::SetMadeProbeForTests([](platform::Leftovers::Kind) { ::raise(SIGKILL); });
+            FileItem item = FileItem::FromPath(folder + "/report.txt");
+            item.SetName(QStringLiteral("Report.txt"));
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+    const QStringList left = QDir(stick + "/taken").entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(left.size(), 1);
+    ASSERT_TRUE(left[0].startsWith(".rebaptor-")) << left[0].toStdString();
+    tree.file("stick/taken/REPORT.TXT", "theirs");
+    const QString passing = stick + "/taken/" + left[0];
+    const int rNotes = Add(notes);
+    const int rPassing = Add(passing);
+    Quietly([&] {
+        w->CheckBoxRemplTxt()->SetValue(true);
+        w->EditFieldRechTxt()->SetText(QStringLiteral("n"));
+        w->EditFieldRemplTxt()->SetText(QStringLiteral("N"));
+    });
+    Preview();
+    EXPECT_EQ(QDir(stick + "/free").entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"notes.txt", "report.txt"}));
+    EXPECT_EQ(Content(stick + "/free/report.txt"), "mine");
+    EXPECT_EQ(Cell(rNotes, 7), QStringLiteral("Notes.txt"));
+    EXPECT_NE(Cell(rNotes, 6), kProblem);
+    EXPECT_EQ(Content(passing), "mine too");
+    EXPECT_EQ(Content(stick + "/taken/REPORT.TXT"), "theirs");
+    EXPECT_EQ(Cell(rPassing, 6), kProblem);
 }
