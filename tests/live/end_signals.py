@@ -349,20 +349,33 @@ SECOND_ROW = (300, 91)
 COPY_SIZE = 512 << 20
 
 
+def writes_into(pid, folder):
+    """The program holds a file of that folder open: one it is making, named
+    or not (an unnamed file shows as "folder/#inode (deleted)")."""
+    fds = "/proc/%d/fd" % pid
+    for n in os.listdir(fds):
+        try:
+            if os.readlink(os.path.join(fds, n)).startswith(folder + "/"):
+                return True
+        except OSError:
+            pass
+    return False
+
+
 def start_copy(c):
     """The copy of the selected row's big file, begun; its folder."""
     p = c.prog
     p.wait_idle(60)
     dest = os.path.join(os.path.dirname(c.items), "dest")
     os.makedirs(dest)
-    made = Renames(dest, 0x00000100)  # CREATE
     p.click(*SECOND_ROW)  # the file; the first row is its folder
     p.click(*FILE_MENU)
     p.xdotool("sleep", 0.5)
     p.click(*COPY_SELECTED)
     p.xdotool("sleep", 1, "type", "--delay", 20, dest)
     p.xdotool("key", "Return")
-    live.wait_for(made.seen, 30, "the copy to begin")
+    # A file is made without a name, which the folder's notices do not tell.
+    live.wait_for(lambda: writes_into(p.proc.pid, dest), 30, "the copy to begin")
     return dest
 
 
