@@ -236,7 +236,11 @@ TEST(Leftovers, AProcessThatStillRunsKeepsWhatItMakes) {
     ::waitpid(copier, &status, 0);
     Leftovers::NewRun();
     Leftovers::TidyOnce(*platform::FolderHandle::Open(At(dir)));
-    const std::string kept = (foreign + ' ' + oldRename + ' ' + own + ' ' + older).toStdString();
+    QStringList stay;
+    for (const QByteArray& n : {foreign, oldRename, own, older})
+        stay << QString::fromUtf8(n);
+    stay.sort(Qt::CaseSensitive);
+    const std::string kept = stay.join(u' ').toStdString();
     EXPECT_EQ(made.find(reused.toStdString()), std::string::npos) << made;
     EXPECT_EQ(QString::fromStdString(made).split(u' ').size(), 5) << made; // the copier's folder beside them
     EXPECT_EQ(running, made);
