@@ -468,6 +468,10 @@ bool ApplicationObject::Listen() {
                         out << quint64(refused.busy) << quint64(refused.unnamed);
                         peer->write(a);
                     }
+                    // Written now, not at the next turn of the event loop: a
+                    // program that ends right after taking the items still
+                    // tells the launch they were taken.
+                    peer->flush();
                     peer->disconnectFromServer(); // after what is written
                 };
                 if (startupDone_) {
