@@ -521,8 +521,15 @@ bool WinMain::ApplyIntoRow(MultiColumnList& listRef, FileItem& item, bool isFold
     if ((changed || value.locked != isLocked || (dating && !failed)) && tableIndex >= 0 &&
         size_t(tableIndex) < TabElts.size()) {
         try {
-            RecordIdentity(tableIndex, folder ? folder->Look(item.NativeName()).identity
-                                              : platform::ItemIdentity::Of(item));
+            // An item told by its birth time on a file system that keeps its
+            // numbers is the same item after a rename, a date or a lock: the
+            // look made before them still tells it.
+            const platform::ItemIdentity& seen = pass_.seen.identity;
+            if (folder && pass_.seenInFolder && seen.born && !seen.IsNull() && folder->NumbersKept())
+                RecordIdentity(tableIndex, seen);
+            else
+                RecordIdentity(tableIndex, folder ? folder->Look(item.NativeName()).identity
+                                                  : platform::ItemIdentity::Of(item));
         } catch (const platform::FileError&) {
             RecordIdentity(tableIndex, platform::ItemIdentity());
         }

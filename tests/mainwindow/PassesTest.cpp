@@ -927,6 +927,34 @@ TEST_F(Passes, ADateTheDiskCannotHoldLeavesTheFilesOwnDate) {
     }
 }
 
+// A renamed and re-dated item is still known as the row's own afterwards (a
+// delete asks), also on a disk that keeps no birth time, where the item is
+// told by its times.
+TEST_F(Passes, AnAppliedRowStillKnowsItsItem) {
+    const QString disk = tree.dir(QStringLiteral("nobirth"));
+    testsupport::ShortDatesDisk mounted(disk, tree.path());
+    QStringList folders{tree.dir(QStringLiteral("plain"))};
+    if (mounted.usable()) folders << disk;
+    Quietly([&] {
+        w->MemPrefix(QStringLiteral("n_"), -1);
+        w->CheckBoxPrefix()->SetValue(true);
+        w->RadioButtModifDate(1)->SetValue(true);
+    });
+    for (const QString& folder : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        w->PushButtDelList()->Press();
+        const QString path = tree.file(QFileInfo(folder).fileName() + QStringLiteral("/a.jpg"), "a");
+        const int row = Add(path);
+        Preview();
+        Apply();
+        const FileItem renamed = FileItem::FromPath(folder + QStringLiteral("/n_a.jpg"));
+        ASSERT_TRUE(renamed.Exists());
+        EXPECT_EQ(Cell(row, 6), QStringLiteral("•"));
+        const int64_t slot = Cell(row, 0).toLongLong() - 1;
+        EXPECT_TRUE(w->IdentityOfSlot(slot).Still(platform::ItemIdentity::Of(renamed), true));
+    }
+}
+
 // Rows in another order (a list sorted the other way): the items are renamed
 // before their folder's row, and a shift still starts from the folder's own
 // date, not from the time the renames gave it.
