@@ -487,6 +487,9 @@ private:
     void FinAjoutElts();
     // The adding run's last step: idle again, the summary of refused items.
     void FinDropElts(platform::EventTimer& timer);
+    // The run whose start a fault ended before its first slice, ended as
+    // stopped.
+    void EndStartAfterFault();
     // A slice of a timer-driven run ended by a fault: the run takes the
     // stop's way; one that fails again while stopping ends at once.
     void StopAfterFault(platform::EventTimer& timer, const std::function<void()>& end);

@@ -36,6 +36,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <numeric>
 #include <set>
 #include <sys/stat.h>
@@ -194,8 +195,28 @@ void WinMain::MarqueEltManquant(int64_t row) {
 void WinMain::EnterBusyState() {
     ListBoxFich()->SetPaintsPaced(true);
     Fncts::DrapMenu = false;
-    EnableMenuBoutons();
+    // Shown before the controls are set: a run ended at one of their yields
+    // finds it as its end expects.
     ProgWheelTt()->SetVisible(true);
+    // A fault at one of those yields leaves the run being started with no
+    // slice armed: it is ended as a stop ends it, from its own timer.
+    const Fncts::ScopeExit faulted([this, faults = std::uncaught_exceptions()] {
+        if (std::uncaught_exceptions() > faults) EndStartAfterFault();
+    });
+    EnableMenuBoutons();
+}
+
+void WinMain::EndStartAfterFault() {
+    Fncts::ArretUrg = true;
+    SetTraitEnCours(true);
+    if (pass_.Running()) {
+        TimerTrait()->SetRunMode(platform::EventTimer::Mode::Single);
+        return;
+    }
+    // An adding run: no item is taken yet; its drain ends it.
+    EltsDrop.clear();
+    ThrPn1 = -1;
+    TimerDropElts()->SetRunMode(platform::EventTimer::Mode::Single);
 }
 
 void WinMain::LeaveBusyState() {

@@ -134,9 +134,9 @@ void WinMain::L_TimerTrait() {
         Fncts::ArretUrg = false;
     }
     pass_.Start();
-    if (Fncts::DrapMenu) EnterBusyState();
     DrapThrAlerte = false;
     ThrPn1 = 0;
+    if (Fncts::DrapMenu) EnterBusyState();
     TimerTrait()->SetRunMode(platform::EventTimer::Mode::Single);
 }
 

@@ -481,9 +481,11 @@ namespace {
 // thread: it is reported once, and the run still comes to its designed end,
 // idle again, from where the window quits.
 TEST(Quit, ARunEndedByAFaultLeavesTheWindowFreeToQuit) {
-    enum class Run { Preview, Apply, Adding, CleaningStart, CleaningEnd, Deletion };
-    for (const Run run :
-         {Run::Preview, Run::Apply, Run::Adding, Run::CleaningStart, Run::CleaningEnd, Run::Deletion}) {
+    // ApplyStart and AddingStart: at the start's yields, before a first
+    // slice is armed.
+    enum class Run { Preview, Apply, ApplyStart, Adding, AddingStart, CleaningStart, CleaningEnd, Deletion };
+    for (const Run run : {Run::Preview, Run::Apply, Run::ApplyStart, Run::Adding, Run::AddingStart,
+                          Run::CleaningStart, Run::CleaningEnd, Run::Deletion}) {
         SCOPED_TRACE(int(run));
         ProgramSandbox sandbox(ProgramSandbox::LaterRun);
         platform::SoundClip::SetSilent(true);
@@ -500,7 +502,8 @@ TEST(Quit, ARunEndedByAFaultLeavesTheWindowFreeToQuit) {
                    (!cleaning || (!cleaning->NettoiEnCours && !cleaning->ProgWheelNett()->Visible()));
         };
         const bool cleans = run == Run::CleaningStart || run == Run::CleaningEnd;
-        if (run != Run::Adding && !cleans) {
+        const bool adds = run == Run::Adding || run == Run::AddingStart;
+        if (!adds && !cleans) {
             w->CheckBoxContDoss()->SetValue(true);
             w->ActButtAddDoss(folder);
             ASSERT_TRUE(PumpUntil(ended, 20000));
@@ -538,6 +541,10 @@ TEST(Quit, ARunEndedByAFaultLeavesTheWindowFreeToQuit) {
                 case Run::Adding:
                     if (w->ThreadDropElts()->IsRunning() || w->ListBoxFich()->RowCount() == 0) return false;
                     break;
+                case Run::ApplyStart:
+                case Run::AddingStart:
+                    if (Fncts::DrapMenu) return false;
+                    break;
                 case Run::CleaningStart:
                     if (cleaning->NettoiEnCours) return false;
                     break;
@@ -562,8 +569,15 @@ TEST(Quit, ARunEndedByAFaultLeavesTheWindowFreeToQuit) {
             case Run::Apply:
                 w->ActButtTraiter();
                 break;
+            case Run::ApplyStart:
+                // As its button's guarded dispatch runs it.
+                platform::Guarded("PushButtTraiter", [&] { w->ActButtTraiter(); });
+                break;
             case Run::Adding:
                 w->ActButtAddDoss(folder);
+                break;
+            case Run::AddingStart:
+                platform::Guarded("PushButtAddDoss", [&] { w->ActButtAddDoss(folder); });
                 break;
             case Run::CleaningStart:
             case Run::CleaningEnd:
@@ -585,10 +599,10 @@ TEST(Quit, ARunEndedByAFaultLeavesTheWindowFreeToQuit) {
         EXPECT_TRUE(w->PushButtAddFich()->Enabled());
         // As after a stop: the apply pass says it was cancelled; the
         // adding run leaves the list empty.
-        if (run == Run::Apply) {
+        if (run == Run::Apply || run == Run::ApplyStart) {
             EXPECT_EQ(sandbox.messages(), QStringList{Localisation::Txt_Process_annule()});
         }
-        if (run == Run::Adding) {
+        if (adds) {
             EXPECT_EQ(w->ListBoxFich()->RowCount(), 0);
         }
         // The rows of the items a deletion took have left the list.
