@@ -1,16 +1,23 @@
-// How long a stop takes to be answered during an apply pass over 150,000
-// files, 10 times, optionally with the processors loaded by busy child
-// processes. The
-// Escape key goes through the X server as a user's does (xdotool) at a random
-// moment of the pass; the benchmark reports the time from the key to the last
-// file renamed, and to the box that says the pass was stopped, and how many
-// files were renamed.
+// How long a stop takes to be answered, over FILES files in folders of a
+// thousand, RUNS times for each case, optionally with the processors loaded
+// by busy child processes. The Escape key goes through the X server as a
+// user's does (xdotool). The cases:
+// - apply: at a random moment of an apply pass; the time from the key to the
+//   last file renamed, and to the box that says the pass was stopped, and how
+//   many files were renamed;
+// - early: as soon as an apply pass is started, before its first rename; the
+//   time from the key to the box;
+// - preview: at a random moment of a preview pass; the time from the key to
+//   the idle state (the controls given back).
+// Every stop is to be answered within the designed wait of 500 ms plus 150.
 //
-// bench_stop_latency [FILES [RUNS [HOGS]]]: HOGS busy processes run beside
-// (none unless given; the heavy load is one per core). It uses the X display
-// it is given, or starts a virtual one of its own (xvfb-run) when there is
-// none or RB_BENCH_OWN_DISPLAY is set, and keeps its data and preferences in a
-// temporary folder.
+// bench_stop_latency [FILES [RUNS [HOGS [CASES]]]]: 150,000 files and 10 runs
+// unless given; HOGS busy processes run beside (none unless given; the heavy
+// load is one per core); CASES a comma-separated list of the cases above
+// (all unless given). A million files: bench_stop_latency 1000000 5. It uses
+// the X display it is given, or starts a virtual one of its own (xvfb-run)
+// when there is none or RB_BENCH_OWN_DISPLAY is set, and keeps its data and
+// preferences in a temporary folder.
 #include "app/App.h"
 #include "bench/ListFiles.h"
 #include "mainwindow/WinMain.h"
@@ -72,12 +79,13 @@ int Run(const QString& program, const QStringList& args) {
     return p.exitCode();
 }
 
-// The time of the last rename into a folder and the number of renames, read
-// by a thread of its own.
+// The time of the last rename into the folders and the number of renames,
+// read by a thread of its own.
 struct RenameWatch {
-    explicit RenameWatch(const QString& folder) {
+    explicit RenameWatch(const QStringList& folders) {
         fd = ::inotify_init1(IN_NONBLOCK);
-        ::inotify_add_watch(fd, QFile::encodeName(folder).constData(), IN_MOVED_TO);
+        for (const QString& folder : folders)
+            ::inotify_add_watch(fd, QFile::encodeName(folder).constData(), IN_MOVED_TO);
         reader = std::thread([this] {
             alignas(inotify_event) char buf[65536];
             while (!quit) {
@@ -134,6 +142,8 @@ int main(int argc, char** argv) {
     const int files = argc > 1 ? std::atoi(argv[1]) : 150000;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 10;
     const int hogs = argc > 3 ? std::atoi(argv[3]) : 0;
+    const QStringList cases =
+        (argc > 4 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("apply,early,preview")).split(u',');
 
     QTemporaryDir dir;
     qputenv("QT_QPA_PLATFORM", "xcb");
@@ -149,8 +159,11 @@ int main(int argc, char** argv) {
     }
     const QString lot = dir.path() + QStringLiteral("/lot");
     QDir().mkpath(lot);
+    // Folders of a thousand files, as users' trees hold them.
     for (int i = 0; i < files; ++i) {
-        QFile f(QStringLiteral("%1/f_%2.dat").arg(lot).arg(i, 6, 10, QChar('0')));
+        const QString folder = QStringLiteral("%1/d_%2").arg(lot).arg(i / 1000, 4, 10, QChar('0'));
+        if (i % 1000 == 0) QDir().mkpath(folder);
+        QFile f(QStringLiteral("%1/f_%2.dat").arg(folder).arg(i, 7, 10, QChar('0')));
         if (f.open(QIODevice::WriteOnly)) f.write("x");
     }
 
@@ -168,6 +181,8 @@ int main(int argc, char** argv) {
     platform::MultiColumnList* list = w->ListBoxFich();
     w->MemPrefix(QStringLiteral("x"), -1);
     w->CheckBoxPrefix()->SetValue(true);
+    // The list stays after an apply pass that ends before the key.
+    w->MemButDelList = 0;
     Fncts::AinitProg = true;
     if (Run(QStringLiteral("xdotool"),
             {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
@@ -182,59 +197,112 @@ int main(int argc, char** argv) {
     }
     std::printf("%d files, %d runs, %d busy processes beside\n", int(list->RowCount()), runs, hogs);
 
-    RenameWatch watch(lot);
+    QStringList folders;
+    for (const QString& name : QDir(lot).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        folders << lot + QLatin1Char('/') + name;
+    RenameWatch watch(folders);
     std::mt19937 random(12345);
-    std::vector<double> toLastRename, toBox;
-    int notStopped = 0;
-    auto idle = [&application] { return !application.TraitEnCours; };
-    for (int run = 0; run < runs; ++run) {
-        w->ChangeReglage();
-        WaitFor(idle);
-        responder.shown.clear();
-        const int delayMs = std::uniform_int_distribution<int>(300, 1200)(random);
-        std::atomic<Clock::rep> keyAt{0};
-        const long long before = watch.count;
-        w->ActButtTraiter();
-        std::thread key([&keyAt, delayMs] {
+    auto idle = [&application] { return !application.TraitEnCours && Fncts::DrapMenu; };
+    // The key, after delayMs, from a thread of its own; when it was sent.
+    const auto escapeAfter = [](int delayMs, std::atomic<Clock::rep>& keyAt) {
+        return std::thread([&keyAt, delayMs] {
             std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
             keyAt = Clock::now().time_since_epoch().count();
             if (QProcess::execute(QStringLiteral("xdotool"),
                                   {QStringLiteral("key"), QStringLiteral("Escape")}) != 0)
                 std::printf("xdotool failed\n");
         });
-        Clock::time_point boxAt{};
-        WaitFor([&] {
-            if (boxAt == Clock::time_point{} && !responder.shown.isEmpty()) boxAt = Clock::now();
-            return idle();
-        });
-        if (boxAt == Clock::time_point{}) boxAt = Clock::now();
-        key.join();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        const Clock::time_point k{Clock::duration(keyAt.load())};
-        const Clock::time_point last{Clock::duration(watch.last.load())};
-        const bool stopped = !responder.shown.isEmpty() && responder.shown.first().message.startsWith(
-                                                               QStringLiteral("L'opération a été annulée"));
-        const double lastMs = std::max(0.0, Ms(k, last)), boxMs = Ms(k, boxAt);
-        std::printf(
-            "run %2d: key after %4d ms, last rename %5.0f ms after it, box %5.0f ms, %lld renamed%s\n",
-            run + 1, delayMs, lastMs, boxMs, watch.count - before, stopped ? "" : " (not stopped)");
-        if (!stopped && !responder.shown.isEmpty())
-            std::printf("        box: %s\n", qPrintable(responder.shown.first().message.left(60)));
-        std::fflush(stdout);
-        if (!stopped) {
-            ++notStopped;
+    };
+    int prefix = 0;
+    // A preview of a new prefix: every row's new name changes.
+    const auto newPrefix = [&] {
+        w->EditFieldPrefix()->SetText(QStringLiteral("p%1_").arg(++prefix));
+        if (!application.TraitEnCours) w->ChangeReglage();
+    };
+    const auto cancelled = [&] {
+        return !responder.shown.isEmpty() &&
+               responder.shown.first().message.startsWith(QStringLiteral("L'opération a été annulée"));
+    };
+
+    for (const QString& what : cases) {
+        const bool preview = what == QStringLiteral("preview"), early = what == QStringLiteral("early");
+        if (!preview && !early && what != QStringLiteral("apply")) {
+            std::printf("unknown case: %s\n", qPrintable(what));
             continue;
         }
-        toLastRename.push_back(lastMs);
-        toBox.push_back(boxMs);
+        std::printf("-- %s\n", qPrintable(what));
+        std::vector<double> toLastRename, toEnd;
+        int notStopped = 0;
+        for (int run = 0; run < runs; ++run) {
+            if (!preview) {
+                // The apply starts from an idle preview.
+                newPrefix();
+                WaitFor(idle);
+            }
+            responder.shown.clear();
+            const int delayMs = early ? 0 : std::uniform_int_distribution<int>(300, 1200)(random);
+            std::atomic<Clock::rep> keyAt{0};
+            const long long before = watch.count;
+            std::thread key;
+            if (preview) {
+                newPrefix();
+            } else if (early) {
+                // The key waits in the queue as the pass starts: it is read
+                // at the start's first turn of events, before any rename.
+                keyAt = Clock::now().time_since_epoch().count();
+                if (QProcess::execute(QStringLiteral("xdotool"),
+                                      {QStringLiteral("key"), QStringLiteral("Escape")}) != 0)
+                    std::printf("xdotool failed\n");
+                w->ActButtTraiter();
+            } else {
+                w->ActButtTraiter();
+            }
+            if (!early) key = escapeAfter(delayMs, keyAt);
+            Clock::time_point endAt{};
+            WaitFor([&] {
+                if (endAt == Clock::time_point{} && !responder.shown.isEmpty()) endAt = Clock::now();
+                return idle();
+            });
+            if (endAt == Clock::time_point{}) endAt = Clock::now();
+            if (key.joinable()) key.join();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const Clock::time_point k{Clock::duration(keyAt.load())};
+            const Clock::time_point last{Clock::duration(watch.last.load())};
+            // A preview stopped leaves its rows from the stop on with the
+            // problem mark; one that ended before the key has none.
+            const bool stopped =
+                preview
+                    ? k < endAt && w->ListBoxFich()->CellTextAt(w->ListBoxFich()->RowCount() - 1,
+                                                                FileListRow::ColStatus) == QStringLiteral("∆")
+                    : cancelled();
+            const long long renamed = watch.count - before;
+            const double lastMs = std::max(0.0, Ms(k, last)), endMs = Ms(k, endAt);
+            if (preview)
+                std::printf("run %2d: key after %4d ms, idle %5.0f ms after it%s\n", run + 1, delayMs, endMs,
+                            stopped ? "" : " (not stopped)");
+            else
+                std::printf("run %2d: key after %4d ms, last rename %5.0f ms after it, box %5.0f ms, %lld "
+                            "renamed%s\n",
+                            run + 1, delayMs, renamed ? lastMs : 0.0, endMs, renamed,
+                            stopped ? "" : " (not stopped)");
+            if (!preview && !stopped && !responder.shown.isEmpty())
+                std::printf("        box: %s\n", qPrintable(responder.shown.first().message.left(60)));
+            std::fflush(stdout);
+            if (!stopped) {
+                ++notStopped;
+                continue;
+            }
+            if (!preview && renamed > 0) toLastRename.push_back(lastMs);
+            toEnd.push_back(endMs);
+        }
+        Summary("key to the last rename", toLastRename);
+        Summary(preview ? "key to idle" : "key to the box", toEnd);
+        std::printf("runs not stopped by the key: %d\n", notStopped);
     }
     for (auto& p : load)
         p->kill();
     for (auto& p : load)
         p->waitForFinished();
-    Summary("key to the last rename", toLastRename);
-    Summary("key to the box", toBox);
-    std::printf("runs not stopped by the key: %d\n", notStopped);
     delete w;
     return 0;
 }
