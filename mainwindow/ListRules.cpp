@@ -342,16 +342,62 @@ std::vector<int> SortedRows(bool idle, bool ascending, int64_t column, std::vect
     return sort.Order();
 }
 
-RowSort::RowSort(bool idle, bool ascending, int64_t column, int64_t count)
-    : idle_(idle), ascending_(ascending), byDate_(idle && column == ColDate),
-      byText_(idle && column != ColNumber && !byDate_) {
-    const size_t n = size_t(std::max<int64_t>(count, 0));
-    entries_.reserve(n);
-    if (byDate_) seconds_.reserve(n);
-    if (byText_) start_.reserve(n + 1);
+// A sort's tables, empty between sorts, their room kept.
+struct SortTables {
+    // One per row given: its number, then what the order reads.
+    std::vector<SortEntry> entries;
+    std::vector<int64_t> seconds;
+    // The place of each row given, when they did not come in place order.
+    std::vector<uint32_t> rows;
+    // The texts' forms side by side, row r's from start[r], after the form
+    // of its shared part, if any (sharedOf[r]).
+    std::string bytes;
+    std::vector<size_t> start;
+    std::vector<uint32_t> sharedOf;
+    // Where each shared part's form is in shared, plus one (0: not made).
+    std::vector<size_t> sharedAt, sharedEnd;
+    std::vector<size_t> sharedAlike; // how far each part begins as the first key
+    std::string shared;
+    std::vector<uint32_t> at; // each number's row, for numbers few apart
+    SortRoom room;
+
+    void Clear() {
+        entries.clear();
+        seconds.clear();
+        rows.clear();
+        bytes.clear();
+        start.clear();
+        sharedOf.clear();
+        sharedAt.clear();
+        sharedEnd.clear();
+        sharedAlike.clear();
+        shared.clear();
+        at.clear();
+    }
+};
+
+SortMemory::SortMemory() = default;
+SortMemory::~SortMemory() = default;
+
+void SortMemory::Release() {
+    kept_.reset();
 }
 
-RowSort::~RowSort() = default;
+RowSort::RowSort(bool idle, bool ascending, int64_t column, int64_t count, SortMemory* memory)
+    : idle_(idle), ascending_(ascending), byDate_(idle && column == ColDate),
+      byText_(idle && column != ColNumber && !byDate_), memory_(memory),
+      t_(memory && memory->kept_ ? std::move(memory->kept_) : std::make_unique<SortTables>()) {
+    const size_t n = size_t(std::max<int64_t>(count, 0));
+    t_->entries.reserve(n);
+    if (byDate_) t_->seconds.reserve(n);
+    if (byText_) t_->start.reserve(n + 1);
+}
+
+RowSort::~RowSort() {
+    if (!memory_) return;
+    t_->Clear();
+    memory_->kept_ = std::move(t_);
+}
 
 namespace {
 // The sign bit flipped, so that numbers order as unsigned.
@@ -361,67 +407,68 @@ uint64_t UnsignedOf(int64_t v) {
 } // namespace
 
 void RowSort::AddRow(int64_t row, int64_t number, int64_t seconds) {
-    const size_t turn = entries_.size();
-    if (rows_.empty() && row != int64_t(turn)) {
-        rows_.reserve(entries_.capacity());
+    const size_t turn = t_->entries.size();
+    if (t_->rows.empty() && row != int64_t(turn)) {
+        t_->rows.reserve(t_->entries.capacity());
         for (size_t r = 0; r < turn; ++r)
-            rows_.push_back(uint32_t(r));
+            t_->rows.push_back(uint32_t(r));
     }
-    if (!rows_.empty() || row != int64_t(turn)) rows_.push_back(uint32_t(row));
+    if (!t_->rows.empty() || row != int64_t(turn)) t_->rows.push_back(uint32_t(row));
     if (turn == 0) {
         low_ = high_ = number;
     } else {
-        inNumberOrder_ = inNumberOrder_ && UnsignedOf(number) >= entries_.back().chunk;
+        inNumberOrder_ = inNumberOrder_ && UnsignedOf(number) >= t_->entries.back().chunk;
         low_ = std::min(low_, number);
         high_ = std::max(high_, number);
     }
-    entries_.push_back(SortEntry{UnsignedOf(number), uint32_t(turn), 0});
-    if (byDate_) seconds_.push_back(seconds);
+    t_->entries.push_back(SortEntry{UnsignedOf(number), uint32_t(turn), 0});
+    if (byDate_) t_->seconds.push_back(seconds);
 }
 
 KeyBytes RowSort::keyBytes() const {
-    return KeyBytes{bytes_, start_, shared_, sharedOf_, sharedAt_, sharedEnd_};
+    return KeyBytes{t_->bytes, t_->start, t_->shared, t_->sharedOf, t_->sharedAt, t_->sharedEnd};
 }
 
 void RowSort::AddText(uint32_t sharedId, QStringView shared, QAnyStringView rest) {
     if (!byText_) return;
-    const size_t turn = start_.size();
+    const size_t turn = t_->start.size();
     // Room guessed from the first rows, so that the buffer seldom moves.
-    if (turn == 1024 && entries_.capacity() > 2048)
-        bytes_.reserve(bytes_.size() / 1024 * entries_.capacity() * 9 / 8);
-    start_.push_back(bytes_.size());
+    if (turn == 1024 && t_->entries.capacity() > 2048)
+        t_->bytes.reserve(t_->bytes.size() / 1024 * t_->entries.capacity() * 9 / 8);
+    t_->start.push_back(t_->bytes.size());
     if (shared.isEmpty()) sharedId = 0;
     if (sharedId != 0) {
-        if (sharedAt_.size() <= sharedId) {
-            sharedAt_.resize(size_t(sharedId) + 1, 0);
-            sharedEnd_.resize(size_t(sharedId) + 1, 0);
+        if (t_->sharedAt.size() <= sharedId) {
+            t_->sharedAt.resize(size_t(sharedId) + 1, 0);
+            t_->sharedEnd.resize(size_t(sharedId) + 1, 0);
         }
         // The shared part ends with a whole character (a folder's "/"), so
         // its form begins the whole text's.
-        if (sharedAt_[sharedId] == 0) {
-            sharedAt_[sharedId] = shared_.size() + 1;
-            AppendCaseKey(shared_, shared);
-            sharedEnd_[sharedId] = shared_.size();
+        if (t_->sharedAt[sharedId] == 0) {
+            t_->sharedAt[sharedId] = t_->shared.size() + 1;
+            AppendCaseKey(t_->shared, shared);
+            t_->sharedEnd[sharedId] = t_->shared.size();
         }
-        if (sharedOf_.empty()) sharedOf_.reserve(start_.capacity());
-        sharedOf_.resize(turn, 0);
-        sharedOf_.push_back(sharedId);
-    } else if (!sharedOf_.empty()) {
-        sharedOf_.push_back(0);
+        if (t_->sharedOf.empty()) t_->sharedOf.reserve(t_->start.capacity());
+        t_->sharedOf.resize(turn, 0);
+        t_->sharedOf.push_back(sharedId);
+    } else if (!t_->sharedOf.empty()) {
+        t_->sharedOf.push_back(0);
     }
-    AppendCaseKey(bytes_, rest);
+    AppendCaseKey(t_->bytes, rest);
     // How far every key so far begins alike, found while the key is at hand;
     // a shared part is compared with the first key once for all its rows.
     if (turn == 0) {
-        common_ = (sharedId != 0 ? sharedEnd_[sharedId] - sharedAt_[sharedId] + 1 : 0) + bytes_.size();
+        common_ =
+            (sharedId != 0 ? t_->sharedEnd[sharedId] - t_->sharedAt[sharedId] + 1 : 0) + t_->bytes.size();
         return;
     }
     size_t depth = 0;
     if (sharedId != 0) {
-        const size_t from = sharedAt_[sharedId] - 1, size = sharedEnd_[sharedId] - from;
-        if (sharedAlike_.size() <= sharedId) sharedAlike_.resize(size_t(sharedId) + 1, SIZE_MAX);
-        size_t& alike = sharedAlike_[sharedId];
-        if (alike == SIZE_MAX) alike = alikeWithFirst(shared_, from, size, 0);
+        const size_t from = t_->sharedAt[sharedId] - 1, size = t_->sharedEnd[sharedId] - from;
+        if (t_->sharedAlike.size() <= sharedId) t_->sharedAlike.resize(size_t(sharedId) + 1, SIZE_MAX);
+        size_t& alike = t_->sharedAlike[sharedId];
+        if (alike == SIZE_MAX) alike = alikeWithFirst(t_->shared, from, size, 0);
         if (alike < size) {
             common_ = std::min(common_, alike);
             return;
@@ -429,20 +476,21 @@ void RowSort::AddText(uint32_t sharedId, QStringView shared, QAnyStringView rest
         depth = size;
     }
     if (depth < common_) {
-        const size_t from = start_.back();
-        common_ =
-            std::min(common_, depth + alikeWithFirst(bytes_, from,
-                                                     std::min(bytes_.size() - from, common_ - depth), depth));
+        const size_t from = t_->start.back();
+        common_ = std::min(common_,
+                           depth + alikeWithFirst(t_->bytes, from,
+                                                  std::min(t_->bytes.size() - from, common_ - depth), depth));
     }
 }
 
 // How many of the size bytes of s from from on are the first key's from depth on.
 size_t RowSort::alikeWithFirst(const std::string& s, size_t from, size_t size, size_t depth) const {
-    if (sharedOf_.empty() || sharedOf_[0] == 0) {
-        // The first key is all in bytes_.
-        const size_t firstSize = start_.size() > 1 ? start_[1] - start_[0] : bytes_.size() - start_[0];
+    if (t_->sharedOf.empty() || t_->sharedOf[0] == 0) {
+        // The first key is all in bytes.
+        const size_t firstSize =
+            t_->start.size() > 1 ? t_->start[1] - t_->start[0] : t_->bytes.size() - t_->start[0];
         if (depth >= firstSize) return 0;
-        const char* a = bytes_.data() + start_[0] + depth;
+        const char* a = t_->bytes.data() + t_->start[0] + depth;
         const char* b = s.data() + from;
         const size_t most = std::min(size, firstSize - depth);
         return size_t(std::mismatch(b, b + most, a).first - b);
@@ -462,27 +510,34 @@ size_t RowSort::alikeWithFirst(const std::string& s, size_t from, size_t size, s
 }
 
 std::vector<int> RowSort::Order() {
+    std::vector<int> order;
+    Order(order);
+    return order;
+}
+
+void RowSort::Order(std::vector<int>& order) {
     // Row numbers differ, so the order of two rows is a strict order: a
     // descending sort is the ascending one reversed, and the busy order is
     // the number order whatever the direction. The rows go in number order
     // first; the sorts after keep the order of equal keys.
-    const size_t n = entries_.size();
+    const size_t n = t_->entries.size();
     if (byText_) {
-        if (start_.size() < n) common_ = 0;
-        start_.resize(n, bytes_.size()); // rows given no text have an empty one
-        start_.push_back(bytes_.size());
-        if (!sharedOf_.empty()) sharedOf_.resize(n, 0);
+        if (t_->start.size() < n) common_ = 0;
+        t_->start.resize(n, t_->bytes.size()); // rows given no text have an empty one
+        t_->start.push_back(t_->bytes.size());
+        if (!t_->sharedOf.empty()) t_->sharedOf.resize(n, 0);
     }
 
     // The entries hold the rows' numbers as given.
-    SortEntry* const first = entries_.data();
+    SortEntry* const first = t_->entries.data();
     SortEntry* const last = first + n;
-    SortRoom room;
+    SortRoom& room = t_->room;
     bool placed = inNumberOrder_;
     if (!placed && uint64_t(high_) - uint64_t(low_) < 4 * uint64_t(n) + 1024) {
         // Numbers few apart (a list's are its rows' slots): each row put at
         // its number's place at once, unless two rows share one.
-        std::vector<uint32_t> at(size_t(high_ - low_) + 1, UINT32_MAX);
+        std::vector<uint32_t>& at = t_->at;
+        at.assign(size_t(high_ - low_) + 1, UINT32_MAX);
         placed = true;
         for (size_t r = 0; r < n && placed; ++r) {
             uint32_t& slot = at[size_t(int64_t(first[r].chunk ^ (uint64_t(1) << 63)) - low_)];
@@ -499,7 +554,7 @@ std::vector<int> RowSort::Order() {
 
     if (byDate_) {
         for (SortEntry* e = first; e != last; ++e) {
-            e->chunk = UnsignedOf(seconds_[e->row]);
+            e->chunk = UnsignedOf(t_->seconds[e->row]);
             e->left = 0;
         }
         StableSortByChunk(first, last, room);
@@ -507,11 +562,10 @@ std::vector<int> RowSort::Order() {
         // What every key begins with is passed over at once.
         SortByBytes(first, last, common_, keyBytes(), room);
     }
-    std::vector<int> order(n);
+    order.resize(n);
     for (size_t k = 0; k < n; ++k)
-        order[k] = int(rows_.empty() ? first[k].row : rows_[first[k].row]);
+        order[k] = int(t_->rows.empty() ? first[k].row : t_->rows[first[k].row]);
     if (idle_ && !ascending_) std::reverse(order.begin(), order.end());
-    return order;
 }
 
 int16_t ExportMode(bool alt, bool control, bool shift, bool contextual) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,14 +28,16 @@ int64_t RowOrder(bool idle, bool ascending, int64_t column, const RowKey& a, con
 std::vector<int> SortedRows(bool idle, bool ascending, int64_t column, std::vector<RowKey> keys);
 
 struct KeyBytes;
-struct SortEntry;
+struct SortTables;
+class SortMemory;
 
 // The same sort, given each row's key once, in row order, and each text read
 // where it is kept: it is turned into the sort's own form at once, so the
 // texts themselves are never made or all held.
 class RowSort {
 public:
-    RowSort(bool idle, bool ascending, int64_t column, int64_t count);
+    // With memory, the sort's tables live in the room it keeps.
+    RowSort(bool idle, bool ascending, int64_t column, int64_t count, SortMemory* memory = nullptr);
     ~RowSort();
     // What the order reads besides the rows' numbers.
     bool ReadsText() const { return byText_; }
@@ -49,28 +52,33 @@ public:
     void AddText(QAnyStringView text) { AddText(0, QStringView(), text); }
     void AddText(uint32_t sharedId, QStringView shared, QAnyStringView rest);
     std::vector<int> Order();
+    // The same, into order, whose room is used again.
+    void Order(std::vector<int>& order);
 
 private:
     KeyBytes keyBytes() const;
     size_t alikeWithFirst(const std::string& s, size_t from, size_t size, size_t depth) const;
     const bool idle_, ascending_, byDate_, byText_;
-    // One per row given: its number, then what the order reads.
-    std::vector<SortEntry> entries_;
     bool inNumberOrder_ = true;
     int64_t low_ = 0, high_ = 0; // the numbers' range
-    std::vector<int64_t> seconds_;
-    // The place of each row given, when they did not come in place order.
-    std::vector<uint32_t> rows_;
-    // The texts' forms side by side, row r's from start_[r], after the form
-    // of its shared part, if any (sharedOf_[r]).
-    std::string bytes_;
-    std::vector<size_t> start_;
-    std::vector<uint32_t> sharedOf_;
-    size_t common_ = 0; // the bytes every key so far begins with
-    // Where each shared part's form is in shared_, plus one (0: not made).
-    std::vector<size_t> sharedAt_, sharedEnd_;
-    std::vector<size_t> sharedAlike_; // how far each part begins as the first key
-    std::string shared_;
+    size_t common_ = 0;          // the bytes every key so far begins with
+    SortMemory* memory_;
+    std::unique_ptr<SortTables> t_;
+};
+
+// The room a sort's tables take, kept from one sort to the next: a sort of a
+// million rows fills tens of megabytes, and memory the process already holds
+// costs far less to write than pages the kernel must map anew.
+class SortMemory {
+public:
+    SortMemory();
+    ~SortMemory();
+    // Gives the room back, as when the list is emptied.
+    void Release();
+
+private:
+    friend class RowSort;
+    std::unique_ptr<SortTables> kept_;
 };
 
 // The export mode: 0 path texts, 1 shell paths, 2 native paths, 3 new names,

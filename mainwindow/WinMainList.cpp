@@ -228,6 +228,14 @@ void WinMain::LeaveBusyState() {
     EnableMenuBoutons();
 }
 
+namespace {
+// The file list's sorts keep their tables' room while the list has rows.
+listrules::SortMemory& ListSortMemory() {
+    static listrules::SortMemory memory;
+    return memory;
+}
+} // namespace
+
 void WinMain::ResetListe(bool removeRows) {
     DrapTraitFich = false;
     NoElt = 0;
@@ -238,6 +246,7 @@ void WinMain::ResetListe(bool removeRows) {
     if (!removeRows) return;
     MultiColumnList* list = ListBoxFich();
     list->RemoveAllRows();
+    ListSortMemory().Release();
     list->SetHeadingIndex(ColNumber);
     list->SetColumnSortDirectionAt(ColNumber, MultiColumnList::SortAscending);
     list->SetSortingColumn(ColNumber);
@@ -301,7 +310,7 @@ bool WinMain::ListBoxFich_SortOrder(MultiColumnList& list, int64_t column, std::
         return true;
     }
     const bool ascending = list.ColumnSortDirectionAt(column) != MultiColumnList::SortDescending;
-    listrules::RowSort sort(idle, ascending, column, list.RowCount());
+    listrules::RowSort sort(idle, ascending, column, list.RowCount(), &ListSortMemory());
     if (const auto* store = dynamic_cast<const FileListStore*>(list.Source())) {
         store->ForEachSortCells(
             int(column), sort.ReadsText(), [&](int64_t row, const FileListStore::SortCells& cells) {
@@ -318,7 +327,7 @@ bool WinMain::ListBoxFich_SortOrder(MultiColumnList& list, int64_t column, std::
             sort.AddText(key.text);
         }
     }
-    order = sort.Order();
+    sort.Order(order);
     return true;
 }
 

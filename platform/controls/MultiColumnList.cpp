@@ -1049,6 +1049,7 @@ void MultiColumnList::RemoveRows(const std::vector<int64_t>& rows) {
 void MultiColumnList::RemoveAllRows() {
     model_->clear();
     lastAdded_ = -1;
+    std::vector<int>().swap(sortOrder_);
 }
 
 QString MultiColumnList::CellTextAt(int64_t row, int64_t col) const {
@@ -1307,7 +1308,8 @@ void MultiColumnList::Sort() {
     if (col < 0 || n < 2) return;
     const SortDirection dir = ColumnSortDirectionAt(col);
     if (dir == SortNone) return;
-    std::vector<int> order;
+    std::vector<int>& order = sortOrder_;
+    order.clear();
     if (RaiseOr(false, "SortOrder", SortOrder, *this, col, order) && IsPermutation(order, n)) {
         bool same = true;
         for (int k = 0; k < n && same; ++k)

@@ -225,6 +225,9 @@ private:
     std::vector<ColumnSpec> cols_;
     bool multiple_ = false;
     int64_t sortColumn_ = -1;
+    // The last sort's order, its room kept for the next: a million rows'
+    // order is megabytes the kernel would map anew each time.
+    std::vector<int> sortOrder_;
     int64_t lastAdded_ = -1;
     bool inLayout_ = false;
     // One flag per row, true when the whole row is selected (when valid).

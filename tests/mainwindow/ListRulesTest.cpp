@@ -55,8 +55,9 @@ std::vector<int> OrderByPairs(bool idle, bool ascending, int64_t column, const s
 
 // The same sort given the rows last first, each text cut after its last "/"
 // into a first part that rows share and the rest, as the list's paths are.
-std::vector<int> SortedFromParts(bool idle, bool ascending, int64_t column, const std::vector<RowKey>& keys) {
-    listrules::RowSort sort(idle, ascending, column, int64_t(keys.size()));
+std::vector<int> SortedFromParts(bool idle, bool ascending, int64_t column, const std::vector<RowKey>& keys,
+                                 listrules::SortMemory* memory = nullptr) {
+    listrules::RowSort sort(idle, ascending, column, int64_t(keys.size()), memory);
     std::map<QString, uint32_t> ids;
     for (int64_t r = int64_t(keys.size()) - 1; r >= 0; --r) {
         const RowKey& k = keys[size_t(r)];
@@ -66,7 +67,16 @@ std::vector<int> SortedFromParts(bool idle, bool ascending, int64_t column, cons
         const uint32_t id = ids.emplace(shared, uint32_t(ids.size() + 1)).first->second;
         sort.AddText(id, shared, k.text.mid(cut));
     }
-    return sort.Order();
+    std::vector<int> order = {-1}; // room from before, which the sort replaces
+    sort.Order(order);
+    return order;
+}
+
+// Every sort of every test in the room of the ones before: other columns,
+// other sizes, the same shared part ids for other texts.
+listrules::SortMemory& KeptMemory() {
+    static listrules::SortMemory memory;
+    return memory;
 }
 
 void ExpectSameOrders(const std::vector<RowKey>& keys) {
@@ -78,6 +88,8 @@ void ExpectSameOrders(const std::vector<RowKey>& keys) {
                     << idle << ascending << column;
                 EXPECT_EQ(SortedFromParts(idle, ascending, column, keys), expected)
                     << idle << ascending << column << " in parts";
+                EXPECT_EQ(SortedFromParts(idle, ascending, column, keys, &KeptMemory()), expected)
+                    << idle << ascending << column << " in parts, in kept room";
             }
 }
 
@@ -177,6 +189,9 @@ TEST(ListRules, SortedRowsOfManySimilarTexts) {
         keys.push_back(RowKey{numbers[size_t(i)], text, int64_t(random() % 5) - 2});
         if (i % 7 == 0) keys.push_back(RowKey{n + i + 1, text.toUpper(), 0});
     }
+    ExpectSameOrders(keys);
+    // Fewer rows in the room the many left.
+    keys.resize(100);
     ExpectSameOrders(keys);
 }
 
