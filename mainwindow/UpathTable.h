@@ -13,6 +13,9 @@
 #include <QList>
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 class UpathTable {
@@ -93,7 +96,7 @@ public:
         std::vector<bool>().swap(noted_);
         slots_ = QList<QByteArray>();
         std::vector<uint32_t>().swap(hashes_);
-        std::vector<Entry>().swap(entries_);
+        Places().swap(entries_);
         used_ = 0;
     }
     // Moves the path of each slot k to slot to[k], emptying those whose
@@ -215,6 +218,37 @@ private:
         uint32_t hash = 0;
         uint32_t slot = 0; // the slot plus one; 0 for an empty place
     };
+    // The index's places, zero (empty) from the start without being written:
+    // a large table comes as pages the kernel maps when a place is first
+    // taken, spread over the run that fills it, instead of all at once.
+    class Places {
+    public:
+        Places() = default;
+        explicit Places(size_t n) : data_(static_cast<Entry*>(std::calloc(n, sizeof(Entry)))), size_(n) {
+            if (!data_) throw std::bad_alloc();
+        }
+        Places(const Places&) = delete;
+        Places& operator=(const Places&) = delete;
+        ~Places() { std::free(data_); }
+        void swap(Places& other) noexcept {
+            std::swap(data_, other.data_);
+            std::swap(size_, other.size_);
+        }
+        size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        Entry& operator[](size_t i) { return data_[i]; }
+        const Entry& operator[](size_t i) const { return data_[i]; }
+        Entry* begin() { return data_; }
+        Entry* end() { return data_ + size_; }
+        const Entry* begin() const { return data_; }
+        const Entry* end() const { return data_ + size_; }
+
+    private:
+        Entry* data_ = nullptr;
+        size_t size_ = 0;
+    };
+    static_assert(std::is_trivially_copyable_v<Entry>);
+
     static uint32_t HashOf(const QByteArray& path) {
         return path.isEmpty() ? 0 : uint32_t(qHash(QByteArrayView(path), QHashSeed::globalSeed()));
     }
@@ -231,7 +265,7 @@ private:
         while (cap < 2 * n)
             cap *= 2;
         if (cap == entries_.size()) return;
-        std::vector<Entry> old(cap);
+        Places old(cap);
         old.swap(entries_);
         for (const Entry& e : old)
             if (e.slot != 0) place(e);
@@ -268,7 +302,7 @@ private:
 
     QList<QByteArray> slots_;
     std::vector<uint32_t> hashes_; // each slot's path's hash
-    std::vector<Entry> entries_;
+    Places entries_;
     size_t used_ = 0;
     std::vector<Noted> pending_; // slots written, not yet in the index as they are now
     std::vector<bool> noted_;    // by slot: in pending_, or its hash not made while stale

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -92,7 +93,9 @@ public:
 
 private:
     int32_t ThrPn1 = 0;
-    std::vector<platform::FileItem> ThTabFichs;
+    // The walk's tables grow by blocks: a million items never move at once
+    // in one step of the walk.
+    std::deque<platform::FileItem> ThTabFichs;
     // The adding run's copies of the options, taken before it starts so that
     // the worker never reads a control: ThrPd1 keep links as they are, ThrPd2
     // list folder contents, ThrPd3 list sub-folders, ThrPd4 list invisible
@@ -105,7 +108,7 @@ private:
     std::vector<bool> ThTabFdoss;
     // What the walk saw of each handed item, beside ThTabFichs; an entry
     // without identity where it did not look, and the row reads the item.
-    std::vector<platform::FolderHandle::Entry> handedLooks_;
+    std::deque<platform::FolderHandle::Entry> handedLooks_;
     bool ThrPd2 = false;
     int16_t ThrPn2 = 0;
     bool ThrPd3 = false;

@@ -557,10 +557,10 @@ void WinMain::HandOver(const FileItem& item, bool alias, bool folder, const Fold
 void WinMain::ClearHandOver() {
     // Their room goes too: a large run's would stay taken until the next.
     // (Assigning {} would empty them and keep it.)
-    std::vector<FileItem>().swap(ThTabFichs);
+    std::deque<FileItem>().swap(ThTabFichs);
     std::vector<bool>().swap(ThTabFalias);
     std::vector<bool>().swap(ThTabFdoss);
-    std::vector<platform::FolderHandle::Entry>().swap(handedLooks_);
+    std::deque<platform::FolderHandle::Entry>().swap(handedLooks_);
 }
 
 void WinMain::ContentDoss(const FileItem& top, int16_t level) {
