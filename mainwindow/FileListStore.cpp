@@ -1,5 +1,7 @@
 #include "mainwindow/FileListStore.h"
 
+#include "engine/NameRules.h"
+
 #include "platform/controls/MultiColumnList.h"
 #include "platform/files/FileItem.h"
 #include "platform/text/NameBytes.h"
@@ -153,6 +155,26 @@ void FileListStore::Packed::SetBytes(QByteArrayView bytes) {
         return;
     }
     *this = OfBytes(bytes, kPathRoom);
+}
+
+void FileListStore::Packed::Assign(const Packed& k) {
+    if (k.v_ == 0 || k.inlined()) {
+        *this = Packed();
+        v_ = k.v_;
+        return;
+    }
+    const char* from = reinterpret_cast<const char*>(k.v_);
+    const uint32_t head = HeadOf(from);
+    const size_t bytes = sizeof head + size_t(head >> 2) * ((head & kWide) ? 2 : 1);
+    // A mark given to many rows mostly fits their old blocks: no allocation
+    // per row.
+    if (v_ == 0 || inlined() || malloc_usable_size(reinterpret_cast<void*>(v_)) < bytes) {
+        *this = Packed();
+        char* p = static_cast<char*>(std::malloc(bytes));
+        if (!p) throw std::bad_alloc();
+        v_ = reinterpret_cast<uintptr_t>(p);
+    }
+    std::memcpy(reinterpret_cast<char*>(v_), from, bytes);
 }
 
 QString FileListStore::Packed::Text() const {
@@ -317,28 +339,11 @@ void FileListStore::set(Row& r, int col, const QString& text) {
         r.path = asBytes ? Packed::OfBytes(*bytes, kPathRoom) : Packed::OfText(name, kPathRoom);
         break;
     }
-    case Col::ColBase:
-        r.base = Packed::OfText(text);
-        break;
-    case Col::ColExt:
-        r.ext = Packed::OfText(text);
-        break;
-    case Col::ColDate:
-        r.date = Packed::OfText(text);
-        break;
-    case Col::ColNewName:
-        r.newName = Packed::OfText(text);
-        break;
-    case Col::ColLock:
-        r.lock = intern(text);
-        break;
-    case Col::ColStatus:
-        r.status = intern(text);
-        break;
-    case Col::ColUnused:
-        r.unused = intern(text);
-        break;
     default:
+        if (uint32_t Row::*const mark = MarkColumn(col))
+            r.*mark = intern(text);
+        else if (Packed Row::*const packed = PackedColumn(col))
+            r.*packed = Packed::OfText(text);
         break;
     }
 }
@@ -379,6 +384,63 @@ bool FileListStore::SetText(int64_t row, int col, const QString& t) {
     if (text(r, col) == t) return false;
     set(r, col, t);
     return true;
+}
+
+FileListStore::Packed FileListStore::Row::*FileListStore::PackedColumn(int col) {
+    switch (col) {
+    case Col::ColPath:
+        return &Row::path;
+    case Col::ColBase:
+        return &Row::base;
+    case Col::ColExt:
+        return &Row::ext;
+    case Col::ColDate:
+        return &Row::date;
+    case Col::ColNewName:
+        return &Row::newName;
+    default:
+        return nullptr;
+    }
+}
+
+uint32_t FileListStore::Row::*FileListStore::MarkColumn(int col) {
+    switch (col) {
+    case Col::ColLock:
+        return &Row::lock;
+    case Col::ColStatus:
+        return &Row::status;
+    case Col::ColUnused:
+        return &Row::unused;
+    default:
+        return nullptr;
+    }
+}
+
+bool FileListStore::SetTextIn(int64_t first, int64_t end, int col, const QString& t) {
+    first = std::max<int64_t>(first, 0);
+    end = std::min(end, Count());
+    bool changed = false;
+    // The path's folder part is kept apart: it goes cell by cell.
+    if (uint32_t Row::*const slot = MarkColumn(col)) {
+        const uint32_t k = intern(t);
+        for (int64_t row = first; row < end; ++row) {
+            uint32_t& at = rowAt(row).*slot;
+            changed = changed || at != k;
+            at = k;
+        }
+    } else if (Packed Row::*const slot = col != Col::ColPath ? PackedColumn(col) : nullptr) {
+        const Packed k = Packed::OfText(t);
+        for (int64_t row = first; row < end; ++row) {
+            Packed& at = rowAt(row).*slot;
+            if (at == k) continue;
+            at.Assign(k);
+            changed = true;
+        }
+    } else {
+        for (int64_t row = first; row < end; ++row)
+            changed = SetText(row, col, t) || changed;
+    }
+    return changed;
 }
 
 bool FileListStore::Italic(int64_t row, int col) const {
@@ -452,21 +514,8 @@ uint16_t FileListStore::SetPreview(int64_t row, const FileListRow& value) {
 
 void FileListStore::ForEachSortCells(
     int col, bool withText, const std::function<void(int64_t row, const SortCells& cells)>& f) const {
-    const auto packedOf = [col](const Row& r) -> const Packed* {
-        switch (col) {
-        case Col::ColPath:
-            return &r.path;
-        case Col::ColBase:
-            return &r.base;
-        case Col::ColExt:
-            return &r.ext;
-        case Col::ColDate:
-            return &r.date;
-        case Col::ColNewName:
-            return &r.newName;
-        default:
-            return nullptr;
-        }
+    const auto packedOf = [slot = PackedColumn(col)](const Row& r) -> const Packed* {
+        return slot ? &(r.*slot) : nullptr;
     };
     const auto number = [](const Row& r, int c, int64_t n) {
         return (r.odd & Bit(c)) ? std::nullopt : std::optional<int64_t>(n);
@@ -660,4 +709,21 @@ int64_t ListCellNumber(const platform::MultiColumnList& list, int64_t row, int c
     bool ok = false;
     const qint64 n = text.toLongLong(&ok);
     return ok ? n : platform::NumberFormatPattern::ValInt64(text);
+}
+
+void MarkRowsStopped(platform::MultiColumnList& list, int64_t first, int64_t end) {
+    end = std::min(end, list.RowCount());
+    if (first >= end) return;
+    auto* store = dynamic_cast<FileListStore*>(list.Source());
+    if (!store) {
+        for (int64_t row = first; row < end; ++row) {
+            list.SetCellTextAt(row, Col::ColStatus, rowmark::Problem);
+            list.SetCellTextAt(row, Col::ColNewName, engine::kNoValue);
+        }
+        return;
+    }
+    static_assert(Col::ColNewName == Col::ColStatus + 1);
+    bool changed = store->SetTextIn(first, end, Col::ColStatus, rowmark::Problem);
+    changed = store->SetTextIn(first, end, Col::ColNewName, engine::kNoValue) || changed;
+    if (changed) list.CellsChangedIn(first, end - 1, Col::ColStatus, Col::ColNewName);
 }

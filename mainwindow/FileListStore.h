@@ -33,6 +33,10 @@ public:
     bool SetText(int64_t row, int col, const QString& text) override;
     bool Italic(int64_t row, int col) const override;
     bool SetItalic(int64_t row, int col, bool on) override;
+    // One text given to a column of the rows from first to end (excluded),
+    // as SetText row by row gives it, its kept form made once. True when a
+    // cell changed.
+    bool SetTextIn(int64_t first, int64_t end, int col, const QString& text);
     bool Checked(int64_t row, int col) const override;
     bool SetChecked(int64_t row, int col, bool on) override;
     void Insert(int64_t index, const QStringList& cells) override;
@@ -111,6 +115,9 @@ public:
         static Packed OfBytes(QByteArrayView bytes, size_t room = 0);
         // As OfBytes, written into the block held when it is big enough.
         void SetBytes(QByteArrayView bytes);
+        // The same form as k's, written into the block held when it is big
+        // enough.
+        void Assign(const Packed& k);
         QString Text() const;
         // The characters where they are kept, else made in made (or, when
         // they are Latin-1, in latin, of 24 characters).
@@ -143,6 +150,10 @@ private:
         uint16_t italic = 0;
         uint16_t checked = 0;
     };
+    // The member that holds a column kept packed, or as a mark's index;
+    // none for the other columns.
+    static Packed Row::*PackedColumn(int col);
+    static uint32_t Row::*MarkColumn(int col);
     void set(Row& r, int col, const QString& text);
     QString text(const Row& r, int col) const;
     uint32_t intern(const QString& text);
@@ -175,6 +186,10 @@ private:
     uint32_t lockMarks_[4] = {};
     uint32_t statusMarks_[6] = {};
 };
+
+// The rows from first to end (excluded) as a stopped preview leaves them:
+// the problem mark and the no-value new name, the view told once.
+void MarkRowsStopped(platform::MultiColumnList& list, int64_t first, int64_t end);
 
 // A number column of a list's row read as a number: from the row store as a
 // number where it holds one (store, when given, is the list's own), else the

@@ -160,11 +160,13 @@ void WinMain::TimerTrait_Action(platform::EventTimer& timer) {
     if (Fncts::ArretUrg) {
         if (pass_.rebaseRow >= 0) FollowRenamedFolder(std::numeric_limits<int64_t>::max());
         if (!DrapTraitFich) {
-            for (; ThrPn1 < passRows; ++ThrPn1) {
-                if (ThrPn1 < list->RowCount()) {
-                    list->SetCellTextAt(ThrPn1, ColStatus, rowmark::Problem);
-                    list->SetCellTextAt(ThrPn1, ColNewName, engine::kNoValue);
-                }
+            // A block of rows at a time, with the yield point between blocks:
+            // a stop is answered at once however many rows are left.
+            constexpr int32_t kBlock = 4096;
+            while (ThrPn1 < passRows) {
+                const int32_t next = passRows - ThrPn1 > kBlock ? ThrPn1 + kBlock : passRows;
+                MarkRowsStopped(*list, ThrPn1, next);
+                ThrPn1 = next;
                 platform::YieldPoint();
             }
         }

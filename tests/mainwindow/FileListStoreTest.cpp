@@ -96,6 +96,64 @@ TEST(FileListStore, EveryCellGivesBackItsText) {
     EXPECT_EQ(store.NumberAt(0, Col::ColPath), std::nullopt);
 }
 
+// One text given to a column of many rows at once leaves each cell as
+// writing it row by row does, whatever each held (a short text kept in the
+// row, a longer or a wider one in a block, a date), touches no row outside
+// and tells whether any cell changed.
+TEST(FileListStore, OneTextGivenToManyRowsReadsAsGivenRowByRow) {
+    const QStringList held{"",
+                           "ab",
+                           "##",
+                           "##########",
+                           "a_much_longer_name_0001.txt",
+                           QString::fromUtf8("日本語の名前"),
+                           "13/03/2009 19:03:02",
+                           "12345678"};
+    const QStringList given{"",
+                            "x",
+                            "##########",
+                            "a_much_longer_name_0001.txt",
+                            QString::fromUtf8("∆"),
+                            QString::fromUtf8("日本"),
+                            "13/03/2009 19:03:02",
+                            "77"};
+    for (const int col : {int(Col::ColNumber), int(Col::ColPath), int(Col::ColLock), int(Col::ColBase),
+                          int(Col::ColExt), int(Col::ColDate), int(Col::ColStatus), int(Col::ColNewName),
+                          int(Col::ColSeconds), int(Col::ColUnused)}) {
+        for (const QString& text : given) {
+            SCOPED_TRACE(testing::Message() << col << " " << qPrintable(text));
+            FileListStore bulk, one;
+            // Each held text on a row of its own, twice, the first and last
+            // rows kept out.
+            for (int k = 0; k < 2 * int(held.size()) + 2; ++k) {
+                QStringList cells(FileListRow::ColumnCount);
+                cells[col] = k == 0 ? QStringLiteral("first") : held[(k - 1) % held.size()];
+                bulk.Insert(bulk.Count(), cells);
+                one.Insert(one.Count(), cells);
+            }
+            const int64_t last = bulk.Count() - 1;
+            bool changed = false;
+            for (int64_t row = 1; row < last; ++row)
+                changed = one.SetText(row, col, text) || changed;
+            EXPECT_EQ(bulk.SetTextIn(1, last, col, text), changed);
+            for (int64_t row = 0; row <= last; ++row)
+                EXPECT_EQ(bulk.Text(row, col), one.Text(row, col)) << row;
+            EXPECT_FALSE(bulk.SetTextIn(1, last, col, text));
+            // Written over by a short text and back, through the blocks reused.
+            EXPECT_TRUE(bulk.SetTextIn(0, bulk.Count(), col, "1"));
+            bulk.SetTextIn(0, bulk.Count(), col, text);
+            for (int64_t row = 0; row <= last; ++row)
+                EXPECT_EQ(bulk.Text(row, col), text) << row;
+        }
+    }
+    // Out of the table's rows: nothing.
+    FileListStore store;
+    store.Insert(0, QStringList(FileListRow::ColumnCount));
+    EXPECT_FALSE(store.SetTextIn(1, 5, Col::ColStatus, "x"));
+    EXPECT_TRUE(store.SetTextIn(-3, 5, Col::ColStatus, "x"));
+    EXPECT_EQ(store.Text(0, Col::ColStatus), "x");
+}
+
 // A preview written as values leaves every cell as writing its texts one by
 // one would, and tells exactly the cells that changed.
 TEST(FileListStore, APreviewWrittenAsValuesGivesTheCellsTexts) {

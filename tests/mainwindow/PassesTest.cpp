@@ -681,6 +681,22 @@ TEST_F(Passes, AStopAfterOneSliceLeavesTheOtherRowsUntouched) {
     EXPECT_TRUE(responder.shown.isEmpty());
 }
 
+// A preview stopped before its first slice marks every row, across the
+// blocks its marks are written in.
+TEST_F(Passes, APreviewStoppedAtOnceMarksEveryRow) {
+    constexpr int kRows = 9000;
+    for (int i = 0; i < kRows; ++i)
+        Add(tree.abs(QStringLiteral("gone/%1.txt").arg(i)));
+    w->ChangeReglage();
+    w->ActButtTraiter();
+    waitForRun();
+    EXPECT_FALSE(Fncts::ArretUrg);
+    int unmarked = 0;
+    for (int r = 0; r < kRows; ++r)
+        unmarked += Cell(r, 6) != kProblem || Cell(r, 7) != QStringLiteral("##########");
+    EXPECT_EQ(unmarked, 0);
+}
+
 TEST_F(Passes, AnItemRemovedBeforeTheApplyIsMarkedMissing) {
     const QString gone = tree.file(QStringLiteral("m/gone.txt"));
     const int row = Add(gone);
