@@ -2,11 +2,14 @@
 // listed with their contents) with a numbered prefix and a case change,
 // through the real main window, beside two baselines over the same tree in
 // the same run: `find TREE -printf '%p %s %T@ %m\n'` for the preview and a
-// plain loop of renameat2 over the same files for the apply. Prints the
-// times, their ratios and the longest hold of the event loop.
+// plain loop of renameat2 over the same files for the apply, by path and
+// through each folder's handle. Prints the times, their ratios and the
+// longest hold of the event loop.
 //
 // bench_passes [TREE [FOLDERS]]: TREE is made when it does not exist (and then
-// removed), with FOLDERS folders of 1,000 files (100 unless given).
+// removed), with FOLDERS folders of 1,000 files (100 unless given). Offscreen
+// unless a platform is named: `xvfb-run -a env QT_QPA_PLATFORM=xcb
+// bench_passes` applies through the window shown.
 #include "QuietStart.h"
 #include "bench/BenchSupport.h"
 #include "bench/ListFiles.h"
@@ -52,6 +55,29 @@ qint64 RenameLoopMs(const std::vector<QByteArray>& paths, const QByteArray& pref
     return t.elapsed();
 }
 
+// The same again through each folder's handle, opened once, as the apply
+// pass renames: what it does at the least through the handles it holds.
+qint64 RenameInFoldersMs(const std::vector<QByteArray>& paths, const QByteArray& prefix) {
+    QElapsedTimer t;
+    t.start();
+    QByteArray open;
+    int fd = -1;
+    for (const QByteArray& p : paths) {
+        const qsizetype slash = p.lastIndexOf('/');
+        const QByteArray folder = p.left(slash);
+        if (folder != open) {
+            if (fd >= 0) ::close(fd);
+            fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            open = folder;
+        }
+        const QByteArray from = p.mid(slash + 1);
+        const QByteArray to = prefix + from;
+        ::renameat2(fd, from.constData(), fd, to.constData(), RENAME_NOREPLACE);
+    }
+    if (fd >= 0) ::close(fd);
+    return t.elapsed();
+}
+
 } // namespace
 
 // The apply pass's runs of the timer, apart, so that a profiler can count
@@ -71,6 +97,8 @@ int main(int argc, char** argv) {
     const QString root = TreeRoot(argc, argv, made.path());
 
     WinMain* w = WinMain::Instance();
+    const bool shown = QGuiApplication::platformName() != QLatin1String("offscreen");
+    if (shown) w->Show();
     // Only the files, so both sides rename the same 100,000 files.
     const long peakBefore = PeakKiB();
     ListFiles(w, root, [&app](const std::function<bool()>& done) { WaitFor(app, done); });
@@ -153,6 +181,12 @@ int main(int argc, char** argv) {
     }
     ::sync();
     const qint64 loopMs = RenameLoopMs(paths, "R_");
+    for (QByteArray& p : paths) {
+        const qsizetype slash = p.lastIndexOf('/');
+        p.insert(slash + 1, "R_");
+    }
+    ::sync();
+    const qint64 handleLoopMs = RenameInFoldersMs(paths, "H_");
     const int failed = responder.shown.size();
 
     std::printf("rows: %lld, e.g. %s; apply summary boxes: %d\n", (long long)rows, qPrintable(sample),
@@ -162,6 +196,10 @@ int main(int argc, char** argv) {
                 findMs > 0 ? double(previewMs) / double(findMs) : 0.0);
     std::printf("apply pass: %lld ms   renameat2 loop: %lld ms   ratio: %.2f (target <= 1.5)\n",
                 (long long)applyMs, (long long)loopMs, loopMs > 0 ? double(applyMs) / double(loopMs) : 0.0);
+    std::printf("apply pass%s: %lld ms   renameat2 loop through each folder's handle: %lld ms   ratio: %.2f "
+                "(target <= 1.6)\n",
+                shown ? " through the window shown" : " offscreen", (long long)applyMs,
+                (long long)handleLoopMs, handleLoopMs > 0 ? double(applyMs) / double(handleLoopMs) : 0.0);
     std::printf("time in the timer's runs: preview %lld ms, apply %lld ms\n", (long long)previewInRuns,
                 (long long)inRuns);
     std::printf("processor time in the runs (user + system): preview %.0f + %.0f ms, apply %.0f + %.0f ms\n",
