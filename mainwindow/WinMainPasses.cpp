@@ -133,7 +133,7 @@ void WinMain::L_TimerTrait() {
         Consistency(QStringLiteral("ThreadTrait, ArretUrg should be False."));
         Fncts::ArretUrg = false;
     }
-    pass_.Start();
+    pass_.Start(DrapTraitFich);
     DrapThrAlerte = false;
     ThrPn1 = 0;
     if (Fncts::DrapMenu) EnterBusyState();
@@ -246,7 +246,10 @@ FileItem WinMain::LookedRowItem(MultiColumnList& list, int64_t row, int64_t slot
     const FileItem& stored = TabElts[size_t(slot)];
     if (!stored.IsNull() && stored.NativePathBytes() != "/") {
         try {
-            seen = pass_.folders.Look(stored);
+            // What the row was made for: an apply takes it unchanged since
+            // the preview saw it so, with no look.
+            const platform::ItemIdentity madeFor = IdentityOfSlot(slot);
+            seen = pass_.folders.Look(stored, &madeFor);
             inFolder = true;
         } catch (const platform::FileError& e) {
             // Another folder now stands at the row's: the row fails, rather

@@ -348,6 +348,81 @@ TEST(FolderLooks, OneLookPerRowAndNewNamesFromTheListingKeptCurrent) {
     EXPECT_FALSE(looks.Look(FileItem::FromPath(t.abs("d/sub2/c.txt"))).identity.IsNull());
 }
 
+// An apply takes an item as the preview saw it, with no look, only while
+// the watch of its folder tells of no change at its name: whatever could
+// make it another item or lock it is looked at again.
+TEST(FolderLooks, AnApplyTakesAnItemAsThePreviewSawItOnlyWhileNothingChangedThere) {
+    const auto chmodAt = [](const QString& path, mode_t mode) {
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(TempTree&)> change;
+        bool kept; // as the preview saw it: no date told
+        bool locked;
+        bool gone;
+        bool linked = false; // the file has another name, in another folder
+    };
+    const std::vector<Case> cases{
+        {"nothing changed at its name",
+         [](TempTree& t) { QFile::rename(t.abs("d/b.txt"), t.abs("d/b2.txt")); }, true, false, false},
+        {"locked since", [&](TempTree& t) { chmodAt(t.abs("d/a.txt"), 0444); }, false, true, false},
+        {"made anew, locked",
+         [](TempTree& t) {
+             QFile::remove(t.abs("d/a.txt"));
+             t.file("d/a.txt", "new", kMtime, QFile::ReadOwner);
+         },
+         false, true, false},
+        {"removed", [](TempTree& t) { QFile::remove(t.abs("d/a.txt")); }, false, false, true},
+        {"locked through its other name, in another folder",
+         [&](TempTree& t) { chmodAt(t.abs("e/other.txt"), 0444); }, false, true, false, true},
+        // More changes than the kernel keeps for the watch: the last ones,
+        // the lock among them, are lost.
+        {"locked among changes too many to be told",
+         [&](TempTree& t) {
+             for (int i = 0; i < 20000; ++i)
+                 chmodAt(t.abs(i % 2 ? "d/b.txt" : "d/c.txt"), i % 4 < 2 ? 0600 : 0644);
+             chmodAt(t.abs("d/a.txt"), 0444);
+         },
+         false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempTree t;
+        t.file("d/a.txt", "a", kMtime);
+        t.file("d/b.txt");
+        t.file("d/c.txt");
+        t.dir("e");
+        if (c.linked) {
+            ASSERT_EQ(::link(QFile::encodeName(t.abs("d/a.txt")).constData(),
+                             QFile::encodeName(t.abs("e/other.txt")).constData()),
+                      0);
+        }
+        const FileItem a = FileItem::FromPath(t.abs("d/a.txt"));
+        const platform::ItemIdentity madeFor = IdentityAt(t.abs("d/a.txt"));
+        if (!madeFor.born) {
+            GTEST_SKIP() << "this disk keeps no birth time";
+        }
+        engine::FolderLooks looks;
+        looks.BeginPreview();
+        looks.Look(a, &madeFor);
+        // The folder listed, as a new name is looked up.
+        EXPECT_FALSE(looks.Taken(a, QStringLiteral("x.txt"), madeFor));
+        EXPECT_EQ(looks.Look(a, &madeFor).identity, madeFor);
+        looks.EndSlice();
+        c.change(t);
+        looks.BeginApply();
+        const platform::FolderHandle::Entry seen = looks.Look(a, &madeFor);
+        EXPECT_EQ(seen.modified.IsNone(), c.kept || c.gone);
+        EXPECT_EQ(seen.locked, c.locked);
+        EXPECT_EQ(seen.identity.IsNull(), c.gone);
+        if (!c.gone) {
+            EXPECT_EQ(seen.identity, IdentityAt(t.abs("d/a.txt")));
+        }
+        ::chmod(QFile::encodeName(t.abs("d/a.txt")).constData(), 0644);
+    }
+}
+
 // The wall clock's fraction of its current second, in nanoseconds.
 long Fraction() {
     timespec now;

@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -376,6 +377,57 @@ TEST_F(ListSafety, AFolderSwappedForALinkBetweenSlicesOfTheApplyHasNothingRename
               QStringList({"1.txt", "2.txt", "3.txt", "4.txt", "5.txt", "p_0.txt"}));
     for (int row = 1; row < 6; ++row)
         EXPECT_EQ(w->ListBoxFich()->CellTextAt(row, FileListRow::ColStatus), QStringLiteral("∆")) << row;
+}
+
+// The same swap between the preview and the apply: the apply meets another
+// folder at the rows' path than the one the preview looked in.
+TEST_F(ListSafety, AFolderSwappedForALinkAfterThePreviewHasNothingRenamedThere) {
+    testsupport::TempTree outside;
+    dropBeside("d", outside, "t");
+    previewPrefix();
+    ASSERT_TRUE(QDir().rename(tree.abs("d"), tree.abs("moved")) &&
+                QFile::link(outside.abs("t"), tree.abs("d")));
+    w->ActButtTraiter();
+    waitForRun();
+    const QStringList names{"0.txt", "1.txt", "2.txt", "3.txt", "4.txt", "5.txt"};
+    EXPECT_EQ(QDir(outside.abs("t")).entryList(QDir::Files), names);
+    EXPECT_EQ(QDir(tree.abs("moved")).entryList(QDir::Files), names);
+    for (int row = 0; row < 6; ++row)
+        EXPECT_EQ(w->ListBoxFich()->CellTextAt(row, FileListRow::ColStatus), QStringLiteral("∆")) << row;
+}
+
+// What another program does to the items between the preview and the apply
+// is seen by the apply: an item locked, one made anew locked, one locked
+// through its other name in another folder keep their names; the others
+// are renamed.
+TEST_F(ListSafety, ItemsLockedByAnotherProgramAfterThePreviewKeepTheirNames) {
+    const QStringList names{"anew.txt", "linked.txt", "locked.txt", "plain.txt"};
+    QStringList files;
+    for (const QString& n : names)
+        files << tree.file("p/" + n, "x");
+    tree.dir("elsewhere");
+    const auto native = [&](const QString& rel) { return QFile::encodeName(tree.abs(rel)); };
+    ASSERT_EQ(::link(native("p/linked.txt").constData(), native("elsewhere/other.txt").constData()), 0);
+    drop(files);
+    previewPrefix();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool done = ::chmod(native("p/locked.txt").constData(), 0444) == 0 &&
+                          ::unlink(native("p/anew.txt").constData()) == 0 &&
+                          ::close(::open(native("p/anew.txt").constData(), O_CREAT | O_WRONLY, 0444)) == 0 &&
+                          ::chmod(native("elsewhere/other.txt").constData(), 0444) == 0;
+        ::_exit(done ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(status, 0);
+    w->ActButtTraiter();
+    waitForRun();
+    EXPECT_EQ(QDir(tree.abs("p")).entryList(QDir::Files),
+              QStringList({"anew.txt", "linked.txt", "locked.txt", "p_plain.txt"}));
+    EXPECT_EQ(column(FileListRow::ColStatus).count(QStringLiteral("∆")), 3);
+    for (const char* rel : {"p/locked.txt", "p/anew.txt", "p/linked.txt"})
+        ::chmod(native(rel).constData(), 0644);
 }
 
 // On exFAT through FUSE a folder the kernel forgot between two slices comes
