@@ -1,6 +1,7 @@
 #include "mainwindow/ListRules.h"
 
 #include "engine/FileListRow.h"
+#include "platform/runtime/LargeTables.h"
 #include "texts/Localisation.h"
 
 #include <QStringList>
@@ -10,6 +11,8 @@
 #include <bit>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <type_traits>
 
 namespace listrules {
@@ -17,6 +20,10 @@ namespace listrules {
 namespace {
 const QString kParagraph = QStringLiteral("\n \n");
 } // namespace
+
+// The sort's tables, large ones in huge pages.
+template <class T> using Table = std::vector<T, platform::LargeTableAllocator<T>>;
+using Bytes = std::basic_string<char, std::char_traits<char>, platform::LargeTableAllocator<char>>;
 
 // A row in the sort: eight bytes of its key from the current depth, read as a
 // big-endian number, and how many of them the key has (9: more follow); row
@@ -73,7 +80,7 @@ char* PutCaseFolded(char* o, char32_t c) {
     return o;
 }
 
-void AppendCaseKey(std::string& out, QStringView text) {
+void AppendCaseKey(Bytes& out, QStringView text) {
     const size_t at = out.size();
     out.resize(at + 4 * size_t(text.size()));
     char* o = out.data() + at;
@@ -96,7 +103,7 @@ void AppendCaseKey(std::string& out, QStringView text) {
 
 // The same for Latin-1 characters, each folded once for all: they are
 // characters of their own, and a few fold beyond Latin-1 (the micro sign).
-void AppendCaseKey(std::string& out, QLatin1StringView text) {
+void AppendCaseKey(Bytes& out, QLatin1StringView text) {
     struct Folded {
         char bytes[2];
         uint8_t size;
@@ -123,7 +130,7 @@ void AppendCaseKey(std::string& out, QLatin1StringView text) {
     }
 }
 
-void AppendCaseKey(std::string& out, QAnyStringView text) {
+void AppendCaseKey(Bytes& out, QAnyStringView text) {
     text.visit([&](auto view) {
         using View = decltype(view);
         if constexpr (std::is_same_v<View, QStringView> || std::is_same_v<View, QLatin1StringView>)
@@ -135,8 +142,8 @@ void AppendCaseKey(std::string& out, QAnyStringView text) {
 
 // Room the sort's steps share, made once.
 struct SortRoom {
-    std::vector<SortEntry> spare;
-    std::vector<uint32_t> keys, counts;
+    Table<SortEntry> spare;
+    Table<uint32_t> keys, counts;
 };
 
 // Sorts the entries by (chunk, left), keeping the order of equal ones.
@@ -249,7 +256,7 @@ void StableSortByChunk(SortEntry* first, SortEntry* last, SortRoom& room) {
 } // namespace
 
 // Eight bytes of s from at on as they lie, zeros past its end.
-uint64_t Load8(const std::string& s, size_t at) {
+uint64_t Load8(std::string_view s, size_t at) {
     uint64_t v = 0;
     if (at + 8 <= s.size())
         std::memcpy(&v, s.data() + at, 8);
@@ -261,12 +268,12 @@ uint64_t Load8(const std::string& s, size_t at) {
 // The rows' keys: each a shared first part (a folder's, kept once for all its
 // rows) and the rest.
 struct KeyBytes {
-    const std::string& rests;
-    const std::vector<size_t>& start; // row r's rest from start[r] to start[r + 1]
-    const std::string& shared;
-    const std::vector<uint32_t>& sharedOf; // each row's part, 0 for none; empty: none for all
-    const std::vector<size_t>& sharedAt;   // a part's first byte in shared, plus one
-    const std::vector<size_t>& sharedEnd;
+    const Bytes& rests;
+    const Table<size_t>& start; // row r's rest from start[r] to start[r + 1]
+    const Bytes& shared;
+    const Table<uint32_t>& sharedOf; // each row's part, 0 for none; empty: none for all
+    const Table<size_t>& sharedAt;   // a part's first byte in shared, plus one
+    const Table<size_t>& sharedEnd;
 
     // Eight bytes of row r's key from depth, read as a big-endian number,
     // and how many the key has from there (9: more follow).
@@ -345,20 +352,20 @@ std::vector<int> SortedRows(bool idle, bool ascending, int64_t column, std::vect
 // A sort's tables, empty between sorts, their room kept.
 struct SortTables {
     // One per row given: its number, then what the order reads.
-    std::vector<SortEntry> entries;
-    std::vector<int64_t> seconds;
+    Table<SortEntry> entries;
+    Table<int64_t> seconds;
     // The place of each row given, when they did not come in place order.
-    std::vector<uint32_t> rows;
+    Table<uint32_t> rows;
     // The texts' forms side by side, row r's from start[r], after the form
     // of its shared part, if any (sharedOf[r]).
-    std::string bytes;
-    std::vector<size_t> start;
-    std::vector<uint32_t> sharedOf;
+    Bytes bytes;
+    Table<size_t> start;
+    Table<uint32_t> sharedOf;
     // Where each shared part's form is in shared, plus one (0: not made).
-    std::vector<size_t> sharedAt, sharedEnd;
-    std::vector<size_t> sharedAlike; // how far each part begins as the first key
-    std::string shared;
-    std::vector<uint32_t> at; // each number's row, for numbers few apart
+    Table<size_t> sharedAt, sharedEnd;
+    Table<size_t> sharedAlike; // how far each part begins as the first key
+    Bytes shared;
+    Table<uint32_t> at; // each number's row, for numbers few apart
     SortRoom room;
 
     void Clear() {
@@ -377,16 +384,76 @@ struct SortTables {
 };
 
 SortMemory::SortMemory() = default;
-SortMemory::~SortMemory() = default;
+
+SortMemory::~SortMemory() {
+    Release();
+}
 
 void SortMemory::Release() {
+    if (preparing_.joinable()) {
+        preparing_.request_stop();
+        preparing_.join();
+    }
     kept_.reset();
+    prepared_.reset();
+}
+
+namespace {
+// Each table filled to its size and emptied again, its room kept, a part at
+// a time so that a stop asked is heard soon.
+template <class Table> void Fill(Table& table, size_t size, const std::stop_token& stop) {
+    constexpr size_t kPart = size_t(1) << 20;
+    if (stop.stop_requested()) return;
+    table.reserve(size);
+    for (size_t done = std::min(size, kPart); !stop.stop_requested(); done = std::min(size, done + kPart)) {
+        table.resize(done);
+        if (done == size) break;
+    }
+    table.clear();
+}
+} // namespace
+
+void SortMemory::Prepare(int64_t rows) {
+    if (rows < kPreparedRows || preparing_.joinable()) return; // made ready already, or being made
+    const size_t n = size_t(rows);
+    if (kept_ && kept_->room.spare.capacity() >= n) return;
+    preparing_ = std::jthread([this, n, tables = std::move(kept_)](std::stop_token stop) mutable {
+        try {
+            if (!tables) tables = std::make_unique<SortTables>();
+            SortTables& t = *tables;
+            // What a sort by a text column takes; a key's form is rarely
+            // longer than the list's new names.
+            Fill(t.entries, n, stop);
+            Fill(t.room.spare, n, stop);
+            Fill(t.room.keys, n, stop);
+            Fill(t.rows, n, stop);
+            Fill(t.start, n + 1, stop);
+            Fill(t.sharedOf, n, stop);
+            Fill(t.at, n, stop);
+            Fill(t.bytes, 24 * n, stop);
+        } catch (const std::bad_alloc&) {
+            // Left for the sort to take as it goes.
+            tables.reset();
+        }
+        prepared_ = std::move(tables); // read once the thread is joined
+    });
+}
+
+std::unique_ptr<SortTables> SortMemory::take() {
+    // A sort asked while the room is being mapped waits for it: it would
+    // map the same room itself, from the start.
+    if (preparing_.joinable()) {
+        preparing_.join();
+        if (prepared_) kept_ = std::move(prepared_);
+    }
+    return std::move(kept_);
 }
 
 RowSort::RowSort(bool idle, bool ascending, int64_t column, int64_t count, SortMemory* memory)
     : idle_(idle), ascending_(ascending), byDate_(idle && column == ColDate),
       byText_(idle && column != ColNumber && !byDate_), memory_(memory),
-      t_(memory && memory->kept_ ? std::move(memory->kept_) : std::make_unique<SortTables>()) {
+      t_(memory ? memory->take() : nullptr) {
+    if (!t_) t_ = std::make_unique<SortTables>();
     const size_t n = size_t(std::max<int64_t>(count, 0));
     t_->entries.reserve(n);
     if (byDate_) t_->seconds.reserve(n);
@@ -484,7 +551,7 @@ void RowSort::AddText(uint32_t sharedId, QStringView shared, QAnyStringView rest
 }
 
 // How many of the size bytes of s from from on are the first key's from depth on.
-size_t RowSort::alikeWithFirst(const std::string& s, size_t from, size_t size, size_t depth) const {
+size_t RowSort::alikeWithFirst(std::string_view s, size_t from, size_t size, size_t depth) const {
     if (t_->sharedOf.empty() || t_->sharedOf[0] == 0) {
         // The first key is all in bytes.
         const size_t firstSize =
@@ -536,7 +603,7 @@ void RowSort::Order(std::vector<int>& order) {
     if (!placed && uint64_t(high_) - uint64_t(low_) < 4 * uint64_t(n) + 1024) {
         // Numbers few apart (a list's are its rows' slots): each row put at
         // its number's place at once, unless two rows share one.
-        std::vector<uint32_t>& at = t_->at;
+        Table<uint32_t>& at = t_->at;
         at.assign(size_t(high_ - low_) + 1, UINT32_MAX);
         placed = true;
         for (size_t r = 0; r < n && placed; ++r) {

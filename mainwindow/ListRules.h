@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 namespace listrules {
@@ -57,7 +59,7 @@ public:
 
 private:
     KeyBytes keyBytes() const;
-    size_t alikeWithFirst(const std::string& s, size_t from, size_t size, size_t depth) const;
+    size_t alikeWithFirst(std::string_view s, size_t from, size_t size, size_t depth) const;
     const bool idle_, ascending_, byDate_, byText_;
     bool inNumberOrder_ = true;
     int64_t low_ = 0, high_ = 0; // the numbers' range
@@ -75,10 +77,18 @@ public:
     ~SortMemory();
     // Gives the room back, as when the list is emptied.
     void Release();
+    // Maps, apart from the window's thread, the room a sort of that many
+    // rows takes, so that the first sort after a large run finds it ready;
+    // nothing for lists whose sort maps little.
+    void Prepare(int64_t rows);
+    static constexpr int64_t kPreparedRows = 250000;
 
 private:
     friend class RowSort;
+    std::unique_ptr<SortTables> take();
     std::unique_ptr<SortTables> kept_;
+    std::unique_ptr<SortTables> prepared_; // written by preparing_
+    std::jthread preparing_;               // last: stopped before the rest goes
 };
 
 // The export mode: 0 path texts, 1 shell paths, 2 native paths, 3 new names,

@@ -192,6 +192,14 @@ void WinMain::MarqueEltManquant(int64_t row) {
     if (changed) list->CellsChangedAt(row, ColPath, ColSeconds);
 }
 
+namespace {
+// The file list's sorts keep their tables' room while the list has rows.
+listrules::SortMemory& ListSortMemory() {
+    static listrules::SortMemory memory;
+    return memory;
+}
+} // namespace
+
 void WinMain::EnterBusyState() {
     ListBoxFich()->SetPaintsPaced(true);
     Fncts::DrapMenu = false;
@@ -224,17 +232,10 @@ void WinMain::LeaveBusyState() {
     SetTraitEnCours(false);
     Fncts::DrapMenu = true;
     ListBoxFich()->Sort();
+    ListSortMemory().Prepare(ListBoxFich()->RowCount());
     ListBoxFich()->SetPaintsPaced(false);
     EnableMenuBoutons();
 }
-
-namespace {
-// The file list's sorts keep their tables' room while the list has rows.
-listrules::SortMemory& ListSortMemory() {
-    static listrules::SortMemory memory;
-    return memory;
-}
-} // namespace
 
 void WinMain::ResetListe(bool removeRows) {
     DrapTraitFich = false;

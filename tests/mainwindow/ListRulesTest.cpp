@@ -195,6 +195,24 @@ TEST(ListRules, SortedRowsOfManySimilarTexts) {
     ExpectSameOrders(keys);
 }
 
+// Room made ready apart from the window, or asked back while it is being
+// made, sorts as fresh room does.
+TEST(ListRules, SortsInRoomMadeReadyAhead) {
+    std::vector<RowKey> keys;
+    for (int i = 0; i < 2000; ++i)
+        keys.push_back(
+            RowKey{(i * 7919) % 2000 + 1, QStringLiteral("/d%1/F%2").arg(i % 3).arg(i % 50), i % 9});
+    listrules::SortMemory memory;
+    memory.Prepare(listrules::SortMemory::kPreparedRows);
+    for (const int64_t column : {3, 5, 0})
+        EXPECT_EQ(SortedFromParts(true, true, column, keys, &memory), OrderByPairs(true, true, column, keys))
+            << column;
+    memory.Release();
+    memory.Prepare(4 * listrules::SortMemory::kPreparedRows);
+    memory.Release(); // while being made
+    EXPECT_EQ(SortedFromParts(true, false, 3, keys, &memory), OrderByPairs(true, false, 3, keys));
+}
+
 TEST(ListRules, ExportModeByKeys) {
     const struct {
         bool alt, control, shift, contextual;

@@ -1,0 +1,60 @@
+#include "platform/runtime/LargeTables.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+// The lines /proc/self/smaps gives for the mapping that holds p.
+QByteArray MappingOf(const void* p) {
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly)) return {};
+    QByteArray found;
+    bool in = false;
+    for (const QByteArray& line : smaps.readAll().split('\n')) {
+        const int dash = line.indexOf('-'), space = line.indexOf(' ');
+        bool okFrom = false, okTo = false;
+        const uint64_t from = dash > 0 ? line.left(dash).toULongLong(&okFrom, 16) : 0;
+        const uint64_t to =
+            dash > 0 && space > dash ? line.mid(dash + 1, space - dash - 1).toULongLong(&okTo, 16) : 0;
+        if (okFrom && okTo) in = uintptr_t(p) >= from && uintptr_t(p) < to;
+        if (in) found += line + '\n';
+    }
+    return found;
+}
+} // namespace
+
+// A large table lies on huge page bounds in a mapping of its own advised for
+// huge pages, reads as written, and its mapping goes
+// with it; a small one comes from the heap.
+TEST(LargeTables, LargeTablesAreMappedForHugePagesAndSmallOnesComeFromTheHeap) {
+    using Table = std::vector<uint32_t, platform::LargeTableAllocator<uint32_t>>;
+    const void* at = nullptr;
+    {
+        Table big(platform::kLargeTableBytes / sizeof(uint32_t) + 1);
+        for (size_t k = 0; k < big.size(); k += 1000)
+            big[k] = uint32_t(k);
+        at = big.data();
+        EXPECT_EQ(uintptr_t(at) % (size_t(2) << 20), 0u);
+        const QByteArray mapping = MappingOf(at);
+        ASSERT_FALSE(mapping.isEmpty());
+        // "hg": advised for huge pages, whether or not the kernel has them now.
+        const qsizetype flags = mapping.indexOf("VmFlags:");
+        ASSERT_GE(flags, 0) << mapping.constData();
+        EXPECT_TRUE(mapping.mid(flags).split('\n').first().split(' ').contains("hg")) << mapping.constData();
+        for (size_t k = 0; k < big.size(); k += 1000)
+            ASSERT_EQ(big[k], uint32_t(k));
+    }
+    EXPECT_TRUE(MappingOf(at).isEmpty());
+
+    Table small(1000, 7);
+    EXPECT_NE(uintptr_t(small.data()) % (size_t(2) << 20), 0u);
+    EXPECT_EQ(small[999], 7u);
+    std::basic_string<char, std::char_traits<char>, platform::LargeTableAllocator<char>> text(
+        platform::kLargeTableBytes, 'x');
+    text += "end";
+    EXPECT_EQ(text.substr(text.size() - 4), "xend");
+}
