@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
+#include <optional>
 #include <sys/stat.h>
 
 using platform::DateTimeStamp;
@@ -445,12 +447,333 @@ bool Pass::ApplyRow(FileItem& item, FileListRow& row, const PassSettings& settin
 
 void Pass::Start(bool apply) {
     running_ = true;
-    apply ? folders.BeginApply() : folders.BeginPreview();
+    apply ? folders_.BeginApply() : folders_.BeginPreview();
     platform::Leftovers::NewRun();
-    folderViewStepDone = false;
-    datedFolders.clear();
-    lockedFolders.clear();
-    ownDates.clear();
+    next_ = 0;
+    alert_ = false;
+    folderViewStepDone_ = false;
+    rebaseRow_ = -1;
+    datedFolders_.clear();
+    lockedFolders_.clear();
+    ownDates_.clear();
+}
+
+void Pass::Restart() {
+    next_ = 0;
+    alert_ = false;
+}
+
+void Pass::BeginSlice(const PassSettings& settings) {
+    settings_ = std::make_shared<const PassSettings>(settings);
+}
+
+void Pass::EndSlice() {
+    settings_.reset();
+    // Folders are held for one slice: what changes between slices is seen.
+    folders_.EndSlice();
+    seen_ = {};
+    seenInFolder_ = false;
+}
+
+bool Pass::RunSlice(PassRows& rows, PassWindow& window, bool apply, int64_t deadline) {
+    if (next_ == 0) rows_ = static_cast<int32_t>(std::min<int64_t>(rows.Count(), INT32_MAX));
+    while (next_ < rows_ || rebaseRow_ >= 0) {
+        // The rows of a folder just renamed follow it before the next row.
+        if (rebaseRow_ >= 0) {
+            if (!FollowRenamedFolder(rows, window, deadline)) break;
+            continue;
+        }
+        const int32_t r = next_;
+        rows.Prefetch(r);
+        // A row that fails is marked and counted; the pass goes on.
+        try {
+            ProcessRow(rows, window, r, apply);
+        } catch (const platform::FileError&) {
+            Fail(rows, r);
+        }
+        ++next_;
+        if (Fncts::detail::Ticks() > deadline) break;
+        window.Yield();
+    }
+    return next_ < rows_ || rebaseRow_ >= 0;
+}
+
+bool Pass::Stop(PassRows& rows, PassWindow& window, bool apply) {
+    if (next_ == 0) rows_ = static_cast<int32_t>(std::min<int64_t>(rows.Count(), INT32_MAX));
+    if (rebaseRow_ >= 0) FollowRenamedFolder(rows, window, std::numeric_limits<int64_t>::max());
+    if (!apply) {
+        // A block of rows at a time, with a yield between blocks: a stop is
+        // answered at once however many rows are left.
+        constexpr int32_t kBlock = 4096;
+        while (next_ < rows_) {
+            const int32_t end = rows_ - next_ > kBlock ? next_ + kBlock : rows_;
+            rows.MarkStopped(next_, std::min<int64_t>(end, rows.Count()));
+            next_ = end;
+            window.Yield();
+        }
+    }
+    next_ = rows_;
+    return false;
+}
+
+void Pass::Fail(PassRows& rows, int32_t row) {
+    alert_ = true;
+    if (row < rows.Count()) rows.MarkFailed(row);
+}
+
+FileItem Pass::LookedRowItem(const PassRows& rows, int64_t row, int64_t slot) {
+    seenInFolder_ = false;
+    const FileItem& stored = rows.ItemAt(slot);
+    if (stored.IsNull()) return {};
+    if (stored.NativePathBytes() != "/") {
+        try {
+            // What the row was made for: an apply takes it unchanged since
+            // the preview saw it so, with no look.
+            const platform::ItemIdentity madeFor = rows.IdentityOf(slot);
+            seen_ = folders_.Look(stored, &madeFor);
+            seenInFolder_ = true;
+        } catch (const platform::FileError& e) {
+            // Another folder now stands at the row's: the row fails, rather
+            // than act where the path now leads.
+            if (e.ErrorNumber() == ESTALE) throw;
+        }
+    }
+    if (!seenInFolder_) {
+        // Where the folder cannot be held (the root), the row's path as it is.
+        try {
+            seen_ = platform::FolderHandle::LookAt(stored);
+        } catch (const platform::FileError&) {
+            return {};
+        }
+    }
+    if (seen_.identity.IsNull()) return {};
+    // Paths name items exactly: "a.txt" is not "A.txt".
+    const bool folder = seen_.identity.kind == platform::ItemIdentity::Kind::Folder;
+    return rows.PathIs(row, stored.NativePathBytes(), folder) ? stored : FileItem();
+}
+
+void Pass::ProcessRow(PassRows& rows, PassWindow& window, int32_t r, bool apply) {
+    if (r >= rows.Count()) return;
+    const int64_t slot = rows.Number(r) - 1;
+    // One look at the row's item serves its validity, lock, date and kind.
+    seen_ = {};
+    FileItem item = LookedRowItem(rows, r, slot);
+    if (item.IsNull()) {
+        rows.MarkMissing(r);
+        alert_ = true;
+        return;
+    }
+    if (seenInFolder_ && folders_.KeptUnderPassingName(item)) {
+        Fail(rows, r);
+        return;
+    }
+    if (rows.Missing(r)) rows.Found(r);
+    const Kind kind = rows.KindAt(r);
+    const bool folder = kind == Kind::Folder;
+    const bool alias = kind == Kind::Alias || kind == Kind::DeadAlias;
+    // The lock and the visibility as the item has them now, not as a cell
+    // left by an earlier pass says.
+    const bool locked = seen_.locked;
+    // Invisible: the name begins with ".".
+    const QByteArray& path = item.NativePathBytes();
+    const bool invisible = path.size() > 1 && path.at(FileItem::LastSlash(path) + 1) == '.';
+    if (!apply) {
+        FileListRow value;
+        value.number = slot + 1;
+        value.kind = folder ? Kind::Folder : alias ? Kind::Alias : Kind::File;
+        const ItemLook look = LookAt(item, item.Name(), locked, invisible, alias && !folder, &seen_.modified);
+        const platform::ItemIdentity own = seen_.identity;
+        const NameTaken taken =
+            seenInFolder_ ? NameTaken([&](const QString& n) { return folders_.Taken(item, n, own); })
+                          : TakenBeside(item);
+        if (PreviewInto(rows, r, value, look, *settings_, taken)) alert_ = true;
+    } else if (!invisible) {
+        // Renamed through the folder's handle the item was just looked at through.
+        const platform::FolderHandle* at = seenInFolder_ ? &folders_.HandleOf(item) : nullptr;
+        if (ApplyInto(rows, window, item, folder, locked, r, static_cast<int32_t>(slot), at, *settings_))
+            alert_ = true;
+    }
+}
+
+bool Pass::PreviewInto(PassRows& rows, int64_t row, FileListRow& value, const ItemLook& look,
+                       const PassSettings& settings, const NameTaken& taken) {
+    // The row's own number, unless the caller has read it.
+    if ((settings.options.names.prefixOn || settings.options.names.suffixOn) && value.number == 0 &&
+        row >= 0 && row < rows.Count())
+        value.number = std::clamp<int64_t>(rows.Number(row), INT32_MIN, INT32_MAX);
+    const bool problem = PreviewRow(value, look, settings, taken);
+    if (row >= 0 && row < rows.Count()) rows.SetPreview(row, value);
+    return problem;
+}
+
+bool Pass::ApplyOne(PassRows& rows, PassWindow& window, FileItem& item, bool isFolder, bool isLocked,
+                    int32_t row, int32_t slot, const PassSettings& settings) {
+    seen_ = platform::FolderHandle::LookAt(item);
+    seenInFolder_ = false;
+    return ApplyInto(rows, window, item, isFolder, isLocked, row, slot, nullptr, settings);
+}
+
+bool Pass::ApplyInto(PassRows& rows, PassWindow& window, FileItem& item, bool isFolder, bool isLocked,
+                     int32_t listRow, int32_t slot, const platform::FolderHandle* folder,
+                     const PassSettings& settings) {
+    FileListRow value;
+    value.kind = isFolder ? Kind::Folder : Kind::File;
+    value.locked = isLocked;
+    value.newName = listRow >= 0 && listRow < rows.Count() ? rows.NewName(listRow) : QString();
+    ApplySteps steps;
+    const QByteArray oldPath = item.NativePathBytes();
+    // The folder that holds the item, known from the handle it was looked at
+    // through, else looked at once; asked only when the pass dates items.
+    std::optional<platform::ItemIdentity> parentId;
+    const auto parentIdentity = [&]() -> const platform::ItemIdentity& {
+        if (!parentId) parentId = folder ? folder->Identity() : platform::ItemIdentity::Of(item.Parent());
+        return *parentId;
+    };
+    // The item as the program left it: renamed, re-dated or locked here, its
+    // change time moved, and a row's delete must still know it.
+    bool changed = false;
+    const auto renamed = [&] {
+        changed = true;
+        folders_.Renamed(oldPath, item.NativePathBytes(), isFolder);
+        FollowRename(rows, item, oldPath, listRow, slot);
+        // Most passes date no folder: nothing more to do for each row then.
+        if (!datedFolders_.empty()) KeepFolderDate(rows, item, parentIdentity(), folder);
+    };
+    // Held by reference: no allocation for each row.
+    steps.renamed = std::ref(renamed);
+    steps.folderStep = [&] {
+        // Once per pass: it can only say that it cannot be done here.
+        if (!folderViewStepDone_ && window.FolderViewStep(item)) folderViewStepDone_ = true;
+    };
+    steps.folder = folder;
+    if (folder) steps.ownName = [&](const QByteArray& n) { return folders_.OwnNameInOtherCase(item, n); };
+    const bool dating = settings.options.dateMode == 1 || settings.options.dateMode == 2;
+    const auto renaming = [&] { return !item.NameIs(value.newName); };
+    // A folder that this pass locked at its row keeps what it holds
+    // renameable: it is unlocked for the rename and locked again after.
+    // Through the handle the item is renamed through, else by the path (a
+    // rename stays in its folder).
+    const auto lockParent = [&](bool locked) {
+        folder ? folder->SetLocked(locked) : item.Parent().SetLocked(locked);
+    };
+    int32_t relockRow = -1;
+    if (!lockedFolders_.empty() && renaming()) {
+        const auto it = lockedFolders_.find(KeyOf(parentIdentity()));
+        if (it != lockedFolders_.end()) {
+            try {
+                lockParent(false);
+                relockRow = it->second;
+            } catch (const platform::FileError&) {
+                // The rename then fails on its own.
+            }
+        }
+    }
+    if (dating && renaming()) {
+        // The rename will date the folder: its own date is kept first.
+        const platform::ItemIdentity& id = parentIdentity();
+        if (id.kind == platform::ItemIdentity::Kind::Folder && !ownDates_.contains(KeyOf(id)))
+            ownDates_[KeyOf(id)] = item.Parent().ModificationStamp();
+    }
+    if (isFolder && !ownDates_.empty()) {
+        const auto own = ownDates_.find(KeyOf(platform::ItemIdentity::Of(item)));
+        if (own != ownDates_.end()) steps.ownDate = &own->second;
+    }
+    const bool failed = ApplyRow(item, value, settings, steps);
+    if ((changed || value.locked != isLocked || (dating && !failed)) && slot >= 0) {
+        try {
+            // An item told by its birth time on a file system that keeps its
+            // numbers is the same item after a rename, a date or a lock: the
+            // look made before them still tells it.
+            const platform::ItemIdentity& seen = seen_.identity;
+            if (folder && seenInFolder_ && seen.born && !seen.IsNull() && folder->NumbersKept())
+                rows.SetIdentity(slot, seen);
+            else
+                rows.SetIdentity(slot, folder ? folder->Look(item.NativeName()).identity
+                                              : platform::ItemIdentity::Of(item));
+        } catch (const platform::FileError&) {
+            rows.SetIdentity(slot, platform::ItemIdentity());
+        }
+    }
+    if (relockRow >= 0) {
+        try {
+            lockParent(true);
+        } catch (const platform::FileError&) {
+            Fail(rows, relockRow);
+            rows.SetLocked(relockRow, false);
+        }
+    }
+    if (isFolder && value.locked && !isLocked) {
+        const platform::ItemIdentity id = platform::ItemIdentity::Of(item);
+        if (id.kind == platform::ItemIdentity::Kind::Folder) lockedFolders_[KeyOf(id)] = listRow;
+    }
+    if (isFolder && !failed && dating) {
+        const platform::ItemIdentity id = platform::ItemIdentity::Of(item);
+        if (id.kind == platform::ItemIdentity::Kind::Folder)
+            datedFolders_[KeyOf(id)] = {item.ModificationStamp(folder), listRow};
+    }
+    if (value.locked != isLocked) rows.SetLocked(listRow, value.locked);
+    if (value.status == Status::Problem) rows.MarkFailed(listRow);
+    return failed;
+}
+
+// A rename inside a folder whose date the pass has set dates the folder
+// anew: its date is put back, or its row fails.
+void Pass::KeepFolderDate(PassRows& rows, const FileItem& item, const platform::ItemIdentity& folderId,
+                          const platform::FolderHandle* held) {
+    if (folderId.kind != platform::ItemIdentity::Kind::Folder) return;
+    const auto it = datedFolders_.find(KeyOf(folderId));
+    if (it == datedFolders_.end()) return;
+    const FileItem folder = item.Parent();
+    if (folder.IsNull()) return;
+    try {
+        // Through the handle the item was renamed through: its path may lead
+        // elsewhere by now.
+        if (held) {
+            held->SetModified(it->second.date);
+            if (held->Modified() == it->second.date) return;
+        } else {
+            FileItem(folder).SetModificationStamp(it->second.date);
+            if (folder.ModificationStamp() == it->second.date) return;
+        }
+    } catch (const platform::FileError&) {
+    }
+    Fail(rows, it->second.row);
+}
+
+void Pass::FollowRename(PassRows& rows, const FileItem& item, const QByteArray& oldPath, int32_t row,
+                        int32_t slot) {
+    // A rename keeps the item: the row's look under way still tells its kind.
+    const bool seen = !seen_.identity.IsNull();
+    const bool folder = seen && seen_.identity.kind == platform::ItemIdentity::Kind::Folder;
+    if (row >= 0 && row < rows.Count())
+        rows.Renamed(row, slot, item, folder, seen ? seen_.identity : platform::ItemIdentity::Of(item));
+    // Rows of items inside a renamed folder move with it, before the next
+    // row of the pass, a slice at a time.
+    if (folder) {
+        rebaseFrom_ = oldPath;
+        rebaseTo_ = item.NativePathBytes();
+        rebaseRow_ = 0;
+    }
+}
+
+bool Pass::FollowRenamedFolder(PassRows& rows, PassWindow& window, int64_t deadline) {
+    const int64_t count = rows.Count();
+    const qsizetype cut = rebaseFrom_.size();
+    while (rebaseRow_ < count) {
+        const int64_t r = rebaseRow_++;
+        const int64_t slot = rows.Number(r) - 1;
+        const QByteArray& path = rows.ItemAt(slot).NativePathBytes();
+        // Inside the folder: its path, then "/" (the root's own path ends so).
+        if (path.size() > cut && path.startsWith(rebaseFrom_) &&
+            (path.at(cut) == '/' || rebaseFrom_.endsWith('/')))
+            rows.MovedWithFolder(r, slot, FileItem::FromNativePath(rebaseTo_ + path.mid(cut)));
+        if ((r & 255) == 255) {
+            if (Fncts::detail::Ticks() > deadline) return false;
+            window.Yield();
+        }
+    }
+    rebaseRow_ = -1;
+    return true;
 }
 
 } // namespace engine

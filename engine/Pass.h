@@ -4,6 +4,7 @@
 // of its timer.
 #include "engine/FileListRow.h"
 #include "engine/PassOptions.h"
+#include "engine/PassRows.h"
 #include "platform/files/FileItem.h"
 #include "platform/files/FolderHandle.h"
 
@@ -163,39 +164,84 @@ public:
     void Start(bool apply = false);
     void Finish() { running_ = false; }
     bool Running() const { return running_; }
+    // The pass starts over at its first row, from options just changed.
+    void Restart();
+    // The row the pass reaches next.
+    int32_t NextRow() const { return next_; }
+    // A row failed or was missing in this pass.
+    bool Alerted() const { return alert_; }
+
+    // The options of the slice under way, read once for all its rows; none
+    // between slices. The folders it holds are let go at its end.
+    void BeginSlice(const PassSettings& settings);
+    void EndSlice();
+    const PassSettings* SliceSettings() const { return settings_.get(); }
+
+    // Rows from the next one on, previewed or applied, until the deadline
+    // (in ticks) passes. True while rows are left.
+    bool RunSlice(PassRows& rows, PassWindow& window, bool apply, int64_t deadline);
+    // The pass stopped: the rows of a renamed folder still follow it, and a
+    // preview marks the rows it did not reach. False: nothing is left.
+    bool Stop(PassRows& rows, PassWindow& window, bool apply);
+
+    // The preview of one row into the list, from its look.
+    static bool PreviewInto(PassRows& rows, int64_t row, FileListRow& value, const ItemLook& look,
+                            const PassSettings& settings, const NameTaken& taken);
+    // The apply of one row to its item, outside the loop (the item looked at
+    // by its path).
+    bool ApplyOne(PassRows& rows, PassWindow& window, platform::FileItem& item, bool isFolder, bool isLocked,
+                  int32_t row, int32_t slot, const PassSettings& settings);
+
+private:
+    using FolderKey = std::pair<uint64_t, uint64_t>; // device, inode
+    static FolderKey KeyOf(const platform::ItemIdentity& id) { return {id.device, id.inode}; }
+
+    void ProcessRow(PassRows& rows, PassWindow& window, int32_t row, bool apply);
+    platform::FileItem LookedRowItem(const PassRows& rows, int64_t row, int64_t slot);
+    bool ApplyInto(PassRows& rows, PassWindow& window, platform::FileItem& item, bool isFolder, bool isLocked,
+                   int32_t row, int32_t slot, const platform::FolderHandle* folder,
+                   const PassSettings& settings);
+    void FollowRename(PassRows& rows, const platform::FileItem& item, const QByteArray& oldPath, int32_t row,
+                      int32_t slot);
+    // Moves the rows inside the folder renamed last; false when the
+    // deadline passed first.
+    bool FollowRenamedFolder(PassRows& rows, PassWindow& window, int64_t deadline);
+    void KeepFolderDate(PassRows& rows, const platform::FileItem& item,
+                        const platform::ItemIdentity& folderId, const platform::FolderHandle* held);
+    void Fail(PassRows& rows, int32_t row);
+
+    bool running_ = false;
+    int32_t next_ = 0;
     // The rows of the pass, counted when it reaches its first row.
-    int32_t rows = 0;
+    int32_t rows_ = 0;
+    bool alert_ = false;
     // The folder view step has had its one box in this pass.
-    bool folderViewStepDone = false;
-    // The settings read for the slice under way; none between slices.
-    std::shared_ptr<const PassSettings> settings;
+    bool folderViewStepDone_ = false;
+    std::shared_ptr<const PassSettings> settings_;
 
     // The folders of the slice under way, and the look at the row under way.
-    FolderLooks folders;
-    platform::FolderHandle::Entry seen;
-    bool seenInFolder = false; // the look went through the folder's handle
+    FolderLooks folders_;
+    platform::FolderHandle::Entry seen_;
+    bool seenInFolder_ = false; // the look went through the folder's handle
 
-    // A renamed folder's path texts, old and new, and the next row to move
-    // onto it; -1 when no folder's rows are waiting.
-    QString rebaseFrom, rebaseTo;
-    int64_t rebaseRow = -1;
+    // A renamed folder's paths, old and new, and the next row to move onto
+    // it; -1 when no folder's rows are waiting.
+    QByteArray rebaseFrom_, rebaseTo_;
+    int64_t rebaseRow_ = -1;
 
-    // The folders this pass gave a date, by device and inode, with that date
-    // and their row: a rename inside one changes its date, which is put back.
+    // The folders this pass gave a date, with that date and their row: a
+    // rename inside one changes its date, which is put back.
     struct DatedFolder {
         platform::DateTimeStamp date;
         int32_t row = -1;
     };
-    std::map<std::pair<uint64_t, uint64_t>, DatedFolder> datedFolders;
+    std::map<FolderKey, DatedFolder> datedFolders_;
     // With a date option, each folder's date before the pass first renamed
     // an item inside it.
-    std::map<std::pair<uint64_t, uint64_t>, platform::DateTimeStamp> ownDates;
-    // The folders this pass locked, by device and inode, with their row: a
-    // rename inside one needs its write right for the while.
-    std::map<std::pair<uint64_t, uint64_t>, int32_t> lockedFolders;
-
-private:
-    bool running_ = false;
+    std::map<FolderKey, platform::DateTimeStamp> ownDates_;
+    // The folders this pass locked, with their row: a rename inside one
+    // needs its write right for the while.
+    std::map<FolderKey, int32_t> lockedFolders_;
 };
 
 } // namespace engine

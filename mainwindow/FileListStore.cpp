@@ -607,6 +607,17 @@ bool FileListStore::SetPathBytes(int64_t row, const QByteArray& path, bool folde
     return true;
 }
 
+bool FileListStore::MovePathBytes(int64_t row, const QByteArray& path) {
+    QString made;
+    char latin[24];
+    const QAnyStringView name = rowAt(row).path.View(made, latin);
+    return SetPathBytes(row, path, !name.isEmpty() && name.back() == u'/');
+}
+
+QString FileListStore::NewName(int64_t row) const {
+    return rowAt(row).newName.Text();
+}
+
 FileListRow::Kind FileListStore::KindAt(int64_t row) const {
     QString made;
     char latin[24];

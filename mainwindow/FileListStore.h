@@ -96,6 +96,10 @@ public:
     // the cell changed.
     bool SetPathBytes(int64_t row, const QByteArray& path, bool folderMark);
     bool PathIs(int64_t row, const QByteArray& path, bool folderMark) const;
+    // The row's path moved to another one, its folder mark kept.
+    bool MovePathBytes(int64_t row, const QByteArray& path);
+    // The new name a preview wrote.
+    QString NewName(int64_t row) const;
 
     // Characters packed in eight bytes when they fit (up to seven Latin-1
     // characters or name bytes, or a date as "13/03/2009 19:03:02" writes it),

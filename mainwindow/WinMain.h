@@ -121,10 +121,6 @@ private:
     bool ThrPd4 = false;
     // The preview or apply pass on the passes' timer.
     engine::Pass pass_;
-    // The list's row store during a slice of the pass, found once a slice.
-    FileListStore* sliceStore_ = nullptr;
-    // The list's row store: the slice's, found once, or found now.
-    FileListStore* StoreOf(const platform::MultiColumnList& list) const;
     // The folders the adding run under way previewed rows in, held for one
     // slice and listed once in the run, as the pass holds its own.
     engine::FolderLooks addedFolders_;
@@ -451,40 +447,10 @@ private:
                       bool locked, bool invisible, int32_t row,
                       const platform::DateTimeStamp* ownDate = nullptr,
                       const engine::NameTaken* taken = nullptr);
-    // The apply of a row to its item (TraiterFich), with the item's name
-    // when the caller has read it, renamed through the handle of the folder
-    // it was looked at through when given.
-    bool ApplyIntoRow(platform::MultiColumnList& list, platform::FileItem& item, bool isFolder, bool isLocked,
-                      int32_t listRow, int32_t tableIndex, const QString* name,
-                      const platform::FolderHandle* folder);
-    // The preview of a row from its item's look, written into its cells.
-    bool PreviewIntoRow(platform::MultiColumnList& list, int32_t row, FileListRow& value,
-                        const engine::ItemLook& look, const engine::NameTaken& taken);
-    // The row's item, looked at once (seen) through its folder's handle
-    // (inFolder) when the row still designates it; none otherwise.
-    platform::FileItem LookedRowItem(platform::MultiColumnList& list, int64_t row, int64_t slot,
-                                     platform::FolderHandle::Entry& seen, bool& inFolder);
-    // Brings in, while the rows before it go to disk, what the pass will
-    // read and write for the next rows: each row's values lie far apart in
-    // memory, and waiting for each in turn costs more than the row's work.
-    void PrefetchPassRows(const FileListStore& store, int64_t row) const;
-    // One row of the running pass: previewed or applied, or marked missing.
-    void ProcessRow(platform::MultiColumnList& list, int32_t row);
-    // A row that failed with an error: "∆", counted as a failure.
-    void MarkRowFailed(int32_t row);
+    // The list's rows and the window, as the pass reads and writes them.
+    class PassList;
     // The end of a pass: sound, summary, emptying, reset, idle again.
     void FinTimerTrait();
-    // After a rename: the row, its slot and the rows inside a renamed folder
-    // designate the items at their new paths.
-    void FollowRename(platform::MultiColumnList& list, const platform::FileItem& item, int32_t listRow,
-                      int32_t tableIndex);
-    // The item was renamed inside that folder: the date the pass gave the
-    // folder is put back.
-    void KeepFolderDate(const platform::FileItem& item, const platform::ItemIdentity& folderId,
-                        const platform::FolderHandle* held);
-    // Moves the rows inside the folder last renamed onto its new path; false
-    // when the slice's time (deadline, in ticks) ran out first.
-    bool FollowRenamedFolder(int64_t deadline);
     void AffCanvDrag(int16_t left, int16_t top, int16_t width, int16_t height);
     // The common end of the three doors that add items.
     void FinAjoutElts();

@@ -716,10 +716,10 @@ void WinMain::TimerDropElts_Action(platform::EventTimer& timer) {
         const int64_t start = platform::TickCounter::Ticks();
         // The controls are disabled while the run goes: the options are read
         // once a slice rather than for every new row.
-        pass_.settings = std::make_shared<const engine::PassSettings>(CurrentPassSettings());
+        pass_.BeginSlice(CurrentPassSettings());
         // Folders are held for one slice: what changes between slices is seen.
         const Fncts::ScopeExit forget([this] {
-            pass_.settings.reset();
+            pass_.EndSlice();
             addedFolders_.EndSlice();
         });
         const bool keepAliases = CheckBoxAliasOrg()->Value();

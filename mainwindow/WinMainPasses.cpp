@@ -48,10 +48,107 @@ void Consistency(const QString& line) {
 
 } // namespace
 
-FileListStore* WinMain::StoreOf(const MultiColumnList& list) const {
-    return sliceStore_ && list.Source() == sliceStore_ ? sliceStore_
-                                                       : dynamic_cast<FileListStore*>(list.Source());
-}
+// The list as the pass reads and writes it: the row store's values and the
+// item table's, the list told of each row changed.
+class WinMain::PassList final : public engine::PassRows, public engine::PassWindow {
+public:
+    explicit PassList(WinMain& w)
+        : w_(w), list_(*w.ListBoxFich()), store_(dynamic_cast<FileListStore*>(list_.Source())) {}
+    // The list always keeps its rows in a row store, once it is open.
+    bool Ready() const { return store_ != nullptr; }
+
+    int64_t Count() const override { return store_->Count(); }
+    int64_t Number(int64_t row) const override { return ListCellNumber(list_, row, ColNumber, store_); }
+    const FileItem& ItemAt(int64_t slot) const override {
+        static const FileItem none;
+        return slot >= 0 && size_t(slot) < w_.TabElts.size() ? w_.TabElts[size_t(slot)] : none;
+    }
+    platform::ItemIdentity IdentityOf(int64_t slot) const override { return w_.IdentityOfSlot(slot); }
+    bool PathIs(int64_t row, const QByteArray& path, bool folder) const override {
+        // The root's path is its own folder mark.
+        return store_->PathIs(row, path, folder && path != "/");
+    }
+    FileListRow::Kind KindAt(int64_t row) const override { return store_->KindAt(row); }
+    QString NewName(int64_t row) const override { return store_->NewName(row); }
+    bool Missing(int64_t row) const override { return store_->Italic(row, ColPath); }
+    void Found(int64_t row) override { list_.SetCellItalicAt(row, ColPath, false); }
+    void MarkMissing(int64_t row) override { w_.MarqueEltManquant(row); }
+
+    void SetPreview(int64_t row, const FileListRow& value) override {
+        // The list draws what changed.
+        if (const uint16_t changed = store_->SetPreview(row, value)) {
+            const int first = std::countr_zero(changed);
+            list_.CellsChangedAt(row, first, 15 - std::countl_zero(changed));
+        }
+    }
+    void MarkFailed(int64_t row) override {
+        platform::Guarded("TimerTrait_Action", [&] {
+            if (row < Count()) list_.SetCellTextAt(row, ColStatus, rowmark::Problem);
+        });
+    }
+    void SetLocked(int64_t row, bool locked) override {
+        if (row >= 0 && row < Count()) list_.SetCellTextAt(row, ColLock, rowmark::LockCell(locked, false));
+    }
+    void MarkStopped(int64_t first, int64_t end) override { MarkRowsStopped(list_, first, end); }
+    void Renamed(int64_t row, int64_t slot, const FileItem& item, bool folder,
+                 const platform::ItemIdentity& identity) override {
+        if (row >= 0 && row < Count() && store_->SetPathBytes(row, item.NativePathBytes(), folder))
+            list_.CellsChangedAt(row, ColPath, ColPath);
+        if (!Holds(slot)) return;
+        SetSlotItem(slot, item);
+        // The row is now the item renamed, whatever it was made for.
+        w_.RecordIdentity(slot, identity);
+    }
+    void MovedWithFolder(int64_t row, int64_t slot, const FileItem& item) override {
+        if (store_->MovePathBytes(row, item.NativePathBytes())) list_.CellsChangedAt(row, ColPath, ColPath);
+        if (Holds(slot)) SetSlotItem(slot, item);
+    }
+    void SetIdentity(int64_t slot, const platform::ItemIdentity& identity) override {
+        if (Holds(slot)) w_.RecordIdentity(slot, identity);
+    }
+    // While the rows before it go to disk, what the pass will read and write
+    // for the next rows: each row's values lie far apart in memory, and
+    // waiting for each in turn costs more than the row's work. Three rows
+    // ahead the row's place; two ahead what its place points to; one ahead
+    // what those point to in turn.
+    void Prefetch(int64_t row) const override {
+        store_->PrefetchRow(row + 3);
+        const auto slotAt = [&](int64_t r) -> int64_t {
+            if (r >= store_->Count()) return -1;
+            const std::optional<int64_t> n = store_->NumberAt(r, ColNumber);
+            return n && *n >= 1 && size_t(*n) <= w_.TabElts.size() ? *n - 1 : -1;
+        };
+        if (const int64_t k = slotAt(row + 2); k >= 0) {
+            store_->PrefetchBlocks(row + 2);
+            __builtin_prefetch(&w_.TabElts[size_t(k)]);
+            if (size_t(k) < w_.slotIdentity_.size()) __builtin_prefetch(&w_.slotIdentity_[size_t(k)]);
+            w_.TabUpathElts.Prefetch(k, false);
+        }
+        if (const int64_t k = slotAt(row + 1); k >= 0) {
+            const QByteArray& path = w_.TabElts[size_t(k)].NativePathBytes();
+            if (!path.isEmpty()) __builtin_prefetch(path.constData());
+            w_.TabUpathElts.Prefetch(k, true);
+        }
+    }
+
+    bool FolderViewStep(const FileItem& folder) override {
+        if (!w_.SegButtWinIcDoss()->SegmentSelectedAt(0)) return false;
+        w_.Manage_Fenetr(folder);
+        return true;
+    }
+    void Yield() override { platform::YieldPoint(); }
+
+private:
+    bool Holds(int64_t slot) const { return slot >= 0 && size_t(slot) < w_.TabElts.size(); }
+    void SetSlotItem(int64_t slot, const FileItem& item) {
+        w_.TabElts[size_t(slot)] = item;
+        if (slot < w_.TabUpathElts.size()) w_.TabUpathElts.Set(slot, item.NativePathBytes());
+    }
+
+    WinMain& w_;
+    MultiColumnList& list_;
+    FileListStore* store_;
+};
 
 // --- Starting a pass ------------------------------------------------------------
 
@@ -68,6 +165,7 @@ void WinMain::ChangeReglage() {
             Fncts::ArretUrg = false;
             DrapThrAlerte = false;
             ThrPn1 = 0;
+            pass_.Restart();
             TimerTrait()->SetPeriod(kFastPeriod);
             TimerTrait()->SetRunMode(platform::EventTimer::Mode::Single);
             return;
@@ -143,10 +241,6 @@ void WinMain::L_TimerTrait() {
 // --- The timer's slices -------------------------------------------------------------
 
 void WinMain::TimerTrait_Action(platform::EventTimer& timer) {
-    MultiColumnList* list = ListBoxFich();
-    if (ThrPn1 == 0) pass_.rows = static_cast<int32_t>(std::min<int64_t>(list->RowCount(), INT32_MAX));
-    const int32_t passRows = pass_.rows;
-
     if ((Fncts::ArretUrg && timer.Period() != kWaitPeriod) || Fncts::DrapDiagBox) {
         timer.SetPeriod(kWaitPeriod);
         timer.SetRunMode(platform::EventTimer::Mode::Single);
@@ -156,174 +250,25 @@ void WinMain::TimerTrait_Action(platform::EventTimer& timer) {
         timer.SetPeriod(kFastPeriod);
         timer.SetRunMode(platform::EventTimer::Mode::Off);
     }
-
-    if (Fncts::ArretUrg) {
-        if (pass_.rebaseRow >= 0) FollowRenamedFolder(std::numeric_limits<int64_t>::max());
-        if (!DrapTraitFich) {
-            // A block of rows at a time, with the yield point between blocks:
-            // a stop is answered at once however many rows are left.
-            constexpr int32_t kBlock = 4096;
-            while (ThrPn1 < passRows) {
-                const int32_t next = passRows - ThrPn1 > kBlock ? ThrPn1 + kBlock : passRows;
-                MarkRowsStopped(*list, ThrPn1, next);
-                ThrPn1 = next;
-                platform::YieldPoint();
-            }
-        }
-        ThrPn1 = passRows;
+    PassList rows(*this);
+    bool more = false;
+    if (!rows.Ready()) {
+        // No rows to walk.
+    } else if (Fncts::ArretUrg) {
+        more = pass_.Stop(rows, rows, DrapTraitFich);
     } else {
-        const int64_t start = Fncts::detail::Ticks();
-        pass_.settings = std::make_shared<const engine::PassSettings>(CurrentPassSettings());
-        sliceStore_ = dynamic_cast<FileListStore*>(list->Source());
-        // Folders are held for one slice: what changes between slices is seen.
-        const Fncts::ScopeExit forget([this] {
-            pass_.settings.reset();
-            pass_.folders.EndSlice();
-            pass_.seen = {};
-            pass_.seenInFolder = false;
-            sliceStore_ = nullptr;
-        });
-        const FileListStore* store = sliceStore_;
-        while (ThrPn1 < passRows || pass_.rebaseRow >= 0) {
-            // The rows of a folder just renamed follow it before the next row.
-            if (pass_.rebaseRow >= 0) {
-                if (!FollowRenamedFolder(start + kSliceTicks)) break;
-                continue;
-            }
-            const int32_t r = ThrPn1;
-            if (store) PrefetchPassRows(*store, r);
-            // A row that fails is marked and counted; the pass goes on.
-            try {
-                ProcessRow(*list, r);
-            } catch (const platform::FileError&) {
-                MarkRowFailed(r);
-            }
-            ++ThrPn1;
-            if (Fncts::detail::Ticks() > start + kSliceTicks) break;
-            platform::YieldPoint();
-        }
+        const int64_t deadline = Fncts::detail::Ticks() + kSliceTicks;
+        pass_.BeginSlice(CurrentPassSettings());
+        const Fncts::ScopeExit endSlice([this] { pass_.EndSlice(); });
+        more = pass_.RunSlice(rows, rows, DrapTraitFich, deadline);
     }
-    if (ThrPn1 < passRows || pass_.rebaseRow >= 0) {
+    ThrPn1 = pass_.NextRow();
+    if (pass_.Alerted()) DrapThrAlerte = true;
+    if (more) {
         timer.SetRunMode(platform::EventTimer::Mode::Single);
         return;
     }
     FinTimerTrait();
-}
-
-void WinMain::PrefetchPassRows(const FileListStore& store, int64_t row) const {
-    // Three rows ahead the row's place; two ahead what its place points to;
-    // one ahead what those point to in turn.
-    store.PrefetchRow(row + 3);
-    const auto slotAt = [&](int64_t r) -> int64_t {
-        if (r >= store.Count()) return -1;
-        const std::optional<int64_t> n = store.NumberAt(r, ColNumber);
-        return n && *n >= 1 && size_t(*n) <= TabElts.size() ? *n - 1 : -1;
-    };
-    if (const int64_t k = slotAt(row + 2); k >= 0) {
-        store.PrefetchBlocks(row + 2);
-        __builtin_prefetch(&TabElts[size_t(k)]);
-        if (size_t(k) < slotIdentity_.size()) __builtin_prefetch(&slotIdentity_[size_t(k)]);
-        TabUpathElts.Prefetch(k, false);
-    }
-    if (const int64_t k = slotAt(row + 1); k >= 0) {
-        const QByteArray& path = TabElts[size_t(k)].NativePathBytes();
-        if (!path.isEmpty()) __builtin_prefetch(path.constData());
-        TabUpathElts.Prefetch(k, true);
-    }
-}
-
-void WinMain::MarkRowFailed(int32_t row) {
-    DrapThrAlerte = true;
-    platform::Guarded("TimerTrait_Action", [&] {
-        if (row < ListBoxFich()->RowCount()) ListBoxFich()->SetCellTextAt(row, ColStatus, rowmark::Problem);
-    });
-}
-
-FileItem WinMain::LookedRowItem(MultiColumnList& list, int64_t row, int64_t slot,
-                                platform::FolderHandle::Entry& seen, bool& inFolder) {
-    inFolder = false;
-    if (slot < 0 || slot >= int64_t(TabElts.size())) return {};
-    const FileItem& stored = TabElts[size_t(slot)];
-    if (!stored.IsNull() && stored.NativePathBytes() != "/") {
-        try {
-            // What the row was made for: an apply takes it unchanged since
-            // the preview saw it so, with no look.
-            const platform::ItemIdentity madeFor = IdentityOfSlot(slot);
-            seen = pass_.folders.Look(stored, &madeFor);
-            inFolder = true;
-        } catch (const platform::FileError& e) {
-            // Another folder now stands at the row's: the row fails, rather
-            // than act where the path now leads.
-            if (e.ErrorNumber() == ESTALE) throw;
-        }
-    }
-    if (!inFolder) {
-        // Where the folder cannot be held (the root), the row's path as it is.
-        const FileItem item = EltLigneValide(row);
-        if (!item.IsNull()) seen = platform::FolderHandle::LookAt(item);
-        return seen.identity.IsNull() ? FileItem() : item;
-    }
-    if (seen.identity.IsNull()) return {};
-    // Paths name items exactly: "a.txt" is not "A.txt".
-    const bool folder = seen.identity.kind == platform::ItemIdentity::Kind::Folder;
-    const FileListStore* store = StoreOf(list);
-    if (store) return store->PathIs(row, stored.NativePathBytes(), folder) ? stored : FileItem();
-    QString text = Fncts::Naff(stored.NativePath(), true, true);
-    if (folder) text += QLatin1Char('/');
-    if (text != list.CellTextAt(row, ColPath)) return {};
-    return stored;
-}
-
-void WinMain::ProcessRow(MultiColumnList& listRef, int32_t r) {
-    MultiColumnList* list = &listRef;
-    if (r >= list->RowCount()) return;
-    const int64_t slot = ListRowSlot(*list, r, StoreOf(*list));
-    // One look at the row's item serves its validity, lock, date and kind.
-    pass_.seen = {};
-    bool& inFolder = pass_.seenInFolder;
-    FileItem item = LookedRowItem(*list, r, slot, pass_.seen, inFolder);
-    if (item.IsNull()) {
-        MarqueEltManquant(r);
-        DrapThrAlerte = true;
-        return;
-    }
-    if (inFolder && pass_.folders.KeptUnderPassingName(item)) {
-        MarkRowFailed(r);
-        return;
-    }
-    const FileListStore* store = StoreOf(*list);
-    if (store ? store->Italic(r, ColPath) : list->CellItalicAt(r, ColPath))
-        list->SetCellItalicAt(r, ColPath, false);
-    const FileListRow::Kind kind =
-        store ? store->KindAt(r) : FileListRow::KindOfCell(list->CellTextAt(r, ColExt));
-    const bool folder = kind == FileListRow::Kind::Folder;
-    const bool alias = kind == FileListRow::Kind::Alias || kind == FileListRow::Kind::DeadAlias;
-    // The lock and the visibility as the item has them now, not as a cell
-    // left by an earlier pass says.
-    const bool locked = pass_.seen.locked;
-    // Invisible: the name begins with ".".
-    const QByteArray& path = item.NativePathBytes();
-    const bool invisible = path.size() > 1 && path.at(FileItem::LastSlash(path) + 1) == '.';
-    if (!DrapTraitFich) {
-        const QString name = item.Name();
-        FileListRow value;
-        value.number = slot + 1;
-        value.kind = folder  ? FileListRow::Kind::Folder
-                     : alias ? FileListRow::Kind::Alias
-                             : FileListRow::Kind::File;
-        const engine::ItemLook look =
-            engine::Pass::LookAt(item, name, locked, invisible, alias && !folder, &pass_.seen.modified);
-        const platform::ItemIdentity own = pass_.seen.identity;
-        const engine::NameTaken taken =
-            inFolder ? engine::NameTaken([&](const QString& n) { return pass_.folders.Taken(item, n, own); })
-                     : engine::Pass::TakenBeside(item);
-        if (PreviewIntoRow(*list, r, value, look, taken)) DrapThrAlerte = true;
-    } else if (!invisible) {
-        // Renamed through the folder's handle the item was just looked at through.
-        const platform::FolderHandle* at = inFolder ? &pass_.folders.HandleOf(item) : nullptr;
-        if (ApplyIntoRow(*list, item, folder, locked, r, static_cast<int32_t>(slot), nullptr, at))
-            DrapThrAlerte = true;
-    }
 }
 
 void WinMain::FinTimerTrait() {
@@ -403,252 +348,19 @@ bool WinMain::TraiterLigne(const FileItem& item, const QString& name, bool folde
                             : FileListRow::Kind::File;
     const engine::ItemLook look =
         engine::Pass::LookAt(item, name, locked, invisible, aliasRow && !folderRow, ownDate);
-    return PreviewIntoRow(*ListBoxFich(), row, value, look, taken ? *taken : engine::Pass::TakenBeside(item));
-}
-
-bool WinMain::PreviewIntoRow(MultiColumnList& listRef, int32_t row, FileListRow& value,
-                             const engine::ItemLook& look, const engine::NameTaken& taken) {
-    MultiColumnList* list = &listRef;
+    PassList rows(*this);
+    if (!rows.Ready()) return false;
     std::optional<engine::PassSettings> fresh;
     const engine::PassSettings& settings =
-        pass_.settings ? *pass_.settings : fresh.emplace(CurrentPassSettings());
-    // The number as the row's cell gives it, unless the caller has read it.
-    if ((settings.options.names.prefixOn || settings.options.names.suffixOn) && value.number == 0)
-        value.number =
-            NumberFormatPattern::TruncInt32(NumberFormatPattern::Val(list->CellTextAt(row, ColNumber)));
-    const bool problem = engine::Pass::PreviewRow(value, look, settings, taken);
-    // The row store takes the values at once; the list draws what changed.
-    if (auto* store = dynamic_cast<FileListStore*>(list->Source());
-        store && row >= 0 && row < list->RowCount()) {
-        if (const uint16_t changed = store->SetPreview(row, value)) {
-            const int first = std::countr_zero(changed);
-            list->CellsChangedAt(row, first, 15 - std::countl_zero(changed));
-        }
-        return problem;
-    }
-    list->SetCellTextAt(row, ColNewName, value.newName);
-    list->SetCellTextAt(row, ColBase, value.base);
-    list->SetCellTextAt(row, ColExt, value.KindCell());
-    list->SetCellTextAt(row, ColLock, rowmark::LockCell(value.locked, value.invisible));
-    if (value.status != FileListRow::Status::NotShown)
-        list->SetCellTextAt(row, ColStatus, FileListRow::StatusMark(value.status));
-    list->SetCellTextAt(row, ColDate, value.DateCell());
-    list->SetCellTextAt(row, ColSeconds, QString::number(value.seconds));
-    return problem;
+        pass_.SliceSettings() ? *pass_.SliceSettings() : fresh.emplace(CurrentPassSettings());
+    return engine::Pass::PreviewInto(rows, row, value, look, settings,
+                                     taken ? *taken : engine::Pass::TakenBeside(item));
 }
 
 // --- Applying one row -----------------------------------------------------------------
 
 bool WinMain::TraiterFich(FileItem& item, bool isFolder, bool isLocked, int32_t listRow, int32_t tableIndex) {
-    return ApplyIntoRow(*ListBoxFich(), item, isFolder, isLocked, listRow, tableIndex, nullptr, nullptr);
-}
-
-bool WinMain::ApplyIntoRow(MultiColumnList& listRef, FileItem& item, bool isFolder, bool isLocked,
-                           int32_t listRow, int32_t tableIndex, const QString* name,
-                           const platform::FolderHandle* folder) {
-    MultiColumnList* list = &listRef;
-    FileListRow value;
-    value.kind = isFolder ? FileListRow::Kind::Folder : FileListRow::Kind::File;
-    value.locked = isLocked;
-    // Read where the pass's slice holds the rows, without the list's checks.
-    const FileListStore* store = StoreOf(*list);
-    value.newName = store && listRow >= 0 && listRow < store->Count() ? store->Text(listRow, ColNewName)
-                                                                      : list->CellTextAt(listRow, ColNewName);
-    std::optional<engine::PassSettings> fresh;
-    const engine::PassSettings& settings =
-        pass_.settings ? *pass_.settings : fresh.emplace(CurrentPassSettings());
-    engine::ApplySteps steps;
-    const QByteArray oldPath = item.NativePathBytes();
-    // The folder that holds the item, known from the handle it was looked at
-    // through, else looked at once; asked only when the pass dates items.
-    std::optional<platform::ItemIdentity> parentId;
-    const auto parentIdentity = [&]() -> const platform::ItemIdentity& {
-        if (!parentId) parentId = folder ? folder->Identity() : platform::ItemIdentity::Of(item.Parent());
-        return *parentId;
-    };
-    // The item as the program left it: renamed, re-dated or locked here, its
-    // change time moved, and a row's delete must still know it.
-    bool changed = false;
-    const auto renamed = [&] {
-        changed = true;
-        pass_.folders.Renamed(oldPath, item.NativePathBytes(), isFolder);
-        FollowRename(*list, item, listRow, tableIndex);
-        // Most passes date no folder: nothing more to do for each row then.
-        if (!pass_.datedFolders.empty()) KeepFolderDate(item, parentIdentity(), folder);
-    };
-    // Held by reference: no allocation for each row.
-    steps.renamed = std::ref(renamed);
-    steps.folderStep = [&] {
-        // Once per pass: it can only say that it cannot be done here.
-        if (SegButtWinIcDoss()->SegmentSelectedAt(0) && !pass_.folderViewStepDone) {
-            pass_.folderViewStepDone = true;
-            Manage_Fenetr(item);
-        }
-    };
-    steps.folder = folder;
-    if (folder)
-        steps.ownName = [&](const QByteArray& n) { return pass_.folders.OwnNameInOtherCase(item, n); };
-    const bool dating = settings.options.dateMode == 1 || settings.options.dateMode == 2;
-    const auto renaming = [&] { return name ? value.newName != *name : !item.NameIs(value.newName); };
-    // A folder that this pass locked at its row keeps what it holds
-    // renameable: it is unlocked for the rename and locked again after.
-    // Through the handle the item is renamed through, else by the path (a
-    // rename stays in its folder).
-    const auto lockParent = [&](bool locked) {
-        folder ? folder->SetLocked(locked) : item.Parent().SetLocked(locked);
-    };
-    int32_t relockRow = -1;
-    if (!pass_.lockedFolders.empty() && renaming()) {
-        const platform::ItemIdentity& id = parentIdentity();
-        const auto it = pass_.lockedFolders.find({id.device, id.inode});
-        if (it != pass_.lockedFolders.end()) {
-            try {
-                lockParent(false);
-                relockRow = it->second;
-            } catch (const platform::FileError&) {
-                // The rename then fails on its own.
-            }
-        }
-    }
-    if (dating && renaming()) {
-        // The rename will date the folder: its own date is kept first.
-        const platform::ItemIdentity& id = parentIdentity();
-        if (id.kind == platform::ItemIdentity::Kind::Folder &&
-            !pass_.ownDates.contains({id.device, id.inode}))
-            pass_.ownDates[{id.device, id.inode}] = item.Parent().ModificationStamp();
-    }
-    if (isFolder && !pass_.ownDates.empty()) {
-        const platform::ItemIdentity id = platform::ItemIdentity::Of(item);
-        const auto own = pass_.ownDates.find({id.device, id.inode});
-        if (own != pass_.ownDates.end()) steps.ownDate = &own->second;
-    }
-    const bool failed = engine::Pass::ApplyRow(item, value, settings, steps, name);
-    if ((changed || value.locked != isLocked || (dating && !failed)) && tableIndex >= 0 &&
-        size_t(tableIndex) < TabElts.size()) {
-        try {
-            // An item told by its birth time on a file system that keeps its
-            // numbers is the same item after a rename, a date or a lock: the
-            // look made before them still tells it.
-            const platform::ItemIdentity& seen = pass_.seen.identity;
-            if (folder && pass_.seenInFolder && seen.born && !seen.IsNull() && folder->NumbersKept())
-                RecordIdentity(tableIndex, seen);
-            else
-                RecordIdentity(tableIndex, folder ? folder->Look(item.NativeName()).identity
-                                                  : platform::ItemIdentity::Of(item));
-        } catch (const platform::FileError&) {
-            RecordIdentity(tableIndex, platform::ItemIdentity());
-        }
-    }
-    if (relockRow >= 0) {
-        try {
-            lockParent(true);
-        } catch (const platform::FileError&) {
-            MarkRowFailed(relockRow);
-            ListBoxFich()->SetCellTextAt(relockRow, ColLock, rowmark::LockCell(false, false));
-        }
-    }
-    if (isFolder && value.locked && !isLocked) {
-        const platform::ItemIdentity id = platform::ItemIdentity::Of(item);
-        if (id.kind == platform::ItemIdentity::Kind::Folder)
-            pass_.lockedFolders[{id.device, id.inode}] = listRow;
-    }
-    if (isFolder && !failed && dating) {
-        const platform::ItemIdentity id = platform::ItemIdentity::Of(item);
-        if (id.kind == platform::ItemIdentity::Kind::Folder)
-            pass_.datedFolders[{id.device, id.inode}] = {item.ModificationStamp(folder), listRow};
-    }
-    if (value.locked != isLocked)
-        list->SetCellTextAt(listRow, ColLock, rowmark::LockCell(value.locked, false));
-    if (value.status == FileListRow::Status::Problem)
-        list->SetCellTextAt(listRow, ColStatus, rowmark::Problem);
-    return failed;
-}
-
-// A rename inside a folder whose date the pass has set dates the folder
-// anew: its date is put back, or its row fails.
-void WinMain::KeepFolderDate(const FileItem& item, const platform::ItemIdentity& folderId,
-                             const platform::FolderHandle* held) {
-    if (folderId.kind != platform::ItemIdentity::Kind::Folder) return;
-    const auto it = pass_.datedFolders.find({folderId.device, folderId.inode});
-    if (it == pass_.datedFolders.end()) return;
-    const FileItem folder = item.Parent();
-    if (folder.IsNull()) return;
-    try {
-        // Through the handle the item was renamed through: its path may lead
-        // elsewhere by now.
-        if (held) {
-            held->SetModified(it->second.date);
-            if (held->Modified() == it->second.date) return;
-        } else {
-            FileItem(folder).SetModificationStamp(it->second.date);
-            if (folder.ModificationStamp() == it->second.date) return;
-        }
-    } catch (const platform::FileError&) {
-    }
-    MarkRowFailed(it->second.row);
-}
-
-void WinMain::FollowRename(MultiColumnList& listRef, const FileItem& item, int32_t listRow,
-                           int32_t tableIndex) {
-    MultiColumnList* list = &listRef;
-    // A rename keeps the item: the row's look under way still tells its kind.
-    const bool seen = !pass_.seen.identity.IsNull();
-    const bool folder = seen && pass_.seen.identity.kind == platform::ItemIdentity::Kind::Folder;
-    QString oldPath, newPath;
-    FileListStore* store = StoreOf(*list);
-    if (seen && store && !folder && listRow >= 0 && listRow < list->RowCount()) {
-        // A file's row: its path kept as bytes, no text made.
-        if (store->SetPathBytes(listRow, item.NativePathBytes(), false))
-            list->CellsChangedAt(listRow, ColPath, ColPath);
-    } else {
-        // Only a folder's old path is wanted, for the rows inside it.
-        oldPath = list->CellTextAt(listRow, ColPath);
-        if (seen) {
-            newPath = Fncts::Naff(item.NativePath(), true, true);
-            if (folder) newPath += QLatin1Char('/');
-        } else {
-            newPath = Fncts::AbsPath_f(item, true);
-        }
-        list->SetCellTextAt(listRow, ColPath, newPath);
-    }
-    if (tableIndex >= 0 && size_t(tableIndex) < TabElts.size()) {
-        TabElts[size_t(tableIndex)] = item;
-        if (tableIndex < TabUpathElts.size()) TabUpathElts.Set(tableIndex, item.NativePathBytes());
-        // The row is now the item renamed, whatever it was made for.
-        if (seen)
-            RecordIdentity(tableIndex, pass_.seen.identity);
-        else
-            RecordIdentity(tableIndex, item);
-    }
-    // Rows of items inside a renamed folder move with it, before the next
-    // row of the pass, a slice at a time.
-    if (oldPath.endsWith(QLatin1Char('/')) && newPath.endsWith(QLatin1Char('/'))) {
-        pass_.rebaseFrom = oldPath;
-        pass_.rebaseTo = newPath;
-        pass_.rebaseRow = 0;
-    }
-}
-
-bool WinMain::FollowRenamedFolder(int64_t deadline) {
-    MultiColumnList* list = ListBoxFich();
-    const int64_t rows = list->RowCount();
-    while (pass_.rebaseRow < rows) {
-        const int64_t r = pass_.rebaseRow++;
-        const QString path = list->CellTextAt(r, ColPath);
-        if (path.startsWith(pass_.rebaseFrom)) {
-            const QString moved = pass_.rebaseTo + path.mid(pass_.rebaseFrom.size());
-            list->SetCellTextAt(r, ColPath, moved);
-            const int64_t k = ListRowSlot(*list, r);
-            if (k >= 0 && size_t(k) < TabElts.size()) {
-                TabElts[size_t(k)] = FileItem::FromPath(moved);
-                if (k < TabUpathElts.size()) TabUpathElts.Set(k, TabElts[size_t(k)].NativePathBytes());
-            }
-        }
-        if ((r & 255) == 255) {
-            if (Fncts::detail::Ticks() > deadline) return false;
-            platform::YieldPoint();
-        }
-    }
-    pass_.rebaseRow = -1;
-    return true;
+    PassList rows(*this);
+    if (!rows.Ready()) return true;
+    return pass_.ApplyOne(rows, rows, item, isFolder, isLocked, listRow, tableIndex, CurrentPassSettings());
 }

@@ -1,0 +1,346 @@
+// Whole passes, previewed and applied slice by slice over a real tree, the
+// list kept in memory: no window.
+#include "engine/Pass.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <limits>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using engine::Pass;
+using engine::PassSettings;
+using platform::FileItem;
+using testsupport::TempTree;
+using Kind = FileListRow::Kind;
+using Status = FileListRow::Status;
+
+namespace {
+
+constexpr int64_t kNoDeadline = std::numeric_limits<int64_t>::max();
+// A deadline always past: one row a slice.
+constexpr int64_t kPast = -1;
+
+// The list as the window keeps it, in memory: a row per item, numbered by
+// its slot, with the path it shows.
+class MemoryList final : public engine::PassRows, public engine::PassWindow {
+public:
+    struct Row {
+        FileListRow value;
+        bool folderMark = false;
+        bool stopped = false;
+        bool failed = false;
+    };
+
+    void Add(const QString& path, bool folder) {
+        Row r;
+        r.value.number = int64_t(items.size()) + 1;
+        r.value.path = QFile::encodeName(path);
+        r.value.kind = folder ? Kind::Folder : Kind::File;
+        r.folderMark = folder;
+        rows.push_back(r);
+        items.push_back(FileItem::FromNativePath(r.value.path));
+        // As the list records what each row was made for when it adds it.
+        identities.push_back(platform::ItemIdentity::Of(items.back()));
+    }
+    const FileListRow& operator[](size_t i) const { return rows[i].value; }
+
+    int64_t Count() const override { return int64_t(rows.size()); }
+    int64_t Number(int64_t row) const override { return rows[size_t(row)].value.number; }
+    const FileItem& ItemAt(int64_t slot) const override {
+        static const FileItem none;
+        return slot >= 0 && size_t(slot) < items.size() ? items[size_t(slot)] : none;
+    }
+    platform::ItemIdentity IdentityOf(int64_t slot) const override {
+        return slot >= 0 && size_t(slot) < identities.size() ? identities[size_t(slot)]
+                                                             : platform::ItemIdentity();
+    }
+    bool PathIs(int64_t row, const QByteArray& path, bool folder) const override {
+        const Row& r = rows[size_t(row)];
+        return r.value.path == path && r.folderMark == folder;
+    }
+    Kind KindAt(int64_t row) const override { return rows[size_t(row)].value.kind; }
+    QString NewName(int64_t row) const override { return rows[size_t(row)].value.newName; }
+    bool Missing(int64_t row) const override { return rows[size_t(row)].value.missing; }
+    void Found(int64_t row) override { rows[size_t(row)].value.missing = false; }
+    void MarkMissing(int64_t row) override { rows[size_t(row)].value.missing = true; }
+    void SetPreview(int64_t row, const FileListRow& value) override {
+        FileListRow& v = rows[size_t(row)].value;
+        v.newName = value.newName;
+        v.base = value.base;
+        v.ext = value.ext;
+        v.kind = value.kind;
+        v.locked = value.locked;
+        v.invisible = value.invisible;
+        v.seconds = value.seconds;
+        if (value.status != Status::NotShown) v.status = value.status;
+    }
+    void MarkFailed(int64_t row) override {
+        rows[size_t(row)].failed = true;
+        rows[size_t(row)].value.status = Status::Problem;
+    }
+    void SetLocked(int64_t row, bool locked) override { rows[size_t(row)].value.locked = locked; }
+    void MarkStopped(int64_t first, int64_t end) override {
+        for (int64_t i = first; i < end; ++i) {
+            rows[size_t(i)].stopped = true;
+            rows[size_t(i)].value.status = Status::Problem;
+            rows[size_t(i)].value.newName = engine::kNoValue;
+        }
+    }
+    void Renamed(int64_t row, int64_t slot, const FileItem& item, bool folder,
+                 const platform::ItemIdentity& identity) override {
+        rows[size_t(row)].value.path = item.NativePathBytes();
+        rows[size_t(row)].folderMark = folder;
+        items[size_t(slot)] = item;
+        identities[size_t(slot)] = identity;
+    }
+    void MovedWithFolder(int64_t row, int64_t slot, const FileItem& item) override {
+        rows[size_t(row)].value.path = item.NativePathBytes();
+        items[size_t(slot)] = item;
+    }
+    void SetIdentity(int64_t slot, const platform::ItemIdentity& identity) override {
+        identities[size_t(slot)] = identity;
+    }
+    bool FolderViewStep(const FileItem&) override {
+        ++folderSteps;
+        return true;
+    }
+    void Yield() override { ++yields; }
+
+    std::vector<Row> rows;
+    std::vector<FileItem> items;
+    std::vector<platform::ItemIdentity> identities;
+    int folderSteps = 0;
+    int yields = 0;
+};
+
+PassSettings Prefix(const char* prefix) {
+    PassSettings s;
+    s.options.names.prefixOn = true;
+    s.options.names.prefix = NameTemplate::Parse(QString::fromUtf8(prefix)).value_or(NameTemplate{});
+    return s;
+}
+
+// The pass to its end, one row a slice when slices is set (the deadline
+// always past), with the settings read anew at each slice as the window does.
+int RunPass(Pass& pass, MemoryList& list, const PassSettings& settings, bool apply, bool slices = false) {
+    int count = 0;
+    for (bool more = true; more; ++count) {
+        pass.BeginSlice(settings);
+        more = pass.RunSlice(list, list, apply, slices ? kPast : kNoDeadline);
+        pass.EndSlice();
+    }
+    return count;
+}
+
+bool Exists(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+int64_t Mtime(const QString& path) {
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return int64_t(st.st_mtime);
+}
+
+// A folder and what it holds, its row first, then a file beside it; a row
+// whose item is gone.
+struct Album {
+    TempTree t;
+    MemoryList list;
+    Album() {
+        list.Add(t.dir("album"), true);
+        list.Add(t.file("album/a.jpg", "a"), false);
+        list.Add(t.dir("album/sub"), true);
+        list.Add(t.file("album/sub/b.jpg", "b"), false);
+        list.Add(t.file("c.jpg", "c"), false);
+    }
+    QString abs(const char* rel) const { return t.abs(QString::fromUtf8(rel)); }
+};
+
+TEST(PassRun, PreviewThenApplyRenamesAFolderBeforeItsItems) {
+    for (const bool slices : {false, true}) {
+        SCOPED_TRACE(slices ? "one row a slice" : "one slice");
+        Album a;
+        const PassSettings settings = Prefix("x_");
+        Pass pass;
+        pass.Start();
+        RunPass(pass, a.list, settings, false, slices);
+        pass.Finish();
+        EXPECT_FALSE(pass.Alerted());
+        const char* planned[] = {"x_album", "x_a.jpg", "x_sub", "x_b.jpg", "x_c.jpg"};
+        for (size_t i = 0; i < a.list.rows.size(); ++i) {
+            EXPECT_EQ(a.list[i].newName, QString::fromUtf8(planned[i])) << i;
+            EXPECT_EQ(a.list[i].status, Status::Change) << i;
+        }
+        EXPECT_TRUE(Exists(a.abs("album/sub/b.jpg"))) << "a preview touches nothing";
+
+        pass.Start();
+        const int runs = RunPass(pass, a.list, settings, true, slices);
+        pass.Finish();
+        // One row a slice; the rows inside a folder renamed at the end of
+        // one follow it at the start of the next.
+        if (slices) {
+            EXPECT_EQ(runs, 5);
+        }
+        EXPECT_FALSE(pass.Alerted());
+        EXPECT_EQ(a.list.folderSteps, 1) << "the folder view step comes once a pass";
+        const char* made[] = {"x_album", "x_album/x_a.jpg", "x_album/x_sub", "x_album/x_sub/x_b.jpg",
+                              "x_c.jpg"};
+        for (size_t i = 0; i < a.list.rows.size(); ++i) {
+            const QString path = a.abs(made[i]);
+            EXPECT_TRUE(Exists(path)) << made[i];
+            EXPECT_EQ(a.list[i].path, QFile::encodeName(path)) << i;
+            EXPECT_EQ(a.list.items[i].NativePathBytes(), QFile::encodeName(path)) << i;
+            EXPECT_FALSE(a.list.identities[i].IsNull()) << i;
+            EXPECT_FALSE(a.list.rows[i].failed) << i;
+        }
+    }
+}
+
+TEST(PassRun, AMissingItemIsMarkedAndTheRestGoesOn) {
+    Album a;
+    ASSERT_EQ(::unlink(QFile::encodeName(a.abs("album/a.jpg")).constData()), 0);
+    Pass pass;
+    pass.Start();
+    RunPass(pass, a.list, Prefix("x_"), false);
+    EXPECT_TRUE(pass.Alerted());
+    EXPECT_TRUE(a.list[1].missing);
+    EXPECT_FALSE(a.list[4].missing);
+    EXPECT_EQ(a.list[3].newName, QStringLiteral("x_b.jpg"));
+    EXPECT_FALSE(a.list[3].missing);
+}
+
+TEST(PassRun, AStopLeavesTheRowsNotReachedAndStillMovesARenamedFolderRows) {
+    // A preview stopped after its first row: the others get no new name.
+    {
+        Album a;
+        Pass pass;
+        pass.Start();
+        pass.BeginSlice(Prefix("x_"));
+        ASSERT_TRUE(pass.RunSlice(a.list, a.list, false, kPast));
+        pass.EndSlice();
+        EXPECT_FALSE(pass.Stop(a.list, a.list, false));
+        EXPECT_EQ(pass.NextRow(), 5);
+        EXPECT_EQ(a.list[0].newName, QStringLiteral("x_album"));
+        EXPECT_FALSE(a.list.rows[0].stopped);
+        for (size_t i = 1; i < a.list.rows.size(); ++i) {
+            EXPECT_TRUE(a.list.rows[i].stopped) << i;
+            EXPECT_EQ(a.list[i].newName, engine::kNoValue) << i;
+        }
+    }
+    // An apply stopped right after the folder's rename: nothing more is
+    // renamed, but the rows inside designate the items where they are now.
+    {
+        Album a;
+        const PassSettings settings = Prefix("x_");
+        Pass pass;
+        pass.Start();
+        RunPass(pass, a.list, settings, false);
+        pass.Start();
+        pass.BeginSlice(settings);
+        ASSERT_TRUE(pass.RunSlice(a.list, a.list, true, kPast));
+        pass.EndSlice();
+        EXPECT_FALSE(pass.Stop(a.list, a.list, true));
+        pass.Finish();
+        EXPECT_TRUE(Exists(a.abs("x_album/a.jpg")));
+        EXPECT_TRUE(Exists(a.abs("x_album/sub/b.jpg")));
+        EXPECT_TRUE(Exists(a.abs("c.jpg")));
+        EXPECT_EQ(a.list[1].path, QFile::encodeName(a.abs("x_album/a.jpg")));
+        EXPECT_EQ(a.list[3].path, QFile::encodeName(a.abs("x_album/sub/b.jpg")));
+        EXPECT_EQ(a.list.items[3].NativePathBytes(), QFile::encodeName(a.abs("x_album/sub/b.jpg")));
+        EXPECT_EQ(a.list[4].path, QFile::encodeName(a.abs("c.jpg")));
+        for (const MemoryList::Row& r : a.list.rows)
+            EXPECT_FALSE(r.stopped);
+    }
+}
+
+TEST(PassRun, OptionsChangedDuringAPreviewStartItOver) {
+    Album a;
+    Pass pass;
+    pass.Start();
+    pass.BeginSlice(Prefix("x_"));
+    pass.RunSlice(a.list, a.list, false, kPast);
+    pass.EndSlice();
+    pass.Restart();
+    RunPass(pass, a.list, Prefix("y_"), false);
+    EXPECT_EQ(a.list[0].newName, QStringLiteral("y_album"));
+    EXPECT_EQ(a.list[4].newName, QStringLiteral("y_c.jpg"));
+}
+
+// Acted on as another user would, so that a locked folder refuses a rename
+// inside it.
+TEST(PassRun, AFolderThePassLocksStillHasItsItemsRenamed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the super-user to act as another";
+    constexpr uid_t kUser = 65534;
+    Album a;
+    for (const char* rel : {"", "album", "album/a.jpg", "album/sub", "album/sub/b.jpg", "c.jpg"})
+        ASSERT_EQ(::chown(QFile::encodeName(a.abs(rel)).constData(), kUser, kUser), 0) << rel;
+    PassSettings settings = Prefix("x_");
+    settings.options.lockMode = 2;
+    Pass pass;
+    pass.Start();
+    RunPass(pass, a.list, settings, false);
+    ::setfsgid(kUser);
+    ::setfsuid(kUser);
+    const int reach =
+        ::open(QFile::encodeName(a.abs("album")).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (reach < 0) {
+        ::setfsuid(0);
+        ::setfsgid(0);
+        GTEST_SKIP() << "the temporary folder is closed to another user";
+    }
+    ::close(reach);
+    pass.Start();
+    RunPass(pass, a.list, settings, true, true);
+    ::setfsuid(0);
+    ::setfsgid(0);
+    EXPECT_FALSE(pass.Alerted());
+    const char* made[] = {"x_album", "x_album/x_a.jpg", "x_album/x_sub", "x_album/x_sub/x_b.jpg", "x_c.jpg"};
+    for (size_t i = 0; i < a.list.rows.size(); ++i) {
+        EXPECT_TRUE(Exists(a.abs(made[i]))) << made[i];
+        EXPECT_TRUE(FileItem::FromPath(a.abs(made[i])).Locked()) << made[i];
+        EXPECT_TRUE(a.list[i].locked) << i;
+        EXPECT_FALSE(a.list.rows[i].failed) << i;
+    }
+}
+
+TEST(PassRun, AFolderKeepsTheDateGivenWhenItsItemsAreRenamedAfter) {
+    Album a;
+    const QDateTime old(QDate(2010, 5, 6), QTime(7, 8, 9));
+    for (const char* rel : {"album", "album/sub"})
+        ASSERT_TRUE(TempTree::setMtime(a.abs(rel), old));
+    const QDateTime chosen(QDate(2001, 2, 3), QTime(4, 5, 6));
+    struct Case {
+        int dateMode;
+        const char* prefix;
+        const char* album;
+        const char* sub;
+        int64_t want;
+    };
+    const Case cases[] = {
+        {1, "x_", "x_album", "x_album/x_sub", chosen.toSecsSinceEpoch()},
+        {2, "y_", "y_x_album", "y_x_album/y_x_sub", chosen.toSecsSinceEpoch() + 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dateMode);
+        PassSettings settings = Prefix(c.prefix);
+        settings.options.dateMode = c.dateMode;
+        settings.chosenDate = platform::DateTimeStamp::FromSecondsSince1970(chosen.toSecsSinceEpoch());
+        settings.addSeconds = 60;
+        Pass pass;
+        pass.Start();
+        RunPass(pass, a.list, settings, false);
+        pass.Start();
+        RunPass(pass, a.list, settings, true, true);
+        EXPECT_FALSE(pass.Alerted());
+        EXPECT_EQ(Mtime(a.abs(c.album)), c.want);
+        EXPECT_EQ(Mtime(a.abs(c.sub)), c.want);
+    }
+}
+
+} // namespace
