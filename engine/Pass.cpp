@@ -641,10 +641,11 @@ bool Pass::ApplyInto(PassRows& rows, PassWindow& window, FileItem& item, bool is
     };
     // Held by reference: no allocation for each row.
     steps.renamed = std::ref(renamed);
-    steps.folderStep = [&] {
+    const auto folderStep = [&] {
         // Once per pass: it can only say that it cannot be done here.
         if (!folderViewStepDone_ && window.FolderViewStep(item)) folderViewStepDone_ = true;
     };
+    steps.folderStep = std::ref(folderStep);
     steps.folder = folder;
     if (folder) steps.ownName = [&](const QByteArray& n) { return folders_.OwnNameInOtherCase(item, n); };
     const bool dating = settings.options.dateMode == 1 || settings.options.dateMode == 2;
