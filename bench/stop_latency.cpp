@@ -1,7 +1,7 @@
 // How long a stop takes to be answered, over FILES files in folders of a
 // thousand, RUNS times for each case, optionally with the processors loaded
 // by busy child processes. The Escape key goes through the X server as a
-// user's does (xdotool). The cases:
+// user's does (through xdotool). The cases:
 // - apply: at a random moment of an apply pass; the time from the key to the
 //   last file renamed, and to the box that says the pass was stopped, and how
 //   many files were renamed;
@@ -203,14 +203,24 @@ int main(int argc, char** argv) {
     RenameWatch watch(folders);
     std::mt19937 random(12345);
     auto idle = [&application] { return !application.TraitEnCours && Fncts::DrapMenu; };
+    // One xdotool, started now and reading its commands as they come: a key
+    // reaches the X server without waiting for a process to start and
+    // connect (some 50 ms on a loaded machine).
+    FILE* keys = ::popen("xdotool -", "w");
+    if (!keys) {
+        std::perror("xdotool");
+        return 1;
+    }
+    const auto escape = [keys](std::atomic<Clock::rep>& keyAt) {
+        keyAt = Clock::now().time_since_epoch().count();
+        std::fputs("key Escape\n", keys);
+        std::fflush(keys);
+    };
     // The key, after delayMs, from a thread of its own; when it was sent.
-    const auto escapeAfter = [](int delayMs, std::atomic<Clock::rep>& keyAt) {
-        return std::thread([&keyAt, delayMs] {
+    const auto escapeAfter = [&escape](int delayMs, std::atomic<Clock::rep>& keyAt) {
+        return std::thread([&escape, &keyAt, delayMs] {
             std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-            keyAt = Clock::now().time_since_epoch().count();
-            if (QProcess::execute(QStringLiteral("xdotool"),
-                                  {QStringLiteral("key"), QStringLiteral("Escape")}) != 0)
-                std::printf("xdotool failed\n");
+            escape(keyAt);
         });
     };
     int prefix = 0;
@@ -249,10 +259,7 @@ int main(int argc, char** argv) {
             } else if (early) {
                 // The key waits in the queue as the pass starts: it is read
                 // at the start's first turn of events, before any rename.
-                keyAt = Clock::now().time_since_epoch().count();
-                if (QProcess::execute(QStringLiteral("xdotool"),
-                                      {QStringLiteral("key"), QStringLiteral("Escape")}) != 0)
-                    std::printf("xdotool failed\n");
+                escape(keyAt);
                 w->ActButtTraiter();
             } else {
                 w->ActButtTraiter();
@@ -299,6 +306,7 @@ int main(int argc, char** argv) {
         Summary(preview ? "key to idle" : "key to the box", toEnd);
         std::printf("runs not stopped by the key: %d\n", notStopped);
     }
+    ::pclose(keys);
     for (auto& p : load)
         p->kill();
     for (auto& p : load)
