@@ -128,11 +128,9 @@ FileItem ValidItemOfRow(const std::vector<FileItem>& items, const MultiColumnLis
         const bool folder = seen.kind == platform::ItemIdentity::Kind::Folder;
         // Paths name items exactly: "a.txt" is not "A.txt". The store tells
         // without making the cell's text.
+        // The root's path is its own folder mark.
         const QByteArray& bytes = item.NativePathBytes();
-        if (store && bytes != "/") return store->PathIs(row, bytes, folder) ? item : FileItem();
-        QString text = Fncts::Naff(item.NativePath(), true, true);
-        if (folder && !text.endsWith(QLatin1Char('/'))) text += QLatin1Char('/');
-        return text == list.CellTextAt(row, ColPath) ? item : FileItem();
+        return store && store->PathIs(row, bytes, folder && bytes != "/") ? item : FileItem();
     } catch (const platform::FileError&) {
         return {};
     }
@@ -178,12 +176,9 @@ void WinMain::MarqueEltManquant(int64_t row) {
     const QString marks[] = {rowmark::Missing, engine::kNoValue, QString(),          QString(),
                              rowmark::Problem, engine::kNoValue, QStringLiteral("0")};
     auto* store = dynamic_cast<FileListStore*>(list->Source());
-    if (!store || row < 0 || row >= list->RowCount()) {
-        list->SetCellItalicAt(row, ColPath, true);
-        for (int c = ColLock; c <= ColSeconds; ++c)
-            list->SetCellTextAt(row, c, marks[c - ColLock]);
-        return;
-    }
+    // A row the list lacks is a fault the list reports.
+    if (row < 0 || row >= list->RowCount()) list->CellItalicAt(row, ColPath);
+    if (!store) return;
     // The view hears of the row once: a run over many gone items is not
     // held by one repaint request per cell.
     bool changed = store->SetItalic(row, ColPath, true);
@@ -972,10 +967,7 @@ void WinMain::PushButtReordNoList_Pressed(platform::PushButton&) {
             identities[size_t(i)] = IdentityOfSlot(k);
         }
         // The view hears of the numbers once, below.
-        if (store)
-            store->SetNumber(i, ColNumber, i + 1);
-        else
-            list->SetCellTextAt(i, ColNumber, NumberText(i + 1));
+        if (store) store->SetNumber(i, ColNumber, i + 1);
         platform::YieldPoint();
     }
     if (store && n > 0) list->CellsChangedIn(0, n - 1, ColNumber, ColNumber);
