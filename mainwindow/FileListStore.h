@@ -175,6 +175,10 @@ private:
     // the places alone, not the rows.
     std::vector<Row> rows_;
     std::vector<uint32_t> at_;
+    // Room a sort uses again, so that a large list's sorts write into pages
+    // already mapped.
+    std::vector<uint32_t> spareAt_;
+    mutable std::vector<uint32_t> placeOf_;
     // Texts met in the mark columns, the paths' folders and odd texts of
     // the number columns, each once; index 0 is the empty text.
     std::vector<QString> texts_;

@@ -1348,9 +1348,12 @@ void MultiColumnList::applyOrder(const std::vector<int>& order) {
     // The selection follows its rows; kept as flags so that a large selection
     // costs one pass.
     QItemSelectionModel* sm = view_->selectionModel();
-    renewSelectionFlags();
-    const std::vector<char> sel = selFlags_;
     const bool hadSelection = sm->hasSelection();
+    std::vector<char> sel;
+    if (hadSelection) {
+        renewSelectionFlags();
+        sel = selFlags_;
+    }
     {
         const QSignalBlocker block(sm);
         sm->clearSelection();
