@@ -78,21 +78,12 @@ FolderLooks::Folder& FolderLooks::FolderOf(const QByteArray& path, const FileIte
             throw platform::FileError(ESTALE, QStringLiteral("Ce n'est plus le même dossier : ") +
                                                   platform::NameBytes::Text(path));
         f.handle = std::move(opened);
-        const bool sameFolder = f.identity == f.handle->Identity();
-        if (!sameFolder) f.watch.reset();
-        // Watched from before the first look in it, while a preview runs.
-        if (first && watching_) {
-            f.watch = std::make_shared<platform::FolderWatch>(*f.handle);
-            if (!f.watch->Whole()) f.watch.reset();
-        }
-        // A watched folder's listing follows what the watch tells; another
-        // folder, or one changed since it was listed, is listed again.
-        const bool followed = f.watch && Follow(f);
-        if (!sameFolder || (f.listed && !followed && !f.handle->StillListed(f.mark))) {
+        // Another folder, or this one changed since it was listed: its
+        // listing is read again.
+        if (f.identity != f.handle->Identity() || (f.listed && !f.handle->StillListed(f.mark))) {
             f.identity = f.handle->Identity();
             f.listed = false;
             f.names.clear();
-            f.looked.clear();
         }
     }
     last_ = &f;
@@ -109,62 +100,12 @@ FolderLooks::Folder& FolderLooks::FolderOfItem(const FileItem& item) {
     return FolderOf(slash == 0 ? QByteArray("/") : path.left(slash), item);
 }
 
-platform::FolderHandle::Entry FolderLooks::Look(const FileItem& item, const platform::ItemIdentity* madeFor) {
+platform::FolderHandle::Entry FolderLooks::Look(const FileItem& item) {
     const QByteArray& path = item.NativePathBytes();
     const qsizetype slash = FileItem::LastSlash(path);
     // The name is the path's end, already closed by its NUL.
-    const QByteArray name = QByteArray::fromRawData(path.constData() + slash + 1, path.size() - slash - 1);
-    Folder& f = FolderOfItem(item);
-    const auto at = [&f, &name]() -> int64_t {
-        const auto it = std::lower_bound(f.names.begin(), f.names.end(), name);
-        return it != f.names.end() && *it == name ? it - f.names.begin() : -1;
-    };
-    if (applying_ && madeFor && f.watch && f.listed && Follow(f)) {
-        // The changes told up to now are in: nothing at that name since the
-        // preview's look.
-        const int64_t i = at();
-        if (i >= 0 && f.looked[size_t(i)] != 0) {
-            platform::FolderHandle::Entry kept;
-            kept.identity = *madeFor;
-            kept.locked = f.looked[size_t(i)] == kAsLookedLocked;
-            return kept;
-        }
-    }
-    const platform::FolderHandle::Entry seen = f.handle->Look(name);
-    // Kept in the folder's listing, where the row's own identity tells the
-    // item exactly, on a disk that keeps its numbers, and no other name of
-    // it elsewhere can change it untold.
-    const platform::ItemIdentity& id = seen.identity;
-    if (watching_ && madeFor && f.watch && f.listed && id.born && id == *madeFor &&
-        id.stamp == madeFor->stamp && madeFor->born &&
-        (id.kind == platform::ItemIdentity::Kind::Folder || seen.links == 1) && f.handle->NumbersKept()) {
-        const int64_t i = at();
-        if (i >= 0) f.looked[size_t(i)] = seen.locked ? kAsLookedLocked : kAsLooked;
-    }
-    return seen;
-}
-
-bool FolderLooks::Follow(Folder& f) {
-    if (!f.watch->Whole()) {
-        f.watch.reset();
-        f.looked.assign(f.names.size(), 0);
-        return false;
-    }
-    for (const platform::FolderWatch::Notice& n : f.watch->Changes()) {
-        if (!f.listed) continue;
-        const auto it = std::lower_bound(f.names.begin(), f.names.end(), n.name);
-        const size_t i = size_t(it - f.names.begin());
-        const bool there = it != f.names.end() && *it == n.name;
-        if (there) f.looked[i] = 0;
-        if (n.change == platform::FolderWatch::Change::Made && !there) {
-            f.names.insert(it, n.name);
-            f.looked.insert(f.looked.begin() + qsizetype(i), 0);
-        } else if (n.change == platform::FolderWatch::Change::Gone && there) {
-            f.names.erase(it);
-            f.looked.erase(f.looked.begin() + qsizetype(i));
-        }
-    }
-    return true;
+    return FolderOfItem(item).handle->Look(
+        QByteArray::fromRawData(path.constData() + slash + 1, path.size() - slash - 1));
 }
 
 FolderLooks::Folder& FolderLooks::ListedFolderOf(const FileItem& item) {
@@ -181,7 +122,6 @@ FolderLooks::Folder& FolderLooks::ListedFolderOf(const FileItem& item) {
                 kept_.insert(f.handle->Item().NativeChild(k.passing).NativePathBytes());
             f.mark = f.handle->MarkListing();
         }
-        f.looked.assign(f.names.size(), 0);
         anyListed_ = true;
         f.caseBlind = FindsOtherCase(*f.handle, f.names);
     }
@@ -229,16 +169,10 @@ void FolderLooks::Renamed(const QByteArray& oldPath, const QByteArray& newPath, 
     auto it = folders_.find(parent);
     if (it != folders_.end() && it->listed) {
         std::vector<QByteArray>& names = it->names;
-        std::vector<uint8_t>& looked = it->looked;
         const auto old = std::lower_bound(names.begin(), names.end(), oldName);
-        if (old != names.end() && *old == oldName) {
-            looked.erase(looked.begin() + (old - names.begin()));
-            names.erase(old);
-        }
+        if (old != names.end() && *old == oldName) names.erase(old);
         const QByteArray newName = Split(newPath).second;
-        const auto at = std::lower_bound(names.begin(), names.end(), newName);
-        looked.insert(looked.begin() + (at - names.begin()), 0);
-        names.insert(at, newName);
+        names.insert(std::lower_bound(names.begin(), names.end(), newName), newName);
     }
     if (!folder) return;
     // A renamed folder's handle would still lead into it under its old path.
@@ -254,28 +188,23 @@ void FolderLooks::EndSlice() {
     last_ = nullptr;
 }
 
+void FolderLooks::Renew() {
+    for (Folder& f : folders_) {
+        Folder met;
+        met.identity = f.identity;
+        met.throughLink = f.throughLink;
+        f = std::move(met);
+    }
+    kept_.clear();
+    anyListed_ = false;
+    last_ = nullptr;
+}
+
 void FolderLooks::Clear() {
     folders_.clear();
     kept_.clear();
     anyListed_ = false;
     last_ = nullptr;
-    watching_ = applying_ = false;
-}
-
-void FolderLooks::BeginPreview() {
-    Clear();
-    watching_ = true;
-}
-
-void FolderLooks::BeginApply() {
-    const bool watched = watching_;
-    watching_ = false;
-    applying_ = true;
-    last_ = nullptr;
-    // Only the folders still watched, whose listings the watches keep
-    // current; the others are met anew.
-    for (auto f = folders_.begin(); f != folders_.end();)
-        f = watched && f->watch && f->listed && Follow(*f) ? std::next(f) : folders_.erase(f);
 }
 
 ItemLook Pass::LookAt(const FileItem& item, const QString& name, bool locked, bool invisible, bool leadsAsked,
@@ -447,7 +376,7 @@ bool Pass::ApplyRow(FileItem& item, FileListRow& row, const PassSettings& settin
 
 void Pass::Start(bool apply) {
     running_ = true;
-    apply ? folders_.BeginApply() : folders_.BeginPreview();
+    apply ? folders_.Renew() : folders_.Clear();
     platform::Leftovers::NewRun();
     next_ = 0;
     alert_ = false;
@@ -527,10 +456,7 @@ FileItem Pass::LookedRowItem(const PassRows& rows, int64_t row, int64_t slot) {
     if (stored.IsNull()) return {};
     if (stored.NativePathBytes() != "/") {
         try {
-            // What the row was made for: an apply takes it unchanged since
-            // the preview saw it so, with no look.
-            const platform::ItemIdentity madeFor = rows.IdentityOf(slot);
-            seen_ = folders_.Look(stored, &madeFor);
+            seen_ = folders_.Look(stored);
             seenInFolder_ = true;
         } catch (const platform::FileError& e) {
             // Another folder now stands at the row's: the row fails, rather

@@ -59,28 +59,13 @@ struct ApplySteps {
 // its folder's handle, held for one slice, and a new name is looked up in
 // the folder's listing, read once in the pass and kept current as the pass
 // renames.
-//
-// A preview watches the folders it meets from before its first look in
-// each: the apply that follows takes an item as the preview saw it, with no
-// look, while no change was told at its name since (a watch tells every
-// change made through the folder; an item with other names elsewhere is
-// looked at again).
 class FolderLooks {
 public:
     // The item as it is now, links not followed, in one look through its
     // folder's handle. Raises FileError when that folder cannot be opened or
     // looked in, with ESTALE when another folder than the one the pass met
-    // there is now reached through a link at its path. madeFor, when given,
-    // is what the row was made for: in a preview, a look that finds exactly
-    // it is kept; in an apply, an item unchanged since such a look is that
-    // one, with the lock then seen, and no date told.
-    platform::FolderHandle::Entry Look(const platform::FileItem& item,
-                                       const platform::ItemIdentity* madeFor = nullptr);
-    // A preview begins: every folder is forgotten, and those met from now on
-    // watched. An apply begins: only what the watches still vouch for is
-    // kept, and nothing more is watched.
-    void BeginPreview();
-    void BeginApply();
+    // there is now reached through a link at its path.
+    platform::FolderHandle::Entry Look(const platform::FileItem& item);
     // Another item than own, or another name of it, has that name beside
     // the item: a name the listing lacks is asked of the kernel only where
     // the folder ignores letter case.
@@ -99,6 +84,10 @@ public:
     void EndSlice();
     // Everything forgotten, listings included.
     void Clear();
+    // Another pass over the same rows: every folder is held and listed
+    // anew, and still known as the folder met at its path, so that another
+    // one reached there through a link is caught as between two slices.
+    void Renew();
 
 private:
     struct Folder {
@@ -112,16 +101,7 @@ private:
         bool caseBlind = false;
         // Its path went through a link when the pass first met it.
         bool throughLink = false;
-        // Told of every change from before the preview's first look in it.
-        std::shared_ptr<platform::FolderWatch> watch;
-        // By names, when watched: unchanged since a preview's look found the
-        // item the row was made for (kAsLooked, kAsLookedLocked), or not known.
-        std::vector<uint8_t> looked;
     };
-    static constexpr uint8_t kAsLooked = 1, kAsLookedLocked = 2;
-    // The changes the watch told applied to the listing; false, and the
-    // watch let go, when it cannot tell them all.
-    bool Follow(Folder& f);
     // The folder at that path, which holds the item.
     Folder& FolderOf(const QByteArray& path, const platform::FileItem& item);
     Folder& FolderOfItem(const platform::FileItem& item);
@@ -131,7 +111,6 @@ private:
     QHash<QByteArray, Folder> folders_;
     QSet<QByteArray> kept_; // paths
     bool anyListed_ = false;
-    bool watching_ = false, applying_ = false;
     Folder* last_ = nullptr;
     QByteArray lastPath_;
 };
@@ -161,6 +140,8 @@ public:
                          const ApplySteps& steps, const QString* name = nullptr);
 
     // --- The pass under way ------------------------------------------------
+    // An apply follows the preview over the same rows: the folders it met
+    // are still known.
     void Start(bool apply = false);
     void Finish() { running_ = false; }
     bool Running() const { return running_; }

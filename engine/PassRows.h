@@ -20,8 +20,6 @@ public:
     virtual int64_t Number(int64_t row) const = 0;
     // The item a slot holds; a null item past the table.
     virtual const platform::FileItem& ItemAt(int64_t slot) const = 0;
-    // The identity of the item a slot was made for, as last recorded.
-    virtual platform::ItemIdentity IdentityOf(int64_t slot) const = 0;
     // The row's path is that one exactly, with a folder's mark or without.
     virtual bool PathIs(int64_t row, const QByteArray& path, bool folder) const = 0;
     virtual FileListRow::Kind KindAt(int64_t row) const = 0;

@@ -63,7 +63,6 @@ public:
         static const FileItem none;
         return slot >= 0 && size_t(slot) < w_.TabElts.size() ? w_.TabElts[size_t(slot)] : none;
     }
-    platform::ItemIdentity IdentityOf(int64_t slot) const override { return w_.IdentityOfSlot(slot); }
     bool PathIs(int64_t row, const QByteArray& path, bool folder) const override {
         // The root's path is its own folder mark.
         return store_->PathIs(row, path, folder && path != "/");

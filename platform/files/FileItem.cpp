@@ -1,7 +1,6 @@
 #include "platform/files/FileItem.h"
 #include "platform/files/FolderHandle.h"
 #include "platform/files/Leftovers.h"
-#include "platform/files/ListingMark.h"
 #include "platform/runtime/UndoAtEnd.h"
 #include "platform/runtime/YieldPoint.h"
 #include "platform/text/NameBytes.h"
@@ -19,14 +18,12 @@
 #include <grp.h>
 #include <limits.h>
 #include <linux/fs.h>
-#include <linux/magic.h>
 #include <optional>
 #include <pwd.h>
 #include <set>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 #include <unordered_map>
 #include <utility>
@@ -197,47 +194,22 @@ QDateTime FromTimespec(qint64 sec, qint64 nsec) {
 
 } // namespace
 
-namespace detail {
-
-// What takes the notices of one watched folder.
-struct NoticeTaker {
-    int watch = -1; // the notice watch, or -1 when there is none
-    virtual ~NoticeTaker() = default;
-    // A change inside the folder, to the name given (none: to the folder).
-    virtual void Take(uint32_t mask, const QByteArray& name) = 0;
-    // Notices were lost, or the folder itself is gone or moved.
-    virtual void Lose() = 0;
-};
-
-} // namespace detail
-
 // A folder's names, kept while the folder is unchanged so that reading
 // every child by index costs one listing. Changes made after the listing are
 // followed through the kernel's change notices for the folder (name by name,
 // so a walk that changes the folder it walks stays linear); where no notice
 // can be had, through the folder's times.
-struct FileItem::Listing : detail::NoticeTaker {
+struct FileItem::Listing {
     ListingMark mark; // taken before the names were read
     dev_t dev = 0;
     ino_t ino = 0;
     struct timespec mtime = {};
     struct timespec ctime = {};
     std::vector<QByteArray> names; // sorted
+    int watch = -1;                // the notice watch, or -1 when there is none
     bool stale = false;            // the notices can no longer be trusted
     bool noticed = false;          // notices applied since the last check
-    ~Listing() override;
-    void Take(uint32_t mask, const QByteArray& name) override {
-        noticed = true;
-        if (name.isEmpty()) return;
-        if (mask & (IN_CREATE | IN_MOVED_TO))
-            Add(name);
-        else if (mask & (IN_DELETE | IN_MOVED_FROM))
-            Drop(name);
-    }
-    void Lose() override {
-        noticed = true;
-        stale = true;
-    }
+    ~Listing();
     void Add(const QByteArray& name) {
         const auto at = std::lower_bound(names.begin(), names.end(), name);
         if (at == names.end() || *at != name) names.insert(at, name);
@@ -250,34 +222,33 @@ struct FileItem::Listing : detail::NoticeTaker {
 
 namespace {
 
-// The one notice channel of the process, shared by every listing and
-// watch; notices are read when a listing or a watch is looked at (the kernel
-// queues them during the very call that makes the change).
+// The one notice channel of the process, shared by every listing; notices
+// are read when a listing is looked at (the kernel queues them during the
+// very call that makes the change).
 class FolderNotices {
 public:
     static FolderNotices& Get() {
         static auto* n = new FolderNotices; // outlives every listing
         return *n;
     }
-    // The folder at path (links followed unless dontFollow) watched for t.
-    void Watch(detail::NoticeTaker* t, const QByteArray& path, bool dontFollow = true) {
+    void Watch(FileItem::Listing* l, const QByteArray& path) {
         if (fd_ < 0) return;
-        const int wd = ::inotify_add_watch(fd_, path.constData(), kMask | (dontFollow ? IN_DONT_FOLLOW : 0));
+        const int wd = ::inotify_add_watch(fd_, path.constData(), kMask);
         if (wd < 0) return;
-        t->watch = wd;
-        byWatch_[wd].push_back(t);
+        l->watch = wd;
+        byWatch_[wd].push_back(l);
     }
-    void Unwatch(detail::NoticeTaker* t) {
-        if (t->watch < 0) return;
-        const auto it = byWatch_.find(t->watch);
+    void Unwatch(FileItem::Listing* l) {
+        if (l->watch < 0) return;
+        const auto it = byWatch_.find(l->watch);
         if (it != byWatch_.end()) {
-            std::erase(it->second, t);
+            std::erase(it->second, l);
             if (it->second.empty()) {
-                ::inotify_rm_watch(fd_, t->watch);
+                ::inotify_rm_watch(fd_, l->watch);
                 byWatch_.erase(it);
             }
         }
-        t->watch = -1;
+        l->watch = -1;
     }
     void Drain() {
         if (fd_ < 0 || byWatch_.empty()) return;
@@ -291,38 +262,39 @@ public:
                 off += ssize_t(sizeof(struct inotify_event) + e->len);
                 Apply(*e);
             }
-            // Room was left for the longest notice: none was waiting.
-            if (size_t(n) + sizeof(struct inotify_event) + NAME_MAX + 1 <= buffer_.size()) return;
         }
     }
 
 private:
     static constexpr uint32_t kMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB |
-                                      IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+                                      IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW;
     FolderNotices() : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
 
     void Apply(const struct inotify_event& e) {
         if (e.mask & IN_Q_OVERFLOW) {
-            for (auto& [wd, takers] : byWatch_)
-                for (detail::NoticeTaker* t : takers)
-                    t->Lose();
+            for (auto& [wd, listings] : byWatch_)
+                for (FileItem::Listing* l : listings)
+                    l->stale = true;
             return;
         }
         const auto it = byWatch_.find(e.wd);
         if (it == byWatch_.end()) return;
-        const bool lost = e.mask & (IN_IGNORED | IN_UNMOUNT | IN_DELETE_SELF | IN_MOVE_SELF);
-        // The name without the NULs that pad it.
         const QByteArray name = e.len ? QByteArray(e.name) : QByteArray();
-        for (detail::NoticeTaker* t : it->second) {
-            if (lost)
-                t->Lose();
-            else
-                t->Take(e.mask, name);
+        for (FileItem::Listing* l : it->second) {
+            l->noticed = true;
+            if (e.mask & (IN_IGNORED | IN_UNMOUNT | IN_DELETE_SELF | IN_MOVE_SELF))
+                l->stale = true;
+            else if (name.isEmpty())
+                continue;
+            else if (e.mask & (IN_CREATE | IN_MOVED_TO))
+                l->Add(name);
+            else if (e.mask & (IN_DELETE | IN_MOVED_FROM))
+                l->Drop(name);
         }
     }
 
     int fd_;
-    std::unordered_map<int, std::vector<detail::NoticeTaker*>> byWatch_;
+    std::unordered_map<int, std::vector<FileItem::Listing*>> byWatch_;
     std::vector<char> buffer_ = std::vector<char>(64 * 1024);
 };
 
@@ -331,44 +303,6 @@ bool SameTime(const struct timespec& a, const struct timespec& b) {
 }
 
 } // namespace
-
-struct FolderWatch::State : detail::NoticeTaker {
-    std::vector<Notice> told, taken;
-    bool whole = false;
-    ~State() override { FolderNotices::Get().Unwatch(this); }
-    void Take(uint32_t mask, const QByteArray& name) override {
-        if (name.isEmpty()) return;
-        const Change change = mask & (IN_CREATE | IN_MOVED_TO)     ? Change::Made
-                              : mask & (IN_DELETE | IN_MOVED_FROM) ? Change::Gone
-                                                                   : Change::Changed;
-        told.push_back({name, change});
-    }
-    void Lose() override { whole = false; }
-};
-
-FolderWatch::FolderWatch(const FolderHandle& folder) : state_(std::make_unique<State>()) {
-    const int fd = folder.Fd();
-    // FUSE only tells of the changes made through this very mount.
-    struct statfs fs;
-    if (!KeepsLocalTimes(fd) || ::fstatfs(fd, &fs) != 0 || fs.f_type == FUSE_SUPER_MAGIC) return;
-    // The folder held, whatever its path leads to now.
-    FolderNotices::Get().Watch(state_.get(), "/proc/self/fd/" + QByteArray::number(fd), false);
-    state_->whole = state_->watch >= 0;
-}
-
-FolderWatch::~FolderWatch() = default;
-
-bool FolderWatch::Whole() const {
-    return state_->whole;
-}
-
-const std::vector<FolderWatch::Notice>& FolderWatch::Changes() {
-    state_->taken.clear();
-    if (!state_->whole) return state_->taken;
-    FolderNotices::Get().Drain();
-    std::swap(state_->taken, state_->told);
-    return state_->taken;
-}
 
 FileItem::Listing::~Listing() {
     FolderNotices::Get().Unwatch(this);

@@ -55,9 +55,6 @@ public:
         ItemIdentity identity; // none when nothing has that name
         bool locked = false;
         DateTimeStamp modified; // none when nothing has that name
-        // Names the item has, in this folder and others (a folder counts
-        // what it holds too).
-        uint32_t links = 0;
     };
     // What has that name now, links not followed.
     Entry Look(const QByteArray& name) const;
@@ -100,8 +97,7 @@ private:
     friend class FileItem;       // renames through the handle
     friend class TextFileReader; // reads and writes in the folder held
     friend class TextFileWriter;
-    friend class Leftovers;   // removes and names back through the handle
-    friend class FolderWatch; // watches the folder held
+    friend class Leftovers; // removes and names back through the handle
     FolderHandle() = default;
     bool KeepsHandle() const { return !parent_ || depth_ % 16 == 0; }
     // Calls each with every entry but "." and "..", in the listing's order.
@@ -117,37 +113,6 @@ private:
     int depth_ = 0;
     mutable int fd_ = -1;
     mutable int8_t numbered_ = -1; // not yet asked
-};
-
-// What changes inside a folder held, as the kernel tells it, from the moment
-// the watch begins: names made, removed, moved in or out, and the rights,
-// dates or owner of an item changed through its name there (not a change
-// made through another name of the file, in another folder).
-class FolderWatch {
-public:
-    explicit FolderWatch(const FolderHandle& folder);
-    ~FolderWatch();
-    FolderWatch(const FolderWatch&) = delete;
-    FolderWatch& operator=(const FolderWatch&) = delete;
-
-    enum class Change : uint8_t { Made, Gone, Changed };
-    struct Notice {
-        QByteArray name;
-        Change change;
-    };
-    // Every change since the watch began is told: false where no notice can
-    // be had (no watch left; a file system that other machines, or another
-    // kernel through FUSE, change), once notices were lost, and once the
-    // folder itself was removed or moved.
-    bool Whole() const;
-    // The changes told since the last call, in their order. The list is the
-    // watch's own, emptied by the next call.
-    const std::vector<Notice>& Changes();
-
-    struct State;
-
-private:
-    std::unique_ptr<State> state_;
 };
 
 // Sets the modification date of what has that name in the folder open as dir,

@@ -54,10 +54,6 @@ public:
         static const FileItem none;
         return slot >= 0 && size_t(slot) < items.size() ? items[size_t(slot)] : none;
     }
-    platform::ItemIdentity IdentityOf(int64_t slot) const override {
-        return slot >= 0 && size_t(slot) < identities.size() ? identities[size_t(slot)]
-                                                             : platform::ItemIdentity();
-    }
     bool PathIs(int64_t row, const QByteArray& path, bool folder) const override {
         const Row& r = rows[size_t(row)];
         return r.value.path == path && r.folderMark == folder;
