@@ -22,10 +22,6 @@ public:
         touch(0);
         return none;
     }
-    platform::ItemIdentity IdentityOf(int64_t) const override {
-        touch(0);
-        return {};
-    }
     bool PathIs(int64_t, const QByteArray&, bool) const override { return touch(false); }
     FileListRow::Kind KindAt(int64_t) const override { return touch(FileListRow::Kind::File); }
     QString NewName(int64_t) const override { return touch(QString()); }
