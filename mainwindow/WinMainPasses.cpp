@@ -18,21 +18,14 @@
 #include "platform/media/SoundClip.h"
 #include "platform/runtime/EventTimer.h"
 #include "platform/runtime/YieldPoint.h"
-#include "platform/text/NumberFormatPattern.h"
-#include "platform/text/TextOps.h"
 #include "texts/Localisation.h"
 #include "util/Fncts.h"
 
-#include <QFile>
 #include <bit>
-#include <cerrno>
-#include <functional>
-#include <limits>
 #include <optional>
 
 using platform::FileItem;
 using platform::MultiColumnList;
-using platform::NumberFormatPattern;
 
 namespace {
 
