@@ -7,8 +7,9 @@
 //   many files were renamed;
 // - early: as soon as an apply pass is started, before its first rename; the
 //   time from the key to the box;
-// - preview: at a random moment of a preview pass; the time from the key to
-//   the idle state (the controls given back).
+// - preview: at a random moment of a preview pass (between a tenth and
+//   seven tenths of its length); the time from the key to the idle state
+//   (the controls given back).
 // Every stop is to be answered within the designed wait of 500 ms plus 150.
 //
 // bench_stop_latency [FILES [RUNS [HOGS [CASES]]]]: 150,000 files and 10 runs
@@ -20,6 +21,7 @@
 // preferences in a temporary folder.
 #include "app/App.h"
 #include "bench/ListFiles.h"
+#include "engine/NameRules.h"
 #include "mainwindow/WinMain.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/DialogResponder.h"
@@ -243,6 +245,17 @@ int main(int argc, char** argv) {
         std::printf("-- %s\n", qPrintable(what));
         std::vector<double> toLastRename, toEnd;
         int notStopped = 0;
+        // The key comes within the pass: a preview's length is taken from
+        // one run to its end first.
+        int lowMs = 300, highMs = 1200;
+        if (preview) {
+            const Clock::time_point from = Clock::now();
+            newPrefix();
+            WaitFor(idle);
+            const int passMs = int(Ms(from, Clock::now()));
+            lowMs = std::max(1, passMs / 10);
+            highMs = std::max(lowMs, passMs * 7 / 10);
+        }
         for (int run = 0; run < runs; ++run) {
             if (!preview) {
                 // The apply starts from an idle preview.
@@ -250,7 +263,7 @@ int main(int argc, char** argv) {
                 WaitFor(idle);
             }
             responder.shown.clear();
-            const int delayMs = early ? 0 : std::uniform_int_distribution<int>(300, 1200)(random);
+            const int delayMs = early ? 0 : std::uniform_int_distribution<int>(lowMs, highMs)(random);
             std::atomic<Clock::rep> keyAt{0};
             const long long before = watch.count;
             std::thread key;
@@ -275,12 +288,12 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             const Clock::time_point k{Clock::duration(keyAt.load())};
             const Clock::time_point last{Clock::duration(watch.last.load())};
-            // A preview stopped leaves its rows from the stop on with the
-            // problem mark; one that ended before the key has none.
+            // A preview stopped leaves its rows from the stop on with no new
+            // name; one that ended before the key has them all.
             const bool stopped =
                 preview
                     ? k < endAt && w->ListBoxFich()->CellTextAt(w->ListBoxFich()->RowCount() - 1,
-                                                                FileListRow::ColStatus) == QStringLiteral("∆")
+                                                                FileListRow::ColNewName) == engine::kNoValue
                     : cancelled();
             const long long renamed = watch.count - before;
             const double lastMs = std::max(0.0, Ms(k, last)), endMs = Ms(k, endAt);
