@@ -8,6 +8,7 @@
 #include "platform/files/FileItem.h"
 #include "platform/files/FolderHandle.h"
 #include "platform/files/ItemIdentity.h"
+#include "platform/runtime/LargeTables.h"
 #include "platform/text/DateTimeStamp.h"
 
 #include <QHash>
@@ -15,7 +16,6 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -93,9 +93,10 @@ public:
 
 private:
     int32_t ThrPn1 = 0;
-    // The walk's tables grow by blocks: a million items never move at once
-    // in one step of the walk.
-    std::deque<platform::FileItem> ThTabFichs;
+    // The walk's large tables grow by blocks apart from the heap: a million
+    // items never move at once in one step of the walk, and their room goes
+    // back whole at the run's end.
+    platform::BlockTable<platform::FileItem> ThTabFichs;
     // The adding run's copies of the options, taken before it starts so that
     // the worker never reads a control: ThrPd1 keep links as they are, ThrPd2
     // list folder contents, ThrPd3 list sub-folders, ThrPd4 list invisible
@@ -108,7 +109,7 @@ private:
     std::vector<bool> ThTabFdoss;
     // What the walk saw of each handed item, beside ThTabFichs; an entry
     // without identity where it did not look, and the row reads the item.
-    std::deque<platform::FolderHandle::Entry> handedLooks_;
+    platform::BlockTable<platform::FolderHandle::Entry> handedLooks_;
     bool ThrPd2 = false;
     int16_t ThrPn2 = 0;
     bool ThrPd3 = false;

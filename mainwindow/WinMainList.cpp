@@ -553,10 +553,10 @@ void WinMain::HandOver(const FileItem& item, bool alias, bool folder, const Fold
 void WinMain::ClearHandOver() {
     // Their room goes too: a large run's would stay taken until the next.
     // (Assigning {} would empty them and keep it.)
-    std::deque<FileItem>().swap(ThTabFichs);
+    decltype(ThTabFichs)().swap(ThTabFichs);
     std::vector<bool>().swap(ThTabFalias);
     std::vector<bool>().swap(ThTabFdoss);
-    std::deque<platform::FolderHandle::Entry>().swap(handedLooks_);
+    decltype(handedLooks_)().swap(handedLooks_);
 }
 
 void WinMain::ContentDoss(const FileItem& top, int16_t level) {

@@ -6,6 +6,8 @@
 // ordinary heap.
 #include <cstddef>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -36,6 +38,39 @@ template <class T> struct LargeTableAllocator {
             FreeLargeTable(p, bytes);
     }
     template <class U> bool operator==(const LargeTableAllocator<U>&) const noexcept { return true; }
+};
+
+// A table that grows by blocks of large-table room: what it holds never
+// moves, so a push never copies the table, and its room goes back whole.
+template <class T> class BlockTable {
+public:
+    void push_back(const T& value) {
+        if (blocks_.empty() || blocks_.back().size() == kBlock) {
+            blocks_.emplace_back();
+            blocks_.back().reserve(kBlock);
+        }
+        blocks_.back().push_back(value);
+        ++size_;
+    }
+    T& operator[](size_t k) { return blocks_[k / kBlock][k % kBlock]; }
+    const T& operator[](size_t k) const { return blocks_[k / kBlock][k % kBlock]; }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    void clear() {
+        blocks_.clear();
+        size_ = 0;
+    }
+    void swap(BlockTable& other) noexcept {
+        blocks_.swap(other.blocks_);
+        std::swap(size_, other.size_);
+    }
+
+private:
+    // Large-table room, and at most whole huge pages: none half used.
+    static constexpr size_t kBlock = 2 * kLargeTableBytes / sizeof(T);
+    static_assert(kBlock * sizeof(T) >= kLargeTableBytes);
+    std::vector<std::vector<T, LargeTableAllocator<T>>> blocks_;
+    size_t size_ = 0;
 };
 
 } // namespace platform

@@ -58,3 +58,22 @@ TEST(LargeTables, LargeTablesAreMappedForHugePagesAndSmallOnesComeFromTheHeap) {
     text += "end";
     EXPECT_EQ(text.substr(text.size() - 4), "xend");
 }
+
+// A block table holds what it was given in order, past many blocks, and
+// what it holds stays where it is while it grows.
+TEST(LargeTables, BlockTablesKeepTheirItemsInPlaceAsTheyGrow) {
+    platform::BlockTable<std::pair<uint64_t, uint32_t>> table;
+    EXPECT_TRUE(table.empty());
+    table.push_back({0, 0});
+    const auto* first = &table[0];
+    const size_t n = 3 * platform::kLargeTableBytes / sizeof(table[0]) + 5;
+    for (size_t k = 1; k < n; ++k)
+        table.push_back({k * 3, uint32_t(k)});
+    EXPECT_EQ(&table[0], first);
+    ASSERT_EQ(table.size(), n);
+    for (size_t k = 0; k < n; k += 997)
+        ASSERT_EQ(table[k], std::make_pair(uint64_t(k * 3), uint32_t(k))) << k;
+    EXPECT_EQ(table[n - 1].second, uint32_t(n - 1));
+    platform::BlockTable<std::pair<uint64_t, uint32_t>>().swap(table);
+    EXPECT_TRUE(table.empty());
+}
