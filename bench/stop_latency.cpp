@@ -46,8 +46,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <random>
+#include <spawn.h>
 #include <sys/inotify.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -122,6 +125,27 @@ void Summary(const char* what, std::vector<double> v) {
     if (v.empty()) return;
     std::sort(v.begin(), v.end());
     std::printf("%s: min %.0f ms, median %.0f ms, max %.0f ms\n", what, v.front(), v[v.size() / 2], v.back());
+}
+
+// xdotool reading its commands from the stream returned, started by its
+// argument list (no shell); pid is its process, to wait for once the stream
+// is closed.
+FILE* StartKeyWriter(pid_t& pid) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return nullptr;
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+    char* args[] = {const_cast<char*>("xdotool"), const_cast<char*>("-"), nullptr};
+    const int failed = ::posix_spawnp(&pid, "xdotool", &actions, nullptr, args, environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[0]);
+    if (failed != 0) {
+        ::close(ends[1]);
+        errno = failed;
+        return nullptr;
+    }
+    return ::fdopen(ends[1], "w");
 }
 
 } // namespace
@@ -208,7 +232,8 @@ int main(int argc, char** argv) {
     // One xdotool, started now and reading its commands as they come: a key
     // reaches the X server without waiting for a process to start and
     // connect (some 50 ms on a loaded machine).
-    FILE* keys = ::popen("xdotool -", "w");
+    pid_t keysPid = -1;
+    FILE* keys = StartKeyWriter(keysPid);
     if (!keys) {
         std::perror("xdotool");
         return 1;
@@ -319,7 +344,8 @@ int main(int argc, char** argv) {
         Summary(preview ? "key to idle" : "key to the box", toEnd);
         std::printf("runs not stopped by the key: %d\n", notStopped);
     }
-    ::pclose(keys);
+    std::fclose(keys);
+    ::waitpid(keysPid, nullptr, 0);
     for (auto& p : load)
         p->kill();
     for (auto& p : load)
