@@ -101,11 +101,42 @@ FolderLooks::Folder& FolderLooks::FolderOfItem(const FileItem& item) {
 }
 
 platform::FolderHandle::Entry FolderLooks::Look(const FileItem& item) {
+    return Look(item, -1);
+}
+
+platform::FolderHandle::Entry FolderLooks::Look(const FileItem& item, int64_t row) {
     const QByteArray& path = item.NativePathBytes();
     const qsizetype slash = FileItem::LastSlash(path);
     // The name is the path's end, already closed by its NUL.
-    return FolderOfItem(item).handle->Look(
-        QByteArray::fromRawData(path.constData() + slash + 1, path.size() - slash - 1));
+    const QByteArray name = QByteArray::fromRawData(path.constData() + slash + 1, path.size() - slash - 1);
+    const platform::FolderHandle& folder = *FolderOfItem(item).handle;
+    if (row >= 0)
+        if (std::optional<platform::FolderHandle::Entry> seen = ahead_.Take(row, folder, name)) return *seen;
+    return folder.Look(name);
+}
+
+void FolderLooks::AskAhead(int64_t row, const FileItem& item) {
+    aheadNext_ = row + 1;
+    const QByteArray& path = item.NativePathBytes();
+    if (path.size() <= 1) return;
+    const qsizetype slash = FileItem::LastSlash(path);
+    try {
+        Folder& f = FolderOfItem(item);
+        ahead_.Ask(row, f.handle,
+                   QByteArray::fromRawData(path.constData() + slash + 1, path.size() - slash - 1));
+    } catch (const platform::FileError&) {
+        // The row's own look meets it again and says so.
+    }
+}
+
+void FolderLooks::ForgetAhead() {
+    ahead_.Drop();
+    aheadNext_ = 0;
+}
+
+const platform::FolderHandle* FolderLooks::HeldAt(const QByteArray& path, qsizetype size) const {
+    const auto it = folders_.constFind(QByteArray::fromRawData(path.constData(), size));
+    return it != folders_.cend() ? it->handle.get() : nullptr;
 }
 
 FolderLooks::Folder& FolderLooks::ListedFolderOf(const FileItem& item) {
@@ -121,6 +152,8 @@ FolderLooks::Folder& FolderLooks::ListedFolderOf(const FileItem& item) {
             for (platform::Leftovers::Kept& k : platform::Leftovers::TidyListed(*f.handle, f.names))
                 kept_.insert(f.handle->Item().NativeChild(k.passing).NativePathBytes());
             f.mark = f.handle->MarkListing();
+            // Names given back there: what was asked ahead may be stale.
+            ForgetAhead();
         }
         anyListed_ = true;
         f.caseBlind = FindsOtherCase(*f.handle, f.names);
@@ -164,6 +197,18 @@ const platform::FolderHandle& FolderLooks::HandleOf(const FileItem& item) {
 }
 
 void FolderLooks::Renamed(const QByteArray& oldPath, const QByteArray& newPath, bool folder) {
+    // A look asked ahead at either name is stale now; a renamed folder moves
+    // the rows inside it.
+    const qsizetype slash = FileItem::LastSlash(oldPath);
+    const platform::FolderHandle* held = folder ? nullptr : HeldAt(oldPath, qMax(slash, qsizetype(1)));
+    if (!held || FileItem::LastSlash(newPath) != slash) {
+        ForgetAhead();
+    } else {
+        ahead_.Forget(*held,
+                      QByteArray::fromRawData(oldPath.constData() + slash + 1, oldPath.size() - slash - 1));
+        ahead_.Forget(*held,
+                      QByteArray::fromRawData(newPath.constData() + slash + 1, newPath.size() - slash - 1));
+    }
     if (!anyListed_ && !folder) return;
     const auto [parent, oldName] = Split(oldPath);
     auto it = folders_.find(parent);
@@ -183,12 +228,16 @@ void FolderLooks::Renamed(const QByteArray& oldPath, const QByteArray& newPath, 
 }
 
 void FolderLooks::EndSlice() {
+    ahead_.Release();
+    aheadNext_ = 0;
     for (Folder& f : folders_)
         f.handle.reset();
     last_ = nullptr;
 }
 
 void FolderLooks::Renew() {
+    ahead_.Release();
+    aheadNext_ = 0;
     for (Folder& f : folders_) {
         Folder met;
         met.identity = f.identity;
@@ -201,6 +250,8 @@ void FolderLooks::Renew() {
 }
 
 void FolderLooks::Clear() {
+    ahead_.Release();
+    aheadNext_ = 0;
     folders_.clear();
     kept_.clear();
     anyListed_ = false;
@@ -388,12 +439,16 @@ void Pass::Start(bool apply) {
 }
 
 void Pass::Restart() {
+    folders_.ForgetAhead();
     next_ = 0;
     alert_ = false;
 }
 
 void Pass::BeginSlice(const PassSettings& settings) {
     settings_ = std::make_shared<const PassSettings>(settings);
+    // A lock or a date changes items between their look asked ahead and
+    // their row; so may the tidying of what an ended run left.
+    ahead_ = settings.options.lockMode == 0 && settings.options.dateMode == 0;
 }
 
 void Pass::EndSlice() {
@@ -414,6 +469,7 @@ bool Pass::RunSlice(PassRows& rows, PassWindow& window, bool apply, int64_t dead
         }
         const int32_t r = next_;
         rows.Prefetch(r);
+        if (ahead_) AskAhead(rows, r);
         // A row that fails is marked and counted; the pass goes on.
         try {
             ProcessRow(rows, window, r, apply);
@@ -450,13 +506,23 @@ void Pass::Fail(PassRows& rows, int32_t row) {
     if (row < rows.Count()) rows.MarkFailed(row);
 }
 
+void Pass::AskAhead(const PassRows& rows, int32_t row) {
+    // Far enough ahead that the look is made before its row comes.
+    const int64_t end = std::min<int64_t>(rows_, int64_t(row) + platform::LookAhead::kDepth);
+    for (int64_t r = std::max<int64_t>(folders_.AheadNext(), row); r < end && !folders_.AheadFull(); ++r) {
+        if (r >= rows.Count()) break;
+        const FileItem& item = rows.ItemAt(rows.Number(r) - 1);
+        if (!item.IsNull()) folders_.AskAhead(r, item);
+    }
+}
+
 FileItem Pass::LookedRowItem(const PassRows& rows, int64_t row, int64_t slot) {
     seenInFolder_ = false;
     const FileItem& stored = rows.ItemAt(slot);
     if (stored.IsNull()) return {};
     if (stored.NativePathBytes() != "/") {
         try {
-            seen_ = folders_.Look(stored);
+            seen_ = folders_.Look(stored, ahead_ ? row : -1);
             seenInFolder_ = true;
         } catch (const platform::FileError& e) {
             // Another folder now stands at the row's: the row fails, rather
@@ -561,6 +627,8 @@ bool Pass::ApplyInto(PassRows& rows, PassWindow& window, FileItem& item, bool is
     const auto renamed = [&] {
         changed = true;
         folders_.Renamed(oldPath, item.NativePathBytes(), isFolder);
+        // Its other names, looked at ahead, changed with it.
+        if (seen_.links > 1) folders_.ForgetAhead();
         FollowRename(rows, item, oldPath, listRow, slot);
         // Most passes date no folder: nothing more to do for each row then.
         if (!datedFolders_.empty()) KeepFolderDate(rows, item, parentIdentity(), folder);
@@ -606,6 +674,7 @@ bool Pass::ApplyInto(PassRows& rows, PassWindow& window, FileItem& item, bool is
         if (own != ownDates_.end()) steps.ownDate = &own->second;
     }
     const bool failed = ApplyRow(item, value, settings, steps);
+    if (value.locked != isLocked || dating) folders_.ForgetAhead();
     if ((changed || value.locked != isLocked || (dating && !failed)) && slot >= 0) {
         try {
             // An item told by its birth time on a file system that keeps its

@@ -7,6 +7,7 @@
 #include "engine/PassRows.h"
 #include "platform/files/FileItem.h"
 #include "platform/files/FolderHandle.h"
+#include "platform/files/LookAhead.h"
 
 #include <QHash>
 #include <QSet>
@@ -66,6 +67,16 @@ public:
     // looked in, with ESTALE when another folder than the one the pass met
     // there is now reached through a link at its path.
     platform::FolderHandle::Entry Look(const platform::FileItem& item);
+    // The same, from the look asked ahead for that row when it is still good.
+    platform::FolderHandle::Entry Look(const platform::FileItem& item, int64_t row);
+    // A look at the item of a row to come asked now, on a thread of its own
+    // (nothing when its folder cannot be held); rows are asked in order.
+    void AskAhead(int64_t row, const platform::FileItem& item);
+    // Room for another ask; the row to ask next.
+    bool AheadFull() const { return ahead_.Full(); }
+    int64_t AheadNext() const { return aheadNext_; }
+    // The looks asked ahead forgotten: the pass changed more than names.
+    void ForgetAhead();
     // Another item than own, or another name of it, has that name beside
     // the item: a name the listing lacks is asked of the kernel only where
     // the folder ignores letter case.
@@ -108,8 +119,13 @@ private:
     // The folder, listed.
     Folder& ListedFolderOf(const platform::FileItem& item);
 
+    // The folder at that path when it is held.
+    const platform::FolderHandle* HeldAt(const QByteArray& path, qsizetype size) const;
+
     QHash<QByteArray, Folder> folders_;
     QSet<QByteArray> kept_; // paths
+    platform::LookAhead ahead_;
+    int64_t aheadNext_ = 0;
     bool anyListed_ = false;
     Folder* last_ = nullptr;
     QByteArray lastPath_;
@@ -179,6 +195,8 @@ private:
 
     void ProcessRow(PassRows& rows, PassWindow& window, int32_t row, bool apply);
     platform::FileItem LookedRowItem(const PassRows& rows, int64_t row, int64_t slot);
+    // Asks for the looks of the rows after this one.
+    void AskAhead(const PassRows& rows, int32_t row);
     bool ApplyInto(PassRows& rows, PassWindow& window, platform::FileItem& item, bool isFolder, bool isLocked,
                    int32_t row, int32_t slot, const platform::FolderHandle* folder,
                    const PassSettings& settings);
@@ -204,6 +222,8 @@ private:
     FolderLooks folders_;
     platform::FolderHandle::Entry seen_;
     bool seenInFolder_ = false; // the look went through the folder's handle
+    // The rows' looks are asked ahead: a preview, or an apply that only renames.
+    bool ahead_ = false;
 
     // A renamed folder's paths, old and new, and the next row to move onto
     // it; -1 when no folder's rows are waiting.

@@ -120,7 +120,8 @@ bool IsLocked(unsigned mode) {
 
 FolderHandle::Entry EntryOf(const struct statx& sx) {
     return {IdentityOf(sx), IsLocked(sx.stx_mode),
-            DateTimeStamp::FromSecondsSince1970(qint64(sx.stx_mtime.tv_sec), qint32(sx.stx_mtime.tv_nsec))};
+            DateTimeStamp::FromSecondsSince1970(qint64(sx.stx_mtime.tv_sec), qint32(sx.stx_mtime.tv_nsec)),
+            sx.stx_nlink};
 }
 
 ItemIdentity::Kind KindOf(unsigned char type) {
@@ -314,9 +315,17 @@ std::vector<FolderHandle::Listed> FolderHandle::List() const {
 
 FolderHandle::Entry FolderHandle::Look(const QByteArray& name) const {
     struct statx sx;
-    if (const int err = LookAtName(Fd(), name.constData(), sx)) {
-        if (err == ENOENT) return {};
-        Fail(err, QStringLiteral("Lecture impossible de"), item_.NativeChild(name));
+    return Seen(name, LookAtName(Fd(), name.constData(), sx), sx);
+}
+
+int FolderHandle::LookIn(int fd, const char* name, struct ::statx& sx) noexcept {
+    return LookAtName(fd, name, sx);
+}
+
+FolderHandle::Entry FolderHandle::Seen(const QByteArray& name, int error, const struct ::statx& sx) const {
+    if (error) {
+        if (error == ENOENT) return {};
+        Fail(error, QStringLiteral("Lecture impossible de"), item_.NativeChild(name));
     }
     return EntryOf(sx);
 }

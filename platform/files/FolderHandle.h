@@ -55,6 +55,8 @@ public:
         ItemIdentity identity; // none when nothing has that name
         bool locked = false;
         DateTimeStamp modified; // none when nothing has that name
+        // Names the item has in all (hard links), 0 when nothing has that name.
+        uint32_t links = 0;
     };
     // What has that name now, links not followed.
     Entry Look(const QByteArray& name) const;
@@ -98,11 +100,17 @@ private:
     friend class TextFileReader; // reads and writes in the folder held
     friend class TextFileWriter;
     friend class Leftovers; // removes and names back through the handle
+    friend class LookAhead; // looks through the handle on a thread of its own
     FolderHandle() = default;
     bool KeepsHandle() const { return !parent_ || depth_ % 16 == 0; }
     // Calls each with every entry but "." and "..", in the listing's order.
     template <class Each> void Read(Each each) const;
     void RefuseLocked(unsigned entryMode, const FileItem& shown) const;
+    // What has that name, links not followed: 0 or the error. Asks the
+    // kernel only, from any thread.
+    static int LookIn(int fd, const char* name, struct ::statx& sx) noexcept;
+    // What Look gives from that look, or raises as it does.
+    Entry Seen(const QByteArray& name, int error, const struct ::statx& sx) const;
     int Fd() const;
 
     std::shared_ptr<const FolderHandle> parent_; // none for the first folder

@@ -268,6 +268,35 @@ TEST(PassRun, OptionsChangedDuringAPreviewStartItOver) {
     EXPECT_EQ(a.list[4].newName, QStringLiteral("y_c.jpg"));
 }
 
+// Each row sees its item as the rows before it in the same pass left it:
+// two names of one file, the first renamed and locked, and the second then
+// found locked, so that it keeps its name.
+TEST(PassRun, ARowSeesItsItemAsTheRowsBeforeItLeftIt) {
+    TempTree t;
+    MemoryList list;
+    list.Add(t.file("a.txt", "one file"), false);
+    ASSERT_EQ(
+        ::link(QFile::encodeName(t.abs("a.txt")).constData(), QFile::encodeName(t.abs("b.txt")).constData()),
+        0);
+    list.Add(t.abs("b.txt"), false);
+    list.Add(t.file("c.txt", "another"), false);
+    PassSettings settings = Prefix("x_");
+    settings.options.lockMode = 2;
+    Pass pass;
+    pass.Start();
+    RunPass(pass, list, settings, false);
+    ASSERT_FALSE(pass.Alerted());
+    pass.Start();
+    RunPass(pass, list, settings, true);
+    EXPECT_TRUE(Exists(t.abs("x_a.txt")));
+    EXPECT_TRUE(Exists(t.abs("b.txt")));
+    EXPECT_FALSE(Exists(t.abs("x_b.txt")));
+    EXPECT_TRUE(Exists(t.abs("x_c.txt")));
+    EXPECT_TRUE(list.rows[1].failed);
+    EXPECT_FALSE(list.rows[2].failed);
+    EXPECT_TRUE(FileItem::FromPath(t.abs("x_c.txt")).Locked());
+}
+
 // Acted on as another user would, so that a locked folder refuses a rename
 // inside it.
 TEST(PassRun, AFolderThePassLocksStillHasItsItemsRenamed) {

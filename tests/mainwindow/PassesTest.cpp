@@ -1080,8 +1080,11 @@ TEST_F(Passes, AFileLeftBetweenTheTwoRenamesOfACaseChangeGetsItsNameBack) {
     testsupport::RightlessDisk disk(stick, tree.path());
     if (!disk.usable()) GTEST_SKIP() << "no exFAT file system can be mounted here";
     const QString notes = tree.file("stick/free/notes.txt", "n");
-    tree.file("stick/free/report.txt", "mine");
+    const QString report = tree.file("stick/free/report.txt", "mine");
     tree.file("stick/taken/report.txt", "mine too");
+    // Its row is on the list, after a row of its folder.
+    const int rNotes = Add(notes);
+    const int rReport = Add(report);
     for (const QString& folder : {stick + "/free", stick + "/taken"}) {
         const pid_t child = ::fork();
         if (child == 0) {
@@ -1099,7 +1102,6 @@ TEST_F(Passes, AFileLeftBetweenTheTwoRenamesOfACaseChangeGetsItsNameBack) {
     ASSERT_TRUE(left[0].startsWith(".rebaptor-")) << left[0].toStdString();
     tree.file("stick/taken/REPORT.TXT", "theirs");
     const QString passing = stick + "/taken/" + left[0];
-    const int rNotes = Add(notes);
     const int rPassing = Add(passing);
     Quietly([&] {
         w->CheckBoxRemplTxt()->SetValue(true);
@@ -1112,6 +1114,9 @@ TEST_F(Passes, AFileLeftBetweenTheTwoRenamesOfACaseChangeGetsItsNameBack) {
     EXPECT_EQ(Content(stick + "/free/report.txt"), "mine");
     EXPECT_EQ(Cell(rNotes, 7), QStringLiteral("Notes.txt"));
     EXPECT_NE(Cell(rNotes, 6), kProblem);
+    // The row of the file given its name back finds it.
+    EXPECT_EQ(Cell(rReport, 7), QStringLiteral("report.txt"));
+    EXPECT_NE(Cell(rReport, 6), kProblem);
     EXPECT_EQ(Content(passing), "mine too");
     EXPECT_EQ(Content(stick + "/taken/REPORT.TXT"), "theirs");
     EXPECT_EQ(Cell(rPassing, 6), kProblem);

@@ -1,0 +1,81 @@
+#pragma once
+// Looks at names in held folders on a thread of its own, a few rows before
+// the caller needs them, so that the kernel's look goes on beside the
+// caller's own work (a rename, say) instead of before it. A look taken is
+// what stood at the name a moment earlier: the caller forgets the asks that
+// its own changes since may have made stale.
+//
+// The thread only asks the kernel; it touches nothing of the program's.
+#include "platform/files/FolderHandle.h"
+
+#include <QByteArray>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <thread>
+
+namespace platform {
+
+class LookAhead {
+public:
+    // Asks waiting to be taken, at most.
+    static constexpr uint32_t kDepth = 16;
+
+    LookAhead();
+    ~LookAhead();
+    LookAhead(const LookAhead&) = delete;
+    LookAhead& operator=(const LookAhead&) = delete;
+
+    // Room for another ask.
+    bool Full() const;
+    // A look at name in folder, for the caller's key (keys rise from one ask
+    // to the next). A name too long for a file name is not asked.
+    void Ask(int64_t key, std::shared_ptr<const FolderHandle> folder, const QByteArray& name);
+    // The look asked for under key with that folder and name, once it is
+    // made; none when it was not asked so or was forgotten. Asks of lower
+    // keys are let go. Raises as FolderHandle::Look does.
+    std::optional<FolderHandle::Entry> Take(int64_t key, const FolderHandle& folder, const QByteArray& name);
+    // The asks for that name in that folder forgotten, whatever its letter
+    // case.
+    void Forget(const FolderHandle& folder, const QByteArray& name);
+    // Every ask forgotten.
+    void Drop();
+    // Every ask forgotten, and the folders held for them let go once the
+    // thread is done with them.
+    void Release();
+
+private:
+    // Twice the depth: a slot forgotten before its look is made is not
+    // asked again until the thread has passed it.
+    static constexpr uint32_t kRing = 2 * kDepth;
+    struct Slot {
+        // Written before the ask is counted, read by the thread.
+        int fd = -1;
+        uint16_t size = 0;
+        char name[256];
+        // Written by the thread before the look is counted.
+        int error = 0;
+        struct ::statx seen;
+        // The caller's own.
+        int64_t key = 0;
+        bool forgotten = false;
+        std::shared_ptr<const FolderHandle> folder;
+    };
+    void Run();
+    void WaitDone(uint32_t count) const;
+
+    std::array<Slot, kRing> slots_;
+    // Counts that only rise (and wrap): asked by the caller, looked by the
+    // thread, taken or let go by the caller.
+    std::atomic<uint32_t> asked_{0};
+    std::atomic<uint32_t> done_{0};
+    uint32_t taken_ = 0;
+    std::atomic<uint32_t> bell_{0};
+    std::atomic<bool> sleeping_{false};
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+} // namespace platform
