@@ -82,7 +82,9 @@ std::optional<FolderHandle::Entry> LookAhead::Take(int64_t key, const FolderHand
         if (s.folder.get() != &folder || s.size != name.size() ||
             std::memcmp(s.name, name.constData(), s.size) != 0)
             return std::nullopt;
-        WaitDone(taken_);
+        // Not made yet (the thread just woken, say): the caller looks itself
+        // rather than wait.
+        if (int32_t(done_.load(std::memory_order_acquire) - taken_) < 0) return std::nullopt;
         return folder.Seen(name, s.error, s.seen);
     }
     return std::nullopt;
@@ -98,6 +100,10 @@ void LookAhead::Forget(const FolderHandle& folder, const QByteArray& name) {
 
 void LookAhead::Drop() {
     taken_ = asked_.load(std::memory_order_relaxed);
+}
+
+void LookAhead::Settle() const {
+    WaitDone(asked_.load(std::memory_order_relaxed));
 }
 
 void LookAhead::Release() {

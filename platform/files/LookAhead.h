@@ -33,10 +33,12 @@ public:
     // A look at name in folder, for the caller's key (keys rise from one ask
     // to the next). A name too long for a file name is not asked.
     void Ask(int64_t key, std::shared_ptr<const FolderHandle> folder, const QByteArray& name);
-    // The look asked for under key with that folder and name, once it is
-    // made; none when it was not asked so or was forgotten. Asks of lower
+    // The look asked for under key with that folder and name; none when it
+    // was not asked so, was forgotten or is not made yet. Asks of lower
     // keys are let go. Raises as FolderHandle::Look does.
     std::optional<FolderHandle::Entry> Take(int64_t key, const FolderHandle& folder, const QByteArray& name);
+    // Waits until every look asked is made.
+    void Settle() const;
     // The asks for that name in that folder forgotten, whatever its letter
     // case.
     void Forget(const FolderHandle& folder, const QByteArray& name);
@@ -69,10 +71,12 @@ private:
     std::array<Slot, kRing> slots_;
     // Counts that only rise (and wrap): asked by the caller, looked by the
     // thread, taken or let go by the caller.
-    std::atomic<uint32_t> asked_{0};
-    std::atomic<uint32_t> done_{0};
+    // Each on a line of its own: one is written by the caller, the other by
+    // the thread.
+    alignas(64) std::atomic<uint32_t> asked_{0};
+    alignas(64) std::atomic<uint32_t> done_{0};
     uint32_t taken_ = 0;
-    std::atomic<uint32_t> bell_{0};
+    alignas(64) std::atomic<uint32_t> bell_{0};
     std::atomic<bool> sleeping_{false};
     std::atomic<bool> stop_{false};
     std::thread thread_;

@@ -56,11 +56,15 @@ TEST(LookAhead, EachLookTakenIsTheLookOfItsName) {
         for (size_t k = 0; k < cases.size(); ++k) {
             for (; asked < cases.size() && !ahead.Full(); ++asked)
                 ahead.Ask(int64_t(round * 100 + asked), cases[asked].folder, QByteArray(cases[asked].name));
+            if (round % 2) ahead.Settle();
             const QByteArray name(cases[k].name);
             const std::optional<FolderHandle::Entry> taken =
                 ahead.Take(round * 100 + int64_t(k), *cases[k].folder, name);
-            ASSERT_TRUE(taken.has_value()) << cases[k].name;
-            ExpectSame(*taken, cases[k].folder->Look(name), cases[k].name);
+            // Made by then, or left to the caller.
+            if (round % 2) {
+                ASSERT_TRUE(taken.has_value()) << cases[k].name;
+            }
+            if (taken) ExpectSame(*taken, cases[k].folder->Look(name), cases[k].name);
         }
     }
     const FolderHandle::Entry two = a->Look("two.txt");
@@ -82,6 +86,7 @@ TEST(LookAhead, AnAskIsTakenOnlyForItsOwnKeyFolderAndName) {
     ahead.Ask(3, a, "y.txt");
     ahead.Ask(4, a, "x.txt");
     ahead.Ask(5, a, "y.txt");
+    ahead.Settle();
     EXPECT_FALSE(ahead.Take(0, *a, "x.txt")) << "a key not asked";
     EXPECT_FALSE(ahead.Take(2, *a, "y.txt")) << "a key not asked, after one let go";
     EXPECT_TRUE(ahead.Take(3, *a, "y.txt"));
@@ -101,6 +106,7 @@ TEST(LookAhead, ForgottenAsksAreNeverTaken) {
     ahead.Ask(1, a, "Photo.JPG");
     ahead.Ask(2, a, "other.txt");
     ahead.Forget(*a, "photo.jpg");
+    ahead.Settle();
     EXPECT_FALSE(ahead.Take(1, *a, "Photo.JPG"));
     EXPECT_TRUE(ahead.Take(2, *a, "other.txt"));
     ahead.Ask(3, a, "Photo.JPG");
