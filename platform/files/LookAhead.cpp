@@ -1,6 +1,8 @@
 #include "platform/files/LookAhead.h"
 
+#include <csignal>
 #include <cstring>
+#include <pthread.h>
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
@@ -120,6 +122,10 @@ void LookAhead::WaitDone(uint32_t count) const {
 }
 
 void LookAhead::Run() {
+    // Signals are the main thread's to answer.
+    sigset_t all;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_BLOCK, &all, nullptr);
     uint32_t done = 0;
     for (;;) {
         int spins = 0;

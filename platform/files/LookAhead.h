@@ -71,12 +71,15 @@ private:
     std::array<Slot, kRing> slots_;
     // Counts that only rise (and wrap): asked by the caller, looked by the
     // thread, taken or let go by the caller.
-    // Each on a line of its own: one is written by the caller, the other by
-    // the thread.
-    alignas(64) std::atomic<uint32_t> asked_{0};
-    alignas(64) std::atomic<uint32_t> done_{0};
+    // Apart by a cache line: one is written by the caller, the other by the
+    // thread. (Padding, not alignment: the pass that holds this is made
+    // wherever its owner is.)
+    std::atomic<uint32_t> asked_{0};
+    char apart_[64];
+    std::atomic<uint32_t> done_{0};
+    char apart2_[64];
     uint32_t taken_ = 0;
-    alignas(64) std::atomic<uint32_t> bell_{0};
+    std::atomic<uint32_t> bell_{0};
     std::atomic<bool> sleeping_{false};
     std::atomic<bool> stop_{false};
     std::thread thread_;
