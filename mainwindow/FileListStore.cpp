@@ -525,7 +525,7 @@ void FileListStore::ForEachSortCells(
     // ahead.
     constexpr size_t kAhead = 16;
     const size_t n = rows_.size();
-    std::vector<uint32_t>& placeOf = placeOf_;
+    Places& placeOf = placeOf_;
     placeOf.clear();
     for (size_t k = 0; k < n && placeOf.empty(); ++k)
         if (at_[k] != k) {
@@ -682,7 +682,7 @@ void FileListStore::KeepOnly(const std::vector<char>& gone) {
 }
 
 void FileListStore::Permute(const std::vector<int>& order) {
-    std::vector<uint32_t>& next = spareAt_; // the places before the last sort
+    Places& next = spareAt_; // the places before the last sort
     next.resize(order.size());
     for (size_t k = 0; k < order.size(); ++k)
         next[k] = at_[size_t(order[k])];
@@ -696,10 +696,10 @@ void FileListStore::Clear() {
         dead_.swap(rows_);
         buryLater();
     }
-    std::vector<uint32_t>().swap(spareAt_);
-    std::vector<uint32_t>().swap(placeOf_);
+    Places().swap(spareAt_);
+    Places().swap(placeOf_);
     std::vector<Row>().swap(rows_);
-    std::vector<uint32_t>().swap(at_);
+    Places().swap(at_);
     texts_.resize(1);
     textBytes_.clear();
     std::fill(std::begin(lockMarks_), std::end(lockMarks_), 0);

@@ -8,6 +8,7 @@
 #include "engine/FileListRow.h"
 #include "platform/controls/RowSource.h"
 #include "platform/runtime/EventTimer.h"
+#include "platform/runtime/LargeTables.h"
 
 #include <QAnyStringView>
 #include <QByteArrayView>
@@ -172,13 +173,15 @@ private:
     void dropRows(const std::vector<char>& goneAt);
 
     // The rows where they were made; at_[r] is where row r is. Sorting moves
-    // the places alone, not the rows.
+    // the places alone, not the rows. The place tables of a large list are
+    // in huge pages: the first sort after a run writes two of them anew.
+    using Places = std::vector<uint32_t, platform::LargeTableAllocator<uint32_t>>;
     std::vector<Row> rows_;
-    std::vector<uint32_t> at_;
+    Places at_;
     // Room a sort uses again, so that a large list's sorts write into pages
     // already mapped.
-    std::vector<uint32_t> spareAt_;
-    mutable std::vector<uint32_t> placeOf_;
+    Places spareAt_;
+    mutable Places placeOf_;
     // Texts met in the mark columns, the paths' folders and odd texts of
     // the number columns, each once; index 0 is the empty text.
     std::vector<QString> texts_;

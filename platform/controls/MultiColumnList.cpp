@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
+#include <climits>
 #include <limits>
 #include <numeric>
 #include <stdexcept>
@@ -1253,14 +1254,22 @@ void MultiColumnList::DeselectAll() {
 // --- Sorting -----------------------------------------------------------------
 
 namespace {
-bool IsPermutation(const std::vector<int>& order, int n) {
+// Each row met is marked in the order itself, by the sign bit of the entry
+// at its place, and the marks are taken off after: a table of a million
+// flags made for each sort cost more in fresh pages than the check.
+bool IsPermutation(std::vector<int>& order, int n) {
     if (int64_t(order.size()) != n) return false;
-    std::vector<char> seen(size_t(n), 0);
-    for (int r : order) {
-        if (r < 0 || r >= n || seen[size_t(r)]) return false;
-        seen[size_t(r)] = 1;
+    for (const int r : order)
+        if (r < 0 || r >= n) return false;
+    bool once = true;
+    for (size_t k = 0; k < order.size() && once; ++k) {
+        int& at = order[size_t(order[k] & INT_MAX)];
+        once = at >= 0;
+        at |= INT_MIN;
     }
-    return true;
+    for (int& r : order)
+        r &= INT_MAX;
+    return once;
 }
 } // namespace
 

@@ -11,8 +11,10 @@
 
 namespace platform {
 
-// Below this, tables come from the heap.
-constexpr size_t kLargeTableBytes = size_t(4) << 20;
+// Below this, tables come from the heap. A huge page: the place tables of a
+// million rows (4 MB) are above it, and every page the heap maps anew costs a
+// fault of its own, far dearer than a huge page's.
+constexpr size_t kLargeTableBytes = size_t(2) << 20;
 
 // bytes of zeroed room, aligned on a huge page; throws std::bad_alloc.
 void* AllocateLargeTable(size_t bytes);
