@@ -459,6 +459,32 @@ bool FileListStore::SetChecked(int64_t row, int col, bool on) {
     return SetBit(rowAt(row).checked, col, on);
 }
 
+namespace {
+// A text as a number is read anywhere: plain digits at once, else as far as
+// it reads as a number.
+int64_t NumberOfText(const QString& text) {
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    return ok ? n : platform::NumberFormatPattern::ValInt64(text);
+}
+} // namespace
+
+int64_t FileListStore::numberOf(const Row& r, int col) const {
+    const int64_t held = col == Col::ColNumber ? r.number : r.seconds;
+    if (!(r.odd & Bit(col))) return held;
+    const size_t k = size_t(held);
+    if (textNumbers_.size() <= k) textNumbers_.resize(texts_.size());
+    std::optional<int64_t>& n = textNumbers_[k];
+    if (!n) n = NumberOfText(texts_[k]);
+    return *n;
+}
+
+int64_t FileListStore::NumberOf(int64_t row, int col) const {
+    const Row& r = rowAt(row);
+    if (col == Col::ColNumber || col == Col::ColSeconds) return numberOf(r, col);
+    return NumberOfText(text(r, col));
+}
+
 std::optional<int64_t> FileListStore::NumberAt(int64_t row, int col) const {
     const Row& r = rowAt(row);
     if (r.odd & Bit(col)) return std::nullopt;
@@ -517,9 +543,6 @@ void FileListStore::ForEachSortCells(
     const auto packedOf = [slot = PackedColumn(col)](const Row& r) -> const Packed* {
         return slot ? &(r.*slot) : nullptr;
     };
-    const auto number = [](const Row& r, int c, int64_t n) {
-        return (r.odd & Bit(c)) ? std::nullopt : std::optional<int64_t>(n);
-    };
     // The rows in the order they were made (most often their numbers'),
     // each with its place in the list, their texts' blocks read a few rows
     // ahead.
@@ -538,8 +561,8 @@ void FileListStore::ForEachSortCells(
     SortCells cells;
     for (size_t k = 0; k < n; ++k) {
         const Row& r = rows_[k];
-        cells.number = number(r, Col::ColNumber, r.number);
-        cells.seconds = number(r, Col::ColSeconds, r.seconds);
+        cells.number = numberOf(r, Col::ColNumber);
+        cells.seconds = numberOf(r, Col::ColSeconds);
         if (withText) {
             if (const Packed* p = packedOf(r)) {
                 if (k + kAhead < n) packedOf(rows_[k + kAhead])->Prefetch();
@@ -702,6 +725,7 @@ void FileListStore::Clear() {
     Places().swap(at_);
     texts_.resize(1);
     textBytes_.clear();
+    textNumbers_.clear();
     std::fill(std::begin(lockMarks_), std::end(lockMarks_), 0);
     std::fill(std::begin(statusMarks_), std::end(statusMarks_), 0);
     textIndex_.clear();
@@ -715,15 +739,11 @@ void FileListStore::Reserve(int64_t n) {
 
 int64_t ListCellNumber(const platform::MultiColumnList& list, int64_t row, int column,
                        const FileListStore* store) {
-    // The row store holds the program's plain numbers as numbers.
     if (!store) store = dynamic_cast<const FileListStore*>(list.Source());
-    if (store && row >= 0 && row < list.RowCount())
-        if (const std::optional<int64_t> n = store->NumberAt(row, column)) return *n;
-    // Plain digits, read at once; anything else as a number is read anywhere.
-    const QString text = list.CellTextAt(row, column);
-    bool ok = false;
-    const qint64 n = text.toLongLong(&ok);
-    return ok ? n : platform::NumberFormatPattern::ValInt64(text);
+    if (!store) throw std::logic_error("ListCellNumber: the list keeps no row store");
+    // A row the list lacks is a fault the list reports.
+    if (row < 0 || row >= list.RowCount()) list.CellTextAt(row, column);
+    return store->NumberOf(row, column);
 }
 
 void MarkRowsStopped(platform::MultiColumnList& list, int64_t first, int64_t end) {

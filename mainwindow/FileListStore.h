@@ -51,6 +51,9 @@ public:
     // The number a number column (the row's number, the date's seconds)
     // holds, without making its text; none when the cell is not a plain number.
     std::optional<int64_t> NumberAt(int64_t row, int col) const;
+    // The number a cell reads as: the one it holds, else its text's as a
+    // number is read anywhere (an empty cell, a row not previewed yet: 0).
+    int64_t NumberOf(int64_t row, int col) const;
     // A number column given a number: as SetText with its plain decimal
     // text, without making or reading one. True when the cell changed.
     bool SetNumber(int64_t row, int col, int64_t n);
@@ -65,7 +68,7 @@ public:
     // and whose rest is a view on the store's own characters where it holds them as such, else on a text made
     // for it.
     struct SortCells {
-        std::optional<int64_t> number, seconds; // as NumberAt gives them
+        int64_t number = 0, seconds = 0; // as NumberOf gives them
         uint32_t sharedId = 0;
         QStringView shared;
         QAnyStringView rest;
@@ -166,6 +169,8 @@ private:
     // The bytes a held text stands for; a NUL (no path holds one) when it
     // stands for none exactly.
     const QByteArray& textBytes(uint32_t k) const;
+    // The number a number column of the row reads as.
+    int64_t numberOf(const Row& r, int col) const;
 
     Row& rowAt(int64_t r) { return rows_[at_[size_t(r)]]; }
     const Row& rowAt(int64_t r) const { return rows_[at_[size_t(r)]]; }
@@ -187,6 +192,8 @@ private:
     std::vector<QString> texts_;
     QHash<QString, uint32_t> textIndex_;
     mutable std::vector<QByteArray> textBytes_; // made when first asked
+    // The number each held text reads as, made when first asked.
+    mutable std::vector<std::optional<int64_t>> textNumbers_;
     // Rows of a cleared table not freed yet, and what frees them.
     std::vector<Row> dead_;
     std::unique_ptr<platform::EventTimer> burial_;
@@ -202,9 +209,8 @@ private:
 // the problem mark and the no-value new name, the view told once.
 void MarkRowsStopped(platform::MultiColumnList& list, int64_t first, int64_t end);
 
-// A number column of a list's row read as a number: from the row store as a
-// number where it holds one (store, when given, is the list's own), else the
-// cell's text as a number is read anywhere.
+// A number column of a list's row read as a number, from the list's row store
+// (store, when given, is the list's own), as NumberOf reads it.
 int64_t ListCellNumber(const platform::MultiColumnList& list, int64_t row, int column,
                        const FileListStore* store = nullptr);
 // The item-table slot a row owns: its number minus one (-1 for none).

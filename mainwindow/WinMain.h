@@ -356,7 +356,8 @@ public:
     platform::ItemIdentity IdentityOfSlot(int64_t slot) const;
     void RecordIdentity(int64_t slot, const platform::FileItem& item);
     void RecordIdentity(int64_t slot, const platform::ItemIdentity& identity);
-    // The same, and cell 1's text also leads back to that item.
+    // The same: cell 1, kept as the item's path bytes, leads back to that
+    // item exactly when it is valid.
     platform::FileItem EltLigneRetrouvee(int64_t row);
     // A row whose item is gone: cell 1 italic, cells 2 to 8 the no-value marks.
     void MarqueEltManquant(int64_t row);

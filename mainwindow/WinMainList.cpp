@@ -158,17 +158,10 @@ void WinMain::RecordIdentity(int64_t slot, const platform::ItemIdentity& identit
     slotIdentity_[size_t(slot)] = identity;
 }
 
+// The row's path names its item byte for byte (a folder's with its mark):
+// the item valid at the row is the one its path finds again.
 FileItem WinMain::EltLigneRetrouvee(int64_t row) {
-    const FileItem item = EltLigneValide(row);
-    if (item.IsNull()) return {};
-    try {
-        const QString path = ListBoxFich()->CellTextAt(row, ColPath);
-        const FileItem back = Fncts::GetFitemAbsPath(path, false);
-        if (back.IsNull() || Fncts::AbsPath_f(back, true) != path) return {};
-    } catch (const platform::FileError&) {
-        return {};
-    }
-    return item;
+    return EltLigneValide(row);
 }
 
 void WinMain::MarqueEltManquant(int64_t row) {
@@ -276,23 +269,26 @@ bool WinMain::ListBoxFich_PaintCellBackground(MultiColumnList&, platform::Graphi
 
 namespace {
 // What the order of rows reads of a row, for a sort by the column.
-listrules::RowKey KeyOfRow(const MultiColumnList& list, int64_t row, int64_t column, bool idle) {
+listrules::RowKey KeyOfRow(const FileListStore& store, int64_t row, int64_t column, bool idle) {
     listrules::RowKey k;
-    k.number = ListCellNumber(list, row, ColNumber);
+    k.number = store.NumberOf(row, ColNumber);
     if (idle && column == ColDate)
-        k.seconds = ListCellNumber(list, row, ColSeconds);
+        k.seconds = store.NumberOf(row, ColSeconds);
     else if (idle && column != ColNumber)
-        k.text = list.CellTextAt(row, column);
+        k.text = store.Text(row, int(column));
     return k;
 }
 } // namespace
 
 bool WinMain::ListBoxFich_RowComparison(MultiColumnList& list, int64_t row1, int64_t row2, int64_t column,
                                         int64_t& result) {
+    // The list's rows are in its row store once it is open.
+    const auto* store = dynamic_cast<const FileListStore*>(list.Source());
+    if (!store) return false;
     const bool idle = Fncts::DrapMenu;
     const bool ascending = list.ColumnSortDirectionAt(column) != MultiColumnList::SortDescending;
-    result = listrules::RowOrder(idle, ascending, column, KeyOfRow(list, row1, column, idle),
-                                 KeyOfRow(list, row2, column, idle));
+    result = listrules::RowOrder(idle, ascending, column, KeyOfRow(*store, row1, column, idle),
+                                 KeyOfRow(*store, row2, column, idle));
     return true;
 }
 
@@ -305,24 +301,15 @@ bool WinMain::ListBoxFich_SortOrder(MultiColumnList& list, int64_t column, std::
         std::iota(order.begin(), order.end(), 0);
         return true;
     }
+    const auto* store = dynamic_cast<const FileListStore*>(list.Source());
+    if (!store) return false;
     const bool ascending = list.ColumnSortDirectionAt(column) != MultiColumnList::SortDescending;
     listrules::RowSort sort(idle, ascending, column, list.RowCount(), &ListSortMemory());
-    if (const auto* store = dynamic_cast<const FileListStore*>(list.Source())) {
-        store->ForEachSortCells(
-            int(column), sort.ReadsText(), [&](int64_t row, const FileListStore::SortCells& cells) {
-                sort.AddRow(row, cells.number ? *cells.number : ListCellNumber(list, row, ColNumber),
-                            !sort.ReadsSeconds() ? 0
-                            : cells.seconds      ? *cells.seconds
-                                                 : ListCellNumber(list, row, ColSeconds));
-                sort.AddText(cells.sharedId, cells.shared, cells.rest);
-            });
-    } else {
-        for (int64_t row = 0; row < list.RowCount(); ++row) {
-            const listrules::RowKey key = KeyOfRow(list, row, column, idle);
-            sort.AddRow(row, key.number, key.seconds);
-            sort.AddText(key.text);
-        }
-    }
+    store->ForEachSortCells(int(column), sort.ReadsText(),
+                            [&](int64_t row, const FileListStore::SortCells& cells) {
+                                sort.AddRow(row, cells.number, cells.seconds);
+                                sort.AddText(cells.sharedId, cells.shared, cells.rest);
+                            });
     sort.Order(order);
     return true;
 }

@@ -96,6 +96,51 @@ TEST(FileListStore, EveryCellGivesBackItsText) {
     EXPECT_EQ(store.NumberAt(0, Col::ColPath), std::nullopt);
 }
 
+// A number cell reads as the number it holds, else as its text reads as a
+// number anywhere (an empty cell, a row not previewed yet: 0), for the sort
+// as for the program; a list emptied and filled again reads its new texts.
+TEST(FileListStore, NumberCellsReadAsTheirTextsReadAsNumbers) {
+    const struct {
+        QString text;
+        int64_t number;
+    } cases[] = {
+        {"", 0},
+        {"12", 12},
+        {"-3", -3},
+        {"007", 7},
+        {"+5", 5},
+        {"12abc", 12},
+        {"1.9", 1},
+        {"abc", 0},
+        {engine::kNoValue, 0},
+        {"9223372036854775808", INT64_MAX},
+    };
+    FileListStore store;
+    for (int round = 0; round < 2; ++round) {
+        store.Clear();
+        for (const auto& c : cases) {
+            // The second round gives each text another's place among the texts met.
+            const QString text = round == 0 ? c.text : cases[std::size(cases) - 1 - store.Count()].text;
+            QStringList cells(FileListRow::ColumnCount);
+            cells[Col::ColNumber] = cells[Col::ColSeconds] = cells[Col::ColBase] = text;
+            store.Insert(store.Count(), cells);
+        }
+        std::vector<int64_t> sortNumbers, sortSeconds;
+        store.ForEachSortCells(Col::ColDate, false, [&](int64_t, const FileListStore::SortCells& cells) {
+            sortNumbers.push_back(cells.number);
+            sortSeconds.push_back(cells.seconds);
+        });
+        for (int64_t row = 0; row < store.Count(); ++row) {
+            const size_t k = size_t(round == 0 ? row : int64_t(std::size(cases)) - 1 - row);
+            SCOPED_TRACE(qPrintable(cases[k].text));
+            for (const int col : {Col::ColNumber, Col::ColSeconds, Col::ColBase})
+                EXPECT_EQ(store.NumberOf(row, col), cases[k].number) << col;
+            EXPECT_EQ(sortNumbers[size_t(row)], cases[k].number);
+            EXPECT_EQ(sortSeconds[size_t(row)], cases[k].number);
+        }
+    }
+}
+
 // One text given to a column of many rows at once leaves each cell as
 // writing it row by row does, whatever each held (a short text kept in the
 // row, a longer or a wider one in a block, a date), touches no row outside

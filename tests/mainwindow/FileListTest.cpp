@@ -3,6 +3,7 @@
 // removing and clearing.
 #include "app/App.h"
 #include "engine/FileListRow.h"
+#include "mainwindow/FileListStore.h"
 #include "mainwindow/ListRules.h"
 #include "mainwindow/WinMain.h"
 #include "platform/controls/BusyWheel.h"
@@ -650,6 +651,50 @@ TEST_F(FileList, SortByColumnsWithTiesByNumberAndNoMoveWhileBusy) {
     EXPECT_EQ(sortBy(3, MultiColumnList::SortDescending), QStringList({"3", "2", "1"}));
     EXPECT_EQ(sortBy(5, MultiColumnList::SortAscending), QStringList({"3", "2", "1"}));
     Fncts::DrapMenu = true;
+}
+
+// A row's numbers are read from the row store as its cells read: seconds not
+// written yet as none, a missing item's as its mark's 0, a text that is not
+// plainly a number as far as it reads as one; a date sort and the row
+// comparison order them so. The item a row finds again is the one at its exact
+// path: a file, a folder with its mark, a link to a folder as itself.
+TEST_F(FileList, RowNumbersAndItemsAreReadFromTheRowStore) {
+    using enum FileListRow::Column;
+    const QString a = tree.file("a.txt"), b = tree.file("b.txt"), c = tree.file("c.txt");
+    const QString d = tree.dir("d"), toD = tree.symlink("toD", d);
+    drop({a, b, c, d, toD});
+    ASSERT_EQ(list->RowCount(), 5);
+    for (int64_t r = 0; r < 5; ++r)
+        EXPECT_EQ(w->EltLigneRetrouvee(r), w->EltLigneValide(r)) << r;
+    EXPECT_EQ(w->EltLigneRetrouvee(3), FileItem::FromPath(d));
+    EXPECT_EQ(list->CellTextAt(3, ColPath), d + "/");
+    EXPECT_EQ(w->EltLigneRetrouvee(4), FileItem::FromPath(toD));
+    EXPECT_TRUE(w->EltLigneRetrouvee(5).IsNull());
+
+    list->SetCellTextAt(0, ColSeconds, "1609459200");
+    list->SetCellTextAt(1, ColSeconds, "");
+    QFile::remove(c);
+    EXPECT_TRUE(w->EltLigneRetrouvee(2).IsNull());
+    w->MarqueEltManquant(2);
+    list->SetCellTextAt(3, ColSeconds, "007");
+    list->SetCellTextAt(4, ColSeconds, "-12 s");
+    const int64_t seconds[] = {1609459200, 0, 0, 7, -12};
+    for (int64_t r = 0; r < 5; ++r) {
+        EXPECT_EQ(ListCellNumber(*list, r, ColSeconds), seconds[r]) << r;
+        EXPECT_EQ(ListRowSlot(*list, r), r) << r;
+    }
+    int64_t result = 0;
+    ASSERT_TRUE(w->ListBoxFich_RowComparison(*list, 1, 3, ColDate, result));
+    EXPECT_EQ(result, -1);
+    ASSERT_TRUE(w->ListBoxFich_RowComparison(*list, 4, 1, ColDate, result));
+    EXPECT_EQ(result, -1);
+    list->SetColumnSortDirectionAt(ColDate, MultiColumnList::SortAscending);
+    list->SetSortingColumn(ColDate);
+    list->Sort();
+    EXPECT_EQ(column(ColNumber), QStringList({"5", "2", "3", "4", "1"}));
+    list->SetColumnSortDirectionAt(ColDate, MultiColumnList::SortDescending);
+    list->Sort();
+    EXPECT_EQ(column(ColNumber), QStringList({"1", "4", "3", "2", "5"}));
 }
 
 // Every column, both ways, from a shuffled order: texts in the order
