@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <sys/stat.h>
@@ -135,6 +136,10 @@ void FolderLooks::ForgetAhead() {
 }
 
 const platform::FolderHandle* FolderLooks::HeldAt(const QByteArray& path, qsizetype size) const {
+    // Mostly the folder met last.
+    if (last_ && lastPath_.size() == size &&
+        std::memcmp(lastPath_.constData(), path.constData(), size_t(size)) == 0)
+        return last_->handle.get();
     const auto it = folders_.constFind(QByteArray::fromRawData(path.constData(), size));
     return it != folders_.cend() ? it->handle.get() : nullptr;
 }

@@ -24,6 +24,16 @@ inline void Relax() {
 #endif
 }
 
+// FNV-1a over the name, letters folded to lower case.
+uint64_t Folded(const char* name, size_t size) {
+    uint64_t h = 14695981039346656037ull;
+    for (size_t k = 0; k < size; ++k) {
+        const char c = name[k];
+        h = (h ^ uint8_t(c >= 'A' && c <= 'Z' ? c | 0x20 : c)) * 1099511628211ull;
+    }
+    return h;
+}
+
 bool SameName(const char* a, size_t size, const QByteArray& b) {
     if (size != size_t(b.size())) return false;
     for (size_t k = 0; k < size; ++k) {
@@ -51,7 +61,7 @@ bool LookAhead::Full() const {
     return asked - taken_ >= kDepth || asked - done_.load(std::memory_order_acquire) >= kRing - 1;
 }
 
-void LookAhead::Ask(int64_t key, std::shared_ptr<const FolderHandle> folder, const QByteArray& name) {
+void LookAhead::Ask(int64_t key, const std::shared_ptr<const FolderHandle>& folder, const QByteArray& name) {
     if (!folder || Full() || name.isEmpty() || name.size() > 255) return;
     const int fd = folder->Fd();
     if (fd < 0) return;
@@ -62,8 +72,10 @@ void LookAhead::Ask(int64_t key, std::shared_ptr<const FolderHandle> folder, con
     std::memcpy(s.name, name.constData(), size_t(name.size()));
     s.name[name.size()] = '\0';
     s.key = key;
+    s.folded = Folded(s.name, s.size);
     s.forgotten = false;
-    s.folder = std::move(folder);
+    // Rows of one folder follow each other: most slots hold it already.
+    if (s.folder != folder) s.folder = folder;
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
     asked_.store(asked + 1);
     // A thread gone to sleep is woken; one still spinning sees the count.
@@ -94,9 +106,12 @@ std::optional<FolderHandle::Entry> LookAhead::Take(int64_t key, const FolderHand
 
 void LookAhead::Forget(const FolderHandle& folder, const QByteArray& name) {
     const uint32_t asked = asked_.load(std::memory_order_relaxed);
+    if (taken_ == asked) return;
+    const uint64_t folded = Folded(name.constData(), size_t(name.size()));
     for (uint32_t k = taken_; k != asked; ++k) {
         Slot& s = slots_[k % kRing];
-        if (s.folder.get() == &folder && SameName(s.name, s.size, name)) s.forgotten = true;
+        if (s.folded == folded && s.folder.get() == &folder && SameName(s.name, s.size, name))
+            s.forgotten = true;
     }
 }
 

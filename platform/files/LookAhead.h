@@ -32,7 +32,7 @@ public:
     bool Full() const;
     // A look at name in folder, for the caller's key (keys rise from one ask
     // to the next). A name too long for a file name is not asked.
-    void Ask(int64_t key, std::shared_ptr<const FolderHandle> folder, const QByteArray& name);
+    void Ask(int64_t key, const std::shared_ptr<const FolderHandle>& folder, const QByteArray& name);
     // The look asked for under key with that folder and name; none when it
     // was not asked so, was forgotten or is not made yet. Asks of lower
     // keys are let go. Raises as FolderHandle::Look does.
@@ -62,6 +62,9 @@ private:
         struct ::statx seen;
         // The caller's own.
         int64_t key = 0;
+        // Of the name with its ASCII letters in one case: most names told
+        // apart without reading them.
+        uint64_t folded = 0;
         bool forgotten = false;
         std::shared_ptr<const FolderHandle> folder;
     };
