@@ -212,11 +212,20 @@ QString FileListStore::Packed::Text() const {
 namespace {
 // The bytes' text: as they are when all are ASCII, else decoded into made.
 QAnyStringView NameView(const char* bytes, qsizetype n, QString& made) {
-    for (qsizetype i = 0; i < n; ++i)
-        if (uchar(bytes[i]) >= 0x80) {
-            made = NameBytes::Text(QByteArray::fromRawData(bytes, n));
-            return made;
-        }
+    // Eight bytes looked at a time.
+    uint64_t high = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, bytes + i, 8);
+        high |= w;
+    }
+    for (; i < n; ++i)
+        high |= uchar(bytes[i]);
+    if (high & 0x8080808080808080) {
+        made = NameBytes::Text(QByteArray::fromRawData(bytes, n));
+        return made;
+    }
     return QLatin1StringView(bytes, n);
 }
 } // namespace
@@ -469,10 +478,7 @@ int64_t NumberOfText(const QString& text) {
 }
 } // namespace
 
-int64_t FileListStore::numberOf(const Row& r, int col) const {
-    const int64_t held = col == Col::ColNumber ? r.number : r.seconds;
-    if (!(r.odd & Bit(col))) return held;
-    const size_t k = size_t(held);
+int64_t FileListStore::textNumber(uint32_t k) const {
     if (textNumbers_.size() <= k) textNumbers_.resize(texts_.size());
     std::optional<int64_t>& n = textNumbers_[k];
     if (!n) n = NumberOfText(texts_[k]);

@@ -170,7 +170,12 @@ private:
     // stands for none exactly.
     const QByteArray& textBytes(uint32_t k) const;
     // The number a number column of the row reads as.
-    int64_t numberOf(const Row& r, int col) const;
+    int64_t numberOf(const Row& r, int col) const {
+        const int64_t held = col == FileListRow::ColNumber ? r.number : r.seconds;
+        return (r.odd & (1u << col)) ? textNumber(uint32_t(held)) : held;
+    }
+    // The number a held text reads as.
+    int64_t textNumber(uint32_t k) const;
 
     Row& rowAt(int64_t r) { return rows_[at_[size_t(r)]]; }
     const Row& rowAt(int64_t r) const { return rows_[at_[size_t(r)]]; }

@@ -116,11 +116,26 @@ void AppendCaseKey(Bytes& out, QLatin1StringView text) {
     }();
     // Through a buffer of the stack, so that out is written once.
     char buffer[512];
+    constexpr uint64_t kHigh = 0x8080808080808080;
     for (qsizetype done = 0; done < text.size();) {
         const qsizetype part = std::min<qsizetype>(text.size() - done, qsizetype(sizeof buffer / 2));
+        const char* from = text.data() + done;
         char* o = buffer;
-        for (const char ch : text.sliced(done, part)) {
-            const Folded& f = table[uint8_t(ch)];
+        qsizetype i = 0;
+        // ASCII, most names, eight at a time: only A to Z fold, each to its
+        // small letter, 32 above.
+        for (; i + 8 <= part; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, from + i, 8);
+            if (w & kHigh) break;
+            const uint64_t fromA = (w + 0x3F3F3F3F3F3F3F3F) & kHigh;  // 'A' and above
+            const uint64_t aboveZ = (w + 0x2525252525252525) & kHigh; // above 'Z'
+            w |= (fromA & ~aboveZ) >> 2;
+            std::memcpy(o, &w, 8);
+            o += 8;
+        }
+        for (; i < part; ++i) {
+            const Folded& f = table[uint8_t(from[i])];
             o[0] = f.bytes[0];
             o[1] = f.bytes[1];
             o += f.size;

@@ -195,6 +195,31 @@ TEST(ListRules, SortedRowsOfManySimilarTexts) {
     ExpectSameOrders(keys);
 }
 
+// Texts the store holds as Latin-1 characters come as such: every character
+// of Latin-1, alone or among letters of both cases, at every place of eight
+// (the most names are read eight characters at a time), sorts as its text.
+TEST(ListRules, LatinTextsSortAsTheirTexts) {
+    std::vector<RowKey> keys;
+    for (int c = 1; c < 256; ++c)
+        for (const int at : {0, 3, 7, 8, 12}) {
+            QString text = QStringLiteral("fIcHiEr_0Z@[`{");
+            text[at] = QChar(char16_t(c));
+            keys.push_back(RowKey{int64_t(keys.size()) + 1, text, 0});
+            keys.push_back(RowKey{int64_t(keys.size()) + 1, QString(QChar(char16_t(c))), 0});
+        }
+    std::vector<QByteArray> latin;
+    for (const RowKey& k : keys)
+        latin.push_back(k.text.toLatin1());
+    for (const bool ascending : {true, false}) {
+        listrules::RowSort sort(true, ascending, 3, int64_t(keys.size()));
+        for (size_t r = 0; r < keys.size(); ++r) {
+            sort.AddRow(int64_t(r), keys[r].number, 0);
+            sort.AddText(QLatin1StringView(latin[r]));
+        }
+        EXPECT_EQ(sort.Order(), OrderByPairs(true, ascending, 3, keys)) << ascending;
+    }
+}
+
 // Room made ready apart from the window, or asked back while it is being
 // made, sorts as fresh room does.
 TEST(ListRules, SortsInRoomMadeReadyAhead) {
