@@ -417,7 +417,8 @@ namespace {
 // Each table filled to its size and emptied again, its room kept, a part at
 // a time so that a stop asked is heard soon.
 template <class Table> void Fill(Table& table, size_t size, const std::stop_token& stop) {
-    constexpr size_t kPart = size_t(1) << 20;
+    // A huge page at a time.
+    constexpr size_t kPart = platform::kLargeTableBytes / sizeof(typename Table::value_type);
     if (stop.stop_requested()) return;
     table.reserve(size);
     for (size_t done = std::min(size, kPart); !stop.stop_requested(); done = std::min(size, done + kPart)) {
@@ -436,16 +437,16 @@ void SortMemory::Prepare(int64_t rows) {
         try {
             if (!tables) tables = std::make_unique<SortTables>();
             SortTables& t = *tables;
-            // What a sort by a text column takes; a key's form is rarely
-            // longer than the list's new names.
+            // What a sort by a text column takes, the most used first; a
+            // key's form is rarely longer than the list's new names. The
+            // first sort after a run is given the rows in their places and
+            // their numbers in order: it makes no table of places or numbers.
             Fill(t.entries, n, stop);
+            Fill(t.start, n + 1, stop);
+            Fill(t.bytes, 24 * n, stop);
             Fill(t.room.spare, n, stop);
             Fill(t.room.keys, n, stop);
-            Fill(t.rows, n, stop);
-            Fill(t.start, n + 1, stop);
             Fill(t.sharedOf, n, stop);
-            Fill(t.at, n, stop);
-            Fill(t.bytes, 24 * n, stop);
         } catch (const std::bad_alloc&) {
             // Left for the sort to take as it goes.
             tables.reset();
@@ -455,9 +456,11 @@ void SortMemory::Prepare(int64_t rows) {
 }
 
 std::unique_ptr<SortTables> SortMemory::take() {
-    // A sort asked while the room is being mapped waits for it: it would
-    // map the same room itself, from the start.
+    // A sort asked while the room is being mapped takes what is ready, a
+    // huge page at most after it asks, and maps the rest itself as it
+    // goes: it never waits for room it may not use.
     if (preparing_.joinable()) {
+        preparing_.request_stop();
         preparing_.join();
         if (prepared_) kept_ = std::move(prepared_);
     }

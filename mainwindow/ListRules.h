@@ -78,8 +78,9 @@ public:
     // Gives the room back, as when the list is emptied.
     void Release();
     // Maps, apart from the window's thread, the room a sort of that many
-    // rows takes, so that the first sort after a large run finds it ready;
-    // nothing for lists whose sort maps little.
+    // rows takes, so that the first sort after a large run finds it ready
+    // (one asked meanwhile takes the part made); nothing for lists whose
+    // sort maps little.
     void Prepare(int64_t rows);
     static constexpr int64_t kPreparedRows = 250000;
 

@@ -236,6 +236,11 @@ TEST(ListRules, SortsInRoomMadeReadyAhead) {
     memory.Prepare(4 * listrules::SortMemory::kPreparedRows);
     memory.Release(); // while being made
     EXPECT_EQ(SortedFromParts(true, false, 3, keys, &memory), OrderByPairs(true, false, 3, keys));
+    // A sort asked while the room is being made takes the part made.
+    memory.Release();
+    memory.Prepare(4 * listrules::SortMemory::kPreparedRows);
+    EXPECT_EQ(SortedFromParts(true, true, 1, keys, &memory), OrderByPairs(true, true, 1, keys));
+    EXPECT_EQ(SortedFromParts(true, false, 5, keys, &memory), OrderByPairs(true, false, 5, keys));
 }
 
 TEST(ListRules, ExportModeByKeys) {
