@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <sys/stat.h>
@@ -135,15 +134,6 @@ void FolderLooks::ForgetAhead() {
     aheadNext_ = 0;
 }
 
-const platform::FolderHandle* FolderLooks::HeldAt(const QByteArray& path, qsizetype size) const {
-    // Mostly the folder met last.
-    if (last_ && lastPath_.size() == size &&
-        std::memcmp(lastPath_.constData(), path.constData(), size_t(size)) == 0)
-        return last_->handle.get();
-    const auto it = folders_.constFind(QByteArray::fromRawData(path.constData(), size));
-    return it != folders_.cend() ? it->handle.get() : nullptr;
-}
-
 FolderLooks::Folder& FolderLooks::ListedFolderOf(const FileItem& item) {
     Folder& f = FolderOfItem(item);
     if (!f.listed) {
@@ -202,18 +192,6 @@ const platform::FolderHandle& FolderLooks::HandleOf(const FileItem& item) {
 }
 
 void FolderLooks::Renamed(const QByteArray& oldPath, const QByteArray& newPath, bool folder) {
-    // A look asked ahead at either name is stale now; a renamed folder moves
-    // the rows inside it.
-    const qsizetype slash = FileItem::LastSlash(oldPath);
-    const platform::FolderHandle* held = folder ? nullptr : HeldAt(oldPath, qMax(slash, qsizetype(1)));
-    if (!held || FileItem::LastSlash(newPath) != slash) {
-        ForgetAhead();
-    } else {
-        ahead_.Forget(*held,
-                      QByteArray::fromRawData(oldPath.constData() + slash + 1, oldPath.size() - slash - 1));
-        ahead_.Forget(*held,
-                      QByteArray::fromRawData(newPath.constData() + slash + 1, newPath.size() - slash - 1));
-    }
     if (!anyListed_ && !folder) return;
     const auto [parent, oldName] = Split(oldPath);
     auto it = folders_.find(parent);
@@ -451,9 +429,6 @@ void Pass::Restart() {
 
 void Pass::BeginSlice(const PassSettings& settings) {
     settings_ = std::make_shared<const PassSettings>(settings);
-    // A lock or a date changes items between their look asked ahead and
-    // their row; so may the tidying of what an ended run left.
-    ahead_ = settings.options.lockMode == 0 && settings.options.dateMode == 0;
 }
 
 void Pass::EndSlice() {
@@ -465,6 +440,9 @@ void Pass::EndSlice() {
 }
 
 bool Pass::RunSlice(PassRows& rows, PassWindow& window, bool apply, int64_t deadline) {
+    // A preview changes nothing: its looks can be made ahead. An apply looks
+    // at each item just before it acts on it.
+    ahead_ = !apply;
     if (next_ == 0) rows_ = static_cast<int32_t>(std::min<int64_t>(rows.Count(), INT32_MAX));
     while (next_ < rows_ || rebaseRow_ >= 0) {
         // The rows of a folder just renamed follow it before the next row.
@@ -632,8 +610,6 @@ bool Pass::ApplyInto(PassRows& rows, PassWindow& window, FileItem& item, bool is
     const auto renamed = [&] {
         changed = true;
         folders_.Renamed(oldPath, item.NativePathBytes(), isFolder);
-        // Its other names, looked at ahead, changed with it.
-        if (seen_.links > 1) folders_.ForgetAhead();
         FollowRename(rows, item, oldPath, listRow, slot);
         // Most passes date no folder: nothing more to do for each row then.
         if (!datedFolders_.empty()) KeepFolderDate(rows, item, parentIdentity(), folder);
@@ -679,7 +655,6 @@ bool Pass::ApplyInto(PassRows& rows, PassWindow& window, FileItem& item, bool is
         if (own != ownDates_.end()) steps.ownDate = &own->second;
     }
     const bool failed = ApplyRow(item, value, settings, steps);
-    if (value.locked != isLocked || dating) folders_.ForgetAhead();
     if ((changed || value.locked != isLocked || (dating && !failed)) && slot >= 0) {
         try {
             // An item told by its birth time on a file system that keeps its

@@ -75,7 +75,7 @@ public:
     // Room for another ask; the row to ask next.
     bool AheadFull() const { return ahead_.Full(); }
     int64_t AheadNext() const { return aheadNext_; }
-    // The looks asked ahead forgotten: the pass changed more than names.
+    // The looks asked ahead forgotten.
     void ForgetAhead();
     // Another item than own, or another name of it, has that name beside
     // the item: a name the listing lacks is asked of the kernel only where
@@ -118,9 +118,6 @@ private:
     Folder& FolderOfItem(const platform::FileItem& item);
     // The folder, listed.
     Folder& ListedFolderOf(const platform::FileItem& item);
-
-    // The folder at that path when it is held.
-    const platform::FolderHandle* HeldAt(const QByteArray& path, qsizetype size) const;
 
     QHash<QByteArray, Folder> folders_;
     QSet<QByteArray> kept_; // paths
@@ -222,7 +219,7 @@ private:
     FolderLooks folders_;
     platform::FolderHandle::Entry seen_;
     bool seenInFolder_ = false; // the look went through the folder's handle
-    // The rows' looks are asked ahead: a preview, or an apply that only renames.
+    // The rows' looks are asked ahead (a preview).
     bool ahead_ = false;
 
     // A renamed folder's paths, old and new, and the next row to move onto

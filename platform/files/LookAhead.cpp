@@ -24,25 +24,6 @@ inline void Relax() {
 #endif
 }
 
-// FNV-1a over the name, letters folded to lower case.
-uint64_t Folded(const char* name, size_t size) {
-    uint64_t h = 14695981039346656037ull;
-    for (size_t k = 0; k < size; ++k) {
-        const char c = name[k];
-        h = (h ^ uint8_t(c >= 'A' && c <= 'Z' ? c | 0x20 : c)) * 1099511628211ull;
-    }
-    return h;
-}
-
-bool SameName(const char* a, size_t size, const QByteArray& b) {
-    if (size != size_t(b.size())) return false;
-    for (size_t k = 0; k < size; ++k) {
-        const char x = a[k], y = b.at(qsizetype(k));
-        if (x != y && ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z')) return false;
-    }
-    return true;
-}
-
 } // namespace
 
 LookAhead::LookAhead() = default;
@@ -57,7 +38,7 @@ LookAhead::~LookAhead() {
 
 bool LookAhead::Full() const {
     const uint32_t asked = asked_.load(std::memory_order_relaxed);
-    // A forgotten slot is free again once the thread has passed it.
+    // A dropped slot is free again once the thread has passed it.
     return asked - taken_ >= kDepth || asked - done_.load(std::memory_order_acquire) >= kRing - 1;
 }
 
@@ -72,8 +53,6 @@ void LookAhead::Ask(int64_t key, const std::shared_ptr<const FolderHandle>& fold
     std::memcpy(s.name, name.constData(), size_t(name.size()));
     s.name[name.size()] = '\0';
     s.key = key;
-    s.folded = Folded(s.name, s.size);
-    s.forgotten = false;
     // Rows of one folder follow each other: most slots hold it already.
     if (s.folder != folder) s.folder = folder;
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
@@ -92,7 +71,7 @@ std::optional<FolderHandle::Entry> LookAhead::Take(int64_t key, const FolderHand
         Slot& s = slots_[taken_ % kRing];
         if (s.key > key) return std::nullopt;
         ++taken_;
-        if (s.key < key || s.forgotten) continue;
+        if (s.key < key) continue;
         if (s.folder.get() != &folder || s.size != name.size() ||
             std::memcmp(s.name, name.constData(), s.size) != 0)
             return std::nullopt;
@@ -102,17 +81,6 @@ std::optional<FolderHandle::Entry> LookAhead::Take(int64_t key, const FolderHand
         return folder.Seen(name, s.error, s.seen);
     }
     return std::nullopt;
-}
-
-void LookAhead::Forget(const FolderHandle& folder, const QByteArray& name) {
-    const uint32_t asked = asked_.load(std::memory_order_relaxed);
-    if (taken_ == asked) return;
-    const uint64_t folded = Folded(name.constData(), size_t(name.size()));
-    for (uint32_t k = taken_; k != asked; ++k) {
-        Slot& s = slots_[k % kRing];
-        if (s.folded == folded && s.folder.get() == &folder && SameName(s.name, s.size, name))
-            s.forgotten = true;
-    }
 }
 
 void LookAhead::Drop() {

@@ -1,9 +1,9 @@
 #pragma once
 // Looks at names in held folders on a thread of its own, a few rows before
 // the caller needs them, so that the kernel's look goes on beside the
-// caller's own work (a rename, say) instead of before it. A look taken is
-// what stood at the name a moment earlier: the caller forgets the asks that
-// its own changes since may have made stale.
+// caller's own work on the rows before instead of in turn with it. A look taken is
+// what stood at the name a moment earlier: the caller asks ahead only where
+// it changes nothing itself, and drops the asks when it may have.
 //
 // The thread only asks the kernel; it touches nothing of the program's.
 #include "platform/files/FolderHandle.h"
@@ -34,14 +34,11 @@ public:
     // to the next). A name too long for a file name is not asked.
     void Ask(int64_t key, const std::shared_ptr<const FolderHandle>& folder, const QByteArray& name);
     // The look asked for under key with that folder and name; none when it
-    // was not asked so, was forgotten or is not made yet. Asks of lower
+    // was not asked so, was dropped or is not made yet. Asks of lower
     // keys are let go. Raises as FolderHandle::Look does.
     std::optional<FolderHandle::Entry> Take(int64_t key, const FolderHandle& folder, const QByteArray& name);
     // Waits until every look asked is made.
     void Settle() const;
-    // The asks for that name in that folder forgotten, whatever its letter
-    // case.
-    void Forget(const FolderHandle& folder, const QByteArray& name);
     // Every ask forgotten.
     void Drop();
     // Every ask forgotten, and the folders held for them let go once the
@@ -49,7 +46,7 @@ public:
     void Release();
 
 private:
-    // Twice the depth: a slot forgotten before its look is made is not
+    // Twice the depth: a slot dropped before its look is made is not
     // asked again until the thread has passed it.
     static constexpr uint32_t kRing = 2 * kDepth;
     struct Slot {
@@ -62,10 +59,6 @@ private:
         struct ::statx seen;
         // The caller's own.
         int64_t key = 0;
-        // Of the name with its ASCII letters in one case: most names told
-        // apart without reading them.
-        uint64_t folded = 0;
-        bool forgotten = false;
         std::shared_ptr<const FolderHandle> folder;
     };
     void Run();

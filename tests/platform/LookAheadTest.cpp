@@ -95,22 +95,16 @@ TEST(LookAhead, AnAskIsTakenOnlyForItsOwnKeyFolderAndName) {
     EXPECT_FALSE(ahead.Take(5, *a, "y.txt")) << "taken once only";
 }
 
-// A name the caller changed since its ask is looked at anew: forgotten
-// whatever its case, or with every other ask.
-TEST(LookAhead, ForgottenAsksAreNeverTaken) {
+// Asks dropped are never taken, and leave their room to new ones.
+TEST(LookAhead, DroppedAsksAreNeverTaken) {
     TempTree t;
     t.file("a/Photo.JPG");
     t.file("a/other.txt");
     const auto a = Held(t, "a");
     LookAhead ahead;
-    ahead.Ask(1, a, "Photo.JPG");
-    ahead.Ask(2, a, "other.txt");
-    ahead.Forget(*a, "photo.jpg");
-    ahead.Settle();
-    EXPECT_FALSE(ahead.Take(1, *a, "Photo.JPG"));
-    EXPECT_TRUE(ahead.Take(2, *a, "other.txt"));
     ahead.Ask(3, a, "Photo.JPG");
     ahead.Ask(4, a, "other.txt");
+    ahead.Settle();
     ahead.Drop();
     EXPECT_FALSE(ahead.Take(3, *a, "Photo.JPG"));
     EXPECT_FALSE(ahead.Take(4, *a, "other.txt"));
