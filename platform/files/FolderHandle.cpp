@@ -120,8 +120,7 @@ bool IsLocked(unsigned mode) {
 
 FolderHandle::Entry EntryOf(const struct statx& sx) {
     return {IdentityOf(sx), IsLocked(sx.stx_mode),
-            DateTimeStamp::FromSecondsSince1970(qint64(sx.stx_mtime.tv_sec), qint32(sx.stx_mtime.tv_nsec)),
-            sx.stx_nlink};
+            DateTimeStamp::FromSecondsSince1970(qint64(sx.stx_mtime.tv_sec), qint32(sx.stx_mtime.tv_nsec))};
 }
 
 ItemIdentity::Kind KindOf(unsigned char type) {

@@ -55,8 +55,6 @@ public:
         ItemIdentity identity; // none when nothing has that name
         bool locked = false;
         DateTimeStamp modified; // none when nothing has that name
-        // Names the item has in all (hard links), 0 when nothing has that name.
-        uint32_t links = 0;
     };
     // What has that name now, links not followed.
     Entry Look(const QByteArray& name) const;

@@ -26,7 +26,6 @@ void ExpectSame(const FolderHandle::Entry& a, const FolderHandle::Entry& b, cons
     EXPECT_EQ(a.identity.stamp, b.identity.stamp) << what;
     EXPECT_EQ(a.locked, b.locked) << what;
     EXPECT_EQ(a.modified, b.modified) << what;
-    EXPECT_EQ(a.links, b.links) << what;
 }
 
 } // namespace
@@ -69,7 +68,6 @@ TEST(LookAhead, EachLookTakenIsTheLookOfItsName) {
     }
     const FolderHandle::Entry two = a->Look("two.txt");
     EXPECT_TRUE(two.locked);
-    EXPECT_EQ(b->Look("one-again.txt").links, 2u);
     EXPECT_TRUE(a->Look("missing").identity.IsNull());
 }
 
