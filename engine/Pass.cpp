@@ -59,6 +59,9 @@ bool PassesThroughLink(const QByteArray& path) {
 
 FolderLooks::Folder& FolderLooks::FolderOf(const QByteArray& path, const FileItem& item) {
     if (last_ && lastPath_ == path && last_->handle) return *last_;
+    // A new folder may move the table's entries, and its opening may fail:
+    // the last one met is found again by its path.
+    last_ = nullptr;
     auto it = folders_.find(path);
     if (it == folders_.end()) {
         // A list that mixes very many folders keeps only the last ones.

@@ -3,6 +3,7 @@
 #include "engine/Pass.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -266,6 +267,31 @@ TEST(PassRun, OptionsChangedDuringAPreviewStartItOver) {
     RunPass(pass, a.list, Prefix("y_"), false);
     EXPECT_EQ(a.list[0].newName, QStringLiteral("y_album"));
     EXPECT_EQ(a.list[4].newName, QStringLiteral("y_c.jpg"));
+}
+
+// Rows in many folders, every other one gone with its items: their rows are
+// missing, every other row is previewed (the table of folders met grows as
+// folders that cannot be held are met).
+TEST(PassRun, FoldersGoneAmongManyLeaveOnlyTheirOwnRowsMissing) {
+    TempTree t;
+    MemoryList list;
+    constexpr int kFolders = 150;
+    for (int k = 0; k < kFolders; ++k)
+        for (int i = 0; i < 2; ++i)
+            list.Add(t.file(QString("f%1/%2.txt").arg(k, 3, 10, QChar('0')).arg(i)), false);
+    for (int k = 2; k < kFolders; k += 2)
+        ASSERT_TRUE(QDir(t.abs(QString("f%1").arg(k, 3, 10, QChar('0')))).removeRecursively());
+    Pass pass;
+    pass.Start();
+    RunPass(pass, list, Prefix("x_"), false);
+    EXPECT_TRUE(pass.Alerted());
+    for (size_t r = 0; r < list.rows.size(); ++r) {
+        const bool gone = r / 2 >= 2 && (r / 2) % 2 == 0;
+        EXPECT_EQ(list[r].missing, gone) << r;
+        if (!gone) {
+            EXPECT_EQ(list[r].newName, QString("x_%1.txt").arg(r % 2)) << r;
+        }
+    }
 }
 
 // Each row sees its item as the rows before it in the same pass left it:
