@@ -103,10 +103,6 @@ FolderLooks::Folder& FolderLooks::FolderOfItem(const FileItem& item) {
     return FolderOf(slash == 0 ? QByteArray("/") : path.left(slash), item);
 }
 
-platform::FolderHandle::Entry FolderLooks::Look(const FileItem& item) {
-    return Look(item, -1);
-}
-
 platform::FolderHandle::Entry FolderLooks::Look(const FileItem& item, int64_t row) {
     const QByteArray& path = item.NativePathBytes();
     const qsizetype slash = FileItem::LastSlash(path);

@@ -66,9 +66,8 @@ public:
     // folder's handle. Raises FileError when that folder cannot be opened or
     // looked in, with ESTALE when another folder than the one the pass met
     // there is now reached through a link at its path.
-    platform::FolderHandle::Entry Look(const platform::FileItem& item);
-    // The same, from the look asked ahead for that row when it is still good.
-    platform::FolderHandle::Entry Look(const platform::FileItem& item, int64_t row);
+    // With a row, the look asked ahead for it is taken when it is still good.
+    platform::FolderHandle::Entry Look(const platform::FileItem& item, int64_t row = -1);
     // A look at the item of a row to come asked now, on a thread of its own
     // (nothing when its folder cannot be held); rows are asked in order.
     void AskAhead(int64_t row, const platform::FileItem& item);

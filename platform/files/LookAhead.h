@@ -1,9 +1,9 @@
 #pragma once
 // Looks at names in held folders on a thread of its own, a few rows before
-// the caller needs them, so that the kernel's look goes on beside the
-// caller's own work on the rows before instead of in turn with it. A look taken is
-// what stood at the name a moment earlier: the caller asks ahead only where
-// it changes nothing itself, and drops the asks when it may have.
+// the caller needs them, so that the kernel's looks go on beside the caller's
+// work on the rows before. A look taken is what stood at the name a moment
+// earlier: the caller asks ahead only where it changes nothing itself, and
+// drops the asks when it may have.
 //
 // The thread only asks the kernel; it touches nothing of the program's.
 #include "platform/files/FolderHandle.h"
@@ -66,10 +66,9 @@ private:
 
     std::array<Slot, kRing> slots_;
     // Counts that only rise (and wrap): asked by the caller, looked by the
-    // thread, taken or let go by the caller.
-    // Apart by a cache line: one is written by the caller, the other by the
-    // thread. (Padding, not alignment: the pass that holds this is made
-    // wherever its owner is.)
+    // thread, taken or let go by the caller. The first two lie a cache line
+    // apart, by padding rather than alignment (the pass that holds this is
+    // made wherever its owner is).
     std::atomic<uint32_t> asked_{0};
     char apart_[64];
     std::atomic<uint32_t> done_{0};
