@@ -3,8 +3,9 @@
 // through the real main window, beside two baselines over the same tree in
 // the same run: `find TREE -printf '%p %s %T@ %m\n'` for the preview and a
 // plain loop of renameat2 over the same files for the apply, by path and
-// through each folder's handle. Prints the times, their ratios and the
-// longest hold of the event loop.
+// through each folder's handle, then the least an apply does (a look before
+// each rename, in the timer's slices and waits). Prints the times, their
+// ratios and the longest hold of the event loop.
 //
 // bench_passes [TREE [FOLDERS]]: TREE is made when it does not exist (and then
 // removed), with FOLDERS folders of 1,000 files (100 unless given). Offscreen
@@ -31,6 +32,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace bench;
@@ -73,6 +75,40 @@ qint64 RenameInFoldersMs(const std::vector<QByteArray>& paths, const QByteArray&
         const QByteArray from = p.mid(slash + 1);
         const QByteArray to = prefix + from;
         ::renameat2(fd, from.constData(), fd, to.constData(), RENAME_NOREPLACE);
+    }
+    if (fd >= 0) ::close(fd);
+    return t.elapsed();
+}
+
+// The least an apply can do through the handles: each file looked at
+// through its folder's handle right before its rename (is it there, what
+// is it, is it locked), in slices of 100 ms with a wait of 10 ms after each,
+// as the pass's timer runs. Nothing of a list is read or written.
+qint64 LookAndRenameInSlicesMs(const std::vector<QByteArray>& paths, const QByteArray& prefix) {
+    QElapsedTimer t, slice;
+    t.start();
+    slice.start();
+    QByteArray open;
+    int fd = -1;
+    for (const QByteArray& p : paths) {
+        const qsizetype slash = p.lastIndexOf('/');
+        const QByteArray folder = p.left(slash);
+        if (folder != open) {
+            if (fd >= 0) ::close(fd);
+            fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            open = folder;
+        }
+        const QByteArray from = p.mid(slash + 1);
+        struct ::statx seen;
+        if (::statx(fd, from.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_ALL, &seen) == 0 &&
+            (seen.stx_mode & S_IWUSR)) {
+            const QByteArray to = prefix + from;
+            ::renameat2(fd, from.constData(), fd, to.constData(), RENAME_NOREPLACE);
+        }
+        if (slice.elapsed() > 100) {
+            ::usleep(10000);
+            slice.restart();
+        }
     }
     if (fd >= 0) ::close(fd);
     return t.elapsed();
@@ -187,6 +223,12 @@ int main(int argc, char** argv) {
     }
     ::sync();
     const qint64 handleLoopMs = RenameInFoldersMs(paths, "H_");
+    for (QByteArray& p : paths) {
+        const qsizetype slash = p.lastIndexOf('/');
+        p.insert(slash + 1, "H_");
+    }
+    ::sync();
+    const qint64 floorMs = LookAndRenameInSlicesMs(paths, "F_");
     const int failed = responder.shown.size();
 
     std::printf("rows: %lld, e.g. %s; apply summary boxes: %d\n", (long long)rows, qPrintable(sample),
@@ -200,6 +242,13 @@ int main(int argc, char** argv) {
                 "(target <= 1.6)\n",
                 shown ? " through the window shown" : " offscreen", (long long)applyMs,
                 (long long)handleLoopMs, handleLoopMs > 0 ? double(applyMs) / double(handleLoopMs) : 0.0);
+    std::printf(
+        "a look then a rename through each folder's handle, in 100 ms slices with 10 ms waits: %lld ms "
+        "(the least an apply does: %.2f of the renameat2 loop, %.2f of the loop through the handles); "
+        "apply pass ÷ it: %.2f\n",
+        (long long)floorMs, loopMs > 0 ? double(floorMs) / double(loopMs) : 0.0,
+        handleLoopMs > 0 ? double(floorMs) / double(handleLoopMs) : 0.0,
+        floorMs > 0 ? double(applyMs) / double(floorMs) : 0.0);
     std::printf("time in the timer's runs: preview %lld ms, apply %lld ms\n", (long long)previewInRuns,
                 (long long)inRuns);
     std::printf("processor time in the runs (user + system): preview %.0f + %.0f ms, apply %.0f + %.0f ms\n",
