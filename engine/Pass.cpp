@@ -71,15 +71,17 @@ FolderLooks::Folder& FolderLooks::FolderOf(const QByteArray& path, const FileIte
     Folder& f = *it;
     if (!f.handle) {
         std::shared_ptr<const platform::FolderHandle> opened = platform::FolderHandle::OpenParentOf(item);
-        const bool first = f.identity.IsNull();
-        if (first) f.throughLink = PassesThroughLink(path);
+        Met& met = met_[path];
+        const bool first = met.identity.IsNull();
+        if (first) met.throughLink = PassesThroughLink(path);
         // Another folder at that path than the one the pass met there, now
         // reached through a link (one swapped in for a folder, say): the rows
         // are not acted on in it. Some file systems (FUSE) give a folder
         // another number once it was forgotten: that alone is no swap.
-        if (!first && f.identity != opened->Identity() && !f.throughLink && PassesThroughLink(path))
+        if (!first && met.identity != opened->Identity() && !met.throughLink && PassesThroughLink(path))
             throw platform::FileError(ESTALE, QStringLiteral("Ce n'est plus le même dossier : ") +
                                                   platform::NameBytes::Text(path));
+        met.identity = opened->Identity();
         f.handle = std::move(opened);
         // Another folder, or this one changed since it was listed: its
         // listing is read again.
@@ -220,12 +222,8 @@ void FolderLooks::EndSlice() {
 void FolderLooks::Renew() {
     ahead_.Release();
     aheadNext_ = 0;
-    for (Folder& f : folders_) {
-        Folder met;
-        met.identity = f.identity;
-        met.throughLink = f.throughLink;
-        f = std::move(met);
-    }
+    // The folders met stay known.
+    folders_.clear();
     kept_.clear();
     anyListed_ = false;
     last_ = nullptr;
@@ -235,6 +233,7 @@ void FolderLooks::Clear() {
     ahead_.Release();
     aheadNext_ = 0;
     folders_.clear();
+    met_.clear();
     kept_.clear();
     anyListed_ = false;
     last_ = nullptr;

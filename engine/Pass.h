@@ -109,6 +109,10 @@ private:
         platform::ListingMark mark;
         // It finds a name under another letter case (exFAT, FAT).
         bool caseBlind = false;
+    };
+    // A folder as the pass met it at its path.
+    struct Met {
+        platform::ItemIdentity identity;
         // Its path went through a link when the pass first met it.
         bool throughLink = false;
     };
@@ -119,6 +123,8 @@ private:
     Folder& ListedFolderOf(const platform::FileItem& item);
 
     QHash<QByteArray, Folder> folders_;
+    // Every folder met, however many: the folders held are only the last.
+    QHash<QByteArray, Met> met_;
     QSet<QByteArray> kept_; // paths
     platform::LookAhead ahead_;
     int64_t aheadNext_ = 0;

@@ -396,6 +396,26 @@ TEST_F(ListSafety, AFolderSwappedForALinkAfterThePreviewHasNothingRenamedThere) 
         EXPECT_EQ(w->ListBoxFich()->CellTextAt(row, FileListRow::ColStatus), QStringLiteral("∆")) << row;
 }
 
+// The same swap in a list of more folders than the pass holds at once: the
+// folder met first is still known to the apply.
+TEST_F(ListSafety, AFolderSwappedForALinkAfterThePreviewOfManyFoldersHasNothingRenamedThere) {
+    testsupport::TempTree outside;
+    outside.file("t/0.txt", "precious");
+    QStringList files;
+    for (int i = 0; i < 300; ++i)
+        files << tree.file(QString("d%1/0.txt").arg(i, 3, 10, QLatin1Char('0')), "mine");
+    drop(files);
+    previewPrefix();
+    ASSERT_TRUE(QDir().rename(tree.abs("d000"), tree.abs("moved")) &&
+                QFile::link(outside.abs("t"), tree.abs("d000")));
+    w->ActButtTraiter();
+    waitForRun();
+    EXPECT_EQ(QDir(outside.abs("t")).entryList(QDir::Files), QStringList({"0.txt"}));
+    EXPECT_EQ(QDir(tree.abs("moved")).entryList(QDir::Files), QStringList({"0.txt"}));
+    EXPECT_EQ(w->ListBoxFich()->CellTextAt(0, FileListRow::ColStatus), QStringLiteral("∆"));
+    EXPECT_EQ(QDir(tree.abs("d299")).entryList(QDir::Files), QStringList({"p_0.txt"}));
+}
+
 // What another program does to the items between the preview and the apply
 // is seen by the apply: an item locked, one made anew locked, one locked
 // through its other name in another folder keep their names; the others
