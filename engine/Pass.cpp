@@ -71,7 +71,7 @@ FolderLooks::Folder& FolderLooks::FolderOf(const QByteArray& path, const FileIte
     Folder& f = *it;
     if (!f.handle) {
         std::shared_ptr<const platform::FolderHandle> opened = platform::FolderHandle::OpenParentOf(item);
-        Met& met = met_[path];
+        Met& met = (*met_)[path];
         const bool first = met.identity.IsNull();
         if (first) met.throughLink = PassesThroughLink(path);
         // Another folder at that path than the one the pass met there, now
@@ -204,6 +204,8 @@ void FolderLooks::Renamed(const QByteArray& oldPath, const QByteArray& newPath, 
         names.insert(std::lower_bound(names.begin(), names.end(), newName), newName);
     }
     if (!folder) return;
+    // Another folder met at the old path later is met there first.
+    met_->remove(oldPath);
     // A renamed folder's handle would still lead into it under its old path.
     const QByteArray inside = oldPath + '/';
     for (auto f = folders_.begin(); f != folders_.end();)
@@ -233,7 +235,6 @@ void FolderLooks::Clear() {
     ahead_.Release();
     aheadNext_ = 0;
     folders_.clear();
-    met_.clear();
     kept_.clear();
     anyListed_ = false;
     last_ = nullptr;

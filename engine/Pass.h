@@ -92,12 +92,27 @@ public:
     void Renamed(const QByteArray& oldPath, const QByteArray& newPath, bool folder);
     // The handles let go: the next look opens its folder again.
     void EndSlice();
-    // Everything forgotten, listings included.
+    // Everything forgotten but the folders known: handles, listings, asks.
     void Clear();
     // Another pass over the same rows: every folder is held and listed
     // anew, and still known as the folder met at its path, so that another
     // one reached there through a link is caught as between two slices.
     void Renew();
+
+    // A folder as it was met at its path.
+    struct Met {
+        platform::ItemIdentity identity;
+        // Its path went through a link when it was first met.
+        bool throughLink = false;
+    };
+    // The folders met at their paths, from the listing of the rows on.
+    using Known = QHash<QByteArray, Met>;
+    // Looks at the same rows keep one record of the folders met, which the
+    // list forgets with its rows: a pass then knows the folders its rows were
+    // listed from, and not only the ones it met itself.
+    void ShareKnown(std::shared_ptr<Known> known) { met_ = std::move(known); }
+    // The item's folder, met now; raises as Look does.
+    void Meet(const platform::FileItem& item) { FolderOfItem(item); }
 
 private:
     struct Folder {
@@ -110,12 +125,6 @@ private:
         // It finds a name under another letter case (exFAT, FAT).
         bool caseBlind = false;
     };
-    // A folder as the pass met it at its path.
-    struct Met {
-        platform::ItemIdentity identity;
-        // Its path went through a link when the pass first met it.
-        bool throughLink = false;
-    };
     // The folder at that path, which holds the item.
     Folder& FolderOf(const QByteArray& path, const platform::FileItem& item);
     Folder& FolderOfItem(const platform::FileItem& item);
@@ -124,7 +133,7 @@ private:
 
     QHash<QByteArray, Folder> folders_;
     // Every folder met, however many: the folders held are only the last.
-    QHash<QByteArray, Met> met_;
+    std::shared_ptr<Known> met_ = std::make_shared<Known>();
     QSet<QByteArray> kept_; // paths
     platform::LookAhead ahead_;
     int64_t aheadNext_ = 0;
@@ -186,6 +195,11 @@ public:
     // The preview of one row into the list, from its look.
     static bool PreviewInto(PassRows& rows, int64_t row, FileListRow& value, const ItemLook& look,
                             const PassSettings& settings, const NameTaken& taken);
+    // The folders the pass meets are kept in known, with those its rows were
+    // listed from.
+    void ShareKnownFolders(std::shared_ptr<FolderLooks::Known> known) {
+        folders_.ShareKnown(std::move(known));
+    }
     // The apply of one row to its item, outside the loop (the item looked at
     // by its path).
     bool ApplyOne(PassRows& rows, PassWindow& window, platform::FileItem& item, bool isFolder, bool isLocked,

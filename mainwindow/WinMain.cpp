@@ -201,6 +201,8 @@ const FormRow kWinMainForm[] = {
 
 WinMain::WinMain() {
     SetVisibleWhenBuilt(false);
+    pass_.ShareKnownFolders(knownFolders_);
+    addedFolders_.ShareKnown(knownFolders_);
 }
 
 WinMain::~WinMain() = default;

@@ -232,6 +232,7 @@ void WinMain::ResetListe(bool removeRows) {
     std::vector<FileItem>().swap(TabElts);
     TabUpathElts.Clear();
     std::vector<platform::ItemIdentity>().swap(slotIdentity_);
+    knownFolders_->clear();
     if (!removeRows) return;
     MultiColumnList* list = ListBoxFich();
     list->RemoveAllRows();
@@ -802,6 +803,13 @@ void WinMain::AddElt(const FileItem& item, bool folderRow, bool aliasRow, const 
     const bool seen = !look.identity.IsNull();
     const platform::ItemIdentity own = seen ? look.identity : platform::ItemIdentity::Of(item);
     RecordIdentity(int64_t(TabElts.size()) - 1, own);
+    // Its folder is known from now on: a pass that later finds another one
+    // reached at its path through a link acts on nothing there.
+    try {
+        addedFolders_.Meet(item);
+    } catch (const platform::FileError&) {
+        // The passes meet it, or fail the row, themselves.
+    }
     MultiColumnList* list = ListBoxFich();
     // Cells 2 to 8, which the preview fills, are made empty at once, so the
     // row's cells are laid out once.

@@ -416,6 +416,23 @@ TEST_F(ListSafety, AFolderSwappedForALinkAfterThePreviewOfManyFoldersHasNothingR
     EXPECT_EQ(QDir(tree.abs("d299")).entryList(QDir::Files), QStringList({"p_0.txt"}));
 }
 
+// The same swap between the listing and the first preview after it: the
+// passes know the folder the rows were listed from.
+TEST_F(ListSafety, AFolderSwappedForALinkAfterTheListingHasNothingRenamedThere) {
+    testsupport::TempTree outside;
+    dropBeside("d", outside, "t");
+    ASSERT_TRUE(QDir().rename(tree.abs("d"), tree.abs("moved")) &&
+                QFile::link(outside.abs("t"), tree.abs("d")));
+    previewPrefix();
+    w->ActButtTraiter();
+    waitForRun();
+    const QStringList names{"0.txt", "1.txt", "2.txt", "3.txt", "4.txt", "5.txt"};
+    EXPECT_EQ(QDir(outside.abs("t")).entryList(QDir::Files), names);
+    EXPECT_EQ(QDir(tree.abs("moved")).entryList(QDir::Files), names);
+    for (int row = 0; row < 6; ++row)
+        EXPECT_EQ(w->ListBoxFich()->CellTextAt(row, FileListRow::ColStatus), QStringLiteral("∆")) << row;
+}
+
 // What another program does to the items between the preview and the apply
 // is seen by the apply: an item locked, one made anew locked, one locked
 // through its other name in another folder keep their names; the others
