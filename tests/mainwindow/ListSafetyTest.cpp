@@ -73,6 +73,24 @@ protected:
         platform::SetYieldProbeForTests({});
         return made;
     }
+    // Six files listed in "d", which is swapped for a link to a folder of
+    // files of the same names outside, after the preview or before it; then
+    // the apply: nothing is renamed on either side and every row fails.
+    void swapBeforeApplyingAndCheck(bool afterPreview) {
+        testsupport::TempTree outside;
+        dropBeside("d", outside, "t");
+        if (afterPreview) previewPrefix();
+        ASSERT_TRUE(QDir().rename(tree.abs("d"), tree.abs("moved")) &&
+                    QFile::link(outside.abs("t"), tree.abs("d")));
+        if (!afterPreview) previewPrefix();
+        w->ActButtTraiter();
+        waitForRun();
+        const QStringList names{"0.txt", "1.txt", "2.txt", "3.txt", "4.txt", "5.txt"};
+        EXPECT_EQ(QDir(outside.abs("t")).entryList(QDir::Files), names);
+        EXPECT_EQ(QDir(tree.abs("moved")).entryList(QDir::Files), names);
+        for (int row = 0; row < 6; ++row)
+            EXPECT_EQ(w->ListBoxFich()->CellTextAt(row, FileListRow::ColStatus), QStringLiteral("∆")) << row;
+    }
     // Six files of the user's in the folder mine, dropped on the list, and
     // six others of the same names in the folder there of outside.
     void dropBeside(const QString& mine, testsupport::TempTree& outside, const QString& there) {
@@ -379,21 +397,15 @@ TEST_F(ListSafety, AFolderSwappedForALinkBetweenSlicesOfTheApplyHasNothingRename
         EXPECT_EQ(w->ListBoxFich()->CellTextAt(row, FileListRow::ColStatus), QStringLiteral("∆")) << row;
 }
 
-// The same swap between the preview and the apply: the apply meets another
-// folder at the rows' path than the one the preview looked in.
+// The same swap between the preview and the apply, or between the listing
+// and the first preview: the apply meets another folder at the rows' path
+// than the one the rows were listed from and the preview looked in.
 TEST_F(ListSafety, AFolderSwappedForALinkAfterThePreviewHasNothingRenamedThere) {
-    testsupport::TempTree outside;
-    dropBeside("d", outside, "t");
-    previewPrefix();
-    ASSERT_TRUE(QDir().rename(tree.abs("d"), tree.abs("moved")) &&
-                QFile::link(outside.abs("t"), tree.abs("d")));
-    w->ActButtTraiter();
-    waitForRun();
-    const QStringList names{"0.txt", "1.txt", "2.txt", "3.txt", "4.txt", "5.txt"};
-    EXPECT_EQ(QDir(outside.abs("t")).entryList(QDir::Files), names);
-    EXPECT_EQ(QDir(tree.abs("moved")).entryList(QDir::Files), names);
-    for (int row = 0; row < 6; ++row)
-        EXPECT_EQ(w->ListBoxFich()->CellTextAt(row, FileListRow::ColStatus), QStringLiteral("∆")) << row;
+    swapBeforeApplyingAndCheck(true);
+}
+
+TEST_F(ListSafety, AFolderSwappedForALinkAfterTheListingHasNothingRenamedThere) {
+    swapBeforeApplyingAndCheck(false);
 }
 
 // The same swap in a list of more folders than the pass holds at once: the
@@ -414,23 +426,6 @@ TEST_F(ListSafety, AFolderSwappedForALinkAfterThePreviewOfManyFoldersHasNothingR
     EXPECT_EQ(QDir(tree.abs("moved")).entryList(QDir::Files), QStringList({"0.txt"}));
     EXPECT_EQ(w->ListBoxFich()->CellTextAt(0, FileListRow::ColStatus), QStringLiteral("∆"));
     EXPECT_EQ(QDir(tree.abs("d299")).entryList(QDir::Files), QStringList({"p_0.txt"}));
-}
-
-// The same swap between the listing and the first preview after it: the
-// passes know the folder the rows were listed from.
-TEST_F(ListSafety, AFolderSwappedForALinkAfterTheListingHasNothingRenamedThere) {
-    testsupport::TempTree outside;
-    dropBeside("d", outside, "t");
-    ASSERT_TRUE(QDir().rename(tree.abs("d"), tree.abs("moved")) &&
-                QFile::link(outside.abs("t"), tree.abs("d")));
-    previewPrefix();
-    w->ActButtTraiter();
-    waitForRun();
-    const QStringList names{"0.txt", "1.txt", "2.txt", "3.txt", "4.txt", "5.txt"};
-    EXPECT_EQ(QDir(outside.abs("t")).entryList(QDir::Files), names);
-    EXPECT_EQ(QDir(tree.abs("moved")).entryList(QDir::Files), names);
-    for (int row = 0; row < 6; ++row)
-        EXPECT_EQ(w->ListBoxFich()->CellTextAt(row, FileListRow::ColStatus), QStringLiteral("∆")) << row;
 }
 
 // What another program does to the items between the preview and the apply
