@@ -26,6 +26,16 @@
 #ifdef RB_FIBER_ASAN
 #include <sanitizer/common_interface_defs.h>
 #endif
+#if defined(__SANITIZE_THREAD__)
+#define RB_FIBER_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define RB_FIBER_TSAN 1
+#endif
+#endif
+#ifdef RB_FIBER_TSAN
+#include <sanitizer/tsan_interface.h>
+#endif
 
 namespace ctx = boost::context;
 
@@ -95,7 +105,8 @@ std::vector<ctx::fiber>& Abandoned() {
 struct StopRun {};
 } // namespace
 
-// Each switch between stacks tells AddressSanitizer which stack comes next.
+// Each switch between stacks tells AddressSanitizer which stack comes next,
+// and ThreadSanitizer which of its fibers runs.
 struct WorkerThread::Fiber {
     ctx::fiber self; // the worker, while it is switched out
     ctx::fiber back; // where the worker returns to, while it runs
@@ -104,12 +115,23 @@ struct WorkerThread::Fiber {
     const void* backBottom = nullptr; // the stack it returns to
     std::size_t backSize = 0;
     void* fakeStack = nullptr;
+#ifdef RB_FIBER_TSAN
+    void* tsanSelf = __tsan_create_fiber(0);
+    void* tsanBack = nullptr;
+    ~Fiber() {
+        __tsan_destroy_fiber(tsanSelf);
+    }
+#endif
 
     // From the caller into the worker.
     void SwitchIn() {
 #ifdef RB_FIBER_ASAN
         void* save = nullptr;
         __sanitizer_start_switch_fiber(&save, stackBottom, stackSize);
+#endif
+#ifdef RB_FIBER_TSAN
+        tsanBack = __tsan_get_current_fiber();
+        __tsan_switch_to_fiber(tsanSelf, 0);
 #endif
         ctx::fiber f = std::move(self);
         f = std::move(f).resume();
@@ -129,6 +151,9 @@ struct WorkerThread::Fiber {
 #ifdef RB_FIBER_ASAN
         __sanitizer_start_switch_fiber(&fakeStack, backBottom, backSize);
 #endif
+#ifdef RB_FIBER_TSAN
+        __tsan_switch_to_fiber(tsanBack, 0);
+#endif
         ctx::fiber b = std::move(back);
         b = std::move(b).resume();
         back = std::move(b);
@@ -138,6 +163,9 @@ struct WorkerThread::Fiber {
     void Leaving() {
 #ifdef RB_FIBER_ASAN
         __sanitizer_start_switch_fiber(nullptr, backBottom, backSize);
+#endif
+#ifdef RB_FIBER_TSAN
+        __tsan_switch_to_fiber(tsanBack, 0);
 #endif
     }
 };
