@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 
@@ -433,26 +434,31 @@ void SortMemory::Prepare(int64_t rows) {
     if (rows < kPreparedRows || preparing_.joinable()) return; // made ready already, or being made
     const size_t n = size_t(rows);
     if (kept_ && kept_->room.spare.capacity() >= n) return;
-    preparing_ = std::jthread([this, n, tables = std::move(kept_)](std::stop_token stop) mutable {
-        try {
-            if (!tables) tables = std::make_unique<SortTables>();
-            SortTables& t = *tables;
-            // What a sort by a text column takes, the most used first; a
-            // key's form is rarely longer than the list's new names. The
-            // first sort after a run is given the rows in their places and
-            // their numbers in order: it makes no table of places or numbers.
-            Fill(t.entries, n, stop);
-            Fill(t.start, n + 1, stop);
-            Fill(t.bytes, 24 * n, stop);
-            Fill(t.room.spare, n, stop);
-            Fill(t.room.keys, n, stop);
-            Fill(t.sharedOf, n, stop);
-        } catch (const std::bad_alloc&) {
-            // Left for the sort to take as it goes.
-            tables.reset();
-        }
-        prepared_ = std::move(tables); // read once the thread is joined
-    });
+    try {
+        preparing_ = std::jthread([this, n, tables = std::move(kept_)](std::stop_token stop) mutable {
+            try {
+                if (!tables) tables = std::make_unique<SortTables>();
+                SortTables& t = *tables;
+                // What a sort by a text column takes, the most used first; a
+                // key's form is rarely longer than the list's new names. The
+                // first sort after a run is given the rows in their places and
+                // their numbers in order: it makes no table of places or numbers.
+                Fill(t.entries, n, stop);
+                Fill(t.start, n + 1, stop);
+                Fill(t.bytes, 24 * n, stop);
+                Fill(t.room.spare, n, stop);
+                Fill(t.room.keys, n, stop);
+                Fill(t.sharedOf, n, stop);
+            } catch (const std::bad_alloc&) {
+                // Left for the sort to take as it goes.
+                tables.reset();
+            }
+            prepared_ = std::move(tables); // read once the thread is joined
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had (the user's limit of processes reached): the
+        // sort maps its room itself as it goes.
+    }
 }
 
 std::unique_ptr<SortTables> SortMemory::take() {

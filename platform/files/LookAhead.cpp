@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstring>
 #include <pthread.h>
+#include <system_error>
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
@@ -43,7 +44,7 @@ bool LookAhead::Full() const {
 }
 
 void LookAhead::Ask(int64_t key, const std::shared_ptr<const FolderHandle>& folder, const QByteArray& name) {
-    if (!folder || Full() || name.isEmpty() || name.size() > 255) return;
+    if (threadless_ || !folder || Full() || name.isEmpty() || name.size() > 255) return;
     const int fd = folder->Fd();
     if (fd < 0) return;
     const uint32_t asked = asked_.load(std::memory_order_relaxed);
@@ -55,7 +56,16 @@ void LookAhead::Ask(int64_t key, const std::shared_ptr<const FolderHandle>& fold
     s.key = key;
     // Rows of one folder follow each other: most slots hold it already.
     if (s.folder != folder) s.folder = folder;
-    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    if (!thread_.joinable()) {
+        try {
+            thread_ = std::thread([this] { Run(); });
+        } catch (const std::system_error&) {
+            // No thread to be had (the user's limit of processes reached):
+            // the caller looks at every name itself, and no more is asked.
+            threadless_ = true;
+            return;
+        }
+    }
     asked_.store(asked + 1);
     // A thread gone to sleep is woken; one still spinning sees the count.
     if (sleeping_.load()) {

@@ -77,6 +77,7 @@ private:
     std::atomic<uint32_t> bell_{0};
     std::atomic<bool> sleeping_{false};
     std::atomic<bool> stop_{false};
+    bool threadless_ = false; // the system gave no thread
     std::thread thread_;
 };
 

@@ -269,6 +269,25 @@ TEST(PassRun, OptionsChangedDuringAPreviewStartItOver) {
     EXPECT_EQ(a.list[4].newName, QStringLiteral("y_c.jpg"));
 }
 
+// A preview where the system gives no thread to look ahead (the user's
+// limit of processes reached) plans every row all the same.
+TEST(PassRun, APreviewWithoutAThreadToLookAheadPlansEveryRow) {
+    Album a;
+    // The ordinary user of the child reaches the tree.
+    ASSERT_EQ(::chmod(QFile::encodeName(a.t.path()).constData(), 0755), 0);
+    const int code = testsupport::ExitCodeWithoutNewThreads([&a] {
+        Pass pass;
+        pass.Start();
+        RunPass(pass, a.list, Prefix("x_"), false);
+        if (pass.Alerted()) return 3;
+        for (size_t i = 0; i < a.list.rows.size(); ++i)
+            if (!a.list[i].newName.startsWith(QStringLiteral("x_"))) return 4;
+        return 0;
+    });
+    if (code == 77) GTEST_SKIP() << "threads start in spite of the limit here";
+    EXPECT_EQ(code, 0);
+}
+
 // Rows in many folders, every other one gone with its items: their rows are
 // missing, every other row is previewed (the table of folders met grows as
 // folders that cannot be held are met).

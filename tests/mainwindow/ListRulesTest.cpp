@@ -3,6 +3,7 @@
 #include "mainwindow/ListPainting.h"
 #include "platform/controls/ThemeColour.h"
 #include "platform/media/Graphics.h"
+#include "support/TestSupport.h"
 #include "texts/Localisation.h"
 
 #include <QImage>
@@ -241,6 +242,22 @@ TEST(ListRules, SortsInRoomMadeReadyAhead) {
     memory.Prepare(4 * listrules::SortMemory::kPreparedRows);
     EXPECT_EQ(SortedFromParts(true, true, 1, keys, &memory), OrderByPairs(true, true, 1, keys));
     EXPECT_EQ(SortedFromParts(true, false, 5, keys, &memory), OrderByPairs(true, false, 5, keys));
+}
+
+// Where the system gives no thread (the user's limit of processes reached),
+// the room is not made ready ahead and the sort maps it as it goes.
+TEST(ListRules, SortsWhenNoThreadCanMakeItsRoomReady) {
+    std::vector<RowKey> keys;
+    for (int i = 0; i < 500; ++i)
+        keys.push_back(RowKey{(i * 7919) % 500 + 1, QStringLiteral("/d/F%1").arg(i % 40), 0});
+    const std::vector<int> expected = OrderByPairs(true, true, 3, keys);
+    const int code = testsupport::ExitCodeWithoutNewThreads([&] {
+        listrules::SortMemory memory;
+        memory.Prepare(listrules::SortMemory::kPreparedRows);
+        return SortedFromParts(true, true, 3, keys, &memory) == expected ? 0 : 3;
+    });
+    if (code == 77) GTEST_SKIP() << "threads start in spite of the limit here";
+    EXPECT_EQ(code, 0);
 }
 
 TEST(ListRules, ExportModeByKeys) {

@@ -8,10 +8,16 @@
 #include <QFileInfo>
 #include <QThread>
 #include <QTimer>
+#include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -146,6 +152,34 @@ long long ProcStatusKiB(const QByteArray& field) {
     for (const QByteArray& line : f.readAll().split('\n'))
         if (line.startsWith(field)) return line.mid(field.size()).trimmed().split(' ').value(0).toLongLong();
     return -1;
+}
+
+int ExitCodeWithoutNewThreads(const std::function<int()>& body) {
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        // The limit binds an ordinary user only: root's threads ignore it.
+        const rlimit none{0, 0};
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+            ::setresuid(65534, 65534, 65534) != 0 || ::setrlimit(RLIMIT_NPROC, &none) != 0)
+            ::_exit(76);
+        pthread_t thread;
+        if (::pthread_create(
+                &thread, nullptr, [](void*) -> void* { return nullptr; }, nullptr) == 0)
+            ::_exit(77);
+        int code = 2;
+        try {
+            code = body();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "raised: %s\n", e.what());
+        }
+        std::fflush(stderr);
+        ::_exit(code);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace testsupport
