@@ -19,4 +19,4 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREBAPT
 cmake --build "$build" --parallel "${RB_JOBS:-$(nproc)}" --target test_platform test_engine test_mainwindow
 cd "$build"
 ctest --output-on-failure --parallel "${RB_JOBS:-$(nproc)}" --timeout 900 \
-  -R '^(LargeTables|LookAhead|ListRules|PassRun|PassStop|Pass|Passes|FileList|FileListStore|ListFixture|ListSafety)\.'
+  -R '^(LargeTables|LookAhead|ListRules|PassRun|PassStop|Pass|Passes|FileList|FileListStore|ListFixture|ListSafety|WorkerThread|WorkerThreadEnd)\.'

@@ -69,10 +69,11 @@ int Recurse(int depth) {
     return Recurse(depth - 1) + frame[0];
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kUnderAddressSanitizer = true;
+// A sanitizer catches the overflow itself and ends the process with an error.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kUnderSanitizer = true;
 #else
-constexpr bool kUnderAddressSanitizer = false;
+constexpr bool kUnderSanitizer = false;
 #endif
 } // namespace
 
@@ -83,7 +84,7 @@ TEST(WorkerThreadEnd, ARecursionPastTheStackFaultsAtOnce) {
     // zone the recursion would write over it and go on.
     auto faulted = [](int status) {
         if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGSEGV;
-        return kUnderAddressSanitizer && WIFEXITED(status) && WEXITSTATUS(status) != 0;
+        return kUnderSanitizer && WIFEXITED(status) && WEXITSTATUS(status) != 0;
     };
     EXPECT_EXIT(
         {
