@@ -99,7 +99,7 @@ public:
     // one reached there through a link is caught as between two slices.
     void Renew();
 
-    // A folder as it was met at its path.
+    // A folder as it was last met at its path.
     struct Met {
         platform::ItemIdentity identity;
         // Its path went through a link when it was first met.

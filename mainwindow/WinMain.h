@@ -121,7 +121,7 @@ private:
     std::unique_ptr<platform::EventTimer> FinPasseManageFenetr;
     bool ThrPd4 = false;
     // The folders the list's rows were listed from and the passes met, each
-    // as it was first met at its path; forgotten with the rows.
+    // as it was last met at its path; forgotten with the rows.
     std::shared_ptr<engine::FolderLooks::Known> knownFolders_ =
         std::make_shared<engine::FolderLooks::Known>();
     // The preview or apply pass on the passes' timer.
