@@ -425,7 +425,8 @@ void StartPython(QProcess& p, uid_t uid, const char* program, const QStringList&
 }
 
 // A plain client: sends the frame given in hex and prints what came back in
-// hex, or "refused" when it could not connect.
+// hex, or "refused" when it could not connect. A program that hangs up at
+// once may do so before the frame is sent: nothing came back then either.
 const char* kRawClient = R"(
 import socket, sys
 s = socket.socket(socket.AF_UNIX)
@@ -433,9 +434,9 @@ try:
     s.connect(sys.argv[1])
 except OSError:
     print('refused'); sys.exit(0)
-s.sendall(bytes.fromhex(sys.argv[2]))
-s.settimeout(3)
 try:
+    s.sendall(bytes.fromhex(sys.argv[2]))
+    s.settimeout(3)
     print('answer:' + s.recv(64).hex())
 except OSError:
     print('answer:')
