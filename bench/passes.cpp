@@ -59,32 +59,11 @@ qint64 RenameLoopMs(const std::vector<QByteArray>& paths, const QByteArray& pref
 
 // The same again through each folder's handle, opened once, as the apply
 // pass renames: what it does at the least through the handles it holds.
-qint64 RenameInFoldersMs(const std::vector<QByteArray>& paths, const QByteArray& prefix) {
-    QElapsedTimer t;
-    t.start();
-    QByteArray open;
-    int fd = -1;
-    for (const QByteArray& p : paths) {
-        const qsizetype slash = p.lastIndexOf('/');
-        const QByteArray folder = p.left(slash);
-        if (folder != open) {
-            if (fd >= 0) ::close(fd);
-            fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            open = folder;
-        }
-        const QByteArray from = p.mid(slash + 1);
-        const QByteArray to = prefix + from;
-        ::renameat2(fd, from.constData(), fd, to.constData(), RENAME_NOREPLACE);
-    }
-    if (fd >= 0) ::close(fd);
-    return t.elapsed();
-}
-
-// The least an apply can do through the handles: each file looked at
-// through its folder's handle right before its rename (is it there, what
-// is it, is it locked), in slices of 100 ms with a wait of 10 ms after each,
-// as the pass's timer runs. Nothing of a list is read or written.
-qint64 LookAndRenameInSlicesMs(const std::vector<QByteArray>& paths, const QByteArray& prefix) {
+// As the apply, the least an apply can do: each file also looked at through
+// its folder's handle right before its rename (is it there, what is it, is
+// it locked), in slices of 100 ms with a wait of 10 ms after each, as the
+// pass's timer runs. Nothing of a list is read or written either way.
+qint64 RenameInFoldersMs(const std::vector<QByteArray>& paths, const QByteArray& prefix, bool asTheApply) {
     QElapsedTimer t, slice;
     t.start();
     slice.start();
@@ -100,12 +79,13 @@ qint64 LookAndRenameInSlicesMs(const std::vector<QByteArray>& paths, const QByte
         }
         const QByteArray from = p.mid(slash + 1);
         struct ::statx seen;
-        if (::statx(fd, from.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_ALL, &seen) == 0 &&
-            (seen.stx_mode & S_IWUSR)) {
+        if (!asTheApply ||
+            (::statx(fd, from.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_ALL, &seen) == 0 &&
+             (seen.stx_mode & S_IWUSR))) {
             const QByteArray to = prefix + from;
             ::renameat2(fd, from.constData(), fd, to.constData(), RENAME_NOREPLACE);
         }
-        if (slice.elapsed() > 100) {
+        if (asTheApply && slice.elapsed() > 100) {
             ::usleep(10000);
             slice.restart();
         }
@@ -222,13 +202,13 @@ int main(int argc, char** argv) {
         p.insert(slash + 1, "R_");
     }
     ::sync();
-    const qint64 handleLoopMs = RenameInFoldersMs(paths, "H_");
+    const qint64 handleLoopMs = RenameInFoldersMs(paths, "H_", false);
     for (QByteArray& p : paths) {
         const qsizetype slash = p.lastIndexOf('/');
         p.insert(slash + 1, "H_");
     }
     ::sync();
-    const qint64 floorMs = LookAndRenameInSlicesMs(paths, "F_");
+    const qint64 floorMs = RenameInFoldersMs(paths, "F_", true);
     const int failed = responder.shown.size();
 
     std::printf("rows: %lld, e.g. %s; apply summary boxes: %d\n", (long long)rows, qPrintable(sample),
