@@ -5,7 +5,7 @@ set -euo pipefail
 pkgs=(
   # build
   cmake ninja-build g++ ccache pkg-config qt6-base-dev qt6-multimedia-dev qt6-base-dev-tools
-  libqt6opengl6-dev libgl-dev libboost-context-dev libssl-dev libgtest-dev libgmock-dev libxkbcommon-dev
+  libqt6opengl6-dev libgl-dev libboost-context-dev libssl-dev libgtest-dev libgmock-dev libxkbcommon-dev libxcb1-dev
   clang-format
   # the program at run time: French dialogs of Qt, fonts
   qt6-translations-l10n fonts-dejavu-core fonts-symbola

@@ -2,20 +2,26 @@
 #include "platform/controls/Control.h"
 #include "platform/controls/PushButton.h"
 #include "platform/controls/ScreenSize.h"
+#include "platform/media/SoundClip.h"
 #include "platform/runtime/Guarded.h"
 #include "platform/runtime/YieldPoint.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <cxxabi.h>
 #include <typeinfo>
+#include <xcb/xcb.h>
 
 namespace platform {
 
@@ -69,14 +75,77 @@ QString KeyText(const QKeyEvent* e) {
 }
 } // namespace
 
+// Another window holds the input (one of the program's boxes, a tool window
+// that keeps the rest waiting): this one takes no close request meanwhile.
+static bool BlockedByModal(const QWidget* w) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal->window() != w;
+}
+
 static void RetryClose(QWidget* w) {
     QTimer::singleShot(10, w, [w] {
-        if (detail::InMainYield())
+        // Delivered once the handler under way has returned and no box
+        // waits for an answer: a close sent meanwhile is never dropped.
+        if (detail::InMainYield() || BlockedByModal(w))
             RetryClose(w);
         else
             w->close();
     });
 }
+
+namespace {
+// Qt drops in silence the window manager's close request to a window that a
+// modal one blocks. The user's close box is answered as a refused close is.
+class BlockedCloseFilter : public QAbstractNativeEventFilter {
+public:
+    static void Install() {
+        static bool done = false;
+        if (done || !QGuiApplication::instance()) return;
+        done = true;
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11 || !x11->connection()) return;
+        static BlockedCloseFilter filter(x11->connection());
+        if (filter.deleteWindow_) QCoreApplication::instance()->installNativeEventFilter(&filter);
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* ev = static_cast<const xcb_generic_event_t*>(message);
+        if ((ev->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
+        const auto* cm = static_cast<const xcb_client_message_event_t*>(message);
+        if (cm->format != 32 || cm->type != protocols_ || cm->data.data32[0] != deleteWindow_) return false;
+        for (AppWindow* w : OpenList()) {
+            QWidget* top = w->Widget();
+            if (top->internalWinId() != WId(cm->window)) continue;
+            if (!BlockedByModal(top)) return false;
+            Guarded("AppWindow.BlockedClose", [] {
+                SystemBeep::Beep();
+                if (QWidget* modal = QApplication::activeModalWidget()) {
+                    modal->raise();
+                    modal->activateWindow();
+                }
+            });
+            return true;
+        }
+        return false;
+    }
+
+private:
+    explicit BlockedCloseFilter(xcb_connection_t* c) {
+        protocols_ = Atom(c, "WM_PROTOCOLS");
+        deleteWindow_ = Atom(c, "WM_DELETE_WINDOW");
+    }
+    static xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+        xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(r);
+        return a;
+    }
+    xcb_atom_t protocols_ = XCB_ATOM_NONE;
+    xcb_atom_t deleteWindow_ = XCB_ATOM_NONE;
+};
+} // namespace
 
 // The top-level widget of a window; turns Qt's events into the window's.
 class WindowWidget : public QWidget {
@@ -129,6 +198,7 @@ private:
 };
 
 AppWindow::AppWindow(WindowKind kind) : kind_(kind), alive_(std::make_shared<bool>(true)) {
+    BlockedCloseFilter::Install();
     widget_ = new WindowWidget(this);
     widget_->setAttribute(Qt::WA_DeleteOnClose, false);
     content_ = new QWidget(widget_);

@@ -3,7 +3,9 @@ with its own data and preferences folders, the program started as a user
 starts it, its main window found, clicks and typing through XTest (xdotool),
 the close message a window manager sends, and waits on the program's own
 processor time (it is idle once that stops growing)."""
+import ctypes
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -60,6 +62,58 @@ class Sandbox:
         return None
 
 
+def send_close(wid):
+    """The close message a window manager sends to a window."""
+    dpy = e2e.x11.XOpenDisplay(None)
+    ev = e2e.XEvent()
+    ev.xclient.type = e2e.CLIENT_MESSAGE
+    ev.xclient.window = wid
+    ev.xclient.message_type = e2e.x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+    ev.xclient.format = 32
+    ev.xclient.data[0] = e2e.x11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+    e2e.x11.XSendEvent(dpy, wid, 0, 0, e2e.ctypes.byref(ev))
+    e2e.x11.XSync(dpy, 0)
+    e2e.x11.XCloseDisplay(dpy)
+
+
+def window_titled(title):
+    """The id of a shown window of that title, or None."""
+    out = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True).stdout
+    for line in out.splitlines():
+        m = re.match(r'\s*(0x[0-9a-f]+) "%s": .* (\d+)x(\d+)\+' % re.escape(title), line)
+        if m and int(m.group(2)) > 1:
+            return int(m.group(1), 16)
+    return None
+
+
+class Bells:
+    """Counts the rings of the display's bell, whoever rings it (the X
+    keyboard extension's bell notices)."""
+
+    def __init__(self):
+        x11 = e2e.x11
+        self.dpy = x11.XOpenDisplay(None)
+        op, base, err, major, minor = (ctypes.c_int() for _ in range(5))
+        major.value, minor.value = 1, 0
+        if not x11.XkbQueryExtension(self.dpy, ctypes.byref(op), ctypes.byref(base), ctypes.byref(err),
+                                     ctypes.byref(major), ctypes.byref(minor)):
+            fail("the display has no keyboard extension to hear the bell by")
+        self.base = base.value
+        use_core_kbd, bell_notify = 0x100, 1 << 8
+        x11.XkbSelectEvents(self.dpy, use_core_kbd, bell_notify, bell_notify)
+        x11.XSync(self.dpy, 0)
+        self.count = 0
+
+    def rung(self):
+        """The rings heard so far."""
+        event = (ctypes.c_long * 24)()
+        while e2e.x11.XPending(self.dpy):
+            e2e.x11.XNextEvent(self.dpy, event)
+            if ctypes.cast(event, ctypes.POINTER(ctypes.c_int))[0] == self.base:
+                self.count += 1
+        return self.count
+
+
 class Program:
     def __init__(self, program, sandbox, args=(), stderr=None, ignored=()):
         def signals():
@@ -98,15 +152,7 @@ class Program:
 
     def close(self, seconds=60):
         """The window manager's close message; the exit code."""
-        dpy = e2e.x11.XOpenDisplay(None)
-        ev = e2e.XEvent()
-        ev.xclient.type = e2e.CLIENT_MESSAGE
-        ev.xclient.window = self.wid
-        ev.xclient.message_type = e2e.x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
-        ev.xclient.format = 32
-        ev.xclient.data[0] = e2e.x11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
-        e2e.x11.XSendEvent(dpy, self.wid, 0, 0, e2e.ctypes.byref(ev))
-        e2e.x11.XSync(dpy, 0)
+        send_close(self.wid)
         return self.proc.wait(timeout=seconds)
 
     def kill(self):
