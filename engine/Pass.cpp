@@ -580,13 +580,6 @@ bool Pass::PreviewInto(PassRows& rows, int64_t row, FileListRow& value, const It
     return problem;
 }
 
-bool Pass::ApplyOne(PassRows& rows, PassWindow& window, FileItem& item, bool isFolder, bool isLocked,
-                    int32_t row, int32_t slot, const PassSettings& settings) {
-    seen_ = platform::FolderHandle::LookAt(item);
-    seenInFolder_ = false;
-    return ApplyInto(rows, window, item, isFolder, isLocked, row, slot, nullptr, settings);
-}
-
 bool Pass::ApplyInto(PassRows& rows, PassWindow& window, FileItem& item, bool isFolder, bool isLocked,
                      int32_t listRow, int32_t slot, const platform::FolderHandle* folder,
                      const PassSettings& settings) {

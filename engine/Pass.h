@@ -200,10 +200,6 @@ public:
     void ShareKnownFolders(std::shared_ptr<FolderLooks::Known> known) {
         folders_.ShareKnown(std::move(known));
     }
-    // The apply of one row to its item, outside the loop (the item looked at
-    // by its path).
-    bool ApplyOne(PassRows& rows, PassWindow& window, platform::FileItem& item, bool isFolder, bool isLocked,
-                  int32_t row, int32_t slot, const PassSettings& settings);
 
 private:
     using FolderKey = std::pair<uint64_t, uint64_t>; // device, inode

@@ -400,12 +400,6 @@ private:
     // for none.
     int16_t CherchExt(const QString& type, const QString& creator) const;
 
-public:
-    // The new base name and extension of one item, as the options stand now
-    // (the preview reads them once a slice instead; reached by tests too).
-    QStringList TraiterNom(const QString& name, const QString& ext, bool folderOrAlias, const QString& type,
-                           const QString& creator, int32_t row) const;
-
 private:
     // The options of the name computation and of the passes, from the controls.
     engine::PassOptions CurrentPassOptions() const;
@@ -422,8 +416,6 @@ public:
     bool VerifNivSsDoss(const QString& depthText);
 
 private:
-    bool TraiterFich(platform::FileItem& item, bool isFolder, bool isLocked, int32_t listRow,
-                     int32_t tableIndex);
     void ResetReglages();
 
 public:

@@ -114,14 +114,6 @@ int16_t WinMain::CherchExt(const QString& type, const QString& creator) const {
     return app ? int16_t(engine::FindExtensionRow(app->TabType, app->TabCreat, type, creator)) : int16_t(-1);
 }
 
-QStringList WinMain::TraiterNom(const QString& name, const QString& ext, bool folderOrAlias,
-                                const QString& type, const QString& creator, int32_t row) const {
-    engine::NameOptions o = CurrentPassOptions().names;
-    if (o.extMode == engine::ExtMode::Auto) o.autoExt = TableExtension(CherchExt(type, creator));
-    const engine::NewName n = engine::ComputeName(name, ext, folderOrAlias, row, o);
-    return {n.base, n.ext};
-}
-
 engine::PassOptions WinMain::CurrentPassOptions() const {
     engine::PassOptions p;
     engine::NameOptions& o = p.names;

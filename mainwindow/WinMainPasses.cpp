@@ -1,5 +1,5 @@
 // The preview and apply passes: their start, the timer that walks the rows in
-// slices, the preview of one row and the application of one row to disk.
+// slices, and the preview of one row.
 #include "app/App.h"
 #include "app/Resources.h"
 #include "engine/FileListRow.h"
@@ -347,12 +347,4 @@ bool WinMain::TraiterLigne(const FileItem& item, const QString& name, bool folde
         pass_.SliceSettings() ? *pass_.SliceSettings() : fresh.emplace(CurrentPassSettings());
     return engine::Pass::PreviewInto(rows, row, value, look, settings,
                                      taken ? *taken : engine::Pass::TakenBeside(item));
-}
-
-// --- Applying one row -----------------------------------------------------------------
-
-bool WinMain::TraiterFich(FileItem& item, bool isFolder, bool isLocked, int32_t listRow, int32_t tableIndex) {
-    PassList rows(*this);
-    if (!rows.Ready()) return true;
-    return pass_.ApplyOne(rows, rows, item, isFolder, isLocked, listRow, tableIndex, CurrentPassSettings());
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Fails when a source file includes a file of a folder ranked above its own or
-beside it, so that the dependencies run one way. Every include form counts:
+beside it, so that the dependencies run one way, and when a source file of the
+program lies in a folder that has no rank. Every include form counts:
 quoted or angled, with spaces after the '#', relative paths resolved.
 
 Usage: include_layers.py ROOT        check the tree
@@ -24,6 +25,9 @@ RANKS = [
     "wiring",
 ]
 RANK = {unit: i for i, unit in enumerate(RANKS)}
+# The top folders that are not the program: what tests, measures and builds it.
+# Every other source file must sit in a ranked folder.
+OUTSIDE = {"tests", "bench", "cmake", "resources", "tools"}
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
@@ -35,6 +39,11 @@ def unit_of(path):
         unit = parts[0] + "/" + parts[1]
         return unit if unit in RANK or parts[0] == "windows" else None
     return parts[0] if len(parts) >= 2 and parts[0] in RANK else None
+
+
+def outside_program(top):
+    # Build folders are named as the repository's ignore list has them.
+    return top in OUTSIDE or top.startswith((".", "build"))
 
 
 def rank_of(unit):
@@ -54,28 +63,29 @@ def target_of(source, kind, name):
 
 def faults_in(root):
     faults = []
-    for unit in RANKS:
-        top = unit.split("/")[0] if unit.endswith("/*") else unit
-        for folder, _, files in os.walk(os.path.join(root, top)):
-            for f in sorted(files):
-                if not f.endswith(SOURCE_SUFFIXES):
-                    continue
-                full = os.path.join(folder, f)
-                source = os.path.relpath(full, root).replace(os.sep, "/")
-                own = unit_of(source)
-                if own is None or (unit.endswith("/*") != own.startswith("windows/")):
-                    continue
-                with open(full, encoding="utf-8", errors="replace") as text:
-                    for number, line in enumerate(text, 1):
-                        m = INCLUDE.match(line)
-                        if not m:
-                            continue
-                        target = target_of(source, m.group(1), m.group(2))
-                        other = unit_of(target) if target else None
-                        if other is None or other == own:
-                            continue
-                        if rank_of(other) >= rank_of(own):
-                            faults.append(f"{source}:{number}: {own} -> {target}")
+    for folder, subfolders, files in os.walk(root):
+        if folder == root:
+            subfolders[:] = [d for d in subfolders if not outside_program(d)]
+        for f in sorted(files):
+            if not f.endswith(SOURCE_SUFFIXES):
+                continue
+            full = os.path.join(folder, f)
+            source = os.path.relpath(full, root).replace(os.sep, "/")
+            own = unit_of(source)
+            if own is None:
+                faults.append(f"{source}: in no ranked folder")
+                continue
+            with open(full, encoding="utf-8", errors="replace") as text:
+                for number, line in enumerate(text, 1):
+                    m = INCLUDE.match(line)
+                    if not m:
+                        continue
+                    target = target_of(source, m.group(1), m.group(2))
+                    other = unit_of(target) if target else None
+                    if other is None or other == own:
+                        continue
+                    if rank_of(other) >= rank_of(own):
+                        faults.append(f"{source}:{number}: {own} -> {target}")
     return faults
 
 
@@ -96,11 +106,22 @@ def self_test():
         ("engine/Pass.cpp", '#include "Pass.h"', False),
         ("engine/Pass.cpp", "#include <QString>", False),
         ("wiring/Startup.cpp", '#include "windows/prefs/WinPrefs.h"', False),
+        # A folder no rank names is a way round the layers, whatever it includes.
+        ("shortcut/Reach.h", '#include "engine/Pass.h"', True),
+        ("platform/extra/Reach.cpp", '#include "platform/runtime/YieldPoint.h"', True),
+        ("platform/Reach.cpp", "#include <QString>", True),
+        ("windows/Reach.cpp", "#include <QString>", True),
+        ("Reach.cpp", "#include <QString>", True),
+        # The build, the tests and the tools around the program are no layer.
+        ("tests/engine/PassTest.cpp", '#include "wiring/Startup.h"', False),
+        ("bench/passes.cpp", '#include "wiring/Startup.h"', False),
+        ("resources/make_resources.cpp", "#include <QImage>", False),
+        ("build-x/moc_WinMain.cpp", '#include "mainwindow/WinMain.h"', False),
     ]
     wrong = []
     for path, line, caught in cases:
         with tempfile.TemporaryDirectory() as root:
-            os.makedirs(os.path.join(root, posixpath.dirname(path)))
+            os.makedirs(os.path.join(root, posixpath.dirname(path)), exist_ok=True)
             with open(os.path.join(root, path), "w") as f:
                 f.write("#pragma once\n" + line + "\n")
             if bool(faults_in(root)) != caught:
@@ -116,7 +137,7 @@ def main():
         return self_test()
     faults = faults_in(sys.argv[1])
     if faults:
-        print("Includes that reach a folder ranked above or beside their own:")
+        print("Includes that reach a folder ranked above or beside their own, and sources in no ranked folder:")
         print("\n".join("  " + f for f in faults))
         return 1
     return 0

@@ -1,10 +1,10 @@
 // The main window's name templates and option handlers, on the real window.
 #include "app/App.h"
-#include "engine/NameRules.h"
 #include "mainwindow/WinMain.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/DialogResponder.h"
 #include "platform/controls/KeyboardState.h"
+#include "platform/controls/MultiColumnList.h"
 #include "platform/controls/RadioButton.h"
 #include "platform/controls/SpinArrows.h"
 #include "platform/controls/TextEntryField.h"
@@ -14,6 +14,7 @@
 #include "util/Fncts.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -58,27 +59,32 @@ TEST_F(WinMainOptions, TemplatesAreStoredGivenBackAndRendered) {
     EXPECT_EQ(w->MemSuffix(QStringLiteral("a"), -2), QStringLiteral("ABC"));
 }
 
-TEST_F(WinMainOptions, OneItemsNameFollowsTheOptionsAsTheyStandAtTheCall) {
+TEST_F(WinMainOptions, TheRowPreviewReadsTheOptionsFromTheControls) {
+    const int row = addRow(platform::FileItem::FromPath(tree.file(QStringLiteral("photo.jpg"))));
+    // The row's new name and status mark after a preview.
+    const auto preview = [&] {
+        w->ChangeReglage();
+        waitForRun();
+        return std::pair(list->CellTextAt(row, 7), list->CellTextAt(row, 6));
+    };
+    using Shown = std::pair<QString, QString>;
     w->AjPSfix = 0;
     w->MemPrefix(QStringLiteral("IMG_:::_"), -1);
     w->CheckBoxPrefix()->SetValue(true);
     w->RadioButtCasseNom(2)->SetValue(true);
-    EXPECT_EQ(w->TraiterNom(QStringLiteral("photo"), QStringLiteral(".jpg"), false, {}, {}, 7),
-              QStringList({QStringLiteral("IMG_007_PHOTO"), QStringLiteral(".jpg")}));
-    // The automatic extension: the table's row for the codes, else the mark.
+    EXPECT_EQ(preview(), Shown(QStringLiteral("IMG_001_PHOTO.jpg"), QStringLiteral("•")));
+
+    // Items have no type codes: the automatic extension finds no row of the
+    // table, the old extension is part of the name now (the case reaches it)
+    // and the row says that no extension was found.
     app.TabExt = {QStringLiteral(".txt"), QStringLiteral(".bin")};
     app.TabType = {QStringLiteral("TEXT"), QStringLiteral("****")};
     app.TabCreat = {QStringLiteral("ttxt"), QStringLiteral("8BIM")};
-    w->CheckBoxPrefix()->SetValue(false);
     w->RadioButtAjoutExt(2)->SetValue(true);
-    EXPECT_EQ(w->TraiterNom(QStringLiteral("a"), QString(), false, QStringLiteral("TEXT"),
-                            QStringLiteral("ttxt"), 1),
-              QStringList({QStringLiteral("A"), QStringLiteral(".txt")}));
-    EXPECT_EQ(w->TraiterNom(QStringLiteral("a"), QString(), false, QStringLiteral("JPEG"),
-                            QStringLiteral("8BIM"), 1),
-              QStringList({QStringLiteral("A"), QStringLiteral(".bin")}));
-    EXPECT_EQ(w->TraiterNom(QStringLiteral("a"), QString(), false, QString(), QString(), 1),
-              QStringList({QStringLiteral("A"), engine::kNoValue}));
+    EXPECT_EQ(preview(), Shown(QStringLiteral("IMG_001_PHOTO.JPG"), QStringLiteral("◆")));
+    w->CheckBoxPrefix()->SetValue(false);
+    w->RadioButtCasseNom(0)->SetValue(true);
+    EXPECT_EQ(preview(), Shown(QStringLiteral("photo.jpg"), QStringLiteral("◊")));
 }
 
 TEST_F(WinMainOptions, NumberFieldsKeepOnlyCanonicalValues) {
