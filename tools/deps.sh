@@ -12,7 +12,7 @@ pkgs=(
   # tests: virtual display and its tools, child processes, file systems, validators
   xvfb xauth x11-utils xdotool libxtst6 dbus-x11 imagemagick python3 openssl strace
   e2fsprogs exfatprogs exfat-fuse mount util-linux coreutils findutils procps bash
-  desktop-file-utils appstream libglib2.0-bin
+  desktop-file-utils appstream libglib2.0-bin libc-bin
 )
 missing=()
 for p in "${pkgs[@]}"; do

@@ -234,7 +234,11 @@ def squatted_start(program):
         held.listen(4)
     finally:
         os.seteuid(0)
-    as_user = ["setpriv", "--reuid=%d" % user, "--regid=%d" % user, "--clear-groups", program]
+    # A copy the user reaches, wherever the build lies.
+    copy = subprocess.run(["bash", os.path.join(os.path.dirname(os.path.abspath(__file__)), "copy_for_user.sh"),
+                           str(user), os.path.join(shared, "program"), program],
+                          capture_output=True, text=True, check=True).stdout.strip()
+    as_user = ["setpriv", "--reuid=%d" % user, "--regid=%d" % user, "--clear-groups", copy]
     proc = subprocess.Popen(as_user, env=env, stderr=subprocess.PIPE, text=True, cwd=home)
     later = None
     try:

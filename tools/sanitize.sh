@@ -12,4 +12,4 @@ export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1
 export LSAN_OPTIONS="suppressions=$here/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build"
-ctest --output-on-failure --parallel "${RB_JOBS:-$(nproc)}" --timeout 900
+python3 "$here/tools/ctest.py" --output-on-failure --parallel "${RB_JOBS:-$(nproc)}" --timeout 900

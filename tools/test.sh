@@ -6,4 +6,4 @@ bash "$here/tools/build.sh" -DREBAPTOR_TESTS=ON
 build=${BUILD_DIR:-$here/build}
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+python3 "$here/tools/ctest.py" --output-on-failure --parallel "$(nproc)" --timeout 600

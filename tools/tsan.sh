@@ -18,5 +18,5 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREBAPT
   -DREBAPTOR_WERROR=OFF >/dev/null
 cmake --build "$build" --parallel "${RB_JOBS:-$(nproc)}" --target test_platform test_engine test_mainwindow
 cd "$build"
-ctest --output-on-failure --parallel "${RB_JOBS:-$(nproc)}" --timeout 900 \
+python3 "$here/tools/ctest.py" --output-on-failure --parallel "${RB_JOBS:-$(nproc)}" --timeout 900 \
   -R '^(LargeTables|LookAhead|ListRules|PassRun|PassStop|Pass|Passes|FileList|FileListStore|ListFixture|ListSafety|WorkerThread|WorkerThreadEnd)\.'

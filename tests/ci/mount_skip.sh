@@ -12,11 +12,13 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+chmod 1777 "$work"
+# A copy the user reaches, wherever the build lies.
+program=$(bash "$(dirname "$0")/../../tools/copy_for_user.sh" 65534 "$work/program" "$program") || exit 1
 as_user() {
   env -i PATH="$PATH" HOME="$work" TMPDIR="$work" QT_QPA_PLATFORM=offscreen "$@" \
     setpriv --reuid=65534 --regid=65534 --clear-groups "$program" "$filter" >"$work/out" 2>&1
 }
-chmod 1777 "$work"
 as_user
 rc=$?
 if [ $rc -ne 0 ] || ! grep -q "SKIPPED" "$work/out"; then

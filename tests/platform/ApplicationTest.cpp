@@ -362,8 +362,10 @@ TEST(ApplicationObject, WithoutARuntimeFolderTheHandOverLivesUnderTheHome) {
 TEST(ApplicationObject, TwoLaunchesAtOnceMakeOneRunningProgram) {
     // A container may forbid tracing a child.
     if (QProcess::execute("strace", {"-qq", "-o", "/dev/null", "-e", "inject=bind:delay_enter=1", "true"}) !=
-        0)
+        0) {
+        testsupport::FailOnCi("strace cannot run here");
         GTEST_SKIP() << "strace cannot run here";
+    }
     for (const bool deadSocket : {false, true}) {
         SCOPED_TRACE(deadSocket);
         testsupport::TempTree t;

@@ -556,7 +556,10 @@ TEST(FileItemCopy, IntoAFolderThatOnlyTakesNewNamesFailsAndLeavesNothing) {
     t.file("src/a.txt", "A");
     t.file("f.txt", "F");
     const QString dest = t.dir("dest");
-    if (QProcess::execute("chattr", {"+a", dest}) != 0) GTEST_SKIP() << "no chattr on this file system";
+    if (QProcess::execute("chattr", {"+a", dest}) != 0) {
+        testsupport::FailOnCi("no chattr on this file system");
+        GTEST_SKIP() << "no chattr on this file system";
+    }
     int errors[2];
     for (int i = 0; const char* name : {"f.txt", "src"})
         errors[i++] = ErrorOf([&] { At(t.abs(name)).CopyTo(At(dest)); });

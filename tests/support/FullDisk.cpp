@@ -1,10 +1,10 @@
 #include "FullDisk.h"
+#include "TestSupport.h"
 
 #include <QFile>
 #include <QProcess>
 #include <cerrno>
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -18,9 +18,7 @@ bool Run(const QString& program, const QStringList& args) {
 } // namespace
 
 bool MountedDisk::usable() const {
-    if (!mounted_ && !qEnvironmentVariableIsEmpty("CI"))
-        ADD_FAILURE() << "CI is set and nothing could be mounted on " << at_.toStdString()
-                      << ": the test would be skipped";
+    if (!mounted_) FailOnCi("nothing could be mounted on " + at_.toStdString());
     return mounted_;
 }
 

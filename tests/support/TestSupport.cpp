@@ -154,6 +154,11 @@ long long ProcStatusKiB(const QByteArray& field) {
     return -1;
 }
 
+void FailOnCi(const std::string& why) {
+    if (!qEnvironmentVariableIsEmpty("CI"))
+        ADD_FAILURE() << "CI is set and " << why << ": the test would be skipped";
+}
+
 int ExitCodeWithoutNewThreads(const std::function<int()>& body) {
     const pid_t pid = ::fork();
     if (pid < 0) return -1;

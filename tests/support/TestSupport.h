@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
+#include <string>
 
 namespace testsupport {
 
@@ -82,6 +83,12 @@ QByteArray RawContent(const QByteArray& path);
 // A figure of this process's /proc status in KiB ("VmPeak:", "VmHWM:"); -1
 // when it cannot be read.
 long long ProcStatusKiB(const QByteArray& field);
+
+// For a test about to be skipped for what this machine lacks (a tool that
+// cannot run, a file system that cannot be mounted): on a CI machine (CI set)
+// fails it as well, so that a machine which could not check never passes for
+// one that did.
+void FailOnCi(const std::string& why);
 
 // Runs body in a child process of an ordinary user who may start no thread,
 // as when the user's limit of processes is reached; the child's exit code
