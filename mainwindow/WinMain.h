@@ -421,17 +421,12 @@ private:
 public:
     QString MemSuffix(const QString& text, int32_t mode);
 
-private:
-    int32_t CpterDeuxPt(int32_t position, const QString& text);
-
 public:
     QString MemPrefix(const QString& text, int32_t mode);
 
 private:
-    QString TitrCase(const QString& text);
     void RedessTxtFdate(int16_t mode);
     void L_TimerTrait();
-    QString EpurCherchRempl(const QString& name);
 
 public:
     // The apply pass's folder view step (reached by tests too).

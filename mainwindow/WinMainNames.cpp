@@ -73,26 +73,6 @@ QString WinMain::MemSuffix(const QString& text, int32_t mode) {
     return MemPreSuffix(false, text, mode, AjPSfix);
 }
 
-int32_t WinMain::CpterDeuxPt(int32_t position, const QString& text) {
-    if (position < 0) {
-        Fncts::ConsistencyMessage(
-            QStringLiteral("Error !\nPlease contact the authors.\nCpterDeuxPt\niNbre = %1").arg(position));
-        return -1;
-    }
-    const qsizetype at = platform::TextOps::UnitOffset(text, position);
-    if (at >= text.size() || text.at(at) != QLatin1Char(':')) return -1;
-    return ColonRun(text, at);
-}
-
-QString WinMain::TitrCase(const QString& text) {
-    return engine::TitleCase(text);
-}
-
-QString WinMain::EpurCherchRempl(const QString& name) {
-    const App* app = App::instance();
-    return app ? engine::WebReplace(name, app->CarFindWeb, app->CarReplWeb) : name;
-}
-
 QString WinMain::EpureNom(const QString& name, const QString& allowed) {
     return engine::WebClean(name, allowed);
 }
