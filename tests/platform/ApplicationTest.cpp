@@ -283,8 +283,19 @@ TEST(ApplicationObject, WithoutARuntimeFolderTheHandOverLivesUnderTheHome) {
     const uid_t other = 65534;
     testsupport::EnvGuard env;
     env.set("XDG_RUNTIME_DIR", QByteArray());
-    enum Squat { Nothing, File, Socket, Link, Folder, TheirCache, OpenCache };
-    for (const Squat squat : {Nothing, File, Socket, Link, Folder, TheirCache, OpenCache}) {
+    enum Squat {
+        Nothing,
+        File,
+        Socket,
+        Link,
+        Folder,
+        TheirCache,
+        OpenCache,
+        OwnGroupCache,
+        SharedGroupCache
+    };
+    for (const Squat squat :
+         {Nothing, File, Socket, Link, Folder, TheirCache, OpenCache, OwnGroupCache, SharedGroupCache}) {
         SCOPED_TRACE(int(squat));
         testsupport::TempTree tmp;
         ::chmod(QFile::encodeName(tmp.path()).constData(), 01777);
@@ -324,8 +335,16 @@ TEST(ApplicationObject, WithoutARuntimeFolderTheHandOverLivesUnderTheHome) {
             ASSERT_EQ(::mkdir(cache.constData(), 0777), 0);
             ASSERT_EQ(::chmod(cache.constData(), 0777), 0);
             break;
+        case OwnGroupCache:
+        case SharedGroupCache:
+            // Writable by its group (a umask of 002): root's holds only root;
+            // the other group is the primary group of another account.
+            ASSERT_EQ(::mkdir(cache.constData(), 0775), 0);
+            ASSERT_EQ(::chmod(cache.constData(), 0775), 0);
+            ASSERT_EQ(::chown(cache.constData(), 0, squat == OwnGroupCache ? 0 : other), 0);
+            break;
         }
-        const bool handOver = squat != TheirCache && squat != OpenCache;
+        const bool handOver = squat != TheirCache && squat != OpenCache && squat != SharedGroupCache;
         EXPECT_EQ(ApplicationObject::InstanceKey().isEmpty(), !handOver);
         {
             TestApp running;
@@ -345,7 +364,7 @@ TEST(ApplicationObject, WithoutARuntimeFolderTheHandOverLivesUnderTheHome) {
                 ASSERT_TRUE(PumpUntil([&] { return running.docs.size() == 2; }));
             }
         }
-        if (squat != Nothing && squat != TheirCache && squat != OpenCache) {
+        if (squat >= File && squat <= Folder) {
             // What the other user put there stays theirs.
             struct stat st {};
             ASSERT_EQ(::lstat(name.constData(), &st), 0);
@@ -500,9 +519,10 @@ TEST(ApplicationObject, AnotherUserCannotHandItemsToTheRunningProgram) {
 }
 
 // A runtime folder that is not the user's alone (another user's, or open to
-// others) holds no socket of the program: another user there could hold the
-// launch's lock for ever or answer at the socket's name. The program starts
-// all the same and a later launch of the user finds it.
+// others, or holding another user's lock or socket left while it was open)
+// holds no socket of the program: another user there could hold the launch's
+// lock for ever or answer at the socket's name. The program starts all the
+// same and a later launch of the user finds it.
 TEST(ApplicationObject, ARuntimeFolderNotTheUsersAloneIsNotUsed) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs to act as another user";
     const uid_t other = 65534;
@@ -511,11 +531,14 @@ TEST(ApplicationObject, ARuntimeFolderNotTheUsersAloneIsNotUsed) {
         uid_t owner;
         mode_t mode;
         bool squatSocket;
+        mode_t closedTo = 0; // the mode it gets once the other user's entry is made
     };
     const Case cases[] = {
         {"another user's, lock held", other, 0700, false},
         {"open to all, lock held", 0, 01777, false},
         {"another user's, socket taken", other, 0700, true},
+        {"the user's again, another user's lock held in it", 0, 0777, false, 0700},
+        {"the user's again, another user's socket in it", 0, 0777, true, 0700},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -537,6 +560,9 @@ TEST(ApplicationObject, ARuntimeFolderNotTheUsersAloneIsNotUsed) {
             ASSERT_NO_FATAL_FAILURE(
                 StartPython(holder, other, kLockHolder, {QFile::decodeName(theirs + ".lock")}));
             ASSERT_TRUE(PumpUntil([&] { return holder.canReadLine(); }, 10000));
+        }
+        if (c.closedTo != 0) {
+            ASSERT_EQ(::chmod(QFile::encodeName(run).constData(), c.closedTo), 0);
         }
         QProcess first;
         StartSecondLaunch(first, QString(), {"/first"}, t, 30000);
