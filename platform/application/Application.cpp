@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -662,7 +663,14 @@ void ApplicationObject::OfferWaiting() {
             bool unnamed = false;
             const bool taken = GuardedOr(false, "Application.DocumentOpened", [&] {
                 try {
-                    return Event_DocumentOpened(FileItem::FromNativePath(p));
+                    const FileItem item = FileItem::FromNativePath(p);
+                    // The system takes no path this long, whatever its names:
+                    // the item could be neither looked at nor renamed.
+                    if (item.NativePathBytes().size() >= PATH_MAX) {
+                        unnamed = true;
+                        return false;
+                    }
+                    return Event_DocumentOpened(item);
                 } catch (const FileError& e) {
                     // No item can have that path: a refusal of its own.
                     const int n = e.ErrorNumber();

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -656,6 +657,27 @@ TEST(ApplicationObject, TheSecondLaunchEndsAsTheRunningProgramTookItsPaths) {
         ASSERT_TRUE(PumpUntil([&] { return again.state() == QProcess::NotRunning; }, 30000));
         EXPECT_EQ(again.exitCode(), 0) << again.readAllStandardError().toStdString();
         EXPECT_EQ(running.docs, QStringList({"/c"}));
+
+        // Ordinary names, but a path the system takes from no one: refused
+        // as no item's, from the longest it takes on.
+        const auto pathOf = [](qsizetype bytes) {
+            QByteArray path;
+            while (path.size() < bytes)
+                path += "/dossier";
+            path.truncate(bytes);
+            return path;
+        };
+        QProcess tooLong;
+        StartSecondLaunch(tooLong, key, {pathOf(PATH_MAX - 1), pathOf(PATH_MAX), pathOf(5000)}, t);
+        ASSERT_TRUE(PumpUntil([&] { return tooLong.state() == QProcess::NotRunning; }, 30000));
+        EXPECT_EQ(tooLong.exitCode(), 1);
+        const std::string said = tooLong.readAllStandardError().toStdString();
+        EXPECT_THAT(said, ::testing::HasSubstr(
+                              "2 élément(s) refusé(s) par le programme déjà ouvert : nom trop long"));
+        EXPECT_THAT(said, ::testing::Not(::testing::HasSubstr("occupé")));
+        ASSERT_EQ(running.docs.size(), 2);
+        EXPECT_TRUE(running.docs[1] == QString::fromLatin1(pathOf(PATH_MAX - 1))); // whole, not printed
+        running.docs = {"/c"};
 
         // A peer's own frame: only the absolute path without NUL is opened.
         QByteArray payload, frame;
