@@ -6,10 +6,11 @@ added. Every item must reach the list, in the order given: the rename options
 number each name with its row. A second launch while a box of the program is
 open is refused: it must say so and fail. Twenty launches of 10 items each,
 started together while it is idle, all reach the list, each launch's items
-together and in their order. A launch whose item cannot be named is told why,
-never that the program is busy. Last, without a runtime folder, an ordinary
-user's program must start and take later launches' items although another
-user holds a socket at the hand-over's name.
+together and in their order. A launch whose item no path can name (a name
+or a whole path too long) is told why, never that the program is busy. Last,
+without a runtime folder, an ordinary user's program must start and take
+later launches' items although another user holds a socket at the
+hand-over's name.
 
     xvfb-run -a -s '-screen 0 1920x1080x24' python3 tools/e2e_opening.py build/bin/Rebaptor
 """
@@ -184,23 +185,46 @@ def launches_together(program):
     print("e2e: 20 launches of 10 items started together all taken, each launch's items together and in order")
 
 
-def unnameable_item(program):
-    """A launch with an item whose name is too long for any file system
-    (5,000 bytes) and a good one, given to an idle program: the good one is
-    listed, and the launch says why the other was refused, never that the
-    program is busy."""
-    def act(env, items):
-        long_path = os.path.join(items, "x" * 5000)
-        run = subprocess.run([program, os.path.join(items, "good.txt"), long_path], env=env, capture_output=True,
-                             text=True, timeout=60)
-        if run.returncode == 0:
-            fail("a launch with a path of %d bytes ended with 0" % len(long_path))
-        if "occupé" in run.stderr or "trop long" not in run.stderr:
-            fail("a launch with a path of %d bytes was not told why: %r" % (len(long_path), run.stderr))
+def deep_file(top, length):
+    """A file made under top through folders of ordinary names, its path at
+    least length bytes long: past what the system takes as one path, so each
+    folder is made from the one above it."""
+    path, fd = top, os.open(top, os.O_RDONLY | os.O_DIRECTORY)
+    try:
+        while len(path) < length:
+            name = "dossier-%03d-%s" % (len(path) // 100, "d" * 80)
+            os.mkdir(name, dir_fd=fd)
+            below = os.open(name, os.O_RDONLY | os.O_DIRECTORY, dir_fd=fd)
+            os.close(fd)
+            fd, path = below, os.path.join(path, name)
+        os.close(os.open("deep.txt", os.O_WRONLY | os.O_CREAT, 0o644, dir_fd=fd))
+    finally:
+        os.close(fd)
+    return os.path.join(path, "deep.txt")
 
-    idle_program(program, "unnameable", ["good.txt"], act,
-                 lambda items: os.path.exists(os.path.join(items, "0001-good.txt")), "the good item renamed")
-    print("e2e: a name too long told as such to its launch; the other item listed")
+
+def unnameable_item(program):
+    """Launches with an item no path of the system can name and a good one,
+    given to an idle program: a name too long for any file system (5,000
+    bytes), and a file under folders of ordinary names whose path is 5,000
+    bytes long. The good one is listed, and the launch says why the other
+    was refused, never that the program is busy."""
+    for what in ("a name", "a path"):
+        def act(env, items):
+            if what == "a name":
+                long_path = os.path.join(items, "x" * 5000)
+            else:
+                long_path = deep_file(items, 5000)
+            run = subprocess.run([program, os.path.join(items, "good.txt"), long_path], env=env,
+                                 capture_output=True, text=True, timeout=60)
+            if run.returncode == 0:
+                fail("a launch with %s of %d bytes ended with 0" % (what, len(long_path)))
+            if "occupé" in run.stderr or "trop long" not in run.stderr:
+                fail("a launch with %s of %d bytes was not told why: %r" % (what, len(long_path), run.stderr))
+
+        idle_program(program, "unnameable", ["good.txt"], act,
+                     lambda items: os.path.exists(os.path.join(items, "0001-good.txt")), "the good item renamed")
+    print("e2e: a name or a path too long told as such to its launch; the other item listed")
 
 
 def squatted_start(program):

@@ -164,8 +164,11 @@ void WindowsBinding::EnterBusyState() {
 
 bool WindowsBinding::AddingRunGoing() {
     const WinMain* w = WinMain::Instance();
-    return w->ThreadDropElts()->IsRunning() ||
-           w->TimerDropElts()->RunMode() != platform::EventTimer::Mode::Off;
+    // The drain's slices yield while their rows are made and previewed: its
+    // timer reads off then.
+    const platform::EventTimer* drain = w->TimerDropElts();
+    return w->ThreadDropElts()->IsRunning() || drain->RunMode() != platform::EventTimer::Mode::Off ||
+           drain->InAction();
 }
 
 platform::AppWindow* WindowsBinding::MainWindow() {

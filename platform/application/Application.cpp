@@ -22,11 +22,13 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <fcntl.h>
+#include <grp.h>
 #include <mutex>
 #include <optional>
 #include <pthread.h>
@@ -238,6 +240,28 @@ QByteArray OwnHome() {
     return pw && own(pw->pw_dir) ? QByteArray(pw->pw_dir) : QByteArray();
 }
 
+// A group that holds this user alone: no other member in the group database
+// and no other account whose primary group it is. Where each user has a
+// group of their own, a umask of 002 makes the user's folders writable by it.
+bool GroupHoldsOnlyThisUser(gid_t gid) {
+    const uid_t uid = ::geteuid();
+    const struct passwd* me = ::getpwuid(uid);
+    const QByteArray name = me ? QByteArray(me->pw_name) : QByteArray();
+    const struct group* gr = ::getgrgid(gid);
+    if (!gr) return false;
+    for (char** member = gr->gr_mem; member && *member; ++member)
+        if (name.isEmpty() || name != *member) return false;
+    bool alone = true;
+    ::setpwent();
+    while (const struct passwd* pw = ::getpwent())
+        if (pw->pw_gid == gid && pw->pw_uid != uid) {
+            alone = false;
+            break;
+        }
+    ::endpwent();
+    return alone;
+}
+
 // This user's own folder under the home, made 0700 when missing; empty when
 // it, or the folder that holds it, is not this user's alone. In the shared
 // temporary folder another user could take the name first.
@@ -245,22 +269,38 @@ QString PrivateFolder() {
     QByteArray home = OwnHome();
     if (home.isEmpty()) return {};
     if (!home.endsWith('/')) home += '/';
-    // A folder of this user's, made when missing; its mode.
-    const auto own = [](const QByteArray& dir) -> std::optional<mode_t> {
+    // A folder of this user's, made when missing.
+    const auto own = [](const QByteArray& dir) -> std::optional<struct stat> {
         struct stat st {};
         if (::mkdir(dir.constData(), 0700) != 0 && errno != EEXIST) return std::nullopt;
         if (::lstat(dir.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
             return std::nullopt;
-        return st.st_mode;
+        return st;
     };
     // No one else may put or swap an entry on the way.
     const QByteArray cache = home + ".cache";
-    const std::optional<mode_t> cacheMode = own(cache);
-    if (!cacheMode || (*cacheMode & 022) != 0) return {};
+    const std::optional<struct stat> cacheSt = own(cache);
+    if (!cacheSt || (cacheSt->st_mode & 002) != 0 ||
+        ((cacheSt->st_mode & 020) != 0 && !GroupHoldsOnlyThisUser(cacheSt->st_gid)))
+        return {};
     const QByteArray dir = cache + "/fr.Vesmark.Rebaptor";
-    const std::optional<mode_t> mode = own(dir);
-    if (!mode || ((*mode & 077) != 0 && ::chmod(dir.constData(), 0700) != 0)) return {};
+    const std::optional<struct stat> st = own(dir);
+    if (!st || ((st->st_mode & 077) != 0 && ::chmod(dir.constData(), 0700) != 0)) return {};
     return QFile::decodeName(dir);
+}
+
+// The socket's and the lock's names in a folder of the user's alone: empty
+// when another user holds either (left there while the folder was open to
+// others), who could answer in the program's place or hold the lock for
+// ever. No one else can put one there since.
+QString OwnKey(const QString& folder, const QString& name) {
+    if (folder.isEmpty()) return {};
+    const QString key = folder + name;
+    for (const QString& path : {key, key + QStringLiteral(".lock")}) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && st.st_uid != ::geteuid()) return {};
+    }
+    return key;
 }
 } // namespace
 
@@ -269,10 +309,11 @@ QString ApplicationObject::InstanceKey() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     // A relative one is ignored, as the XDG rules say: it would name a folder
     // of the current folder.
-    if (runtime.startsWith('/') && IsOwnPrivateFolder(runtime))
-        return runtime + QStringLiteral("/fr.Vesmark.Rebaptor.sock");
-    const QString own = PrivateFolder();
-    return own.isEmpty() ? QString() : own + QStringLiteral("/instance.sock");
+    if (runtime.startsWith('/') && IsOwnPrivateFolder(runtime)) {
+        const QString key = OwnKey(runtime, QStringLiteral("/fr.Vesmark.Rebaptor.sock"));
+        if (!key.isEmpty()) return key;
+    }
+    return OwnKey(PrivateFolder(), QStringLiteral("/instance.sock"));
 }
 
 void ApplicationObject::SetInstanceKey(const QString& key) {
@@ -622,7 +663,14 @@ void ApplicationObject::OfferWaiting() {
             bool unnamed = false;
             const bool taken = GuardedOr(false, "Application.DocumentOpened", [&] {
                 try {
-                    return Event_DocumentOpened(FileItem::FromNativePath(p));
+                    const FileItem item = FileItem::FromNativePath(p);
+                    // The system takes no path this long, whatever its names:
+                    // the item could be neither looked at nor renamed.
+                    if (item.NativePathBytes().size() >= PATH_MAX) {
+                        unnamed = true;
+                        return false;
+                    }
+                    return Event_DocumentOpened(item);
                 } catch (const FileError& e) {
                     // No item can have that path: a refusal of its own.
                     const int n = e.ErrorNumber();

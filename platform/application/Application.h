@@ -77,7 +77,8 @@ public:
     static QList<QByteArray> DocumentPaths(int argc, char** argv);
     // The local socket's name: in the user's runtime folder when there is
     // one, else in a folder of the user's own (0700) under the home; empty
-    // when neither can be had. Tests may set another.
+    // when neither can be had, or another user holds the socket's or the
+    // lock's name in both. Tests may set another.
     static QString InstanceKey();
     static void SetInstanceKey(const QString& key);
     // The items a running instance did not take: those refused because it was

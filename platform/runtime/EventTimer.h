@@ -29,6 +29,9 @@ public:
     void SetFaultAction(std::function<void()> action) { faultAction_ = std::move(action); }
 
     Mode RunMode() const { return mode_; }
+    // The action is running, perhaps at one of its yield points; a single
+    // shot reads off meanwhile until the action arms it again.
+    bool InAction() const { return running_; }
     void SetRunMode(Mode mode);
     int Period() const { return period_; }
     // The new period applies from the next countdown.

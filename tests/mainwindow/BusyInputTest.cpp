@@ -211,6 +211,34 @@ TEST_F(BusyInput, AnItemOpenedWhileTheIdleStateIsShownLeavesEveryControlBusy) {
     EXPECT_TRUE(w->PushButtResetReg()->Enabled());
 }
 
+// Launches started together: one starts an adding run, and the others' items
+// come while its rows are being made and previewed, at the yields of that
+// step. They belong to the run, and join the list at its end, in order.
+TEST_F(BusyInput, ItemsOpenedWhileTheAddedRowsArePreviewedJoinTheList) {
+    QStringList dropped;
+    for (int i = 0; i < 400; ++i)
+        dropped << tree.file(QStringLiteral("a%1.txt").arg(i, 3, 10, QLatin1Char('0')));
+    const QString opened = tree.file("b.txt");
+    bool handedOver = false, taken = false;
+    platform::SetYieldProbeForTests([&] {
+        // The worker has handed every item over; the rows come in slices.
+        if (handedOver || WorkerThread::Current() || w->ThreadDropElts()->IsRunning() ||
+            list->RowCount() == 0 || !app.TraitEnCours)
+            return;
+        handedOver = true;
+        taken = app.Event_DocumentOpened(FileItem::FromPath(opened));
+    });
+    drop(dropped);
+    ASSERT_TRUE(PumpUntil([&] { return idle() && !app.TraitEnCours && Fncts::DrapMenu; }, 20000));
+    platform::SetYieldProbeForTests({});
+    ASSERT_TRUE(handedOver);
+    EXPECT_TRUE(taken);
+    // Compared whole: a mismatch would print every row.
+    EXPECT_TRUE(column(FileListRow::ColPath) == dropped + QStringList{opened})
+        << column(FileListRow::ColPath).size() << " rows, the last "
+        << column(FileListRow::ColPath).last().toStdString();
+}
+
 // A pass stopped: its end leaves the busy state with yields, and an item
 // opened with the program at one of them starts a collection of its own.
 // The stop discards only what waited for the pass, never that item.

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -283,8 +284,19 @@ TEST(ApplicationObject, WithoutARuntimeFolderTheHandOverLivesUnderTheHome) {
     const uid_t other = 65534;
     testsupport::EnvGuard env;
     env.set("XDG_RUNTIME_DIR", QByteArray());
-    enum Squat { Nothing, File, Socket, Link, Folder, TheirCache, OpenCache };
-    for (const Squat squat : {Nothing, File, Socket, Link, Folder, TheirCache, OpenCache}) {
+    enum Squat {
+        Nothing,
+        File,
+        Socket,
+        Link,
+        Folder,
+        TheirCache,
+        OpenCache,
+        OwnGroupCache,
+        SharedGroupCache
+    };
+    for (const Squat squat :
+         {Nothing, File, Socket, Link, Folder, TheirCache, OpenCache, OwnGroupCache, SharedGroupCache}) {
         SCOPED_TRACE(int(squat));
         testsupport::TempTree tmp;
         ::chmod(QFile::encodeName(tmp.path()).constData(), 01777);
@@ -324,8 +336,16 @@ TEST(ApplicationObject, WithoutARuntimeFolderTheHandOverLivesUnderTheHome) {
             ASSERT_EQ(::mkdir(cache.constData(), 0777), 0);
             ASSERT_EQ(::chmod(cache.constData(), 0777), 0);
             break;
+        case OwnGroupCache:
+        case SharedGroupCache:
+            // Writable by its group (a umask of 002): root's holds only root;
+            // the other group is the primary group of another account.
+            ASSERT_EQ(::mkdir(cache.constData(), 0775), 0);
+            ASSERT_EQ(::chmod(cache.constData(), 0775), 0);
+            ASSERT_EQ(::chown(cache.constData(), 0, squat == OwnGroupCache ? 0 : other), 0);
+            break;
         }
-        const bool handOver = squat != TheirCache && squat != OpenCache;
+        const bool handOver = squat != TheirCache && squat != OpenCache && squat != SharedGroupCache;
         EXPECT_EQ(ApplicationObject::InstanceKey().isEmpty(), !handOver);
         {
             TestApp running;
@@ -345,7 +365,7 @@ TEST(ApplicationObject, WithoutARuntimeFolderTheHandOverLivesUnderTheHome) {
                 ASSERT_TRUE(PumpUntil([&] { return running.docs.size() == 2; }));
             }
         }
-        if (squat != Nothing && squat != TheirCache && squat != OpenCache) {
+        if (squat >= File && squat <= Folder) {
             // What the other user put there stays theirs.
             struct stat st {};
             ASSERT_EQ(::lstat(name.constData(), &st), 0);
@@ -502,9 +522,10 @@ TEST(ApplicationObject, AnotherUserCannotHandItemsToTheRunningProgram) {
 }
 
 // A runtime folder that is not the user's alone (another user's, or open to
-// others) holds no socket of the program: another user there could hold the
-// launch's lock for ever or answer at the socket's name. The program starts
-// all the same and a later launch of the user finds it.
+// others, or holding another user's lock or socket left while it was open)
+// holds no socket of the program: another user there could hold the launch's
+// lock for ever or answer at the socket's name. The program starts all the
+// same and a later launch of the user finds it.
 TEST(ApplicationObject, ARuntimeFolderNotTheUsersAloneIsNotUsed) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs to act as another user";
     const uid_t other = 65534;
@@ -513,11 +534,14 @@ TEST(ApplicationObject, ARuntimeFolderNotTheUsersAloneIsNotUsed) {
         uid_t owner;
         mode_t mode;
         bool squatSocket;
+        mode_t closedTo = 0; // the mode it gets once the other user's entry is made
     };
     const Case cases[] = {
         {"another user's, lock held", other, 0700, false},
         {"open to all, lock held", 0, 01777, false},
         {"another user's, socket taken", other, 0700, true},
+        {"the user's again, another user's lock held in it", 0, 0777, false, 0700},
+        {"the user's again, another user's socket in it", 0, 0777, true, 0700},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -539,6 +563,9 @@ TEST(ApplicationObject, ARuntimeFolderNotTheUsersAloneIsNotUsed) {
             ASSERT_NO_FATAL_FAILURE(
                 StartPython(holder, other, kLockHolder, {QFile::decodeName(theirs + ".lock")}));
             ASSERT_TRUE(PumpUntil([&] { return holder.canReadLine(); }, 10000));
+        }
+        if (c.closedTo != 0) {
+            ASSERT_EQ(::chmod(QFile::encodeName(run).constData(), c.closedTo), 0);
         }
         QProcess first;
         StartSecondLaunch(first, QString(), {"/first"}, t, 30000);
@@ -632,6 +659,27 @@ TEST(ApplicationObject, TheSecondLaunchEndsAsTheRunningProgramTookItsPaths) {
         ASSERT_TRUE(PumpUntil([&] { return again.state() == QProcess::NotRunning; }, 30000));
         EXPECT_EQ(again.exitCode(), 0) << again.readAllStandardError().toStdString();
         EXPECT_EQ(running.docs, QStringList({"/c"}));
+
+        // Ordinary names, but a path the system takes from no one: refused
+        // as no item's, from the longest it takes on.
+        const auto pathOf = [](qsizetype bytes) {
+            QByteArray path;
+            while (path.size() < bytes)
+                path += "/dossier";
+            path.truncate(bytes);
+            return path;
+        };
+        QProcess tooLong;
+        StartSecondLaunch(tooLong, key, {pathOf(PATH_MAX - 1), pathOf(PATH_MAX), pathOf(5000)}, t);
+        ASSERT_TRUE(PumpUntil([&] { return tooLong.state() == QProcess::NotRunning; }, 30000));
+        EXPECT_EQ(tooLong.exitCode(), 1);
+        const std::string said = tooLong.readAllStandardError().toStdString();
+        EXPECT_THAT(said, ::testing::HasSubstr(
+                              "2 élément(s) refusé(s) par le programme déjà ouvert : nom trop long"));
+        EXPECT_THAT(said, ::testing::Not(::testing::HasSubstr("occupé")));
+        ASSERT_EQ(running.docs.size(), 2);
+        EXPECT_TRUE(running.docs[1] == QString::fromLatin1(pathOf(PATH_MAX - 1))); // whole, not printed
+        running.docs = {"/c"};
 
         // A peer's own frame: only the absolute path without NUL is opened.
         QByteArray payload, frame;

@@ -296,7 +296,9 @@ TEST(EventTimer, AnActionNeverRunsInsideItself) {
     // A single shot armed inside its own action fires after it returns.
     std::vector<int> order;
     EventTimer single;
+    bool inAction = false;
     single.SetAction([&] {
+        inAction = single.InAction();
         order.push_back(int(order.size()));
         deepest = std::max(deepest, ++depth);
         if (order.size() == 1) {
@@ -314,6 +316,8 @@ TEST(EventTimer, AnActionNeverRunsInsideItself) {
     single.SetRunMode(EventTimer::Mode::Single);
     ASSERT_TRUE(PumpUntil([&] { return order.size() == 2; }));
     EXPECT_EQ(deepest, 1);
+    EXPECT_TRUE(inAction);
+    EXPECT_FALSE(single.InAction());
     testsupport::PumpFor(20);
     EXPECT_EQ(order.size(), 2u);
     EXPECT_EQ(single.RunMode(), EventTimer::Mode::Off);

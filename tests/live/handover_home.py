@@ -1,0 +1,137 @@
+#!/usr/bin/env python3
+"""Without a runtime folder, the built program hands later launches' items
+over through a folder of the user's own under the home. A `.cache` that the
+user's own group may write (umask 002, where each user has a private group)
+is still the user's alone: a later launch hands its item over and ends. An
+own folder once opened to others, where another user left a listening socket
+or holds a lock at the hand-over's names, never stops the program from
+starting, nor holds it with no window.
+
+    xvfb-run -a -s '-screen 0 1920x1080x24' python3 handover_home.py PROGRAM CASE
+
+CASE: group_cache, stranger_socket or stranger_lock.
+"""
+import fcntl
+import os
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+
+import live
+
+STRANGER = 65534
+
+
+def as_stranger(folder, act):
+    """act() in a child process of another user, working in folder; returns
+    its pid once act has done its part. The child reaches the folder from
+    its current folder, since the folders above it are closed to it."""
+    ready_r, ready_w = os.pipe()
+    pid = os.fork()
+    if pid == 0:
+        try:
+            os.close(ready_r)
+            os.chdir(folder)
+            os.setgroups([])
+            os.setgid(STRANGER)
+            os.setuid(STRANGER)
+            held = act()
+            os.write(ready_w, b"1")
+            while held is not None:
+                signal.pause()
+        finally:
+            os._exit(1)
+    os.close(ready_w)
+    if os.read(ready_r, 1) != b"1":
+        live.fail("the other user's process could not do its part")
+    os.close(ready_r)
+    return pid
+
+
+def shown_main_windows():
+    """How many main windows (title "Rebaptor") are shown."""
+    out = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True).stdout
+    count = 0
+    for line in out.splitlines():
+        parts = line.split()
+        if len(parts) > 1 and parts[0].startswith("0x") and parts[1] == '"Rebaptor":':
+            info = subprocess.run(["xwininfo", "-id", parts[0]], capture_output=True, text=True).stdout
+            count += "IsViewable" in info
+    return count
+
+
+def listening_socket():
+    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    s.bind("instance.sock")
+    s.listen(4)
+    return s
+
+
+def held_lock():
+    fd = os.open("instance.sock.lock", os.O_RDWR | os.O_CREAT, 0o644)
+    fcntl.flock(fd, fcntl.LOCK_EX)
+    return fd
+
+
+def main():
+    if os.geteuid() != 0:
+        print("needs root to act as another user")
+        sys.exit(77)
+    program, case = os.path.abspath(sys.argv[1]), sys.argv[2]
+    work = tempfile.mkdtemp(prefix="rebaptor-handover-")
+    stranger = None
+    launches = []
+    try:
+        box = live.Sandbox(work)
+        shutil.rmtree(box.env.pop("XDG_RUNTIME_DIR"))
+        cache = os.path.join(box.env["HOME"], ".cache")
+        own = os.path.join(cache, "fr.Vesmark.Rebaptor")
+        if case == "group_cache":
+            os.makedirs(cache)
+            os.chmod(cache, 0o775)  # the group is the user's own: root's
+        else:
+            os.makedirs(own)
+            os.chmod(own, 0o777)  # once open to others
+            stranger = as_stranger(own, listening_socket if case == "stranger_socket" else held_lock)
+        item = os.path.join(work, "item.txt")
+        open(item, "wb").close()
+
+        first = live.Program(program, box, stderr=subprocess.PIPE)
+        launches.append(first)
+        if first.proc.poll() is not None:
+            live.fail("the program ended with %d: %r" % (first.proc.returncode, first.proc.stderr.read()))
+        later = subprocess.Popen([program, item], env=box.env, stderr=subprocess.PIPE)
+        launches.append(later)
+        if case == "group_cache":
+            try:
+                rc = later.wait(timeout=live.allowed(10))
+            except subprocess.TimeoutExpired:
+                live.fail("a later launch started a program of its own")
+            if rc != 0:
+                live.fail("a later launch ended with %d: %r" % (rc, later.stderr.read()))
+            print("group cache: a later launch handed its item over")
+        else:
+            # No hand-over there: the later launch is a program of its own,
+            # which starts too.
+            live.wait_for(lambda: shown_main_windows() == 2 or later.poll() is not None,
+                          live.allowed(20), "the later launch's window")
+            if later.poll() is not None:
+                live.fail("a later launch ended with %d: %r" % (later.returncode, later.stderr.read()))
+            print("%s: the program and a later launch both started" % case)
+    finally:
+        for p in launches:
+            proc = getattr(p, "proc", p)
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+        if stranger:
+            os.kill(stranger, 9)
+            os.waitpid(stranger, 0)
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
