@@ -1,13 +1,12 @@
 #!/usr/bin/env python3
 """The window manager's close request reaches the built program as a user
 sends it with the close box: during an apply pass, at several moments; during
-an adding run; during a list command; during a cleaning run; while each tool
-window keeps the rest waiting, and to the tool windows themselves. Each is
-answered at
-once: a beep and the box that asks whether to stop (the pass waiting under
-it), the quit when the run has just ended, or, where the program refuses, a
-beep. After a run, the first close quits, the settings written once. No item is
-lost on the way.
+an adding run; during a command on the whole list or on the selected rows;
+during a cleaning run; while each tool window keeps the rest waiting, and to
+the tool windows themselves. Each is answered at once: a beep and the box that
+asks whether to stop (the pass waiting under it), the quit when the run has
+just ended, or, where the program refuses, a beep. After a run, the first close
+quits, the settings written once. No item is lost on the way.
 
     xvfb-run -a -s '-screen 0 1920x1080x24' python3 close_requests.py PROGRAM CASE
 """
@@ -17,9 +16,11 @@ import subprocess
 import sys
 import tempfile
 import time
+import types
 
 import live
-from end_signals import CLEANING_HEIGHT, COPY_LIST, FIRST_ROW, TRAITER, box_shown, cleaning_window
+from end_signals import (CLEANING_HEIGHT, COPY_LIST, FIRST_ROW, REMOVE_ROWS, TRAITER, box_shown, cleaning_window,
+                         select_rows)
 
 EXT_TABLE = (171, 501)  # "☰" beside "Ajout auto": the extension table
 DATE_PICKER = (771, 339)  # beside "Date et heure"
@@ -212,17 +213,23 @@ def cleaning_prefs(items):
             "Dossier a nettoyer :@: " + items, "WinCl Dde ConfSupp :@: False"]
 
 
-def list_command(items, box, prog, bells):
-    """The list copied to the clipboard takes clicks only at its end: the close
-    waits for it, then quits."""
-    prog.wait_idle(300)
-    prog.click(*COPY_LIST)
-    time.sleep(0.05)
-    live.send_close(prog.wid)
-    got = answered(prog, bells, 2.0)
-    if got == "box":
-        live.fail("a box came for a close during a list command")
-    return "closed during a list command: %s" % got
+def list_command(button, select=False):
+    """A command on the list (the list copied to the clipboard, the selected
+    rows removed) takes clicks only at its end: the close waits for it, then
+    quits."""
+    def body(items, box, prog, bells):
+        prog.wait_idle(300)
+        if select:
+            select_rows(types.SimpleNamespace(prog=prog))
+            prog.wait_idle(60)
+        prog.click(*button)
+        time.sleep(0.05)
+        live.send_close(prog.wid)
+        got = answered(prog, bells, 2.0)
+        if got == "box":
+            live.fail("a box came for a close during a list command")
+        return "closed during a list command: %s" % got
+    return with_program(60, 1000, body)
 
 
 CASES = {
@@ -236,7 +243,8 @@ CASES = {
     "about": tool_window(menu_item(HELP_MENU, ABOUT), "À propos de Rebaptor"),
     "folder_view": with_program(1, 3, folder_view, lambda items: ["Aff F WinIcDoss :@: True"]),
     "cleaning_run": with_program(200, 1000, cleaning_run, cleaning_prefs, opened=False),
-    "list_command": with_program(60, 1000, list_command),
+    "list_command": list_command(COPY_LIST),
+    "remove_rows": list_command(REMOVE_ROWS, select=True),
 }
 
 
