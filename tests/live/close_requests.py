@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """The window manager's close request reaches the built program as a user
 sends it with the close box: during an apply pass, at several moments; during
-an adding run; during a list command; while a tool window keeps the rest
-waiting. Each is answered at
-once: a beep and the box that asks whether to stop (the pass waiting under
-it), the quit when the run has just ended, or, where the program refuses, a
-beep. After a run, the first close quits, the settings written once. No item is
-lost on the way.
+an adding run; during a command on the whole list or on the selected rows;
+during a cleaning run; while each tool window keeps the rest waiting, and to
+the tool windows themselves. Each is answered at once: a beep and the box that
+asks whether to stop (the pass waiting under it), the quit when the run has
+just ended, or, where the program refuses, a beep. After a run, the first close
+quits, the settings written once. No item is lost on the way.
 
     xvfb-run -a -s '-screen 0 1920x1080x24' python3 close_requests.py PROGRAM CASE
 """
@@ -16,11 +16,16 @@ import subprocess
 import sys
 import tempfile
 import time
+import types
 
 import live
-from end_signals import COPY_LIST, TRAITER, box_shown
+from end_signals import (CLEANING_HEIGHT, COPY_LIST, FIRST_ROW, REMOVE_ROWS, TRAITER, box_shown, cleaning_window,
+                         select_rows)
 
 EXT_TABLE = (171, 501)  # "☰" beside "Ajout auto": the extension table
+DATE_PICKER = (771, 339)  # beside "Date et heure"
+HELP_MENU, ABOUT = (193, 8), (268, 53)
+CLEANING_GO = (340, 350)  # the cleaning window's "Traiter", from its form's origin
 PREFIX = ["Prefixer :@: True", "EdField Prefix :@: P:::::_", "Reset Liste :@: 0", "Reset Reglages :@: 0",
           "Contenu Dossiers :@: True"]
 
@@ -67,15 +72,22 @@ def close_at_once(prog, sandbox):
         live.fail("the preferences file was written %d times, not once" % (sandbox.writes.read() - before))
 
 
-def with_program(folders, files, body):
+def shown(wid):
+    """The window is on screen (a hidden one keeps its place in the tree)."""
+    info = subprocess.run(["xwininfo", "-id", hex(wid)], capture_output=True, text=True).stdout
+    return "IsViewable" in info
+
+
+def with_program(folders, files, body, prefs=lambda items: [], opened=True):
     """The program started on a tree of `folders` x `files` empty files, with
-    the options that rename them; `body` gets the tree, the sandbox, the program
-    and a bell counter."""
+    the options that rename them and `prefs` of the tree; unless `opened` is
+    false, the tree is opened with it. `body` gets the tree, the sandbox, the
+    program and a bell counter."""
     def run(work, program):
         items = os.path.join(work, "top", "items")
         tree(items, folders, files)
-        box = live.Sandbox(work, PREFIX)
-        prog = live.Program(program, box, [items])
+        box = live.Sandbox(work, PREFIX + prefs(items))
+        prog = live.Program(program, box, [items] if opened else [])
         try:
             return body(items, box, prog, live.Bells())
         finally:
@@ -119,34 +131,105 @@ def during_adding(items, box, prog, bells):
     return "closed during the adding run: %s" % got
 
 
-def tool_window(items, box, prog, bells):
-    """The extension table keeps the other windows waiting: a close of the main
-    window is refused with a beep, and so is one of the table's own close box."""
+def refused(bells, prog, wid, who):
+    """A close of the window gets a beep, and the program goes on."""
+    seen = bells.rung()
+    live.send_close(wid)
+    live.wait_for(lambda: bells.rung() > seen, live.allowed(1.0), "a beep for the close of " + who)
+    if prog.proc.poll() is not None:
+        live.fail("the program quit on the close of " + who)
+
+
+def tool_window(opener, title):
+    """The tool window keeps the other windows waiting: a close of the main
+    window is refused with a beep, and so is one of the tool window's own close
+    box."""
+    def body(items, box, prog, bells):
+        prog.wait_idle(60)
+        opener(prog)
+        tool = live.wait_for(lambda: live.window_titled(title), 10, title)
+        refused(bells, prog, prog.wid, "the main window")
+        refused(bells, prog, tool, title)
+        if not live.window_titled(title):
+            live.fail("%s closed through its close box" % title)
+        return "both closes refused with a beep"
+    return with_program(1, 3, body)
+
+
+def menu_item(menu, item):
+    def open_it(prog):
+        prog.click(*menu)
+        time.sleep(0.5)
+        prog.click(*item)
+    return open_it
+
+
+def shortcut(keys):
+    def open_it(prog):
+        prog.click(*FIRST_ROW)  # the main window takes the keys
+        prog.xdotool("key", keys)
+    return open_it
+
+
+def folder_view(items, box, prog, bells):
+    """The folder view settings window only hides through its close box; then
+    the first close of the main window quits."""
     prog.wait_idle(60)
-    prog.click(*EXT_TABLE)
-    table = live.wait_for(lambda: live.window_titled("Extensions"), 10, "the extension table")
-    for who, wid in (("the main window", prog.wid), ("the extension table", table)):
-        seen = bells.rung()
-        live.send_close(wid)
-        live.wait_for(lambda: bells.rung() > seen, live.allowed(1.0), "a beep for the close of " + who)
-        if prog.proc.poll() is not None:
-            live.fail("the program quit with the extension table open")
-    if not live.window_titled("Extensions"):
-        live.fail("the extension table closed through its close box")
-    return "both closes refused with a beep"
+    view = live.wait_for(lambda: live.window_titled("Icônes fenêtres"), 10, "the folder view settings")
+    live.wait_for(lambda: shown(view), 10, "the folder view settings shown")
+    live.send_close(view)
+    live.wait_for(lambda: not shown(view), live.allowed(1.0), "the folder view settings to hide")
+    close_at_once(prog, box)
+    return "the close box hid it; the first close of the main window quit"
 
 
-def list_command(items, box, prog, bells):
-    """The list copied to the clipboard takes clicks only at its end: the close
-    waits for it, then quits."""
+def cleaning_run(items, box, prog, bells):
+    """A cleaning run keeps the program busy: a close of the main window, and
+    one of the cleaning window, is refused with a beep. Once the run is over the
+    cleaning window closes through its close box, and the first close of the
+    main window quits."""
+    prog.wait_idle(60)
+    left, top = live.wait_for(cleaning_window, 30, "the cleaning window")
+    cleaning = live.window_titled("Nettoyer dossiers")
+    prog.xdotool("mousemove", "--sync", left + CLEANING_GO[0], top + CLEANING_GO[1])
+    prog.xdotool("click", 1)
+    time.sleep(0.2)
+    refused(bells, prog, prog.wid, "the main window")
+    refused(bells, prog, cleaning, "the cleaning window")
+    if not live.window_titled("Nettoyer dossiers"):
+        live.fail("the cleaning window closed during its run")
     prog.wait_idle(300)
-    prog.click(*COPY_LIST)
-    time.sleep(0.05)
-    live.send_close(prog.wid)
-    got = answered(prog, bells, 2.0)
-    if got == "box":
-        live.fail("a box came for a close during a list command")
-    return "closed during a list command: %s" % got
+    live.send_close(cleaning)
+    live.wait_for(lambda: not live.window_titled("Nettoyer dossiers"), live.allowed(1.0),
+                  "the cleaning window to close once idle")
+    close_at_once(prog, box)
+    return "both closes refused with a beep during the run; after it, each window closed at once"
+
+
+def cleaning_prefs(items):
+    # The cleaning window shown where the clicks expect it, set on the tree,
+    # asking nothing.
+    return ["Aff F WinClDoss :@: True", "Fenetre WinClDoss :@: 900,100,420,%d" % CLEANING_HEIGHT,
+            "Dossier a nettoyer :@: " + items, "WinCl Dde ConfSupp :@: False"]
+
+
+def list_command(button, select=False):
+    """A command on the list (the list copied to the clipboard, the selected
+    rows removed) takes clicks only at its end: the close waits for it, then
+    quits."""
+    def body(items, box, prog, bells):
+        prog.wait_idle(300)
+        if select:
+            select_rows(types.SimpleNamespace(prog=prog))
+            prog.wait_idle(60)
+        prog.click(*button)
+        time.sleep(0.05)
+        live.send_close(prog.wid)
+        got = answered(prog, bells, 2.0)
+        if got == "box":
+            live.fail("a box came for a close during a list command")
+        return "closed during a list command: %s" % got
+    return with_program(60, 1000, body)
 
 
 CASES = {
@@ -154,8 +237,14 @@ CASES = {
     "apply_mid": during_apply(0.6),
     "apply_late": during_apply(1.2),
     "adding": with_program(100, 2000, during_adding),
-    "tool_window": with_program(1, 3, tool_window),
-    "list_command": with_program(60, 1000, list_command),
+    "extension_table": tool_window(lambda prog: prog.click(*EXT_TABLE), "Extensions"),
+    "date_picker": tool_window(lambda prog: prog.click(*DATE_PICKER), "Choisir une date"),
+    "preferences": tool_window(shortcut("ctrl+comma"), "Préférences"),
+    "about": tool_window(menu_item(HELP_MENU, ABOUT), "À propos de Rebaptor"),
+    "folder_view": with_program(1, 3, folder_view, lambda items: ["Aff F WinIcDoss :@: True"]),
+    "cleaning_run": with_program(200, 1000, cleaning_run, cleaning_prefs, opened=False),
+    "list_command": list_command(COPY_LIST),
+    "remove_rows": list_command(REMOVE_ROWS, select=True),
 }
 
 
