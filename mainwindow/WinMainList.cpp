@@ -735,6 +735,9 @@ void WinMain::TimerDropElts_Action(platform::EventTimer& timer) {
             if (platform::TickCounter::Ticks() - start > 6) break;
             platform::YieldPoint();
         }
+        // The items taken are read no more: their room goes as the rows come.
+        ThTabFichs.ReleaseBefore(size_t(ThrPn1));
+        handedLooks_.ReleaseBefore(size_t(ThrPn1));
     }
     if (ThrPn1 < drainCount_) {
         timer.SetRunMode(platform::EventTimer::Mode::Single);

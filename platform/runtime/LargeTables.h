@@ -47,7 +47,7 @@ template <class T> struct LargeTableAllocator {
 template <class T> class BlockTable {
 public:
     void push_back(const T& value) {
-        if (blocks_.empty() || blocks_.back().size() == kBlock) {
+        if (size_ == blocks_.size() * kBlock) {
             blocks_.emplace_back();
             blocks_.back().reserve(kBlock);
         }
@@ -65,6 +65,13 @@ public:
     void swap(BlockTable& other) noexcept {
         blocks_.swap(other.blocks_);
         std::swap(size_, other.size_);
+    }
+    // The items before k are read no more: the blocks they wholly fill are
+    // given back, so that a table read once in order frees its room as it
+    // goes. The items from k on stay where they are.
+    void ReleaseBefore(size_t k) {
+        for (size_t b = 0; b < blocks_.size() && (b + 1) * kBlock <= k; ++b)
+            if (blocks_[b].capacity() != 0) std::vector<T, LargeTableAllocator<T>>().swap(blocks_[b]);
     }
 
 private:
