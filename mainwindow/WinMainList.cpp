@@ -305,6 +305,16 @@ bool WinMain::ListBoxFich_SortOrder(MultiColumnList& list, int64_t column, std::
     const auto* store = dynamic_cast<const FileListStore*>(list.Source());
     if (!store) return false;
     const bool ascending = list.ColumnSortDirectionAt(column) != MultiColumnList::SortDescending;
+    // The rows in number order already (as a run leaves them): their order
+    // is told without the sort's tables, which a large list would map anew.
+    if (column == ColNumber && store->NumbersRise()) {
+        order.resize(size_t(list.RowCount()));
+        if (ascending)
+            std::iota(order.begin(), order.end(), 0);
+        else
+            std::iota(order.rbegin(), order.rend(), 0);
+        return true;
+    }
     listrules::RowSort sort(idle, ascending, column, list.RowCount(), &ListSortMemory());
     store->ForEachSortCells(int(column), sort.ReadsText(),
                             [&](int64_t row, const FileListStore::SortCells& cells) {
