@@ -713,6 +713,7 @@ void WinMain::TimerDropElts_Action(platform::EventTimer& timer) {
         // Folders are held for one slice: what changes between slices is seen.
         const Fncts::ScopeExit forget([this] {
             pass_.EndSlice();
+            addedFolders_.ForgetListingsOffPath();
             addedFolders_.EndSlice();
         });
         const bool keepAliases = CheckBoxAliasOrg()->Value();
