@@ -86,7 +86,7 @@ TEST(LargeTables, BlockTablesGiveBackTheBlocksRead) {
     using Item = std::shared_ptr<int>;
     const auto counted = std::make_shared<int>(0);
     platform::BlockTable<Item> table;
-    const size_t perBlock = 2 * platform::kLargeTableBytes / sizeof(Item);
+    const size_t perBlock = platform::kLargeTableBytes / sizeof(Item);
     for (size_t k = 0; k < 2 * perBlock; ++k)
         table.push_back(counted);
     const void* first = &table[0];
