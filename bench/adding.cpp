@@ -149,6 +149,7 @@ int main(int argc, char** argv) {
         std::printf("heap in use after the run: %.1f MB (arena %.1f MB, mapped %.1f MB)\n",
                     double(m.uordblks) / 1048576.0, double(m.arena) / 1048576.0,
                     double(m.hblkhd) / 1048576.0);
+        std::printf("memory after the run: %.1f MB\n", double(StatusKiB("VmRSS:")) / 1024.0);
     }
     const qint64 findMs = FindMs(root);
 

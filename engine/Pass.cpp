@@ -221,6 +221,17 @@ void FolderLooks::EndSlice() {
     last_ = nullptr;
 }
 
+void FolderLooks::ForgetListingsOffPath() {
+    for (auto f = folders_.begin(); f != folders_.end(); ++f) {
+        const QByteArray& path = f.key();
+        const bool holds = lastPath_.startsWith(path) &&
+                           (lastPath_.size() == path.size() || path == "/" || lastPath_[path.size()] == '/');
+        if (holds || !f->listed) continue;
+        f->listed = false;
+        std::vector<QByteArray>().swap(f->names);
+    }
+}
+
 void FolderLooks::Renew() {
     ahead_.Release();
     aheadNext_ = 0;

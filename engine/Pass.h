@@ -92,6 +92,10 @@ public:
     void Renamed(const QByteArray& oldPath, const QByteArray& newPath, bool folder);
     // The handles let go: the next look opens its folder again.
     void EndSlice();
+    // The listings of the folders that neither are the folder met last nor
+    // hold it let go, as a walk that has left them meets none of their items
+    // again; one met again is listed anew.
+    void ForgetListingsOffPath();
     // Everything forgotten but the folders known: handles, listings, asks.
     void Clear();
     // Another pass over the same rows: every folder is held and listed

@@ -491,6 +491,16 @@ int64_t FileListStore::NumberOf(int64_t row, int col) const {
     return NumberOfText(text(r, col));
 }
 
+bool FileListStore::NumbersRise() const {
+    int64_t last = 0;
+    for (int64_t row = 0; row < Count(); ++row) {
+        const int64_t n = numberOf(rowAt(row), Col::ColNumber);
+        if (row > 0 && n <= last) return false;
+        last = n;
+    }
+    return true;
+}
+
 std::optional<int64_t> FileListStore::NumberAt(int64_t row, int col) const {
     const Row& r = rowAt(row);
     if (r.odd & Bit(col)) return std::nullopt;

@@ -54,6 +54,9 @@ public:
     // The number a cell reads as: the one it holds, else its text's as a
     // number is read anywhere (an empty cell, a row not previewed yet: 0).
     int64_t NumberOf(int64_t row, int col) const;
+    // The rows' numbers, as NumberOf reads them, rise from each row to the
+    // next (as an adding run leaves them).
+    bool NumbersRise() const;
     // A number column given a number: as SetText with its plain decimal
     // text, without making or reading one. True when the cell changed.
     bool SetNumber(int64_t row, int col, int64_t n);

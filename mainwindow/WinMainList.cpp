@@ -305,6 +305,16 @@ bool WinMain::ListBoxFich_SortOrder(MultiColumnList& list, int64_t column, std::
     const auto* store = dynamic_cast<const FileListStore*>(list.Source());
     if (!store) return false;
     const bool ascending = list.ColumnSortDirectionAt(column) != MultiColumnList::SortDescending;
+    // The rows in number order already (as a run leaves them): their order
+    // is told without the sort's tables, which a large list would map anew.
+    if (column == ColNumber && store->NumbersRise()) {
+        order.resize(size_t(list.RowCount()));
+        if (ascending)
+            std::iota(order.begin(), order.end(), 0);
+        else
+            std::iota(order.rbegin(), order.rend(), 0);
+        return true;
+    }
     listrules::RowSort sort(idle, ascending, column, list.RowCount(), &ListSortMemory());
     store->ForEachSortCells(int(column), sort.ReadsText(),
                             [&](int64_t row, const FileListStore::SortCells& cells) {
@@ -703,6 +713,7 @@ void WinMain::TimerDropElts_Action(platform::EventTimer& timer) {
         // Folders are held for one slice: what changes between slices is seen.
         const Fncts::ScopeExit forget([this] {
             pass_.EndSlice();
+            addedFolders_.ForgetListingsOffPath();
             addedFolders_.EndSlice();
         });
         const bool keepAliases = CheckBoxAliasOrg()->Value();
@@ -735,6 +746,9 @@ void WinMain::TimerDropElts_Action(platform::EventTimer& timer) {
             if (platform::TickCounter::Ticks() - start > 6) break;
             platform::YieldPoint();
         }
+        // The items taken are read no more: their room goes as the rows come.
+        ThTabFichs.ReleaseBefore(size_t(ThrPn1));
+        handedLooks_.ReleaseBefore(size_t(ThrPn1));
     }
     if (ThrPn1 < drainCount_) {
         timer.SetRunMode(platform::EventTimer::Mode::Single);

@@ -21,33 +21,38 @@ void* AllocateLargeTable(size_t bytes);
 // Gives back room from AllocateLargeTable, with the same size.
 void FreeLargeTable(void* room, size_t bytes) noexcept;
 
-template <class T> struct LargeTableAllocator {
+// Tables of heapBelow bytes or more come straight from the kernel, in whole
+// huge pages; smaller ones from the heap.
+template <class T, size_t heapBelow = kLargeTableBytes> struct LargeTableAllocator {
     using value_type = T;
+    template <class U> struct rebind { using other = LargeTableAllocator<U, heapBelow>; };
     LargeTableAllocator() = default;
-    template <class U> LargeTableAllocator(const LargeTableAllocator<U>&) noexcept {}
+    template <class U> LargeTableAllocator(const LargeTableAllocator<U, heapBelow>&) noexcept {}
 
     T* allocate(size_t n) {
         if (n > size_t(-1) / sizeof(T)) throw std::bad_alloc();
         const size_t bytes = n * sizeof(T);
-        if (bytes < kLargeTableBytes) return static_cast<T*>(::operator new(bytes));
+        if (bytes < heapBelow) return static_cast<T*>(::operator new(bytes));
         return static_cast<T*>(AllocateLargeTable(bytes));
     }
     void deallocate(T* p, size_t n) noexcept {
         const size_t bytes = n * sizeof(T);
-        if (bytes < kLargeTableBytes)
+        if (bytes < heapBelow)
             ::operator delete(p);
         else
             FreeLargeTable(p, bytes);
     }
-    template <class U> bool operator==(const LargeTableAllocator<U>&) const noexcept { return true; }
+    template <class U> bool operator==(const LargeTableAllocator<U, heapBelow>&) const noexcept {
+        return true;
+    }
 };
 
-// A table that grows by blocks of large-table room: what it holds never
+// A table that grows by blocks of a huge page each: what it holds never
 // moves, so a push never copies the table, and its room goes back whole.
 template <class T> class BlockTable {
 public:
     void push_back(const T& value) {
-        if (blocks_.empty() || blocks_.back().size() == kBlock) {
+        if (size_ == blocks_.size() * kBlock) {
             blocks_.emplace_back();
             blocks_.back().reserve(kBlock);
         }
@@ -66,12 +71,20 @@ public:
         blocks_.swap(other.blocks_);
         std::swap(size_, other.size_);
     }
+    // The items before k are read no more: the blocks they wholly fill are
+    // given back, so that a table read once in order frees its room as it
+    // goes. The items from k on stay where they are.
+    void ReleaseBefore(size_t k) {
+        for (size_t b = 0; b < blocks_.size() && (b + 1) * kBlock <= k; ++b)
+            if (blocks_[b].capacity() != 0) Block().swap(blocks_[b]);
+    }
 
 private:
-    // Large-table room, and at most whole huge pages: none half used.
-    static constexpr size_t kBlock = 2 * kLargeTableBytes / sizeof(T);
-    static_assert(kBlock * sizeof(T) >= kLargeTableBytes);
-    std::vector<std::vector<T, LargeTableAllocator<T>>> blocks_;
+    // As many items as one huge page holds.
+    static constexpr size_t kBlock = kLargeTableBytes / sizeof(T);
+    static_assert(kBlock > 0);
+    using Block = std::vector<T, LargeTableAllocator<T, 0>>; // never from the heap
+    std::vector<Block> blocks_;
     size_t size_ = 0;
 };
 

@@ -348,6 +348,42 @@ TEST(FolderLooks, OneLookPerRowAndNewNamesFromTheListingKeptCurrent) {
     EXPECT_FALSE(looks.Look(FileItem::FromPath(t.abs("d/sub2/c.txt"))).identity.IsNull());
 }
 
+// A walk lets go of the listings of the folders it has left, not of those
+// that hold the folder it is in; a folder met again answers from its own
+// listing as before.
+TEST(FolderLooks, ListingsOfFoldersLeftAreLetGoAndReadAgainWhenMet) {
+    TempTree t;
+    t.file("d/a.txt");
+    t.file("d/b.txt");
+    t.file("d/sub/c.txt");
+    t.file("e/x.txt");
+    const FileItem a = FileItem::FromPath(t.abs("d/a.txt"));
+    const FileItem c = FileItem::FromPath(t.abs("d/sub/c.txt"));
+    const FileItem x = FileItem::FromPath(t.abs("e/x.txt"));
+    const platform::ItemIdentity idA = IdentityAt(t.abs("d/a.txt"));
+    // Listed more than a step of the folders' change times after their last
+    // change: their listings are kept from one slice to the next.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+    engine::FolderLooks looks;
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(looks.Taken(a, QStringLiteral("b.txt"), idA));
+        EXPECT_TRUE(looks.Taken(a, QStringLiteral("sub"), idA));
+        EXPECT_FALSE(looks.Taken(a, QStringLiteral("new.txt"), idA));
+    };
+    check("listed");
+    // In a folder below: d holds it.
+    EXPECT_FALSE(looks.Taken(c, QStringLiteral("a.txt"), IdentityAt(t.abs("d/sub/c.txt"))));
+    looks.ForgetListingsOffPath();
+    looks.EndSlice();
+    check("d holds the folder met last");
+    // In another folder: d is left.
+    EXPECT_FALSE(looks.Taken(x, QStringLiteral("a.txt"), IdentityAt(t.abs("e/x.txt"))));
+    looks.ForgetListingsOffPath();
+    looks.EndSlice();
+    check("d met again");
+}
+
 // The wall clock's fraction of its current second, in nanoseconds.
 long Fraction() {
     timespec now;

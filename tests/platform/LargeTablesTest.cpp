@@ -4,6 +4,7 @@
 #include <QFile>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,4 +77,34 @@ TEST(LargeTables, BlockTablesKeepTheirItemsInPlaceAsTheyGrow) {
     EXPECT_EQ(table[n - 1].second, uint32_t(n - 1));
     platform::BlockTable<std::pair<uint64_t, uint32_t>>().swap(table);
     EXPECT_TRUE(table.empty());
+}
+
+// A table read once in order gives back the blocks read, their items
+// destroyed, while the items after them stay and the table still grows,
+// also when every block it had is given back.
+TEST(LargeTables, BlockTablesGiveBackTheBlocksRead) {
+    using Item = std::shared_ptr<int>;
+    const auto counted = std::make_shared<int>(0);
+    platform::BlockTable<Item> table;
+    const size_t perBlock = platform::kLargeTableBytes / sizeof(Item);
+    for (size_t k = 0; k < 2 * perBlock; ++k)
+        table.push_back(counted);
+    const void* first = &table[0];
+    const void* second = &table[perBlock];
+    ASSERT_EQ(counted.use_count(), long(2 * perBlock + 1));
+
+    table.ReleaseBefore(perBlock - 1); // the first block not wholly read
+    EXPECT_FALSE(MappingOf(first).isEmpty());
+    table.ReleaseBefore(perBlock + 1);
+    EXPECT_TRUE(MappingOf(first).isEmpty());
+    EXPECT_FALSE(MappingOf(second).isEmpty());
+    EXPECT_EQ(counted.use_count(), long(perBlock + 1));
+    EXPECT_EQ(table[perBlock + 1], counted);
+
+    table.ReleaseBefore(2 * perBlock);
+    EXPECT_TRUE(MappingOf(second).isEmpty());
+    EXPECT_EQ(counted.use_count(), 1);
+    table.push_back(std::make_shared<int>(42));
+    ASSERT_EQ(table.size(), 2 * perBlock + 1);
+    EXPECT_EQ(*table[2 * perBlock], 42);
 }
