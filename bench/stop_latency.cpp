@@ -9,16 +9,20 @@
 //   time from the key to the box;
 // - preview: at a random moment of a preview pass (between a tenth and
 //   seven tenths of its length); the time from the key to the idle state
-//   (the controls given back).
+//   (the controls given back);
+// - start: the same at a random moment of the preview's first 650 ms, while
+//   it sets out (the first run's preview is the first after the listing
+//   when this case comes first).
 // Every stop is to be answered within the designed wait of 500 ms plus 150.
 //
 // bench_stop_latency [FILES [RUNS [HOGS [CASES]]]]: 150,000 files and 10 runs
 // unless given; HOGS busy processes run beside (none unless given; the heavy
 // load is one per core); CASES a comma-separated list of the cases above
-// (all unless given). A million files: bench_stop_latency 1000000 5. It uses
-// the X display it is given, or starts a virtual one of its own (xvfb-run)
-// when there is none or RB_BENCH_OWN_DISPLAY is set, and keeps its data and
-// preferences in a temporary folder.
+// (apply, early and preview unless given). A million files:
+// bench_stop_latency 1000000 5. It uses the X display it is given, or starts
+// a virtual one of its own (xvfb-run) when there is none or
+// RB_BENCH_OWN_DISPLAY is set, and keeps its data and preferences in a
+// temporary folder.
 #include "app/App.h"
 #include "bench/ListFiles.h"
 #include "engine/NameRules.h"
@@ -262,7 +266,9 @@ int main(int argc, char** argv) {
     };
 
     for (const QString& what : cases) {
-        const bool preview = what == QStringLiteral("preview"), early = what == QStringLiteral("early");
+        const bool start = what == QStringLiteral("start");
+        const bool preview = start || what == QStringLiteral("preview"),
+                   early = what == QStringLiteral("early");
         if (!preview && !early && what != QStringLiteral("apply")) {
             std::printf("unknown case: %s\n", qPrintable(what));
             continue;
@@ -273,7 +279,11 @@ int main(int argc, char** argv) {
         // The key comes within the pass: a preview's length is taken from
         // one run to its end first.
         int lowMs = 300, highMs = 1200;
-        if (preview) {
+        if (start) {
+            // The first of these previews may be the first after the listing.
+            lowMs = 1;
+            highMs = 650;
+        } else if (preview) {
             const Clock::time_point from = Clock::now();
             newPrefix();
             WaitFor(idle);
