@@ -425,30 +425,51 @@ uint32_t FileListStore::Row::*FileListStore::MarkColumn(int col) {
     }
 }
 
-bool FileListStore::SetTextIn(int64_t first, int64_t end, int col, const QString& t) {
+bool FileListStore::SetTextsIn(int64_t first, int64_t end,
+                               std::initializer_list<std::pair<int, QString>> cells) {
     first = std::max<int64_t>(first, 0);
     end = std::min(end, Count());
-    bool changed = false;
-    // The path's folder part is kept apart: it goes cell by cell.
-    if (uint32_t Row::*const slot = MarkColumn(col)) {
-        const uint32_t k = intern(t);
-        for (int64_t row = first; row < end; ++row) {
-            uint32_t& at = rowAt(row).*slot;
-            changed = changed || at != k;
-            at = k;
-        }
-    } else if (Packed Row::*const slot = col != Col::ColPath ? PackedColumn(col) : nullptr) {
-        const Packed k = Packed::OfText(t);
-        for (int64_t row = first; row < end; ++row) {
-            Packed& at = rowAt(row).*slot;
-            if (at == k) continue;
-            at.Assign(k);
-            changed = true;
-        }
-    } else {
-        for (int64_t row = first; row < end; ++row)
-            changed = SetText(row, col, t) || changed;
+    if (first >= end) return false;
+    struct MarkCell {
+        uint32_t Row::*slot;
+        uint32_t k;
+    };
+    struct PackedCell {
+        Packed Row::*slot;
+        Packed k;
+    };
+    std::vector<MarkCell> marks;
+    std::vector<PackedCell> packed;
+    std::vector<const std::pair<int, QString>*> others;
+    for (const std::pair<int, QString>& cell : cells) {
+        // The path's folder part is kept apart: it goes cell by cell.
+        if (uint32_t Row::*const slot = MarkColumn(cell.first))
+            marks.push_back({slot, intern(cell.second)});
+        else if (Packed Row::*const slot = cell.first != Col::ColPath ? PackedColumn(cell.first) : nullptr)
+            packed.push_back({slot, Packed::OfText(cell.second)});
+        else
+            others.push_back(&cell);
     }
+    bool changed = false;
+    if (!marks.empty() || !packed.empty()) {
+        for (int64_t row = first; row < end; ++row) {
+            Row& r = rowAt(row);
+            for (const MarkCell& m : marks) {
+                uint32_t& at = r.*m.slot;
+                changed = changed || at != m.k;
+                at = m.k;
+            }
+            for (const PackedCell& p : packed) {
+                Packed& at = r.*p.slot;
+                if (at == p.k) continue;
+                at.Assign(p.k);
+                changed = true;
+            }
+        }
+    }
+    for (const std::pair<int, QString>* cell : others)
+        for (int64_t row = first; row < end; ++row)
+            changed = SetText(row, cell->first, cell->second) || changed;
     return changed;
 }
 
@@ -774,7 +795,7 @@ void MarkRowsStopped(platform::MultiColumnList& list, int64_t first, int64_t end
         return;
     }
     static_assert(Col::ColNewName == Col::ColStatus + 1);
-    bool changed = store->SetTextIn(first, end, Col::ColStatus, rowmark::Problem);
-    changed = store->SetTextIn(first, end, Col::ColNewName, engine::kNoValue) || changed;
-    if (changed) list.CellsChangedIn(first, end - 1, Col::ColStatus, Col::ColNewName);
+    if (store->SetTextsIn(first, end,
+                          {{Col::ColStatus, rowmark::Problem}, {Col::ColNewName, engine::kNoValue}}))
+        list.CellsChangedIn(first, end - 1, Col::ColStatus, Col::ColNewName);
 }

@@ -16,12 +16,14 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace platform {
 class MultiColumnList;
 }
 #include <optional>
+#include <utility>
 #include <vector>
 
 class FileListStore : public platform::RowSource {
@@ -37,7 +39,13 @@ public:
     // One text given to a column of the rows from first to end (excluded),
     // as SetText row by row gives it, its kept form made once. True when a
     // cell changed.
-    bool SetTextIn(int64_t first, int64_t end, int col, const QString& text);
+    bool SetTextIn(int64_t first, int64_t end, int col, const QString& text) {
+        return SetTextsIn(first, end, {{col, text}});
+    }
+    // The same for several columns at once, each row gone through once: a
+    // million rows are far apart in memory, and a pass over them for each
+    // column costs each pass again.
+    bool SetTextsIn(int64_t first, int64_t end, std::initializer_list<std::pair<int, QString>> cells);
     bool Checked(int64_t row, int col) const override;
     bool SetChecked(int64_t row, int col, bool on) override;
     void Insert(int64_t index, const QStringList& cells) override;

@@ -199,6 +199,30 @@ TEST(FileListStore, OneTextGivenToManyRowsReadsAsGivenRowByRow) {
     EXPECT_EQ(store.Text(0, Col::ColStatus), "x");
 }
 
+// Texts given to several columns at once, a mark, a packed text and the path
+// among them, leave the rows as writing each cell does.
+TEST(FileListStore, TextsGivenToSeveralColumnsAtOnceReadAsGivenRowByRow) {
+    FileListStore bulk, one;
+    for (int k = 0; k < 6; ++k) {
+        QStringList cells(FileListRow::ColumnCount);
+        cells[Col::ColPath] = QStringLiteral("/d/f%1").arg(k);
+        cells[Col::ColStatus] = k % 2 ? QStringLiteral("x") : QString();
+        cells[Col::ColNewName] = k % 3 ? QStringLiteral("a_much_longer_name_%1.txt").arg(k) : QString();
+        bulk.Insert(k, cells);
+        one.Insert(k, cells);
+    }
+    const std::pair<int, QString> status{Col::ColStatus, "x"}, newName{Col::ColNewName, "-"},
+        path{Col::ColPath, "/e/g"};
+    for (int64_t row = 1; row < 5; ++row)
+        for (const auto& [col, text] : {status, newName, path})
+            one.SetText(row, col, text);
+    EXPECT_TRUE(bulk.SetTextsIn(1, 5, {status, newName, path}));
+    for (int64_t row = 0; row < 6; ++row)
+        for (const int col : {Col::ColStatus, Col::ColNewName, Col::ColPath})
+            EXPECT_EQ(bulk.Text(row, col), one.Text(row, col)) << row << " " << col;
+    EXPECT_FALSE(bulk.SetTextsIn(1, 5, {status, newName, path}));
+}
+
 // A preview written as values leaves every cell as writing its texts one by
 // one would, and tells exactly the cells that changed.
 TEST(FileListStore, APreviewWrittenAsValuesGivesTheCellsTexts) {
