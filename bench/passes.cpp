@@ -202,6 +202,8 @@ extern "C" __attribute__((noinline)) void ApplySlice(WinMain* w, platform::Event
 }
 
 int main(int argc, char** argv) {
+    // Each line as it comes, written to a file too.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     bool folderRows = false, nested = false;
     while (argc > 1 && argv[1][0] == '-' && argv[1][1] == '-') {
         const QByteArray flag(argv[1]);
