@@ -730,8 +730,8 @@ void Pass::FollowRename(PassRows& rows, PassWindow& window, const FileItem& item
         // The rows of a folder renamed before are where it is now first.
         if (Rebasing()) FollowRenamedFolder(rows, window, std::numeric_limits<int64_t>::max());
         rebaseFrom_ = oldPath;
-        rebaseTo_ = item.NativePathBytes();
-        rebaseRows_ = rowsByFolder_.Move(rows, rebaseFrom_, rebaseTo_);
+        rebaseTo_ = item;
+        rebaseRows_ = rowsByFolder_.Move(rows, rebaseFrom_, rebaseTo_.NativePathBytes());
         rebaseNext_ = 0;
         // Out of a pass, the rows may change before the next rename.
         if (!running_) rowsByFolder_.Clear();
@@ -740,16 +740,12 @@ void Pass::FollowRename(PassRows& rows, PassWindow& window, const FileItem& item
 
 bool Pass::FollowRenamedFolder(PassRows& rows, PassWindow& window, int64_t deadline) {
     const int64_t count = rows.Count();
-    const qsizetype cut = rebaseFrom_.size();
     while (rebaseNext_ < rebaseRows_.size()) {
         const int64_t r = rebaseRows_[rebaseNext_++];
         if (r < count) {
             const int64_t slot = rows.Number(r) - 1;
-            const QByteArray& path = rows.ItemAt(slot).NativePathBytes();
-            // Inside the folder: its path, then "/" (the root's own path ends so).
-            if (path.size() > cut && path.startsWith(rebaseFrom_) &&
-                (path.at(cut) == '/' || rebaseFrom_.endsWith('/')))
-                rows.MovedWithFolder(r, slot, FileItem::FromNativePath(rebaseTo_ + path.mid(cut)));
+            const FileItem moved = rows.ItemAt(slot).MovedWith(rebaseFrom_, rebaseTo_);
+            if (!moved.IsNull()) rows.MovedWithFolder(r, slot, moved);
         }
         if ((rebaseNext_ & 255) == 0) {
             if (Fncts::detail::Ticks() > deadline) return false;

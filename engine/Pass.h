@@ -267,7 +267,8 @@ private:
 
     // A renamed folder's paths, old and new, the rows inside it and the next
     // of them to move onto it.
-    QByteArray rebaseFrom_, rebaseTo_;
+    QByteArray rebaseFrom_;
+    platform::FileItem rebaseTo_;
     std::vector<int32_t> rebaseRows_;
     size_t rebaseNext_ = 0;
     // Made at the pass's first folder renamed, kept for its other ones.
