@@ -169,8 +169,11 @@ double Reached(const platform::MultiColumnList& list, int64_t rows) {
     return rows > 0 ? double(low) / double(rows) : 1.0;
 }
 
+// Its folders made anew, its files linked: their names are the copy's own,
+// and taking the copy away frees no file's room (the disk's discards would
+// fall on the next side).
 void Copy(const QString& from, const QString& to) {
-    QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), from, to});
+    QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-al"), from, to});
 }
 void Remove(const QString& path) {
     QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), path});
@@ -307,6 +310,9 @@ int main(int argc, char** argv) {
             w->RadioButtCasseNom(2)->SetValue(true);
             Fncts::AinitProg = true;
 
+            // Every copy as warm as the program's, which its listing read.
+            for (const QByteArray& copy : b.roots)
+                FindMs(QFile::decodeName(copy));
             const qint64 find1 = FindMs(program); // also warms the cache
             probe.start();
             applying = false;
