@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
 #include <algorithm>
@@ -17,11 +18,17 @@ namespace bench {
 constexpr int kFolders = 100;
 constexpr int kFiles = 1000;
 
-inline void MakeTree(const QString& root, int folders = kFolders) {
+// folders folders of files files each; nested, in groups of ten folders
+// (groupe_000/dossier_0000, …), so that folders hold folders.
+inline void MakeTree(const QString& root, int folders = kFolders, int files = kFiles, bool nested = false) {
     for (int d = 0; d < folders; ++d) {
-        const QString folder = QStringLiteral("%1/dossier_%2").arg(root).arg(d, 3, 10, QChar('0'));
+        const QString folder = nested ? QStringLiteral("%1/groupe_%2/dossier_%3")
+                                            .arg(root)
+                                            .arg(d / 10, 3, 10, QChar('0'))
+                                            .arg(d, 4, 10, QChar('0'))
+                                      : QStringLiteral("%1/dossier_%2").arg(root).arg(d, 3, 10, QChar('0'));
         QDir().mkpath(folder);
-        for (int f = 0; f < kFiles; ++f) {
+        for (int f = 0; f < files; ++f) {
             QFile file(QStringLiteral("%1/fichier_%2.txt").arg(folder).arg(f, 4, 10, QChar('0')));
             if (file.open(QIODevice::WriteOnly)) file.write("x");
         }
@@ -91,19 +98,40 @@ struct HoldProbe {
         timer.start();
     }
     void stop() { timer.stop(); }
+    // Time the loop spent on something else than the program's own work.
+    void Skip(qint64 ms) { last += ms; }
 };
 
-// The tree named on the command line, or one made in made; its absolute path.
-// A second argument gives the number of folders of 1,000 files a tree is made
-// with (1000 for 1,000,000 files).
-inline QString TreeRoot(int argc, char** argv, const QString& madeIn) {
-    QString root = argc > 1 ? QString::fromLocal8Bit(argv[1]) : madeIn + QStringLiteral("/arbre");
-    const int folders = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : kFolders;
-    if (!QDir(root).exists()) {
-        std::printf("making %d files in %s...\n", folders * kFiles, qPrintable(root));
-        MakeTree(root, folders);
+// The tree named on the command line, or one made in madeIn; its absolute
+// path. A second argument gives the number of folders of files files a tree
+// is made with (1000 for 1,000,000 files). A tree made where none was is
+// removed with this object, with the folders made to hold it.
+class BenchTree {
+public:
+    BenchTree(int argc, char** argv, const QString& madeIn, int files = kFiles, bool nested = false) {
+        QString root = argc > 1 ? QString::fromLocal8Bit(argv[1]) : madeIn + QStringLiteral("/arbre");
+        const int folders = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : kFolders;
+        root = QDir(root).absolutePath();
+        if (!QDir(root).exists()) {
+            // The outermost folder made, to take away at the end.
+            made_ = root;
+            for (QString up = QFileInfo(root).absolutePath(); !QDir(up).exists() && up != made_;
+                 up = QFileInfo(up).absolutePath())
+                made_ = up;
+            std::printf("making %d files in %s...\n", folders * files, qPrintable(root));
+            MakeTree(root, folders, files, nested);
+        }
+        root_ = root;
     }
-    return QDir(root).absolutePath();
-}
+    ~BenchTree() {
+        if (!made_.isEmpty()) QDir(made_).removeRecursively();
+    }
+    BenchTree(const BenchTree&) = delete;
+    BenchTree& operator=(const BenchTree&) = delete;
+    const QString& Root() const { return root_; }
+
+private:
+    QString root_, made_;
+};
 
 } // namespace bench

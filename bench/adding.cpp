@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
     }
 
     QTemporaryDir made;
-    const QString root = TreeRoot(argc, argv, made.path());
+    const BenchTree tree(argc, argv, made.path());
+    const QString root = tree.Root();
     if (!rule && mode != "--no-rule") return BothWays(self, root);
     FindMs(root); // the same warm cache for both
 

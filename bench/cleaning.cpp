@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
     platform::DialogResponder& responder = *start.responder;
 
     QTemporaryDir made;
-    const QString root = TreeRoot(argc, argv, made.path());
+    const BenchTree tree(argc, argv, made.path());
+    const QString root = tree.Root();
     const QString forFind = made.path() + QStringLiteral("/find");
     const QString forRun = made.path() + QStringLiteral("/run");
     Copy(root, forFind);

@@ -130,7 +130,8 @@ int main(int argc, char** argv) {
     platform::DialogResponder& responder = *start.responder;
 
     QTemporaryDir made;
-    const QString root = TreeRoot(argc, argv, made.path());
+    const BenchTree tree(argc, argv, made.path());
+    const QString root = tree.Root();
 
     WinMain* w = WinMain::Instance();
     w->SetBounds(0, 0, 1400, 900);

@@ -425,7 +425,9 @@ void Pass::Start(bool apply) {
     next_ = 0;
     alert_ = false;
     folderViewStepDone_ = false;
-    rebaseRow_ = -1;
+    rebaseRows_.clear();
+    rebaseNext_ = 0;
+    rowsByFolder_.Clear();
     datedFolders_.clear();
     lockedFolders_.clear();
     ownDates_.clear();
@@ -454,9 +456,9 @@ bool Pass::RunSlice(PassRows& rows, PassWindow& window, bool apply, int64_t dead
     // at each item just before it acts on it.
     ahead_ = !apply;
     if (next_ == 0) rows_ = static_cast<int32_t>(std::min<int64_t>(rows.Count(), INT32_MAX));
-    while (next_ < rows_ || rebaseRow_ >= 0) {
+    while (next_ < rows_ || Rebasing()) {
         // The rows of a folder just renamed follow it before the next row.
-        if (rebaseRow_ >= 0) {
+        if (Rebasing()) {
             if (!FollowRenamedFolder(rows, window, deadline)) break;
             continue;
         }
@@ -473,12 +475,12 @@ bool Pass::RunSlice(PassRows& rows, PassWindow& window, bool apply, int64_t dead
         if (Fncts::detail::Ticks() > deadline) break;
         window.Yield();
     }
-    return next_ < rows_ || rebaseRow_ >= 0;
+    return next_ < rows_ || Rebasing();
 }
 
 bool Pass::Stop(PassRows& rows, PassWindow& window, bool apply) {
     if (next_ == 0) rows_ = static_cast<int32_t>(std::min<int64_t>(rows.Count(), INT32_MAX));
-    if (rebaseRow_ >= 0) FollowRenamedFolder(rows, window, std::numeric_limits<int64_t>::max());
+    if (Rebasing()) FollowRenamedFolder(rows, window, std::numeric_limits<int64_t>::max());
     if (!apply) {
         // A block of rows at a time, with a yield between blocks: a stop is
         // answered at once however many rows are left.
@@ -613,7 +615,7 @@ bool Pass::ApplyInto(PassRows& rows, PassWindow& window, FileItem& item, bool is
     const auto renamed = [&] {
         changed = true;
         folders_.Renamed(oldPath, item.NativePathBytes(), isFolder);
-        FollowRename(rows, item, oldPath, listRow, slot);
+        FollowRename(rows, window, item, oldPath, listRow, slot);
         // Most passes date no folder: nothing more to do for each row then.
         if (!datedFolders_.empty()) KeepFolderDate(rows, item, parentIdentity(), folder);
     };
@@ -719,8 +721,8 @@ void Pass::KeepFolderDate(PassRows& rows, const FileItem& item, const platform::
     Fail(rows, it->second.row);
 }
 
-void Pass::FollowRename(PassRows& rows, const FileItem& item, const QByteArray& oldPath, int32_t row,
-                        int32_t slot) {
+void Pass::FollowRename(PassRows& rows, PassWindow& window, const FileItem& item, const QByteArray& oldPath,
+                        int32_t row, int32_t slot) {
     // A rename keeps the item: the row's look under way still tells its kind.
     const bool seen = !seen_.identity.IsNull();
     const bool folder = seen && seen_.identity.kind == platform::ItemIdentity::Kind::Folder;
@@ -729,30 +731,81 @@ void Pass::FollowRename(PassRows& rows, const FileItem& item, const QByteArray& 
     // Rows of items inside a renamed folder move with it, before the next
     // row of the pass, a slice at a time.
     if (folder) {
+        // The rows of a folder renamed before are where it is now first.
+        if (Rebasing()) FollowRenamedFolder(rows, window, std::numeric_limits<int64_t>::max());
         rebaseFrom_ = oldPath;
-        rebaseTo_ = item.NativePathBytes();
-        rebaseRow_ = 0;
+        rebaseTo_ = item;
+        rebaseRows_ = rowsByFolder_.Move(rows, rebaseFrom_, rebaseTo_.NativePathBytes());
+        rebaseNext_ = 0;
+        // Out of a pass, the rows may change before the next rename.
+        if (!running_) rowsByFolder_.Clear();
     }
 }
 
 bool Pass::FollowRenamedFolder(PassRows& rows, PassWindow& window, int64_t deadline) {
     const int64_t count = rows.Count();
-    const qsizetype cut = rebaseFrom_.size();
-    while (rebaseRow_ < count) {
-        const int64_t r = rebaseRow_++;
-        const int64_t slot = rows.Number(r) - 1;
-        const QByteArray& path = rows.ItemAt(slot).NativePathBytes();
-        // Inside the folder: its path, then "/" (the root's own path ends so).
-        if (path.size() > cut && path.startsWith(rebaseFrom_) &&
-            (path.at(cut) == '/' || rebaseFrom_.endsWith('/')))
-            rows.MovedWithFolder(r, slot, FileItem::FromNativePath(rebaseTo_ + path.mid(cut)));
-        if ((r & 255) == 255) {
+    while (rebaseNext_ < rebaseRows_.size()) {
+        const int64_t r = rebaseRows_[rebaseNext_++];
+        if (r < count) {
+            const int64_t slot = rows.Number(r) - 1;
+            const FileItem moved = rows.ItemAt(slot).MovedWith(rebaseFrom_, rebaseTo_);
+            if (!moved.IsNull()) rows.MovedWithFolder(r, slot, moved);
+        }
+        if ((rebaseNext_ & 255) == 0) {
             if (Fncts::detail::Ticks() > deadline) return false;
             window.Yield();
         }
     }
-    rebaseRow_ = -1;
+    rebaseRows_.clear();
+    rebaseNext_ = 0;
     return true;
+}
+
+void RowsByFolder::Clear() {
+    folders_.clear();
+    count_ = -1;
+}
+
+void RowsByFolder::Make(const PassRows& rows) {
+    folders_.clear();
+    count_ = rows.Count();
+    // Rows of one folder mostly follow each other: its entry is found once.
+    std::vector<int32_t>* last = nullptr;
+    QByteArrayView lastFolder;
+    for (int64_t r = 0; r < std::min<int64_t>(count_, INT32_MAX); ++r) {
+        const QByteArray& path = rows.ItemAt(rows.Number(r) - 1).NativePathBytes();
+        const qsizetype slash = FileItem::LastSlash(path);
+        if (slash < 0) continue;
+        const QByteArrayView folder = QByteArrayView(path).first(slash + 1);
+        if (!last || folder != lastFolder) {
+            const auto it = folders_.try_emplace(folder.toByteArray()).first;
+            last = &it->second;
+            lastFolder = it->first;
+        }
+        last->push_back(int32_t(r));
+    }
+}
+
+std::vector<int32_t> RowsByFolder::Move(const PassRows& rows, const QByteArray& from, const QByteArray& to) {
+    // Rows added or taken away since: made again.
+    if (count_ != rows.Count()) Make(rows);
+    const QByteArray inside = from.endsWith('/') ? from : from + '/';
+    std::vector<int32_t> moved;
+    std::vector<std::pair<QByteArray, std::vector<int32_t>>> renamed;
+    for (auto it = folders_.lower_bound(inside); it != folders_.end() && it->first.startsWith(inside);) {
+        moved.insert(moved.end(), it->second.begin(), it->second.end());
+        renamed.emplace_back(to + it->first.mid(from.size()), std::move(it->second));
+        it = folders_.erase(it);
+    }
+    for (auto& [folder, held] : renamed) {
+        std::vector<int32_t>& at = folders_[folder];
+        if (at.empty())
+            at = std::move(held);
+        else
+            at.insert(at.end(), held.begin(), held.end());
+    }
+    std::sort(moved.begin(), moved.end());
+    return moved;
 }
 
 } // namespace engine

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -146,6 +147,25 @@ private:
     QByteArray lastPath_;
 };
 
+// The rows of the list by the folder their item is in, made when a pass
+// first renames a folder: the rows a renamed folder holds are found by its
+// path, not by reading every row for each folder renamed.
+class RowsByFolder {
+public:
+    // The rows inside the folder at from, at any depth, in the order of the
+    // list, known from now on as under to.
+    std::vector<int32_t> Move(const PassRows& rows, const QByteArray& from, const QByteArray& to);
+    void Clear();
+
+private:
+    void Make(const PassRows& rows);
+    // By the folder part of the item's path, its last "/" included: the
+    // folders inside one follow it in byte order.
+    std::map<QByteArray, std::vector<int32_t>> folders_;
+    // The rows it was made from; none yet when negative.
+    int64_t count_ = -1;
+};
+
 class Pass {
 public:
     // An item's look at its path, with the name and marks its caller read,
@@ -174,7 +194,10 @@ public:
     // An apply follows the preview over the same rows: the folders it met
     // are still known.
     void Start(bool apply = false);
-    void Finish() { running_ = false; }
+    void Finish() {
+        running_ = false;
+        rowsByFolder_.Clear();
+    }
     bool Running() const { return running_; }
     // The pass starts over at its first row, from options just changed.
     void Restart();
@@ -216,8 +239,9 @@ private:
     bool ApplyInto(PassRows& rows, PassWindow& window, platform::FileItem& item, bool isFolder, bool isLocked,
                    int32_t row, int32_t slot, const platform::FolderHandle* folder,
                    const PassSettings& settings);
-    void FollowRename(PassRows& rows, const platform::FileItem& item, const QByteArray& oldPath, int32_t row,
-                      int32_t slot);
+    void FollowRename(PassRows& rows, PassWindow& window, const platform::FileItem& item,
+                      const QByteArray& oldPath, int32_t row, int32_t slot);
+    bool Rebasing() const { return rebaseNext_ < rebaseRows_.size(); }
     // Moves the rows inside the folder renamed last; false when the
     // deadline passed first.
     bool FollowRenamedFolder(PassRows& rows, PassWindow& window, int64_t deadline);
@@ -241,10 +265,14 @@ private:
     // The rows' looks are asked ahead (a preview).
     bool ahead_ = false;
 
-    // A renamed folder's paths, old and new, and the next row to move onto
-    // it; -1 when no folder's rows are waiting.
-    QByteArray rebaseFrom_, rebaseTo_;
-    int64_t rebaseRow_ = -1;
+    // A renamed folder's paths, old and new, the rows inside it and the next
+    // of them to move onto it.
+    QByteArray rebaseFrom_;
+    platform::FileItem rebaseTo_;
+    std::vector<int32_t> rebaseRows_;
+    size_t rebaseNext_ = 0;
+    // Made at the pass's first folder renamed, kept for its other ones.
+    RowsByFolder rowsByFolder_;
 
     // The folders this pass gave a date, with that date and their row: a
     // rename inside one changes its date, which is put back.

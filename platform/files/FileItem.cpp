@@ -622,6 +622,21 @@ FileItem FileItem::NativeChild(const QByteArray& name, bool followLinks) const {
     return followLinks ? child.Followed() : child;
 }
 
+FileItem FileItem::MovedWith(const QByteArray& from, const FileItem& to) const {
+    // Inside the folder: its path, then "/" (the root's own path ends so).
+    const qsizetype cut = from.endsWith('/') ? from.size() - 1 : from.size();
+    if (to.IsNull() || path_.size() <= from.size() || !path_.startsWith(from) || path_.at(cut) != '/')
+        return FileItem();
+    // Both paths are clean: so is the one they make, with no list of its
+    // parts made for each of the many rows a renamed folder moves.
+    const bool root = to.path_ == "/";
+    QByteArray path(qsizetype(root ? 0 : to.path_.size()) + path_.size() - cut, Qt::Uninitialized);
+    char* at = path.data();
+    if (!root) at = std::copy(to.path_.cbegin(), to.path_.cend(), at);
+    std::copy(path_.cbegin() + cut, path_.cend(), at);
+    return FileItem(path);
+}
+
 const FileItem::Listing& FileItem::CurrentListing() const {
     RequireItem();
     struct stat st = LStatOrFail(path_);

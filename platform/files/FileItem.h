@@ -120,6 +120,10 @@ public:
     // target's place; a link that loops gives the link itself.
     FileItem Child(const QString& name, bool followLinks = false) const;
     FileItem NativeChild(const QByteArray& name, bool followLinks = false) const;
+    // For an item inside the folder at the path from, at any depth: the item
+    // at the same place inside the folder to, as after that folder's rename,
+    // made from the paths alone. None for an item outside from.
+    FileItem MovedWith(const QByteArray& from, const FileItem& to) const;
     // Children in byte order of their names, hidden ones included. Reading
     // every child by index costs one listing of the folder, and still sees
     // the changes made after it.

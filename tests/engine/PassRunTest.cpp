@@ -53,6 +53,7 @@ public:
     int64_t Number(int64_t row) const override { return rows[size_t(row)].value.number; }
     const FileItem& ItemAt(int64_t slot) const override {
         static const FileItem none;
+        ++itemReads;
         return slot >= 0 && size_t(slot) < items.size() ? items[size_t(slot)] : none;
     }
     bool PathIs(int64_t row, const QByteArray& path, bool folder) const override {
@@ -112,6 +113,7 @@ public:
     std::vector<platform::ItemIdentity> identities;
     int folderSteps = 0;
     int yields = 0;
+    mutable int64_t itemReads = 0;
 };
 
 PassSettings Prefix(const char* prefix) {
@@ -197,6 +199,70 @@ TEST(PassRun, PreviewThenApplyRenamesAFolderBeforeItsItems) {
             EXPECT_FALSE(a.list.rows[i].failed) << i;
         }
     }
+}
+
+// Folders inside renamed folders: each row ends at its item, however many
+// times its path changed, whichever of a folder and what it holds comes
+// first in the list.
+TEST(PassRun, RowsInsideNestedRenamedFoldersFollowEveryRename) {
+    const char* tree[] = {"P", "P/a.txt", "P/C", "P/C/b.txt", "P/C/D", "P/C/D/d.txt", "z.txt"};
+    const char* made[] = {"x_P",         "x_P/x_a.txt",         "x_P/x_C", "x_P/x_C/x_b.txt",
+                          "x_P/x_C/x_D", "x_P/x_C/x_D/x_d.txt", "x_z.txt"};
+    for (const bool innerFirst : {false, true})
+        for (const bool slices : {false, true}) {
+            SCOPED_TRACE(innerFirst ? "what a folder holds first" : "each folder first");
+            SCOPED_TRACE(slices ? "one row a slice" : "one slice");
+            TempTree t;
+            MemoryList list;
+            std::vector<size_t> order;
+            for (size_t i = 0; i < std::size(tree); ++i)
+                order.push_back(innerFirst ? std::size(tree) - 1 - i : i);
+            for (const size_t i : order) {
+                const QString rel = QString::fromUtf8(tree[i]);
+                const bool folder = !rel.endsWith(QLatin1String(".txt"));
+                list.Add(folder ? t.dir(rel) : t.file(rel, "x"), folder);
+            }
+            const PassSettings settings = Prefix("x_");
+            Pass pass;
+            pass.Start();
+            RunPass(pass, list, settings, false);
+            pass.Start(true);
+            RunPass(pass, list, settings, true, slices);
+            pass.Finish();
+            EXPECT_FALSE(pass.Alerted());
+            for (size_t r = 0; r < order.size(); ++r) {
+                const QByteArray want = QFile::encodeName(t.abs(QString::fromUtf8(made[order[r]])));
+                EXPECT_TRUE(Exists(t.abs(QString::fromUtf8(made[order[r]])))) << made[order[r]];
+                EXPECT_EQ(list[r].path, want) << r;
+                EXPECT_EQ(list.items[r].NativePathBytes(), want) << r;
+                EXPECT_FALSE(list.rows[r].failed) << r;
+            }
+        }
+}
+
+// Each folder renamed moves the rows it holds, without reading every row of
+// the list for each folder: the rows read stay in proportion to the list.
+TEST(PassRun, ARenamedFolderReadsOnlyItsOwnRows) {
+    constexpr int kFolders = 100, kFiles = 3;
+    TempTree t;
+    MemoryList list;
+    for (int k = 0; k < kFolders; ++k) {
+        const QString folder = QString("f%1").arg(k, 3, 10, QChar('0'));
+        list.Add(t.dir(folder), true);
+        for (int i = 0; i < kFiles; ++i)
+            list.Add(t.file(QString("%1/%2.txt").arg(folder).arg(i), "x"), false);
+    }
+    const PassSettings settings = Prefix("x_");
+    Pass pass;
+    pass.Start();
+    RunPass(pass, list, settings, false);
+    pass.Start(true);
+    list.itemReads = 0;
+    RunPass(pass, list, settings, true);
+    pass.Finish();
+    EXPECT_FALSE(pass.Alerted());
+    EXPECT_EQ(list[list.rows.size() - 1].path, QFile::encodeName(t.abs("x_f099/x_2.txt")));
+    EXPECT_LE(list.itemReads, 4 * int64_t(list.rows.size()));
 }
 
 TEST(PassRun, AMissingItemIsMarkedAndTheRestGoesOn) {

@@ -395,6 +395,20 @@ TEST(FileItemPaths, NativeAndUrlForms) {
     EXPECT_TRUE(FileItem::FromPath("relative/x").IsNull());
     EXPECT_EQ(FileItem::FromPath(t.abs("a b") + "//./c#%.txt/"), file);
 
+    // An item inside a renamed folder, at the same place in its new path.
+    struct Moved {
+        const char *path, *from, *to, *want;
+    };
+    for (const Moved& m :
+         {Moved{"/a/b", "/a", "/x", "/x/b"}, Moved{"/a/b/c.txt", "/a", "/x/y", "/x/y/b/c.txt"},
+          Moved{"/a/b/c", "/a/b", "/a/bb", "/a/bb/c"}, Moved{"/p/q", "/", "/r", "/r/p/q"},
+          Moved{"/ab/c", "/a", "/x", nullptr}, Moved{"/a", "/a", "/x", nullptr}}) {
+        const FileItem moved =
+            FileItem::FromNativePath(m.path).MovedWith(m.from, FileItem::FromNativePath(m.to));
+        EXPECT_EQ(moved.NativePathBytes(), m.want ? QByteArray(m.want) : QByteArray())
+            << m.path << " " << m.from;
+    }
+
     const FileItem root = FileItem::Volumes().at(0);
     EXPECT_EQ(FileItem::Volumes().size(), 1);
     EXPECT_EQ(root.NativePath(), "/");
