@@ -157,6 +157,7 @@ void WinInfos::Event_Opening() {
     OnWeb1 = OnWeb2 = OnEmail1 = OnEmail2 = OnDevLogo = false;
     GiveFace(bevButtDon_);
     GiveFace(bevButtDejDon_);
+    bevButtDon_->SetEnabled(nb::CanDonate());
 }
 
 void WinInfos::GiveFace(platform::IconButton* button) {

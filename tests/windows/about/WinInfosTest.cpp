@@ -230,6 +230,22 @@ TEST_F(About, TheButtonsCloseAndNoteADonationAsTheyShould) {
     EXPECT_EQ(SystemBeep::Count(), 0);
 }
 
+// A build that names no donation page: its button cannot act and is disabled;
+// the reminder's second button still ends the reminder.
+TEST_F(About, WithoutADonationPageItsButtonIsDisabled) {
+    updatecheck::SetHost(QString());
+    WinInfos* w = Open();
+    EXPECT_FALSE(w->BevButtDon()->Enabled());
+    w->BevButtDon()->Press();
+    EXPECT_FALSE(Closed());
+    EXPECT_FALSE(app.DejaDonne);
+    w->BevButtDejDon()->SetVisible(true);
+    w->BevButtDejDon()->Press();
+    EXPECT_TRUE(Closed());
+    EXPECT_TRUE(app.DejaDonne);
+    EXPECT_TRUE(opened.isEmpty());
+}
+
 TEST_F(About, OtherClosesAreRefusedWithABeep) {
     WinInfos* w = Open();
     w->Show();
