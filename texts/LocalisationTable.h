@@ -266,6 +266,8 @@ LOCALISATION_TEXT(Txt_TipsErrChqElt, "‡(Maintenir ⌘ enfoncée pour avoir une
 LOCALISATION_TEXT(Txt_Tous, "‡Tous")
 LOCALISATION_TEXT(Txt_TraitEnCours,
                   "‡Vous ne pouvez pas quitter car un traitement est en cours, souhaitez-vous l'arrêter ?")
+LOCALISATION_TEXT(Txt_UpdateNoHost, "‡Impossible de vérifier les mises à jour : cette version a été compilée "
+                                    "sans adresse de mise à jour.")
 LOCALISATION_TEXT(Txt_Ver_MaJ_impo, "‡Impossible de vérifier les mises à jour pour le moment, veuillez "
                                     "vérifier votre connexion internet ou réessayer plus tard.")
 LOCALISATION_TEXT(Txt_Ver_Nouv, "‡Une nouvelle mise à jour est disponible.")

@@ -204,6 +204,7 @@ const Accessor kAccessors[] = {K(Btn_AddDoss_HT),
                                K(Txt_TipsErrChqElt),
                                K(Txt_Tous),
                                K(Txt_TraitEnCours),
+                               K(Txt_UpdateNoHost),
                                K(Txt_Ver_MaJ_impo),
                                K(Txt_Ver_Nouv),
                                K(Txt_Ver_a_jour),
@@ -219,8 +220,8 @@ QString Fr(const char* utf8) {
 
 TEST(Localisation, EveryKeyHasAnAccessorReturningItsTextWithoutMark) {
     const QStringList keys = Localisation::Keys();
-    EXPECT_EQ(std::size(kAccessors), 190u);
-    EXPECT_EQ(keys.size(), 190);
+    EXPECT_EQ(std::size(kAccessors), 191u);
+    EXPECT_EQ(keys.size(), 191);
     EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
 
     for (const Accessor& a : kAccessors) {
