@@ -255,6 +255,7 @@ LOCALISATION_TEXT(Txt_PbFindReplWeb, "‡Les cellules “¿%” et “¿%” ont
 LOCALISATION_TEXT(Txt_PbNettoyage, "‡Il y a un problème pendant le nettoyage du dossier.")
 LOCALISATION_TEXT(Txt_Process_annule, "‡L'opération a été annulée en cours de traitement.")
 LOCALISATION_TEXT(Txt_ResetListExt, "‡Voulez-vous réinitialiser la liste à ses valeurs par défaut ?")
+LOCALISATION_TEXT(Txt_RunFailed, "‡L'opération en cours a rencontré un problème et s'est arrêtée.")
 LOCALISATION_TEXT(Txt_SelectDossier, "‡Sélectionner un dossier :")
 LOCALISATION_TEXT(Txt_SelectFichier, "‡Sélectionner un fichier :")
 LOCALISATION_TEXT(Txt_SelectQueDoss, "‡Vous pouvez seulement sélectionner un dossier.")

@@ -195,6 +195,7 @@ const Accessor kAccessors[] = {K(Btn_AddDoss_HT),
                                K(Txt_PbNettoyage),
                                K(Txt_Process_annule),
                                K(Txt_ResetListExt),
+                               K(Txt_RunFailed),
                                K(Txt_SelectDossier),
                                K(Txt_SelectFichier),
                                K(Txt_SelectQueDoss),
@@ -220,8 +221,8 @@ QString Fr(const char* utf8) {
 
 TEST(Localisation, EveryKeyHasAnAccessorReturningItsTextWithoutMark) {
     const QStringList keys = Localisation::Keys();
-    EXPECT_EQ(std::size(kAccessors), 191u);
-    EXPECT_EQ(keys.size(), 191);
+    EXPECT_EQ(std::size(kAccessors), 192u);
+    EXPECT_EQ(keys.size(), 192);
     EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
 
     for (const Accessor& a : kAccessors) {
