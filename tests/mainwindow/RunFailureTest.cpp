@@ -59,9 +59,10 @@ TEST_F(RunFailure, MemoryRunningOutEndsTheAddingRunWithOneBox) {
             throw std::bad_alloc();
         });
         w->ActButtAddDoss(FileItem::FromPath(tree.abs("lot")));
-        ASSERT_TRUE(PumpUntil([&] { return !app.TraitEnCours && idle() && !responder.shown.isEmpty(); }, 20000))
-            << "thrown " << thrown << ", turns " << turns << ", running " << app.TraitEnCours << ", idle " << idle()
-            << ", boxes " << responder.shown.size() << ", rows " << list->RowCount();
+        ASSERT_TRUE(
+            PumpUntil([&] { return !app.TraitEnCours && idle() && !responder.shown.isEmpty(); }, 20000))
+            << "thrown " << thrown << ", turns " << turns << ", running " << app.TraitEnCours << ", idle "
+            << idle() << ", boxes " << responder.shown.size() << ", rows " << list->RowCount();
         SetYieldProbeForTests({});
         testsupport::PumpFor(200);
         EXPECT_EQ(thrown, 1);
