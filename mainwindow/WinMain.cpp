@@ -145,9 +145,9 @@ const FormRow kWinMainForm[] = {
     {K::DrawingCanvas,   "CanvDrag",             -1, "",                  591, 546, 20,  20,  "",     24, "",
      {.hidden = true, .disabled = true, .transparent = true}},
     {K::PushButton,      "PushButtPressPapList", -1, "",                  121, 177, 26,  20,  "LB",   25, "",
-     {.text = "⧉", .tooltip = "Btn_PressPapList_HT", .noTabStop = true}},
+     {.text = "⧉", .tooltip = "Btn_PressPapList_HT"}},
     {K::PushButton,      "PushButtReordNoList",  -1, "",                  92,  177, 26,  20,  "LB",   26, "",
-     {.text = "⇅", .tooltip = "Btn_ReordNoList_HT", .noTabStop = true}},
+     {.text = "⇅", .tooltip = "Btn_ReordNoList_HT"}},
 
     // Locking group: index order is top to bottom; the tab order follows the
     // build order 0, 2, 1.

@@ -355,7 +355,7 @@ bool WinMain::EnvoiVerMaJ(bool parMenu) {
         if (parMenu) {
             Fncts::AlertVerAjour = true;
             platform::SystemBeep::Beep();
-            Fncts::MyDialogBox(Localisation::Txt_Ver_MaJ_impo(), QString(), Localisation::Btn_Ok(), QString(),
+            Fncts::MyDialogBox(Localisation::Txt_UpdateNoHost(), QString(), Localisation::Btn_Ok(), QString(),
                                QString(), 1, nullptr);
         }
         return false;

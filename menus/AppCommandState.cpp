@@ -5,6 +5,7 @@
 #include "mainwindow/RunState.h"
 #include "mainwindow/ToolWindows.h"
 #include "mainwindow/WinMain.h"
+#include "menus/MakerPages.h"
 #include "menus/MenuState.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/Control.h"
@@ -171,6 +172,7 @@ bool App::SetMenuItemsState() {
     f.passRunning = TraitEnCours;
     // The cleaning window's flag is read only while that window is open.
     f.running = TraitEnCours || runstate::CleaningRunning();
+    f.donationPage = !menus::DonationAddress().isEmpty();
     const menus::ItemStates s = menus::StateOf(f);
     for (int i = 0; i < menus::ItemCount; ++i)
         kItems[size_t(i)]()->SetEnabled(s.enabled[size_t(i)]);

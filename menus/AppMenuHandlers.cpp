@@ -95,13 +95,15 @@ bool App::_AideAide_Action() {
                                 Fncts::FracTexte(Txt_AideNonDispo(), 2) + Menu_AppleApropos() +
                                 Fncts::FracTexte(Txt_AideNonDispo(), 3) + Fncts::TypeCompil() +
                                 Fncts::FracTexte(Txt_AideNonDispo(), 4);
-        switch (
-            Fncts::MyDialogBox(message, QString(), Btn_LireAbout(), Btn_Fermer(), Btn_FAQ(), 0, nullptr)) {
+        // Without the FAQ page's address the box offers no button for it.
+        const QString faq = menus::FaqAddress();
+        switch (Fncts::MyDialogBox(message, QString(), Btn_LireAbout(), Btn_Fermer(),
+                                   faq.isEmpty() ? QString() : Btn_FAQ(), 0, nullptr)) {
         case 1:
             ToolWindows::Get().showAbout(false);
             break;
         case 3:
-            menus::OpenPage(menus::FaqAddress());
+            menus::OpenPage(faq);
             break;
         default:
             break;

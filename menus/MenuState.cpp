@@ -13,6 +13,8 @@ ItemStates StateOf(const StateFlags& f) {
                    FichierCopiFile, FichierCopiDoss, FichierEffFich, FichierEffDoss, ApplePrefs, AideAide,
                    AppleApropos, AppleDon, AppleVMaJ})
         s.enabled[i] = d;
+    // With nowhere to send the user, the donation command cannot act.
+    s.enabled[AppleDon] = d && f.donationPage;
     s.enabled[FichierStop] = StopRule(f);
     // Aliases, symbolic links and visibility are another platform's: never.
     s.windowRule = (d || f.running) && !f.dialogUp;

@@ -6,10 +6,11 @@
 namespace menus {
 
 struct StateFlags {
-    bool idle = false;        // the idle flag
-    bool dialogUp = false;    // one of the program's own dialogs is up
-    bool passRunning = false; // a pass or an adding run
-    bool running = false;     // the pass flag, or a cleaning run while that window is open
+    bool idle = false;         // the idle flag
+    bool dialogUp = false;     // one of the program's own dialogs is up
+    bool passRunning = false;  // a pass or an adding run
+    bool running = false;      // the pass flag, or a cleaning run while that window is open
+    bool donationPage = false; // the build names the donation page's address
 };
 
 // The command items in the order the state pass sets them.

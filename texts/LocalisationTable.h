@@ -255,6 +255,7 @@ LOCALISATION_TEXT(Txt_PbFindReplWeb, "‡Les cellules “¿%” et “¿%” ont
 LOCALISATION_TEXT(Txt_PbNettoyage, "‡Il y a un problème pendant le nettoyage du dossier.")
 LOCALISATION_TEXT(Txt_Process_annule, "‡L'opération a été annulée en cours de traitement.")
 LOCALISATION_TEXT(Txt_ResetListExt, "‡Voulez-vous réinitialiser la liste à ses valeurs par défaut ?")
+LOCALISATION_TEXT(Txt_RunFailed, "‡L'opération en cours a rencontré un problème et s'est arrêtée.")
 LOCALISATION_TEXT(Txt_SelectDossier, "‡Sélectionner un dossier :")
 LOCALISATION_TEXT(Txt_SelectFichier, "‡Sélectionner un fichier :")
 LOCALISATION_TEXT(Txt_SelectQueDoss, "‡Vous pouvez seulement sélectionner un dossier.")
@@ -266,6 +267,8 @@ LOCALISATION_TEXT(Txt_TipsErrChqElt, "‡(Maintenir ⌘ enfoncée pour avoir une
 LOCALISATION_TEXT(Txt_Tous, "‡Tous")
 LOCALISATION_TEXT(Txt_TraitEnCours,
                   "‡Vous ne pouvez pas quitter car un traitement est en cours, souhaitez-vous l'arrêter ?")
+LOCALISATION_TEXT(Txt_UpdateNoHost, "‡Impossible de vérifier les mises à jour : cette version a été compilée "
+                                    "sans adresse de mise à jour.")
 LOCALISATION_TEXT(Txt_Ver_MaJ_impo, "‡Impossible de vérifier les mises à jour pour le moment, veuillez "
                                     "vérifier votre connexion internet ou réessayer plus tard.")
 LOCALISATION_TEXT(Txt_Ver_Nouv, "‡Une nouvelle mise à jour est disponible.")

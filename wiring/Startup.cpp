@@ -5,6 +5,8 @@
 #include "mainwindow/MenuBar1.h"
 #include "mainwindow/WinMain.h"
 #include "platform/application/ToolkitApplication.h"
+#include "platform/runtime/Guarded.h"
+#include "util/FailureNotice.h"
 #include "wiring/WindowReach.h"
 #include "wiring/WindowsBinding.h"
 
@@ -42,6 +44,9 @@ void _LateStartup() {
 
 int RunRebaptor(int argc, char** argv) {
     platform::ToolkitApplication toolkit(argc, argv);
+    // A failure caught by the guard is told to the user, not only to stderr.
+    platform::SetFailureHook(failurenotice::Report);
+    platform::HoldMemoryReserve();
     _EarlyStartup();
     const int rc = gTheApp->Start(argc, argv, _LateStartup) ? toolkit.RunEventLoop() : gTheApp->ExitCode();
     gTheApp.reset();

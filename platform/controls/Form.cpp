@@ -178,6 +178,10 @@ void Form::make(const FormRow& row, const FormTexts& texts) {
     if (!row.name || !*row.name) refuse(row, QStringLiteral("no name"));
     if (!locks.match(QString::fromLatin1(row.locks ? row.locks : "?")).hasMatch())
         refuse(row, QStringLiteral("locks other than L, T, R, B"));
+    // Every button is reached by Tab and pressed by Space.
+    const bool button = row.kind == FormKind::PushButton || row.kind == FormKind::IconButton ||
+                        row.kind == FormKind::SegmentBar;
+    if (button && row.more.noTabStop) refuse(row, QStringLiteral("a button out of the tab order"));
     Control* parent = nullptr;
     if (row.parent && *row.parent) {
         parent = singles_.value(QString::fromUtf8(row.parent));

@@ -56,7 +56,8 @@ IconButton::IconButton(AppWindow* window, Control* parent)
     QToolButton* b = tool(this);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setAutoRaise(false);
-    b->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab; a click leaves the focus where the user was.
+    b->setFocusPolicy(Qt::TabFocus);
     QObject::connect(b, &QToolButton::clicked, b, [this] { Raise("Pressed", Pressed, *this); });
 }
 

@@ -3,6 +3,8 @@
 #include <QtGlobal>
 
 #include <exception>
+#include <memory>
+#include <new>
 #include <utility>
 
 namespace platform {
@@ -12,7 +14,26 @@ FailureHook& hook() {
     static FailureHook h;
     return h;
 }
+
+// Room for the toolkit to paint and for the report once a run has taken the
+// rest: given back when memory runs out.
+constexpr size_t kReserveBytes = 32u << 20;
+std::unique_ptr<char[]>& reserve() {
+    static std::unique_ptr<char[]> r;
+    return r;
+}
 } // namespace
+
+void HoldMemoryReserve() noexcept {
+    if (!reserve()) reserve().reset(new (std::nothrow) char[kReserveBytes]);
+}
+
+void WriteFailureLine(const char* where, const QString& what) noexcept {
+    try {
+        qWarning("Rebaptor: %s failed: %s", where, qUtf8Printable(what));
+    } catch (...) {
+    }
+}
 
 FailureHook SetFailureHook(FailureHook h) {
     return std::exchange(hook(), std::move(h));
@@ -23,6 +44,9 @@ void ReportCurrentException(const char* where) noexcept {
         QString what = QStringLiteral("unknown exception");
         try {
             throw;
+        } catch (const std::bad_alloc&) {
+            reserve().reset();
+            what = QStringLiteral("Mémoire insuffisante.");
         } catch (const std::exception& e) {
             what = QString::fromLocal8Bit(e.what());
         } catch (...) {
@@ -30,7 +54,7 @@ void ReportCurrentException(const char* where) noexcept {
         if (hook())
             hook()(where, what);
         else
-            qWarning("Rebaptor: %s failed: %s", where, qUtf8Printable(what));
+            WriteFailureLine(where, what);
     } catch (...) {
         // A failing hook must not turn a reported failure into an abort.
     }

@@ -17,8 +17,16 @@ using FailureHook = std::function<void(const char* where, const QString& what)>;
 // restores the default warning line.
 FailureHook SetFailureHook(FailureHook hook);
 
-// Reports the exception being handled; call only inside a catch block.
+// The one warning line the default hook writes.
+void WriteFailureLine(const char* where, const QString& what) noexcept;
+
+// Reports the exception being handled; call only inside a catch block. An
+// exhausted memory is reported in words a user reads, and gives back the
+// reserve first, so that the report and the end of what failed have room.
 void ReportCurrentException(const char* where) noexcept;
+
+// Holds a reserve of memory (again, once given back) when it can be had.
+void HoldMemoryReserve() noexcept;
 
 template <class F> void Guarded(const char* where, F&& f) noexcept {
     try {

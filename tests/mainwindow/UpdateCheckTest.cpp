@@ -201,7 +201,10 @@ TEST_F(UpdateCheck, WithoutAHostNothingIsSentAndTheMenuSaysItCannotCheck) {
     const int beeps = platform::SystemBeep::Count();
     EXPECT_FALSE(win->EnvoiVerMaJ(true));
     ASSERT_EQ(sandbox.responder.shown.size(), 1);
-    EXPECT_TRUE(sandbox.responder.shown[0].message.startsWith("Impossible de vérifier les mises à jour"));
+    // The connection is not the cause: the build names no host.
+    EXPECT_EQ(sandbox.responder.shown[0].message,
+              "Impossible de vérifier les mises à jour : cette version a été "
+              "compilée sans adresse de mise à jour.");
     EXPECT_EQ(sandbox.responder.shown[0].buttons, QStringList{"Ok"});
     EXPECT_EQ(platform::SystemBeep::Count() - beeps, 1);
     testsupport::PumpFor(100);

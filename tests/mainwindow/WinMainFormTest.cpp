@@ -95,6 +95,16 @@ TEST_F(WinMainForm, TabIndexesAreUniqueWithinEachParent) {
               "GroupBoxNom 1: RadioButtCasseNom(1), EditFieldRemplTxt");
 }
 
+// Every shown button, the list's export and renumbering ones among them, is
+// reached by Tab and pressed by Space.
+TEST_F(WinMainForm, EveryButtonIsReachedByTabAndPressedBySpace) {
+    WinMain* w = win();
+    for (Control* c :
+         {static_cast<Control*>(w->PushButtPressPapList()), static_cast<Control*>(w->PushButtReordNoList())})
+        ASSERT_TRUE(c->Visible() && c->Enabled()) << c->Name().toStdString();
+    EXPECT_EQ(testsupport::ButtonsNotByKeyboard(w).toStdString(), "");
+}
+
 // Every control handler the window declares is bound, once.
 TEST_F(WinMainForm, EveryDeclaredHandlerIsBound) {
     QStringList declared = testsupport::DeclaredHandlers(RB_SOURCE_DIR "/mainwindow/WinMain.h");
@@ -242,8 +252,8 @@ TEST_F(WinMainForm, CaptionsAndDesignValuesOfAFirstRun) {
 }
 
 // Tab visits the window's controls by tab index, a group's children after the
-// group, the segment bars in their place; the arrows and the canvas never
-// take the focus.
+// group, the segment and list buttons in their place; the arrows and the
+// canvas never take the focus.
 TEST_F(WinMainForm, TabOrder) {
     WinMain* w = win();
     std::vector<QString> order;
@@ -251,9 +261,10 @@ TEST_F(WinMainForm, TabOrder) {
         if (c->Widget()->focusPolicy() & Qt::TabFocus)
             order.push_back(c->Index() >= 0 ? QString("%1(%2)").arg(c->Name()).arg(c->Index()) : c->Name());
     auto pos = [&](const QString& n) { return std::find(order.begin(), order.end(), n) - order.begin(); };
-    for (const char* never : {"CanvDrag", "PushButtPressPapList", "PushButtReordNoList", "ProgWheelTt",
-                              "UpDwnArrSec", "UpDwnArrPSfix"})
+    for (const char* never : {"CanvDrag", "ProgWheelTt", "UpDwnArrSec", "UpDwnArrPSfix"})
         EXPECT_EQ(pos(never), long(order.size())) << never;
+    EXPECT_LT(pos("PushButtPressPapList"), pos("PushButtReordNoList"));
+    EXPECT_LT(pos("PushButtReordNoList"), pos("RadioButtVerrouil(0)"));
     EXPECT_LT(pos("RadioButtAjoutExt(3)"), pos("SegButtListExt"));
     EXPECT_LT(pos("SegButtListExt"), pos("RadioButtCasseExt(0)"));
     EXPECT_LT(pos("TextFieldDateH"), pos("SegButtCalend"));

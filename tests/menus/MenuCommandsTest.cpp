@@ -108,14 +108,22 @@ TEST_F(MenuCommands, TheDonationIsNotedWhateverTheDesktopDoes) {
     EXPECT_TRUE(app.DejaDonne);
     EXPECT_EQ(opened.size(), 2);
     EXPECT_EQ(beeps(), 1);
+}
 
-    // Without a host the build names no page: one beep, the flag set all the same.
-    app.DejaDonne = false;
+// A build that names no host has neither page: the donation item is disabled
+// and the help box offers no FAQ button.
+TEST_F(MenuCommands, WithoutAHostNeitherPageIsOffered) {
     updatecheck::SetHost(QString());
     choose(AppleDon());
-    EXPECT_TRUE(app.DejaDonne);
-    EXPECT_EQ(opened.size(), 2);
-    EXPECT_EQ(beeps(), 2);
+    EXPECT_FALSE(AppleDon()->Enabled());
+    EXPECT_FALSE(app.DejaDonne);
+
+    responder.PushButton(AlertDialog::Button::Cancel);
+    choose(AideAide());
+    ASSERT_EQ(responder.shown.size(), 1);
+    EXPECT_EQ(responder.shown[0].buttons, QStringList({"Lire À propos", "Fermer"}));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(beeps(), 0);
 }
 
 TEST_F(MenuCommands, AHandlerWhoseItemIsDisabledDoesNothing) {

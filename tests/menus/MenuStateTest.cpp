@@ -3,6 +3,7 @@
 #include "menus/MenuState.h"
 #include "app/App.h"
 #include "mainwindow/MenuBar1.h"
+#include "mainwindow/UpdateCheck.h"
 #include "mainwindow/WinMain.h"
 #include "platform/controls/DialogResponder.h"
 #include "platform/controls/MenuEntry.h"
@@ -84,10 +85,17 @@ TEST(MenuStateRules, EveryCombinationOfTheFlags) {
         f.dialogUp = c.dialog;
         f.passRunning = c.pass;
         f.running = c.running;
+        f.donationPage = true;
         const menus::ItemStates s = menus::StateOf(f);
         expectStates(s.enabled, c.want);
         EXPECT_EQ(s.windowRule, c.want.windowItems);
         EXPECT_EQ(menus::StopRule(f), c.want.stop);
+        // A build that names no donation page: that item never, the rest alike.
+        f.donationPage = false;
+        menus::ItemStates without = menus::StateOf(f);
+        EXPECT_FALSE(without.enabled[menus::AppleDon]);
+        without.enabled[menus::AppleDon] = s.enabled[menus::AppleDon];
+        EXPECT_EQ(without.enabled, s.enabled);
     }
 }
 
@@ -95,6 +103,8 @@ class MenuPass : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::SoundClip::SetSilent(true);
+        // A build that names its pages: the donation item follows the flags.
+        updatecheck::SetHost(QStringLiteral("maker.test"));
         _ApplicationAddMenuHandlers();
         main = WinMain::Instance();
         ASSERT_NE(main, nullptr);

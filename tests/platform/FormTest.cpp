@@ -283,6 +283,10 @@ TEST_F(FormTest, RefusesTablesItCannotBuild) {
          {{K::CheckBox, "Box", -1, "", 0, 0, 10, 10, "LX", 0, ""},
           {K::CheckBox, "Other", -1, "", 0, 0, 10, 10, "", 0, ""}},
          "locks other than L, T, R, B"},
+        {"a button out of the tab order",
+         {{K::PushButton, "Go", -1, "", 0, 0, 10, 10, "", 0, "", {.noTabStop = true}},
+          {K::CheckBox, "Other", -1, "", 0, 0, 10, 10, "", 0, ""}},
+         "Go(-1): a button out of the tab order"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,6 +3,15 @@
 #include "platform/controls/AppWindow.h"
 #include "platform/controls/Control.h"
 #include "platform/controls/Form.h"
+#include "platform/controls/IconButton.h"
+#include "platform/controls/PushButton.h"
+#include "platform/controls/SegmentBar.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <map>
 
 #include <QFile>
 #include <QMap>
@@ -48,6 +57,65 @@ QString SharedTabIndexes(const platform::Form& form) {
                           .arg(it.key().second)
                           .arg(it.value().join(", "));
     return shared.join('\n');
+}
+
+QString ButtonsNotByKeyboard(platform::AppWindow* window) {
+    using namespace platform;
+    window->Show();
+    window->BringToFront();
+    if (!PumpUntil([window] { return window->Widget()->isActiveWindow(); }, 2000))
+        return QStringLiteral("the window never became active");
+
+    // Each button's presses counted in place of its handler.
+    std::map<Control*, int> presses;
+    std::vector<std::function<void()>> restore;
+    for (int i = 0; i < window->ControlCount(); ++i) {
+        Control* c = window->ControlAt(i);
+        QWidget* w = c->Widget();
+        if (!w || !w->isVisibleTo(window->Widget()) || !w->isEnabled()) continue;
+        if (auto* b = dynamic_cast<PushButton*>(c)) {
+            restore.push_back([b, h = b->Pressed] { b->Pressed = h; });
+            b->Pressed = [&count = presses[c]](PushButton&) { ++count; };
+        } else if (auto* b = dynamic_cast<IconButton*>(c)) {
+            restore.push_back([b, h = b->Pressed] { b->Pressed = h; });
+            b->Pressed = [&count = presses[c]](IconButton&) { ++count; };
+        } else if (auto* b = dynamic_cast<SegmentBar*>(c)) {
+            restore.push_back([b, h = b->Pressed, on = b->SegmentSelectedAt(0)] {
+                b->Pressed = h;
+                b->SetSegmentSelectedAt(0, on);
+            });
+            b->Pressed = [&count = presses[c]](SegmentBar&, int64_t) { ++count; };
+        }
+    }
+    auto focused = [window]() -> Control* {
+        for (QWidget* at = QApplication::focusWidget(); at; at = at->parentWidget())
+            for (int i = 0; i < window->ControlCount(); ++i)
+                if (window->ControlAt(i)->Widget() == at) return window->ControlAt(i);
+        return nullptr;
+    };
+
+    // Round the whole order twice: Tab, and Space on each button reached.
+    std::map<Control*, bool> reached;
+    for (int k = 0; k < 2 * window->ControlCount() + 2; ++k) {
+        QWidget* at = QApplication::focusWidget();
+        QTest::keyClick(at ? at : window->Widget(), Qt::Key_Tab);
+        Control* c = focused();
+        if (!c || !presses.count(c) || reached[c]) continue;
+        reached[c] = true;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    }
+    for (auto& r : restore)
+        r();
+
+    QStringList faults;
+    for (const auto& [c, count] : presses) {
+        if (!reached[c])
+            faults << ControlLabel(c) + QStringLiteral(": Tab never reaches it");
+        else if (count != 1)
+            faults << ControlLabel(c) + QStringLiteral(": Space pressed it %1 times").arg(count);
+    }
+    faults.sort();
+    return faults.join('\n');
 }
 
 QStringList DeclaredHandlers(const QString& headerPath) {

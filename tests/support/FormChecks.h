@@ -24,6 +24,12 @@ QString ControlsOutsideTheirParent(const platform::AppWindow* window, bool visib
 // the focus by Tab, share, as "Parent 3: A, B" ("window" for the window itself).
 QString SharedTabIndexes(const platform::Form& form);
 
+// The shown, enabled buttons of a window (push, icon and segment buttons)
+// that Tab, pressed from the window's focus, never reaches, or that Space on
+// them does not press once, one a line. Shows the window and makes it active;
+// the buttons' handlers are set aside meanwhile, so nothing they do runs.
+QString ButtonsNotByKeyboard(platform::AppWindow* window);
+
 // The control handlers a window class declares in its header (the test
 // programs know the source root as RB_SOURCE_DIR): members named Name_Event
 // whose first parameter is a platform object.

@@ -195,6 +195,7 @@ const Accessor kAccessors[] = {K(Btn_AddDoss_HT),
                                K(Txt_PbNettoyage),
                                K(Txt_Process_annule),
                                K(Txt_ResetListExt),
+                               K(Txt_RunFailed),
                                K(Txt_SelectDossier),
                                K(Txt_SelectFichier),
                                K(Txt_SelectQueDoss),
@@ -204,6 +205,7 @@ const Accessor kAccessors[] = {K(Btn_AddDoss_HT),
                                K(Txt_TipsErrChqElt),
                                K(Txt_Tous),
                                K(Txt_TraitEnCours),
+                               K(Txt_UpdateNoHost),
                                K(Txt_Ver_MaJ_impo),
                                K(Txt_Ver_Nouv),
                                K(Txt_Ver_a_jour),
@@ -219,8 +221,8 @@ QString Fr(const char* utf8) {
 
 TEST(Localisation, EveryKeyHasAnAccessorReturningItsTextWithoutMark) {
     const QStringList keys = Localisation::Keys();
-    EXPECT_EQ(std::size(kAccessors), 190u);
-    EXPECT_EQ(keys.size(), 190);
+    EXPECT_EQ(std::size(kAccessors), 192u);
+    EXPECT_EQ(keys.size(), 192);
     EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
 
     for (const Accessor& a : kAccessors) {

@@ -50,6 +50,10 @@ QString ToolkitAddress() {
     return QStringLiteral(REBAPTOR_TOOLKIT_ADDRESS);
 }
 
+bool CanDonate() {
+    return !menus::DonationAddress().isEmpty();
+}
+
 void Donate() {
     menus::Donate();
 }

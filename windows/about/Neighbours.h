@@ -18,6 +18,9 @@ QString MailAddress();    // the authors' mail, shown
 QString MailAddress2();   // a second mail, hidden
 QString ToolkitAddress(); // the toolkit maker's site, behind its logo
 
+// Whether the build names the donation page: without it the donation button
+// cannot act.
+bool CanDonate();
 // The user gives: the reminder ends and the donation page opens, as the
 // donation command does.
 void Donate();

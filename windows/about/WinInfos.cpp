@@ -56,9 +56,9 @@ const platform::FormRow kWinInfosForm[] = {
     {K::TextLabel,       "Email1",            -1, "", 250, 390, 160, 12,  "RB",   8,  "",
      {.hidden = true, .align = A::Right, .fontSize = 10, .textColor = kLink, .underline = true}},
     {K::IconButton,      "BevButtDon",        -1, "", 302, 411, 108, 20,  "RB",   9,  "Btn_FaireDon",
-     {.noTabStop = true, .fontSize = 10, .textColor = kBlack}},
+     {.fontSize = 10, .textColor = kBlack}},
     {K::IconButton,      "BevButtDejDon",     -1, "", 20,  411, 166, 20,  "LB",   10, "Btn_DejDon",
-     {.hidden = true, .noTabStop = true, .fontSize = 10, .textColor = kBlack}},
+     {.hidden = true, .fontSize = 10, .textColor = kBlack}},
     {K::DrawingCanvas,   "CanvDevLogo",       -1, "", 20,  439, 148, 22,  "LB",   11, "",
      {.noTabStop = true, .transparent = true}},
     {K::DrawingCanvas,   "CanvIcon",          -1, "", 151, 14,  128, 128, "LT",   12, "",
@@ -157,6 +157,7 @@ void WinInfos::Event_Opening() {
     OnWeb1 = OnWeb2 = OnEmail1 = OnEmail2 = OnDevLogo = false;
     GiveFace(bevButtDon_);
     GiveFace(bevButtDejDon_);
+    bevButtDon_->SetEnabled(nb::CanDonate());
 }
 
 void WinInfos::GiveFace(platform::IconButton* button) {

@@ -85,6 +85,10 @@ TEST_F(About, KeepsTheInvariantsOfItsForm) {
     WinInfos* w = Open();
     EXPECT_EQ(testsupport::ControlsOutsideTheirParent(w), "");
     EXPECT_EQ(testsupport::SharedTabIndexes(w->FormBuilt()), "");
+    EXPECT_EQ(testsupport::ButtonsNotByKeyboard(w).toStdString(), "");
+    // The donation reminder's second button too.
+    w->BevButtDejDon()->SetVisible(true);
+    EXPECT_EQ(testsupport::ButtonsNotByKeyboard(w).toStdString(), "");
     const QString header = RB_SOURCE_DIR "/windows/about/WinInfos.h";
     EXPECT_EQ(testsupport::DeclaredHandlers(header).size(), 28);
     EXPECT_EQ(testsupport::HandlersNotBoundOnce(w->FormBuilt(), header), "");
@@ -126,8 +130,8 @@ TEST_F(About, OpensWithItsTextsFacesAndShownControls) {
         EXPECT_EQ(QColor(img.pixel(img.width() - 1, img.height() - 1)), QColor(0xFF, 0xE8, 0xB8));
         EXPECT_EQ(f.b->IconDX(), -1);
         EXPECT_EQ(f.b->IconDY(), 0);
-        // It takes no focus, by click or by Tab.
-        EXPECT_EQ(f.b->Widget()->focusPolicy(), Qt::NoFocus);
+        // Tab reaches it; a click leaves the focus where it was.
+        EXPECT_EQ(f.b->Widget()->focusPolicy(), Qt::TabFocus);
     }
     EXPECT_TRUE(w->BevButtDon()->Visible());
     EXPECT_TRUE(w->Web2()->Visible());
@@ -224,6 +228,22 @@ TEST_F(About, TheButtonsCloseAndNoteADonationAsTheyShould) {
     EXPECT_TRUE(app.DejaDonne);
     EXPECT_EQ(opened.size(), 1);
     EXPECT_EQ(SystemBeep::Count(), 0);
+}
+
+// A build that names no donation page: its button cannot act and is disabled;
+// the reminder's second button still ends the reminder.
+TEST_F(About, WithoutADonationPageItsButtonIsDisabled) {
+    updatecheck::SetHost(QString());
+    WinInfos* w = Open();
+    EXPECT_FALSE(w->BevButtDon()->Enabled());
+    w->BevButtDon()->Press();
+    EXPECT_FALSE(Closed());
+    EXPECT_FALSE(app.DejaDonne);
+    w->BevButtDejDon()->SetVisible(true);
+    w->BevButtDejDon()->Press();
+    EXPECT_TRUE(Closed());
+    EXPECT_TRUE(app.DejaDonne);
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 TEST_F(About, OtherClosesAreRefusedWithABeep) {

@@ -84,6 +84,7 @@ TEST_F(CleaningWindow, FormKeepsItsControlsInPlaceAndBindsEveryHandler) {
     EXPECT_FALSE(w->Visible()); // built hidden: its openers show it
     EXPECT_EQ(testsupport::ControlsOutsideTheirParent(w), "");
     EXPECT_EQ(testsupport::SharedTabIndexes(w->FormBuilt()), "");
+    EXPECT_EQ(testsupport::ButtonsNotByKeyboard(w).toStdString(), "");
     QStringList declared = testsupport::DeclaredHandlers(RB_SOURCE_DIR "/windows/cleaning/WinClDoss.h");
     QStringList bound = w->FormBuilt().Bound();
     declared.sort();

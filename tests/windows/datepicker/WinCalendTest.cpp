@@ -431,6 +431,7 @@ TEST_F(Picker, TheFormAsBuilt) {
     // Within the window, no tab index shared, every handler bound once.
     EXPECT_EQ(testsupport::ControlsOutsideTheirParent(w), "");
     EXPECT_EQ(testsupport::SharedTabIndexes(w->FormBuilt()), "");
+    EXPECT_EQ(testsupport::ButtonsNotByKeyboard(w).toStdString(), "");
     QStringList declared = testsupport::DeclaredHandlers(RB_SOURCE_DIR "/windows/datepicker/WinCalend.h");
     QStringList bound = w->FormBuilt().Bound();
     EXPECT_EQ(declared.size(), 14);

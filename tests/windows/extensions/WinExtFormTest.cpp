@@ -42,6 +42,7 @@ protected:
 TEST_F(ExtTableForm, KeepsTheInvariantsOfItsForm) {
     EXPECT_EQ(testsupport::ControlsOutsideTheirParent(win), "");
     EXPECT_EQ(testsupport::SharedTabIndexes(win->FormBuilt()), "");
+    EXPECT_EQ(testsupport::ButtonsNotByKeyboard(win).toStdString(), "");
     QStringList declared = testsupport::DeclaredHandlers(RB_SOURCE_DIR "/windows/extensions/WinExt.h");
     QStringList bound = win->FormBuilt().Bound();
     EXPECT_EQ(declared.size(), 12);

@@ -35,6 +35,7 @@ protected:
 TEST_F(FolderViewForm, KeepsTheInvariantsOfItsForm) {
     EXPECT_EQ(testsupport::ControlsOutsideTheirParent(win), "");
     EXPECT_EQ(testsupport::SharedTabIndexes(win->FormBuilt()), "");
+    EXPECT_EQ(testsupport::ButtonsNotByKeyboard(win).toStdString(), "");
     QStringList declared = testsupport::DeclaredHandlers(RB_SOURCE_DIR "/windows/folderview/WinIcDoss.h");
     QStringList bound = win->FormBuilt().Bound();
     EXPECT_EQ(declared.size(), 5);

@@ -62,6 +62,7 @@ TEST_F(Prefs, KeepsTheInvariantsOfItsForm) {
     WinPrefs* w = Open();
     EXPECT_EQ(testsupport::ControlsOutsideTheirParent(w), "");
     EXPECT_EQ(testsupport::SharedTabIndexes(w->FormBuilt()), "");
+    EXPECT_EQ(testsupport::ButtonsNotByKeyboard(w).toStdString(), "");
     const QString header = RB_SOURCE_DIR "/windows/prefs/WinPrefs.h";
     EXPECT_EQ(testsupport::DeclaredHandlers(header).size(), 4);
     EXPECT_EQ(testsupport::HandlersNotBoundOnce(w->FormBuilt(), header), "");

@@ -1,0 +1,40 @@
+#include "util/FailureNotice.h"
+
+#include "platform/media/SoundClip.h"
+#include "platform/runtime/EventTimer.h"
+#include "platform/runtime/Guarded.h"
+#include "texts/Localisation.h"
+#include "util/Fncts.h"
+
+namespace failurenotice {
+
+namespace {
+QString& waiting() {
+    static QString what;
+    return what;
+}
+
+void tell() {
+    using namespace Localisation;
+    platform::SystemBeep::Beep();
+    Fncts::MyDialogBox(Txt_RunFailed(), waiting(), Btn_Ok(), QString(), QString(), 1, nullptr);
+    waiting().clear();
+    // The memory given back for this report is taken again where it can be.
+    platform::HoldMemoryReserve();
+}
+
+// Kept for the process's life: the box may be due while the program ends.
+platform::EventTimer& timer() {
+    static auto* t = new platform::EventTimer(tell, 0);
+    return *t;
+}
+} // namespace
+
+void Report(const char* where, const QString& what) {
+    platform::WriteFailureLine(where, what);
+    if (!waiting().isEmpty()) return;
+    waiting() = what.isEmpty() ? QStringLiteral(" ") : what;
+    timer().SetRunMode(platform::EventTimer::Mode::Single);
+}
+
+} // namespace failurenotice
