@@ -14,8 +14,16 @@ QString& waiting() {
     return what;
 }
 
+platform::EventTimer& timer();
+
 void tell() {
     using namespace Localisation;
+    // The program's boxes never nest: this one waits for the one that is up.
+    if (Fncts::DrapDiagBox) {
+        timer().SetPeriod(500);
+        timer().SetRunMode(platform::EventTimer::Mode::Single);
+        return;
+    }
     platform::SystemBeep::Beep();
     Fncts::MyDialogBox(Txt_RunFailed(), waiting(), Btn_Ok(), QString(), QString(), 1, nullptr);
     waiting().clear();
@@ -34,6 +42,7 @@ void Report(const char* where, const QString& what) {
     platform::WriteFailureLine(where, what);
     if (!waiting().isEmpty()) return;
     waiting() = what.isEmpty() ? QStringLiteral(" ") : what;
+    timer().SetPeriod(0);
     timer().SetRunMode(platform::EventTimer::Mode::Single);
 }
 

@@ -75,4 +75,18 @@ TEST_F(RunFailure, MemoryRunningOutEndsTheAddingRunWithOneBox) {
     }
 }
 
+TEST_F(RunFailure, TheBoxWaitsForTheProgramsBoxThatIsUp) {
+    responder.shown.clear();
+    Fncts::DrapDiagBox = true; // one of the program's boxes is up
+    failurenotice::Report("Test", QStringLiteral("what failed"));
+    failurenotice::Report("Test", QStringLiteral("and again"));
+    testsupport::PumpFor(700);
+    EXPECT_TRUE(responder.shown.isEmpty()) << "a box over another";
+    Fncts::DrapDiagBox = false;
+    ASSERT_TRUE(PumpUntil([&] { return !responder.shown.isEmpty(); }, 5000));
+    testsupport::PumpFor(200);
+    ASSERT_EQ(responder.shown.size(), 1);
+    EXPECT_EQ(responder.shown[0].explanation, QStringLiteral("what failed"));
+}
+
 } // namespace
