@@ -31,7 +31,8 @@ void HoldMemoryReserve() noexcept {
 void WriteFailureLine(const char* where, const QString& what) noexcept {
     try {
         qWarning("Rebaptor: %s failed: %s", where, qUtf8Printable(what));
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
+        // No room left even for the line: the failure goes untold here.
     }
 }
 
