@@ -19,8 +19,8 @@ import time
 import types
 
 import live
-from end_signals import (CLEANING_HEIGHT, COPY_LIST, FIRST_ROW, REMOVE_ROWS, TRAITER, box_shown, cleaning_window,
-                         select_rows)
+from end_signals import (CLEANING_HEIGHT, COPY_LIST, FIRST_ROW, REMOVE_ROWS, TRAITER, box_has_keys, box_shown,
+                         cleaning_window, select_rows)
 
 EXT_TABLE = (171, 501)  # "☰" beside "Ajout auto": the extension table
 DATE_PICKER = (771, 339)  # beside "Date et heure"
@@ -98,6 +98,7 @@ def with_program(folders, files, body, prefs=lambda items: [], opened=True):
 def go_on_then_quit(prog, box, got):
     """The box answered "Continuer": the run goes on; then the first close quits."""
     if got == "box":
+        live.wait_for(lambda: box_has_keys(prog.wid), 10, "the box to take the keyboard")
         prog.xdotool("key", "Return")
         live.wait_for(lambda: not box_shown(prog.wid), 10, "the box to go")
         close_at_once(prog, box)

@@ -302,14 +302,28 @@ FIXED_COPY_ROW = (100, 222)  # the fourth row
 REMOVE_NAMES = (387, 138)
 
 
-def box_shown(main):
-    """A box of the program is up: a window titled as the main one."""
+def box_window(main):
+    """The window of a box of the program that is up (one titled as the main
+    one), or None."""
     out = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True).stdout
     for line in out.splitlines():
         m = re.match(r'\s*(0x[0-9a-f]+) "Rebaptor": .* (\d+)x(\d+)\+', line)
         if m and int(m.group(1), 16) != main and int(m.group(2)) > 1:
-            return True
-    return False
+            return int(m.group(1), 16)
+    return None
+
+
+def box_shown(main):
+    """A box of the program is up."""
+    return box_window(main) is not None
+
+
+def box_has_keys(main):
+    """A box of the program is up and holds the keyboard: a key typed now is
+    its own. A box is drawn a moment before it takes the keyboard."""
+    box = box_window(main)
+    focus = subprocess.run(["xdotool", "getwindowfocus"], capture_output=True, text=True).stdout.strip()
+    return box is not None and focus.isdigit() and int(focus) == box
 
 
 def typed_names(box_up):
