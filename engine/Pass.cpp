@@ -182,7 +182,7 @@ bool FolderLooks::Taken(const FileItem& item, const QString& name, const platfor
 
 bool FolderLooks::KeptUnderPassingName(const FileItem& item) {
     const QByteArray& path = item.NativePathBytes();
-    if (!path.contains("/.rebaptor-")) return false;
+    if (!platform::Leftovers::InPath(path)) return false;
     // Its folder's listing is where the pass tidies.
     ListedFolderOf(item);
     return kept_.contains(path);

@@ -218,6 +218,13 @@ int Leftovers::NameUnnamed(int fd, int dir, const QByteArray& name) {
     return ::linkat(AT_FDCWD, self.constData(), dir, name.constData(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
 }
 
+bool Leftovers::InPath(QByteArrayView path) {
+    // Asked for every row of an apply: a plain byte search.
+    static constexpr char kPart[] = "/.rebaptor-";
+    static_assert(sizeof kPart == sizeof kPrefix + 1);
+    return ::memmem(path.data(), size_t(path.size()), kPart, sizeof kPart - 1) != nullptr;
+}
+
 bool Leftovers::AnyPassing(const std::vector<QByteArray>& names) {
     const auto it = std::lower_bound(names.begin(), names.end(), QByteArray(kPrefix));
     return it != names.end() && it->startsWith(kPrefix);

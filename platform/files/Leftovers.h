@@ -46,6 +46,8 @@ public:
     // Tidies the folder from a listing the caller read, in byte order, and
     // brings it up to date.
     static std::vector<Kept> TidyListed(const FolderHandle& folder, std::vector<QByteArray>& names);
+    // Whether a part of the path is a passing name, whoever made it.
+    static bool InPath(QByteArrayView path);
     // Whether a listing in byte order holds any passing name, whoever made it.
     static bool AnyPassing(const std::vector<QByteArray>& names);
     // A new run: it looks once again in each folder it acts in.

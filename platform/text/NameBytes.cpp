@@ -1,6 +1,9 @@
 #include "platform/text/NameBytes.h"
 
 #include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 
@@ -59,6 +62,21 @@ QString NameBytes::Text(const QByteArray& bytes) {
 
 namespace {
 
+// ASCII units to their bytes, sixteen at a time where the processor can: an
+// apply makes a path for every row.
+void NarrowAscii(const char16_t* from, qsizetype n, char* to) {
+    qsizetype i = 0;
+#ifdef __SSE2__
+    for (; i + 16 <= n; i += 16) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < n; ++i)
+        to[i] = char(from[i]);
+}
+
 // The bytes of a text; a lone surrogate that carries no byte is U+FFFD's, or
 // makes none when refused. With a folder, they come after its path and a "/".
 std::optional<QByteArray> Encoded(const QString& text, bool refuseLone,
@@ -70,10 +88,10 @@ std::optional<QByteArray> Encoded(const QString& text, bool refuseLone,
         *at++ = '/';
         return at;
     };
-    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
+    if (QtPrivate::isAscii(QStringView(text))) {
         if (!folder) return text.toLatin1();
         QByteArray out(head + text.size(), Qt::Uninitialized);
-        std::transform(text.cbegin(), text.cend(), begin(out), [](QChar c) { return char(c.unicode()); });
+        NarrowAscii(QStringView(text).utf16(), text.size(), begin(out));
         return out;
     }
     QByteArray out;

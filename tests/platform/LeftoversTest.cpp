@@ -246,3 +246,24 @@ TEST(Leftovers, AProcessThatStillRunsKeepsWhatItMakes) {
     EXPECT_EQ(running, made);
     EXPECT_EQ(Listing(dir), kept);
 }
+
+// A path goes through a passing name when one of its parts is one, as the
+// program makes them; a name that only holds the prefix is no passing name.
+TEST(Leftovers, APathThroughAPassingNameIsTold) {
+    const QByteArray copy = Leftovers::PassingName(Leftovers::Kind::Copy);
+    const QByteArray renaming = Leftovers::RenamingName("photo.jpg");
+    const struct {
+        QByteArray path;
+        bool in;
+    } cases[] = {
+        {"/a/" + copy, true},
+        {"/" + renaming, true},
+        {"/a/" + renaming + "/b.txt", true},
+        {"/a/x" + copy, false},
+        {"/a/b.txt", false},
+        {"/a/.rebaptor", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Leftovers::InPath(c.path), c.in) << c.path.constData();
+}

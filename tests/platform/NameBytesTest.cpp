@@ -48,3 +48,25 @@ TEST(NameBytes, OtherLoneSurrogatesStandForNoBytes) {
     }
     EXPECT_EQ(NameBytes::Bytes(QString(QChar(char16_t(0xDCFF)))), std::optional<QByteArray>("\xFF"));
 }
+
+// A folder's path, "/" and the name's bytes, whatever the name's length and
+// wherever a character beyond ASCII falls in it.
+TEST(NameBytes, APathIsTheFolderThenTheNameAtEveryLength) {
+    const QByteArray folder = "/tmp/d\xC3\xA9j\xC3\xA0";
+    for (int length = 0; length <= 40; ++length) {
+        QString name;
+        for (int i = 0; i < length; ++i)
+            name += QChar(char16_t(i % 2 ? 0x7F - i : 0x20 + i));
+        SCOPED_TRACE(length);
+        EXPECT_EQ(NameBytes::PathBytes(folder, name),
+                  std::optional<QByteArray>(folder + '/' + name.toUtf8()));
+        for (int at = 0; at < length; ++at) {
+            QString other = name;
+            other[at] = QChar(char16_t(0xE9));
+            EXPECT_EQ(NameBytes::PathBytes(folder, other),
+                      std::optional<QByteArray>(folder + '/' + other.toUtf8()))
+                << at;
+        }
+    }
+    EXPECT_EQ(NameBytes::PathBytes("/", QStringLiteral("a")), std::optional<QByteArray>("/a"));
+}
