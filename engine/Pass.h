@@ -197,6 +197,10 @@ public:
     void Finish() {
         running_ = false;
         rowsByFolder_.Clear();
+        // What the pass listed serves no later pass, which lists anew: it
+        // goes now, while the user reads the result, rather than at the
+        // start of the apply that follows a preview.
+        folders_.Renew();
     }
     bool Running() const { return running_; }
     // The pass starts over at its first row, from options just changed.
