@@ -232,19 +232,10 @@ void FolderLooks::ForgetListingsOffPath() {
     }
 }
 
-void FolderLooks::Renew() {
-    ahead_.Release();
-    aheadNext_ = 0;
-    // The folders met stay known.
-    folders_.clear();
-    kept_.clear();
-    anyListed_ = false;
-    last_ = nullptr;
-}
-
 void FolderLooks::Clear() {
     ahead_.Release();
     aheadNext_ = 0;
+    // The folders met stay known.
     folders_.clear();
     kept_.clear();
     anyListed_ = false;
@@ -418,9 +409,9 @@ bool Pass::ApplyRow(FileItem& item, FileListRow& row, const PassSettings& settin
     return failed;
 }
 
-void Pass::Start(bool apply) {
+void Pass::Start() {
     running_ = true;
-    apply ? folders_.Renew() : folders_.Clear();
+    folders_.Clear();
     platform::Leftovers::NewRun();
     next_ = 0;
     alert_ = false;

@@ -98,11 +98,10 @@ public:
     // again; one met again is listed anew.
     void ForgetListingsOffPath();
     // Everything forgotten but the folders known: handles, listings, asks.
+    // The next pass holds and lists every folder anew, and still knows it as
+    // the folder met at its path, so that another one reached there through
+    // a link is caught as between two slices.
     void Clear();
-    // Another pass over the same rows: every folder is held and listed
-    // anew, and still known as the folder met at its path, so that another
-    // one reached there through a link is caught as between two slices.
-    void Renew();
 
     // A folder as it was last met at its path.
     struct Met {
@@ -193,14 +192,14 @@ public:
     // --- The pass under way ------------------------------------------------
     // An apply follows the preview over the same rows: the folders it met
     // are still known.
-    void Start(bool apply = false);
+    void Start();
     void Finish() {
         running_ = false;
         rowsByFolder_.Clear();
         // What the pass listed serves no later pass, which lists anew: it
         // goes now, while the user reads the result, rather than at the
         // start of the apply that follows a preview.
-        folders_.Renew();
+        folders_.Clear();
     }
     bool Running() const { return running_; }
     // The pass starts over at its first row, from options just changed.

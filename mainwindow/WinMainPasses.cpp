@@ -223,7 +223,7 @@ void WinMain::L_TimerTrait() {
         Consistency(QStringLiteral("ThreadTrait, ArretUrg should be False."));
         Fncts::ArretUrg = false;
     }
-    pass_.Start(DrapTraitFich);
+    pass_.Start();
     DrapThrAlerte = false;
     ThrPn1 = 0;
     if (Fncts::DrapMenu) EnterBusyState();

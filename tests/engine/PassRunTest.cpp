@@ -226,7 +226,7 @@ TEST(PassRun, RowsInsideNestedRenamedFoldersFollowEveryRename) {
             Pass pass;
             pass.Start();
             RunPass(pass, list, settings, false);
-            pass.Start(true);
+            pass.Start();
             RunPass(pass, list, settings, true, slices);
             pass.Finish();
             EXPECT_FALSE(pass.Alerted());
@@ -256,7 +256,7 @@ TEST(PassRun, ARenamedFolderReadsOnlyItsOwnRows) {
     Pass pass;
     pass.Start();
     RunPass(pass, list, settings, false);
-    pass.Start(true);
+    pass.Start();
     list.itemReads = 0;
     RunPass(pass, list, settings, true);
     pass.Finish();

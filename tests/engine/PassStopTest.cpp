@@ -64,7 +64,7 @@ TEST(PassStop, AStopTouchesNoRowOneByOne) {
         SCOPED_TRACE(apply ? "apply" : "preview");
         CountingList list(kRows);
         Pass pass;
-        pass.Start(apply);
+        pass.Start();
         EXPECT_FALSE(pass.Stop(list, list, apply));
         EXPECT_EQ(pass.NextRow(), kRows);
         EXPECT_EQ(list.touched, 0);
