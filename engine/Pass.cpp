@@ -57,6 +57,25 @@ bool PassesThroughLink(const QByteArray& path) {
 
 } // namespace
 
+void FolderLooks::MoveKnown(Known& known, const QByteArray& from, const QByteArray& to) {
+    if (from == to) return;
+    // The folder itself and what lies below it, by its path.
+    const auto subtree = [&known](const QByteArray& top, auto each) {
+        if (const auto it = known.find(top); it != known.end()) each(it);
+        const QByteArray inside = top + '/';
+        for (auto it = known.lower_bound(inside); it != known.end() && it->first.startsWith(inside);)
+            it = each(it);
+    };
+    std::vector<std::pair<QByteArray, Met>> moved;
+    subtree(from, [&](Known::iterator it) {
+        moved.emplace_back(to + it->first.sliced(from.size()), it->second);
+        return known.erase(it);
+    });
+    subtree(to, [&](Known::iterator it) { return known.erase(it); });
+    for (auto& [path, met] : moved)
+        known.emplace(std::move(path), met);
+}
+
 FolderLooks::Folder& FolderLooks::FolderOf(const QByteArray& path, const FileItem& item) {
     if (last_ && lastPath_ == path && last_->handle) return *last_;
     // A new folder may move the table's entries, and its opening may fail:
@@ -204,8 +223,10 @@ void FolderLooks::Renamed(const QByteArray& oldPath, const QByteArray& newPath, 
         names.insert(std::lower_bound(names.begin(), names.end(), newName), newName);
     }
     if (!folder) return;
-    // Another folder met at the old path later is met there first.
-    met_->remove(oldPath);
+    // The folders inside are the same ones at their new paths: a link put in
+    // place of one is still told from it there. Another folder met at the
+    // old path later is met there first.
+    MoveKnown(*met_, oldPath, newPath);
     // A renamed folder's handle would still lead into it under its old path.
     const QByteArray inside = oldPath + '/';
     for (auto f = folders_.begin(); f != folders_.end();)
@@ -230,6 +251,10 @@ void FolderLooks::ForgetListingsOffPath() {
         f->listed = false;
         std::vector<QByteArray>().swap(f->names);
     }
+}
+
+int FolderLooks::ListingsHeld() const {
+    return int(std::count_if(folders_.begin(), folders_.end(), [](const Folder& f) { return f.listed; }));
 }
 
 void FolderLooks::Clear() {
@@ -728,8 +753,6 @@ void Pass::FollowRename(PassRows& rows, PassWindow& window, const FileItem& item
         rebaseTo_ = item;
         rebaseRows_ = rowsByFolder_.Move(rows, rebaseFrom_, rebaseTo_.NativePathBytes());
         rebaseNext_ = 0;
-        // Out of a pass, the rows may change before the next rename.
-        if (!running_) rowsByFolder_.Clear();
     }
 }
 

@@ -89,7 +89,8 @@ public:
     // The item is one a run that was ended left under a passing name, whose
     // own name another item has taken since: it stays so, and its row fails.
     bool KeptUnderPassingName(const platform::FileItem& item);
-    // The pass gave the item at that path a new name.
+    // The pass gave the item at that path a new name; a folder's record, and
+    // those of the folders inside it, go with it.
     void Renamed(const QByteArray& oldPath, const QByteArray& newPath, bool folder);
     // The handles let go: the next look opens its folder again.
     void EndSlice();
@@ -97,6 +98,8 @@ public:
     // hold it let go, as a walk that has left them meets none of their items
     // again; one met again is listed anew.
     void ForgetListingsOffPath();
+    // The folders whose listing is held.
+    int ListingsHeld() const;
     // Everything forgotten but the folders known: handles, listings, asks.
     // The next pass holds and lists every folder anew, and still knows it as
     // the folder met at its path, so that another one reached there through
@@ -109,8 +112,9 @@ public:
         // Its path went through a link when it was first met.
         bool throughLink = false;
     };
-    // The folders met at their paths, from the listing of the rows on.
-    using Known = QHash<QByteArray, Met>;
+    // The folders met at their paths, from the listing of the rows on; in
+    // byte order, so that the folders inside one follow it.
+    using Known = std::map<QByteArray, Met>;
     // Looks at the same rows keep one record of the folders met, which the
     // list forgets with its rows: a pass then knows the folders its rows were
     // listed from, and not only the ones it met itself.
@@ -119,6 +123,10 @@ public:
     void Meet(const platform::FileItem& item) { FolderOfItem(item); }
 
 private:
+    // The records of the folder at from and of those inside it, moved to
+    // to; what was known under to is of a folder gone.
+    static void MoveKnown(Known& known, const QByteArray& from, const QByteArray& to);
+
     struct Folder {
         std::shared_ptr<const platform::FolderHandle> handle;
         platform::ItemIdentity identity; // of the folder listed

@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -263,6 +264,86 @@ TEST(PassRun, ARenamedFolderReadsOnlyItsOwnRows) {
     EXPECT_FALSE(pass.Alerted());
     EXPECT_EQ(list[list.rows.size() - 1].path, QFile::encodeName(t.abs("x_f099/x_2.txt")));
     EXPECT_LE(list.itemReads, 4 * int64_t(list.rows.size()));
+}
+
+// Every name below a folder, "/" after a folder's, in byte order.
+std::string TreeOf(const QString& top) {
+    QStringList names;
+    QDirIterator it(top, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        names << path.mid(top.size() + 1) + (it.fileInfo().isDir() && !it.fileInfo().isSymLink() ? "/" : "");
+    }
+    names.sort();
+    return names.join(' ').toStdString();
+}
+
+// A folder below one the pass renames, swapped for a link to another folder
+// of the same names after the preview: however many folders above it were
+// renamed, and in a second apply as well, nothing is done where the link
+// leads, and its rows fail.
+TEST(PassRun, AFolderSwappedForALinkBelowARenamedFolderHasNothingDoneThroughIt) {
+    struct Case {
+        const char* swapped;
+        const char* at; // where it is after the apply's renames above it
+    };
+    for (const Case c : {Case{"top/v1", "p_top/v1"}, Case{"top/v1/inner", "p_top/p_v1/inner"}}) {
+        SCOPED_TRACE(c.swapped);
+        TempTree t;
+        TempTree outside;
+        MemoryList list;
+        const auto add = [&](const QString& rel) {
+            const bool folder = !rel.contains('.');
+            list.Add(folder ? t.dir(rel) : t.file(rel, "mine"), folder);
+        };
+        add("top");
+        add("top/x1.txt");
+        for (const QString v : {"top/v1", "top/v2"}) {
+            for (const QString rel : {"", "/a.txt", "/c.jpg", "/inner", "/inner/d.txt", "/inner/e.txt"})
+                add(v + rel);
+        }
+        // The link's target holds what the swapped folder held.
+        const QString swapped = QString::fromUtf8(c.swapped);
+        const QString target = outside.dir("target");
+        for (const QString& name : QString::fromStdString(TreeOf(t.abs(swapped))).split(' '))
+            name.endsWith('/') ? (void)outside.dir("target/" + name)
+                               : (void)outside.file("target/" + name, "theirs");
+        const std::string theirs = TreeOf(target);
+
+        const PassSettings settings = Prefix("p_");
+        Pass pass;
+        pass.Start();
+        RunPass(pass, list, settings, false);
+        pass.Finish();
+        ASSERT_FALSE(pass.Alerted());
+        ASSERT_TRUE(QDir().rename(t.abs(swapped), outside.abs("moved")));
+        ASSERT_TRUE(QFile::link(target, t.abs(swapped)));
+        const std::string mine = TreeOf(outside.abs("moved"));
+        for (const bool second : {false, true}) {
+            SCOPED_TRACE(second ? "second apply" : "first apply");
+            for (const bool slices : {false, true}) {
+                pass.Start();
+                RunPass(pass, list, settings, true, slices);
+                pass.Finish();
+                EXPECT_TRUE(pass.Alerted());
+                EXPECT_EQ(TreeOf(target), theirs);
+                EXPECT_EQ(TreeOf(outside.abs("moved")), mine);
+                if (!second) break;
+            }
+            EXPECT_TRUE(QFileInfo(t.abs(QString::fromUtf8(c.at))).isSymLink());
+            EXPECT_TRUE(Exists(t.abs("p_top/p_v2/p_inner/p_d.txt")));
+            // Every row that stood below the swapped folder failed or lost its item.
+            const QByteArray below = QFile::encodeName(t.abs(QString::fromUtf8(c.at))) + '/';
+            int inside = 0;
+            for (const MemoryList::Row& r : list.rows) {
+                if (!r.value.path.startsWith(below)) continue;
+                ++inside;
+                EXPECT_TRUE(r.failed || r.value.missing) << r.value.path.constData();
+            }
+            EXPECT_GT(inside, 0);
+        }
+    }
 }
 
 TEST(PassRun, AMissingItemIsMarkedAndTheRestGoesOn) {

@@ -349,8 +349,8 @@ TEST(FolderLooks, OneLookPerRowAndNewNamesFromTheListingKeptCurrent) {
 }
 
 // A walk lets go of the listings of the folders it has left, not of those
-// that hold the folder it is in; a folder met again answers from its own
-// listing as before.
+// that hold the folder it is in; a folder met again answers from a listing
+// read anew.
 TEST(FolderLooks, ListingsOfFoldersLeftAreLetGoAndReadAgainWhenMet) {
     TempTree t;
     t.file("d/a.txt");
@@ -361,9 +361,6 @@ TEST(FolderLooks, ListingsOfFoldersLeftAreLetGoAndReadAgainWhenMet) {
     const FileItem c = FileItem::FromPath(t.abs("d/sub/c.txt"));
     const FileItem x = FileItem::FromPath(t.abs("e/x.txt"));
     const platform::ItemIdentity idA = IdentityAt(t.abs("d/a.txt"));
-    // Listed more than a step of the folders' change times after their last
-    // change: their listings are kept from one slice to the next.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2200));
     engine::FolderLooks looks;
     const auto check = [&](const char* when) {
         SCOPED_TRACE(when);
@@ -372,16 +369,19 @@ TEST(FolderLooks, ListingsOfFoldersLeftAreLetGoAndReadAgainWhenMet) {
         EXPECT_FALSE(looks.Taken(a, QStringLiteral("new.txt"), idA));
     };
     check("listed");
-    // In a folder below: d holds it.
+    // In a folder below: d holds it, and both listings stay.
     EXPECT_FALSE(looks.Taken(c, QStringLiteral("a.txt"), IdentityAt(t.abs("d/sub/c.txt"))));
     looks.ForgetListingsOffPath();
+    EXPECT_EQ(looks.ListingsHeld(), 2);
     looks.EndSlice();
     check("d holds the folder met last");
-    // In another folder: d is left.
+    // In another folder: d and d/sub are left, e's listing alone stays.
     EXPECT_FALSE(looks.Taken(x, QStringLiteral("a.txt"), IdentityAt(t.abs("e/x.txt"))));
     looks.ForgetListingsOffPath();
+    EXPECT_EQ(looks.ListingsHeld(), 1);
     looks.EndSlice();
     check("d met again");
+    EXPECT_EQ(looks.ListingsHeld(), 2);
 }
 
 // The wall clock's fraction of its current second, in nanoseconds.

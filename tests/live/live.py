@@ -3,12 +3,15 @@ with its own data and preferences folders, the program started as a user
 starts it, its main window found, clicks and typing through XTest (xdotool),
 the close message a window manager sends, and waits on the program's own
 processor time (it is idle once that stops growing)."""
+import contextlib
 import ctypes
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
@@ -29,6 +32,16 @@ def allowed(promised):
 
 # The main window at the size its controls are laid out for.
 WINDOW = (40, 60, 820, 584)
+
+
+@contextlib.contextmanager
+def work_folder(prefix):
+    """A folder of the test's own, removed with all it holds at the end."""
+    work = tempfile.mkdtemp(prefix=prefix)
+    try:
+        yield work
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
 
 
 class Sandbox:
@@ -154,6 +167,18 @@ class Program:
         """The window manager's close message; the exit code."""
         send_close(self.wid)
         return self.proc.wait(timeout=seconds)
+
+    def quit(self):
+        """Closed as a window manager closes it: it must end well."""
+        rc = self.close()
+        if rc != 0:
+            fail("the program ended with %d" % rc)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.kill()
 
     def kill(self):
         if self.proc.poll() is None:

@@ -7,9 +7,7 @@ the ones the apply gives.
 """
 import os
 import re
-import shutil
 import sys
-import tempfile
 
 import live
 
@@ -27,9 +25,7 @@ TRAITER = (740, 572)
 def main():
     program = os.path.abspath(sys.argv[1])
     count = int(sys.argv[2])
-    work = tempfile.mkdtemp(prefix="rebaptor-typing-")
-    prog = None
-    try:
+    with live.work_folder("rebaptor-typing-") as work:
         box = live.Sandbox(work, ["Effacer Texte :@: True", "Prefixer :@: True", "Suffixer :@: True",
                                   "Contenu Dossiers :@: True", "Niveau Ss Doss :@: 10",
                                   "Reset Liste :@: 0", "Reset Reglages :@: 0"])
@@ -38,18 +34,16 @@ def main():
         for i in range(count):
             open(os.path.join(lot, "%s_%06d.dat" % (STEM, i)), "wb").close()
 
-        prog = live.Program(program, box, [lot])
-        prog.wait_idle(600)  # the adding run lists the folder
-        for _, (left, top), text, _ in FIELDS:
-            prog.click(left, top)
-            prog.xdotool("key", "ctrl+a")  # the first key typed replaces the text
-            prog.xdotool("type", "--delay", 30, text)
-        prog.wait_idle(600)  # the last preview
-        prog.click(*TRAITER)
-        prog.wait_idle(900)
-        rc = prog.close()
-        if rc != 0:
-            live.fail("the program ended with %d" % rc)
+        with live.Program(program, box, [lot]) as prog:
+            prog.wait_idle(600)  # the adding run lists the folder
+            for _, (left, top), text, _ in FIELDS:
+                prog.click(left, top)
+                prog.xdotool("key", "ctrl+a")  # the first key typed replaces the text
+                prog.xdotool("type", "--delay", 30, text)
+            prog.wait_idle(600)  # the last preview
+            prog.click(*TRAITER)
+            prog.wait_idle(900)
+            prog.quit()
 
         for name, _, text, key in FIELDS:
             if box.pref(key) != text:
@@ -67,10 +61,6 @@ def main():
         if sorted(int(file_name.match(n).group(1)) for n in names) != list(range(count)):
             live.fail("files lost or mixed up")
         print("typing: %d files, every key reached its field, names from the full texts" % count)
-    finally:
-        if prog:
-            prog.kill()
-        shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -20,6 +20,7 @@
 #include "util/Fncts.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -109,6 +110,63 @@ protected:
         w->CheckBoxAliasOrg()->SetValue(true);
     }
 };
+
+// Folders below the folder dropped, swapped for links to folders of the
+// same names outside once the preview is shown: the apply renames the
+// dropped folder first, then nothing through the links, in a second apply
+// either, and a delete of every row takes nothing there.
+TEST_F(ListSafety, FoldersSwappedForLinksBelowARenamedFolderHaveNothingDoneThroughThem) {
+    testsupport::TempTree outside;
+    const QStringList inFolder{"a.txt", "b.txt", "c.jpg", "inner/d.txt", "inner/e.txt"};
+    tree.file("top/x1.txt", "mine");
+    tree.file("top/x2.txt", "mine");
+    for (const QString v : {"v1", "v2", "v3"}) {
+        for (const QString& name : inFolder) {
+            tree.file("top/" + v + "/" + name, "mine");
+            outside.file("target_" + v + "/" + name, "theirs");
+        }
+    }
+    const auto namesIn = [&](const QString& folder) {
+        QStringList names;
+        QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            names << it.next().mid(folder.size() + 1);
+        names.sort();
+        return names.join(' ').toStdString();
+    };
+    const std::string theirs = namesIn(outside.abs("target_v1"));
+    walkOptions(5);
+    drop({tree.abs("top")});
+    ASSERT_EQ(list->RowCount(), 1 + 2 + 3 * 7);
+    previewPrefix();
+    for (const QString v : {"v1", "v2"}) {
+        ASSERT_TRUE(QDir().rename(tree.abs("top/" + v), outside.abs("moved_" + v)));
+        ASSERT_TRUE(QFile::link(outside.abs("target_" + v), tree.abs("top/" + v)));
+    }
+    const auto nothingDoneThere = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (const QString v : {"v1", "v2"}) {
+            EXPECT_EQ(namesIn(outside.abs("target_" + v)), theirs);
+            EXPECT_EQ(namesIn(outside.abs("moved_" + v)), theirs);
+        }
+    };
+    for (const char* when : {"first apply", "second apply"}) {
+        w->ActButtTraiter();
+        waitForRun();
+        nothingDoneThere(when);
+    }
+    EXPECT_TRUE(QFile::exists(tree.abs("p_top/p_v3/p_inner/p_d.txt")));
+    for (int r = 0; r < list->RowCount(); ++r) {
+        const QString path = list->CellTextAt(r, FileListRow::ColPath);
+        if (path.contains("/p_top/v1/") || path.contains("/p_top/v2/")) {
+            EXPECT_EQ(list->CellTextAt(r, FileListRow::ColStatus), QStringLiteral("∆")) << path.toStdString();
+        }
+    }
+    list->SelectAll();
+    responder.PushButton(AlertDialog::Button::Action);
+    w->EltsSelSupp();
+    nothingDoneThere("delete");
+}
 
 // A folder swapped for a link to another place while the walk lists it: the
 // rows made through the folder's handle delete nothing, neither where the
