@@ -9,12 +9,15 @@ std::optional<QString>& HostInPlace() {
     static std::optional<QString> host;
     return host;
 }
+
+QString onHost(const QString& host, const QString& pathAndQuery) {
+    const QString h = host.trimmed();
+    return h.isEmpty() ? QString() : QStringLiteral("https://") + h + pathAndQuery;
+}
 } // namespace
 
 QString Address(const QString& host) {
-    const QString h = host.trimmed();
-    if (h.isEmpty()) return QString();
-    return QStringLiteral("https://") + h + QStringLiteral("/prg/Lumafor/Rebaptor_V.txt");
+    return onHost(host, QStringLiteral("/prg/Lumafor/Rebaptor_V.txt"));
 }
 
 QString Host() {
@@ -24,6 +27,18 @@ QString Host() {
 
 void SetHost(const QString& host) {
     HostInPlace() = host;
+}
+
+QString FaqAddress() {
+    return onHost(Host(), QStringLiteral("/prg/Lumafor/Rebaptor_FAQ.html"));
+}
+
+QString DonationAddress() {
+    return onHost(Host(), QStringLiteral("/site/PayPage.html?Rebaptor"));
+}
+
+QString WithoutFaqMention(const QString& text) {
+    return QString(text).remove(QStringLiteral(", voir FAQ"));
 }
 
 QString ContentForm(const QString& sentAddress, const QString& content) {

@@ -15,6 +15,14 @@ QString Host();
 // Tests put their own server's host here.
 void SetHost(const QString& host);
 
+// The maker's other pages, on the same host: empty when there is none, and
+// then the program neither offers them nor sends the user to them.
+QString FaqAddress();
+QString DonationAddress();
+// A text that ends by sending the user to the FAQ, for a build without one:
+// the mention left out, the rest as it is.
+QString WithoutFaqMention(const QString& text);
+
 // A reply: the address that was sent (the parser derives the history page
 // from it, so a redirect's target must not stand in its place), a line end,
 // then the content.

@@ -2,6 +2,7 @@
 
 #include "mainwindow/MenuBar1.h"
 #include "mainwindow/ToolWindows.h"
+#include "mainwindow/UpdateCheck.h"
 #include "platform/controls/BusyWheel.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/DrawingCanvas.h"
@@ -264,6 +265,9 @@ void WinMain::Layout() {
 
 void WinMain::CreateControls() {
     form_ = Form::Build(this, kWinMainForm, Localisation::FormText);
+    // A build without the FAQ page does not send the user to it.
+    if (updatecheck::FaqAddress().isEmpty())
+        PushButtShas()->SetTooltip(updatecheck::WithoutFaqMention(PushButtShas()->Tooltip()));
     // Objects without a place on the window.
     objTimerTrait_ = std::make_unique<EventTimer>(nullptr, 10, EventTimer::Mode::Off);
     objTimerOpenDoc_ = std::make_unique<EventTimer>(nullptr, 10, EventTimer::Mode::Off);

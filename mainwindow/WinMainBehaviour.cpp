@@ -125,7 +125,9 @@ void WinMain::Event_Opening() {
         ToolWindows::Get().showAbout(false);
         platform::SystemBeep::Beep();
         Fncts::MyDialogBox(Txt_LireCeci(), QString(), Btn_Ok(), QString(), QString(), 1, nullptr);
-    } else if (!app->DejaDonne) {
+    } else if (!app->DejaDonne && !updatecheck::DonationAddress().isEmpty()) {
+        // The reminder asks for a press on the donation button: without the
+        // page, that button cannot act, and the reminder would stay for good.
         ToolWindows::Get().showAbout(true);
     }
 

@@ -4,8 +4,8 @@
 #include "mainwindow/MenuBar1.h"
 #include "mainwindow/RunState.h"
 #include "mainwindow/ToolWindows.h"
+#include "mainwindow/UpdateCheck.h"
 #include "mainwindow/WinMain.h"
-#include "menus/MakerPages.h"
 #include "menus/MenuState.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/Control.h"
@@ -172,7 +172,7 @@ bool App::SetMenuItemsState() {
     f.passRunning = TraitEnCours;
     // The cleaning window's flag is read only while that window is open.
     f.running = TraitEnCours || runstate::CleaningRunning();
-    f.donationPage = !menus::DonationAddress().isEmpty();
+    f.donationPage = !updatecheck::DonationAddress().isEmpty();
     const menus::ItemStates s = menus::StateOf(f);
     for (int i = 0; i < menus::ItemCount; ++i)
         kItems[size_t(i)]()->SetEnabled(s.enabled[size_t(i)]);

@@ -2,6 +2,7 @@
 #include "app/App.h"
 #include "mainwindow/MenuBar1.h"
 #include "mainwindow/ToolWindows.h"
+#include "mainwindow/UpdateCheck.h"
 #include "mainwindow/WinMain.h"
 #include "menus/MakerPages.h"
 #include "menus/MenuState.h"
@@ -96,7 +97,7 @@ bool App::_AideAide_Action() {
                                 Fncts::FracTexte(Txt_AideNonDispo(), 3) + Fncts::TypeCompil() +
                                 Fncts::FracTexte(Txt_AideNonDispo(), 4);
         // Without the FAQ page's address the box offers no button for it.
-        const QString faq = menus::FaqAddress();
+        const QString faq = updatecheck::FaqAddress();
         switch (Fncts::MyDialogBox(message, QString(), Btn_LireAbout(), Btn_Fermer(),
                                    faq.isEmpty() ? QString() : Btn_FAQ(), 0, nullptr)) {
         case 1:

@@ -1,12 +1,9 @@
 #pragma once
-// The maker's web pages that the menus open, on the host of the update text.
+// The maker's web pages that the menus open (their addresses are the update
+// check's, on the host of the update text).
 #include <QString>
 
 namespace menus {
-
-// Empty when the build names no host.
-QString FaqAddress();
-QString DonationAddress();
 
 // The user gives (or says they have given): the donation reminder ends
 // whatever the desktop does with the page, which then opens. One beep when

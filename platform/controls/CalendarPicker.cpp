@@ -54,10 +54,7 @@ QDate LocalDate(const DateTimeStamp& d) {
 
 class PickerWidget : public QWidget {
 public:
-    explicit PickerWidget(CalendarPicker* owner) : owner_(owner) {
-        // Reached by a click, never by Tab.
-        setFocusPolicy(Qt::ClickFocus);
-    }
+    explicit PickerWidget(CalendarPicker* owner) : owner_(owner) { setFocusPolicy(Qt::StrongFocus); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -76,6 +73,14 @@ protected:
                 }
             }
         }
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        QWidget::focusInEvent(e);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QWidget::focusOutEvent(e);
+        update();
     }
     void keyPressEvent(QKeyEvent* e) override {
         if (owner_->Mode() == CalendarPicker::TimeOnly ||
@@ -102,6 +107,12 @@ protected:
         case Qt::Key_PageDown:
             owner_->MoveBy(0, 1);
             break;
+        case Qt::Key_Space: {
+            // The day the keys reached, chosen as a click on it chooses it.
+            const DateTimeStamp d = owner_->SelectedDate();
+            owner_->ChooseDay((d.IsNone() ? DateTimeStamp::Now() : d).Day());
+            break;
+        }
         default:
             // Return, Escape and the rest go on to the window.
             e->ignore();
@@ -130,8 +141,15 @@ void PickerWidget::PaintGrid(QPainter& p, const Geometry& g) {
     const QColor text = palette().color(group, QPalette::Text);
     const QColor dim = palette().color(QPalette::Disabled, QPalette::Text);
     p.fillRect(g.grid, palette().color(group, QPalette::Base));
-    p.setPen(palette().color(group, QPalette::Mid));
-    p.drawRect(QRectF(g.grid).adjusted(0.5, 0.5, -0.5, -0.5));
+    // Reached by the keyboard, the grid says so by its outline, as the
+    // style's focus marks do: a click alone leaves it as it was.
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        p.setPen(QPen(palette().color(group, QPalette::Highlight), 2));
+        p.drawRect(QRectF(g.grid).adjusted(1, 1, -1, -1));
+    } else {
+        p.setPen(palette().color(group, QPalette::Mid));
+        p.drawRect(QRectF(g.grid).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
 
     QFont f = font();
     f.setPixelSize(std::max(8, int(std::min(g.cellH, g.cellW / 1.6) * 0.6)));
@@ -246,6 +264,8 @@ void CalendarPicker::SetMaximumDate(const DateTimeStamp& date) {
 void CalendarPicker::SetMode(DisplayMode mode) {
     if (mode != DateAndTime && mode != DateOnly && mode != TimeOnly) return;
     mode_ = mode;
+    // Without a grid the keys have nothing to move: Tab passes it by.
+    Widget()->setFocusPolicy(mode == TimeOnly ? Qt::ClickFocus : Qt::StrongFocus);
     Widget()->update();
 }
 

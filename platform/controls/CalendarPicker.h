@@ -12,13 +12,16 @@ namespace platform {
 // A graphical date and time picker: a month grid in French, weeks from
 // Monday whatever the session's locale, beside a clock face. A click on a
 // day, the arrow keys inside the grid (Page Up and Page Down for months) and
-// the paging arrows of its header choose a date keeping the time of day.
+// the paging arrows of its header choose a date keeping the time of day;
+// Space chooses the day the keys reached as a click on it does, and Return
+// goes on to the window.
 //
 // The minimum and maximum limit what the grid offers (days outside are
 // greyed, moves stop at the limit), not what the picker holds: a date set by
 // the program is held as given. DateChanged is raised at once by every
-// change, the program's included. The picker takes the focus by a click,
-// never by Tab.
+// change, the program's included. Tab and a click give the picker the focus,
+// and its outline shows it when the keyboard brought it; in time-only mode,
+// which has no grid, only a click does.
 class CalendarPicker : public Control {
 public:
     enum DisplayMode : int64_t { DateAndTime = 0, DateOnly = 1, TimeOnly = 2 };

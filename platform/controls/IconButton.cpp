@@ -9,6 +9,10 @@
 namespace platform {
 
 namespace {
+// How much of the face and the caption a disabled button keeps over its
+// bevel.
+constexpr double kDisabledOpacity = 0.45;
+
 // The bevel, then the icon centred and shifted by the offsets, then the
 // caption centred over it.
 class Button : public QToolButton {
@@ -23,6 +27,10 @@ protected:
         opt.text.clear();
         opt.icon = QIcon();
         p.drawComplexControl(QStyle::CC_ToolButton, opt);
+        // Disabled, the face and the caption fade into the bevel: the colours
+        // a button was given are one for every state, and a face of its own
+        // would otherwise look the same either way.
+        if (!isEnabled()) p.setOpacity(kDisabledOpacity);
         const QPixmap icon = owner_->Icon();
         if (!icon.isNull()) {
             const QSize s = icon.deviceIndependentSize().toSize();
@@ -30,7 +38,7 @@ protected:
                             (height() - s.height()) / 2 + owner_->IconDY());
             p.drawPixmap(at, icon);
         }
-        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        p.setPen(palette().color(QPalette::Active, QPalette::ButtonText));
         p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, text());
     }
     void enterEvent(QEnterEvent* e) override {

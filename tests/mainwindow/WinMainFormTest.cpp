@@ -1,3 +1,4 @@
+#include "mainwindow/UpdateCheck.h"
 #include "mainwindow/WinMain.h"
 #include "platform/controls/BusyWheel.h"
 #include "platform/controls/CheckBox.h"
@@ -20,6 +21,7 @@
 #include "support/FormChecks.h"
 #include "support/ProgramSandbox.h"
 #include "support/TestSupport.h"
+#include "texts/Localisation.h"
 
 #include <QApplication>
 #include <QDir>
@@ -89,6 +91,29 @@ TEST_F(WinMainForm, TheWindowHoldsTheControlsOfItsForm) {
 
 // Two controls of one parent that take the focus share a tab index only where
 // the form has them share it (Tab then follows the build order).
+// The checksum button's tooltip sends the user to the FAQ only where the
+// build has one.
+TEST(WinMainTooltips, TheChecksumTooltipNamesTheFaqOnlyWhereItExists) {
+    const QString designed = Localisation::Btn_ChkSha_HT();
+    ASSERT_TRUE(designed.endsWith(", voir FAQ)"));
+    struct Case {
+        const char* host;
+        QString tooltip;
+    };
+    for (const Case& c :
+         {Case{"maker.test", designed},
+          Case{"", QString::fromUtf8("Calculer le Checksum SHA-256 du fichier et le comparer à "
+                                     "celui contenu dans le presse-papiers.\n(⌘ et ⌥ clic "
+                                     "pour fonction spéciale)")}}) {
+        SCOPED_TRACE(c.host);
+        testsupport::ProgramSandbox sandbox(testsupport::ProgramSandbox::LaterRun);
+        updatecheck::SetHost(QString::fromUtf8(c.host));
+        WinMain* w = WinMain::Instance();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->PushButtShas()->Tooltip().toStdString(), c.tooltip.toStdString());
+    }
+}
+
 TEST_F(WinMainForm, TabIndexesAreUniqueWithinEachParent) {
     EXPECT_EQ(testsupport::SharedTabIndexes(win()->FormBuilt()),
               "GroupBoxNom 0: RadioButtCasseNom(0), EditFieldRechTxt\n"

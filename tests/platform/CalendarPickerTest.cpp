@@ -141,20 +141,50 @@ TEST_F(Picker, LimitsBoundWhatTheGridOffersNotWhatItHolds) {
     EXPECT_EQ(changes.size(), 1);
 }
 
-TEST_F(Picker, ModesAndNeverReachedByTab) {
+// Tab reaches the grid, the arrows move the day and Space chooses it; its
+// outline shows that the keyboard is there. The time-only mode has no grid:
+// Tab passes it by.
+TEST_F(Picker, TheKeyboardReachesTheGridByTab) {
     auto* a = win.Make<platform::TextEntryField>();
     a->SetBounds(0, 170, 40, 20);
     auto* b = win.Make<platform::TextEntryField>();
     b->SetBounds(50, 170, 40, 20);
-    platform::ApplyTabOrder(&win);
+    picker->SetSelectedDate(At(2026, 5, 10, 22, 0, 0));
+    platform::ApplyTabOrder(&win); // picker, a, b, then round again
+    EXPECT_TRUE(picker->TabStop());
     a->SetFocus();
     ASSERT_TRUE(testsupport::PumpUntil([&] { return a->HasFocus(); }));
+    const QImage away = picker->Widget()->grab().toImage();
     QTest::keyClick(a->Widget(), Qt::Key_Tab);
     EXPECT_TRUE(b->HasFocus());
     QTest::keyClick(b->Widget(), Qt::Key_Tab);
-    EXPECT_FALSE(picker->HasFocus());
-    EXPECT_FALSE(picker->TabStop());
+    ASSERT_TRUE(picker->HasFocus());
+    EXPECT_NE(picker->Widget()->grab().toImage(), away);
 
+    changes.clear();
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(picker->SelectedDate(), At(2026, 5, 18, 22, 0, 0));
+    Key(Qt::Key_Space);
+    EXPECT_EQ(picker->SelectedDate(), At(2026, 5, 18, 22, 0, 0));
+    EXPECT_EQ(changes.size(), 2);
+    // Space on a held date that the grid does not offer: nothing.
+    picker->SetMinimumDate(At(2026, 6, 1));
+    Key(Qt::Key_Space);
+    EXPECT_EQ(picker->SelectedDate(), At(2026, 5, 18, 22, 0, 0));
+    picker->SetMinimumDate(DateTimeStamp());
+
+    picker->SetMode(CalendarPicker::TimeOnly);
+    EXPECT_FALSE(picker->TabStop());
+    a->SetFocus();
+    QTest::keyClick(a->Widget(), Qt::Key_Tab);
+    QTest::keyClick(b->Widget(), Qt::Key_Tab);
+    EXPECT_FALSE(picker->HasFocus());
+    picker->SetMode(CalendarPicker::DateOnly);
+    EXPECT_TRUE(picker->TabStop());
+}
+
+TEST_F(Picker, Modes) {
     picker->SetSelectedDate(At(2026, 5, 10, 22, 0, 0));
     const QRect dateAndTime = picker->DayRect(10);
     picker->SetMode(CalendarPicker::DateOnly);

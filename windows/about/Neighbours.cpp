@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/Resources.h"
+#include "mainwindow/UpdateCheck.h"
 #include "menus/MakerPages.h"
 #include "platform/controls/ThemeColour.h"
 #include "platform/media/BitmapImage.h"
@@ -51,7 +52,7 @@ QString ToolkitAddress() {
 }
 
 bool CanDonate() {
-    return !menus::DonationAddress().isEmpty();
+    return !updatecheck::DonationAddress().isEmpty();
 }
 
 void Donate() {

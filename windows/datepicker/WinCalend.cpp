@@ -50,7 +50,7 @@ const platform::FormRow kWinCalendForm[] = {
     {K::TextEntryField, "TextFieldHrMnSc",  2,    "",    253, 169, 21,  18,  "LT", 4,  "", kTimeField},
     {K::PushButton,     "PushBtnValid",     -1,   "",    264, 201, 26,  16,  "LT", 8,  "",
      {.text = "✓", .role = platform::FormRole::Default, .fontSize = 10}},
-    {K::CalendarPicker, "DateTimePickT",    -1,   "",    14,  13,  280, 152, "LT", 11, "", {.noTabStop = true}},
+    {K::CalendarPicker, "DateTimePickT",    -1,   "",    14,  13,  280, 152, "LT", 11, ""},
     {K::TextLabel,      "LabelDateChoisie", -1,   "",    86,  199, 132, 20,  "LT", 12, "Txt_Attente",
      {.fontSize = 10, .textColor = kBlack}},
 };

@@ -1,8 +1,10 @@
 #include "windows/about/WinInfos.h"
 
 #include "app/App.h"
+#include "mainwindow/UpdateCheck.h"
 #include "platform/controls/DialogResponder.h"
 #include "platform/controls/DrawingCanvas.h"
+#include "platform/controls/IconButton.h"
 #include "platform/controls/MultiLineText.h"
 #include "platform/controls/PushButton.h"
 #include "platform/controls/ScreenSize.h"
@@ -20,17 +22,25 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+namespace {
+// The About window's settings, its dialogs answered.
+struct AboutShot : ::testing::Test {
+    AboutShot() {
+        app.SetVersion(QStringLiteral("1.7.3"));
+        platform::ScreenSize::Override(1920, 1080);
+        platform::SoundClip::SetSilent(true);
+    }
+    App app;
+    testsupport::GlobalStateGuard guard;
+    platform::DialogResponder responder;
+};
+} // namespace
+
 // Shows the window in the light and the dark appearance and grabs it: every
 // label reads; with
 // REBAPTOR_SHOTS set, the pictures are kept there (WinInfos-light.png,
 // WinInfos-dark.png) for a look.
-TEST(AboutShot, BothAppearancesKeepTheTextAreaWhiteAndSwapTheLogo) {
-    App app;
-    app.SetVersion(QStringLiteral("1.7.3"));
-    testsupport::GlobalStateGuard guard;
-    platform::DialogResponder responder;
-    platform::ScreenSize::Override(1920, 1080);
-    platform::SoundClip::SetSilent(true);
+TEST_F(AboutShot, BothAppearancesKeepTheTextAreaWhiteAndSwapTheLogo) {
     const QPalette light = QApplication::palette();
     QImage logos[2];
     for (bool dark : {false, true}) {
@@ -71,15 +81,43 @@ TEST(AboutShot, BothAppearancesKeepTheTextAreaWhiteAndSwapTheLogo) {
     EXPECT_NE(logos[0], logos[1]);
 }
 
+// In a build without the donation page its button is disabled, and looks it
+// in both appearances: the caption stands out from the face much less than
+// the enabled button's, which reads at 4.5:1 and more, and the face changes.
+TEST_F(AboutShot, TheDisabledDonationButtonLooksDisabled) {
+    const QPalette light = QApplication::palette();
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QApplication::setPalette(dark ? testsupport::DarkPalette() : light);
+        double standOut[2] = {0, 0};
+        QRgb face[2] = {0, 0};
+        for (bool enabled : {true, false}) {
+            updatecheck::SetHost(enabled ? QStringLiteral("maker.test") : QString());
+            WinInfos* w = WinInfos::Instance();
+            ASSERT_NE(w, nullptr);
+            w->Show();
+            testsupport::PumpFor(100);
+            platform::IconButton* b = w->BevButtDon();
+            EXPECT_EQ(b->Enabled(), enabled);
+            // The face, within the bevel.
+            const QImage shot = b->Widget()->grab().toImage();
+            const QRect inside = shot.rect().adjusted(3, 3, -3, -3);
+            standOut[enabled] = testsupport::StandOut(shot, inside);
+            face[enabled] = shot.pixel(inside.topLeft());
+            w->BoutonOk()->Press();
+        }
+        EXPECT_GE(standOut[true], 4.5);
+        EXPECT_LT(standOut[false], standOut[true] / 2);
+        EXPECT_GT(standOut[false], 1.5); // still there to be seen
+        EXPECT_NE(face[false], face[true]);
+    }
+    updatecheck::SetHost(QString());
+    QApplication::setPalette(light);
+}
+
 // Reached by the keyboard, the text and the default button show that they
 // have the focus: each looks otherwise than while the focus is elsewhere.
-TEST(AboutShot, KeyboardFocusShowsOnTheTextAndTheDefaultButton) {
-    App app;
-    app.SetVersion(QStringLiteral("1.7.3"));
-    testsupport::GlobalStateGuard guard;
-    platform::DialogResponder responder;
-    platform::ScreenSize::Override(1920, 1080);
-    platform::SoundClip::SetSilent(true);
+TEST_F(AboutShot, KeyboardFocusShowsOnTheTextAndTheDefaultButton) {
     WinInfos* w = WinInfos::Instance();
     ASSERT_NE(w, nullptr);
     w->Show();

@@ -345,6 +345,7 @@ TEST(AboutAtStartUp, TheFirstRunShowsItAsBuiltThenTheNotice) {
 
 TEST(AboutAtStartUp, TheDonationReminderShowsItsTextAndSecondButton) {
     testsupport::ProgramSandbox sandbox(testsupport::ProgramSandbox::LaterRun);
+    updatecheck::SetHost(QStringLiteral("maker.test"));
     sandbox.writePrefs("Deja Envoye Don 03 :@: False\n");
     const SeenAtStartUp seen = StartUp(sandbox);
     EXPECT_EQ(seen.shown, 1);
@@ -353,6 +354,20 @@ TEST(AboutAtStartUp, TheDonationReminderShowsItsTextAndSecondButton) {
     EXPECT_EQ(seen.version, "v.1.7.3");   // the opening's, kept
     EXPECT_FALSE(sandbox.app->DejaDonne); // Ok leaves it: the reminder comes back
     EXPECT_TRUE(Fncts::DrapMenu);
+}
+
+// A build without the donation page cannot do what the reminder asks: no
+// reminder at a later launch, the choice kept as it was. (The first run,
+// above, shows the window and its notice in such a build.)
+TEST(AboutAtStartUp, ABuildWithoutTheDonationPageShowsNoReminder) {
+    testsupport::ProgramSandbox sandbox(testsupport::ProgramSandbox::LaterRun);
+    sandbox.writePrefs("Deja Envoye Don 03 :@: False\n");
+    const SeenAtStartUp seen = StartUp(sandbox);
+    EXPECT_EQ(seen.shown, 0);
+    EXPECT_TRUE(sandbox.messages().isEmpty());
+    EXPECT_FALSE(sandbox.app->DejaDonne);
+    EXPECT_TRUE(Fncts::DrapMenu);
+    EXPECT_TRUE(WinMain::Instance()->Visible());
 }
 
 // Over the main window it opens centred on it, as the desktop's parent-window

@@ -6,6 +6,7 @@
 #include "platform/controls/ScreenSize.h"
 #include "platform/controls/TabOrder.h"
 #include "platform/media/SoundClip.h"
+#include "support/Appearance.h"
 #include "support/FormChecks.h"
 #include "support/GlobalState.h"
 #include "support/TestSupport.h"
@@ -171,6 +172,28 @@ TEST_F(Picker, ValidateCancelAndTheKeysPressEachButtonOnce) {
         w.PushBtnValid()->Press();
     });
     EXPECT_GE(now.Year(), 2026);
+}
+
+// Tab reaches the day grid; the arrows move the day, Space chooses it as a
+// click does, and Return then validates it.
+TEST_F(Picker, TheKeyboardReachesAndChoosesADay) {
+    bool reached = false;
+    QString label, month;
+    const DateTimeStamp got = Run(At(2021, 4, 25, 6, 7, 8), [&](WinCalend& w) {
+        reached = testsupport::TabTo(*w.DateTimePickT());
+        QWidget* grid = QApplication::focusWidget();
+        QTest::keyClick(grid, Qt::Key_Right);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Space);
+        label = w.LabelDateChoisie()->Text();
+        month = w.PopupMonth()->SelectedRowText();
+        QTest::keyClick(grid, Qt::Key_Return);
+    });
+    ASSERT_TRUE(reached);
+    EXPECT_EQ(label, u"3 mai 2021 06:07:08");
+    EXPECT_EQ(month, "Mai");
+    EXPECT_EQ(got, At(2021, 5, 3, 6, 7, 8));
+    EXPECT_EQ(SystemBeep::Count(), 0);
 }
 
 TEST_F(Picker, AltShiftEscapeSwitchesTheLiveClockAndTheCloseBoxIsRefused) {
@@ -420,14 +443,14 @@ TEST_F(Picker, TheFormAsBuilt) {
     w->LabBlockHI(0)->RaiseOpening();
     EXPECT_TRUE(responder.shown.isEmpty());
 
-    // Tab: popups, time fields, then the buttons; never the arrows or the grid.
+    // Tab: popups, time fields, the buttons, then the grid; never the arrows.
     QStringList chain;
     for (platform::Control* c : platform::TabSequence(w))
         if (c->TabStop() && c->Visible())
             chain << c->Name() + (c->Index() >= 0 ? QString::number(c->Index()) : "");
     EXPECT_EQ(chain, QStringList({"PopupMonth", "PopupYear", "TextFieldHrMnSc0", "TextFieldHrMnSc1",
                                   "TextFieldHrMnSc2", "PushBtnDateCour", "PushBtnAnnul", "PushBtnDateDef",
-                                  "PushBtnValid"}));
+                                  "PushBtnValid", "DateTimePickT"}));
     // Within the window, no tab index shared, every handler bound once.
     EXPECT_EQ(testsupport::ControlsOutsideTheirParent(w), "");
     EXPECT_EQ(testsupport::SharedTabIndexes(w->FormBuilt()), "");
