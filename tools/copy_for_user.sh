@@ -10,8 +10,8 @@ uid=$1 dest=$2 program=$3
 mkdir -p "$dest/lib"
 find "$(dirname "$program")" -maxdepth 1 -type f ! -perm -u=x -exec cp -t "$dest" {} +
 cp "$program" "$dest/"
-ldd "$program" | while read -r _ arrow lib _; do
-  [ "$arrow" = "=>" ] && [ "${lib:0:1}" = / ] || continue
+# "name => /path (0xaddress)": the path may hold blanks.
+ldd "$program" | sed -n 's|^[[:space:]]*[^[:space:]]* => \(/.*\) (0x[0-9a-f]*)$|\1|p' | while IFS= read -r lib; do
   setpriv --reuid="$uid" --regid="$uid" --clear-groups test -r "$lib" || cp "$lib" "$dest/lib/"
 done
 launcher=$dest/run-$(basename "$program")

@@ -26,6 +26,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <fcntl.h>
 #include <grp.h>
@@ -263,29 +264,55 @@ bool GroupHoldsOnlyThisUser(gid_t gid) {
 }
 
 // This user's own folder under the home, made 0700 when missing; empty when
-// it, or the folder that holds it, is not this user's alone. In the shared
-// temporary folder another user could take the name first.
-QString PrivateFolder() {
+// it, or the folder that holds it, is not this user's alone, and whyNot then
+// says why. In the shared temporary folder another user could take the name
+// first.
+QString PrivateFolder(QString* whyNot) {
     QByteArray home = OwnHome();
-    if (home.isEmpty()) return {};
+    if (home.isEmpty()) {
+        *whyNot = QStringLiteral("l'utilisateur n'a pas de dossier personnel à lui");
+        return {};
+    }
     if (!home.endsWith('/')) home += '/';
     // A folder of this user's, made when missing.
-    const auto own = [](const QByteArray& dir) -> std::optional<struct stat> {
+    const auto own = [whyNot](const QByteArray& dir) -> std::optional<struct stat> {
+        const QString name = QFile::decodeName(dir);
         struct stat st {};
-        if (::mkdir(dir.constData(), 0700) != 0 && errno != EEXIST) return std::nullopt;
-        if (::lstat(dir.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        if (::mkdir(dir.constData(), 0700) != 0 && errno != EEXIST) {
+            *whyNot = QStringLiteral("%1 n'a pas pu être créé (%2)")
+                          .arg(name, QString::fromLocal8Bit(std::strerror(errno)));
             return std::nullopt;
+        }
+        if (::lstat(dir.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            *whyNot = (S_ISLNK(st.st_mode) ? QStringLiteral("%1 est un lien")
+                                           : QStringLiteral("%1 n'est pas un dossier"))
+                          .arg(name);
+            return std::nullopt;
+        }
+        if (st.st_uid != ::geteuid()) {
+            *whyNot = QStringLiteral("%1 appartient à un autre utilisateur").arg(name);
+            return std::nullopt;
+        }
         return st;
     };
     // No one else may put or swap an entry on the way.
     const QByteArray cache = home + ".cache";
     const std::optional<struct stat> cacheSt = own(cache);
-    if (!cacheSt || (cacheSt->st_mode & 002) != 0 ||
-        ((cacheSt->st_mode & 020) != 0 && !GroupHoldsOnlyThisUser(cacheSt->st_gid)))
+    if (!cacheSt) return {};
+    if ((cacheSt->st_mode & 002) != 0 ||
+        ((cacheSt->st_mode & 020) != 0 && !GroupHoldsOnlyThisUser(cacheSt->st_gid))) {
+        *whyNot =
+            QStringLiteral("d'autres utilisateurs peuvent écrire dans %1").arg(QFile::decodeName(cache));
         return {};
+    }
     const QByteArray dir = cache + "/fr.Vesmark.Rebaptor";
     const std::optional<struct stat> st = own(dir);
-    if (!st || ((st->st_mode & 077) != 0 && ::chmod(dir.constData(), 0700) != 0)) return {};
+    if (!st) return {};
+    if ((st->st_mode & 077) != 0 && ::chmod(dir.constData(), 0700) != 0) {
+        *whyNot = QStringLiteral("%1 est ouvert à d'autres utilisateurs et n'a pas pu être fermé")
+                      .arg(QFile::decodeName(dir));
+        return {};
+    }
     return QFile::decodeName(dir);
 }
 
@@ -293,27 +320,46 @@ QString PrivateFolder() {
 // when another user holds either (left there while the folder was open to
 // others), who could answer in the program's place or hold the lock for
 // ever. No one else can put one there since.
-QString OwnKey(const QString& folder, const QString& name) {
+QString OwnKey(const QString& folder, const QString& name, QString* whyNot) {
     if (folder.isEmpty()) return {};
     const QString key = folder + name;
     for (const QString& path : {key, key + QStringLiteral(".lock")}) {
         struct stat st {};
-        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && st.st_uid != ::geteuid()) return {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && st.st_uid != ::geteuid()) {
+            *whyNot = QStringLiteral("%1 appartient à un autre utilisateur").arg(path);
+            return {};
+        }
     }
     return key;
 }
-} // namespace
 
-QString ApplicationObject::InstanceKey() {
+// The instance key, or why there is none.
+QString KeyOrWhyNot(QString* whyNot) {
     if (!g_key.isEmpty()) return g_key;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     // A relative one is ignored, as the XDG rules say: it would name a folder
     // of the current folder.
     if (runtime.startsWith('/') && IsOwnPrivateFolder(runtime)) {
-        const QString key = OwnKey(runtime, QStringLiteral("/fr.Vesmark.Rebaptor.sock"));
+        const QString key = OwnKey(runtime, QStringLiteral("/fr.Vesmark.Rebaptor.sock"), whyNot);
         if (!key.isEmpty()) return key;
     }
-    return OwnKey(PrivateFolder(), QStringLiteral("/instance.sock"));
+    return OwnKey(PrivateFolder(whyNot), QStringLiteral("/instance.sock"), whyNot);
+}
+
+// Said once by a launch that runs without the hand-over: each later launch
+// then opens a program of its own.
+void SayHandOverOff(const QString& why) {
+    std::fprintf(stderr,
+                 "Rebaptor : aucune transmission entre lancements, chaque lancement ouvre son propre "
+                 "programme : %s.\n",
+                 qUtf8Printable(why));
+    std::fflush(stderr);
+}
+} // namespace
+
+QString ApplicationObject::InstanceKey() {
+    QString whyNot;
+    return KeyOrWhyNot(&whyNot);
 }
 
 void ApplicationObject::SetInstanceKey(const QString& key) {
@@ -442,9 +488,13 @@ private:
 bool ApplicationObject::Listen() {
     auto server = std::make_unique<QLocalServer>();
     server->setSocketOptions(QLocalServer::UserAccessOption);
-    const QString key = InstanceKey();
+    QString whyNot;
+    const QString key = KeyOrWhyNot(&whyNot);
     // No place of this user's own: the program runs without the hand-over.
-    if (key.isEmpty()) return true;
+    if (key.isEmpty()) {
+        SayHandOverOff(whyNot);
+        return true;
+    }
     const LaunchLock lock(key);
     {
         // A running program answers; a socket left by one that ended does not.
@@ -458,7 +508,11 @@ bool ApplicationObject::Listen() {
         // made) is the running one. A place that can hold no socket (full,
         // read-only) leaves the program without the hand-over, never without
         // a start.
-        if (!server->listen(key)) return server->serverError() != QAbstractSocket::AddressInUseError;
+        if (!server->listen(key)) {
+            if (server->serverError() == QAbstractSocket::AddressInUseError) return false;
+            SayHandOverOff(QStringLiteral("%1 ne peut pas être créé (%2)").arg(key, server->errorString()));
+            return true;
+        }
     }
     QObject::connect(server.get(), &QLocalServer::newConnection, &d_->context, [this] {
         while (QLocalSocket* s = d_->server->nextPendingConnection()) {

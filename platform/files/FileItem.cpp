@@ -439,7 +439,7 @@ bool FileItem::NameIs(const QString& text) const {
     RequireItem();
     const qsizetype slash = LastSlash(path_);
     const QByteArrayView name = QByteArrayView(path_).sliced(slash + 1);
-    if (path_ == "/" || !QtPrivate::isAscii(QLatin1StringView(name))) return Name() == text;
+    if (path_ == "/" || !NameBytes::IsAscii(name)) return Name() == text;
     return QLatin1StringView(name) == text;
 }
 

@@ -62,6 +62,29 @@ QString NameBytes::Text(const QByteArray& bytes) {
 
 namespace {
 
+// Whether every unit is ASCII, sixteen at a time where the processor can: an
+// apply asks it of every row's name.
+bool AllAscii(const char16_t* units, qsizetype n) {
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // A unit past 0x7F gets its top bit from the saturating add.
+    const __m128i lift = _mm_set1_epi16(0x7F80);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i + 8));
+        if (_mm_movemask_epi8(_mm_adds_epu16(_mm_or_si128(a, b), lift)) & 0xAAAA) return false;
+    }
+    for (; i + 8 <= n; i += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        if (_mm_movemask_epi8(_mm_adds_epu16(a, lift)) & 0xAAAA) return false;
+    }
+#endif
+    char16_t seen = 0;
+    for (; i < n; ++i)
+        seen |= units[i];
+    return seen < 0x80;
+}
+
 // ASCII units to their bytes, sixteen at a time where the processor can: an
 // apply makes a path for every row.
 void NarrowAscii(const char16_t* from, qsizetype n, char* to) {
@@ -88,7 +111,7 @@ std::optional<QByteArray> Encoded(const QString& text, bool refuseLone,
         *at++ = '/';
         return at;
     };
-    if (QtPrivate::isAscii(QStringView(text))) {
+    if (AllAscii(QStringView(text).utf16(), text.size())) {
         if (!folder) return text.toLatin1();
         QByteArray out(head + text.size(), Qt::Uninitialized);
         NarrowAscii(QStringView(text).utf16(), text.size(), begin(out));
@@ -176,6 +199,20 @@ QString NameBytes::Canonical(const QString& text) {
     if (!CarriesBytes(text)) return text;
     const std::optional<QByteArray> bytes = Bytes(text);
     return bytes ? Text(*bytes) : text;
+}
+
+bool NameBytes::IsAscii(QByteArrayView bytes) {
+    const char* at = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+#ifdef __SSE2__
+    for (; i + 16 <= n; i += 16)
+        if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i))) != 0) return false;
+#endif
+    uchar seen = 0;
+    for (; i < n; ++i)
+        seen |= uchar(at[i]);
+    return seen < 0x80;
 }
 
 bool NameBytes::CarriesBytes(const QString& text) {

@@ -31,6 +31,8 @@ public:
     // character become that character, so that two texts of the same bytes
     // are one text. A text that makes no bytes stays as it is.
     static QString Canonical(const QString& text);
+    // Whether every byte is ASCII.
+    static bool IsAscii(QByteArrayView bytes);
     // Whether the text holds a carried byte.
     static bool CarriesBytes(const QString& text);
     // The bytes as one word of a POSIX shell, $'...', with every control

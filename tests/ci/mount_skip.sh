@@ -6,12 +6,7 @@
 set -uo pipefail
 program=$1
 filter=--gtest_filter=FileItemSafety.AFolderMetTwiceInACopyIsAnError
-if [ "$(id -u)" -ne 0 ]; then
-  echo "needs root to run a step as an ordinary user"
-  exit 77
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../support/as_root.sh"
 chmod 1777 "$work"
 # A copy the user reaches, wherever the build lies.
 program=$(bash "$(dirname "$0")/../../tools/copy_for_user.sh" 65534 "$work/program" "$program") || exit 1

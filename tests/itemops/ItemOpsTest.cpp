@@ -667,11 +667,14 @@ TEST_F(ItemOps, AChecksumFolderSwappedForALinkAsItsFileIsOpenedIsNotWrittenThrou
     tree.file("cs/photo-cs.txt", stale);
     drop({tree.file("i/photo.jpg", "abc")});
     const int fan = ::fanotify_init(FAN_CLOEXEC | FAN_CLASS_CONTENT, O_RDONLY | O_CLOEXEC);
-    if (fan < 0) GTEST_SKIP() << "no permission events here";
-    const Fncts::ScopeExit closeFan([fan] { ::close(fan); });
-    if (::fanotify_mark(fan, FAN_MARK_ADD, FAN_OPEN_PERM, AT_FDCWD,
-                        QFile::encodeName(cs + "/photo-cs.txt").constData()) != 0)
+    const Fncts::ScopeExit closeFan([fan] {
+        if (fan >= 0) ::close(fan);
+    });
+    if (fan < 0 || ::fanotify_mark(fan, FAN_MARK_ADD, FAN_OPEN_PERM, AT_FDCWD,
+                                   QFile::encodeName(cs + "/photo-cs.txt").constData()) != 0) {
+        testsupport::FailOnCi("no permission events here");
         GTEST_SKIP() << "no permission events here";
+    }
     bool swapped = false;
     std::thread swapper([&] {
         // Every opening is let through; the first one after the swap.

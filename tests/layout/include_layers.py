@@ -41,9 +41,15 @@ def unit_of(path):
     return parts[0] if len(parts) >= 2 and parts[0] in RANK else None
 
 
-def outside_program(top):
-    # Build folders are named as the repository's ignore list has them.
-    return top in OUTSIDE or top.startswith((".", "build"))
+# The build folders the project's scripts make when no other is named.
+BUILD_FOLDERS = {"build", "build-sanitize", "build-tsan"}
+
+
+def outside_program(root, top):
+    # A build folder, wherever a build was made: it holds CMake's cache. A
+    # source folder whose name starts the same way is still checked.
+    return (top in OUTSIDE or top in BUILD_FOLDERS or top.startswith(".")
+            or os.path.isfile(os.path.join(root, top, "CMakeCache.txt")))
 
 
 def rank_of(unit):
@@ -65,7 +71,7 @@ def faults_in(root):
     faults = []
     for folder, subfolders, files in os.walk(root):
         if folder == root:
-            subfolders[:] = [d for d in subfolders if not outside_program(d)]
+            subfolders[:] = [d for d in subfolders if not outside_program(root, d)]
         for f in sorted(files):
             if not f.endswith(SOURCE_SUFFIXES):
                 continue
@@ -116,11 +122,18 @@ def self_test():
         ("tests/engine/PassTest.cpp", '#include "wiring/Startup.h"', False),
         ("bench/passes.cpp", '#include "wiring/Startup.h"', False),
         ("resources/make_resources.cpp", "#include <QImage>", False),
-        ("build-x/moc_WinMain.cpp", '#include "mainwindow/WinMain.h"', False),
+        ("build/moc_WinMain.cpp", '#include "mainwindow/WinMain.h"', False),
+        ("build-x/moc_WinMain.cpp", '#include "mainwindow/WinMain.h"', False, "build-x/CMakeCache.txt"),
+        # A source folder is no build folder for its name.
+        ("builders/Reach.cpp", "#include <QString>", True),
+        ("build-x/Reach.cpp", "#include <QString>", True),
     ]
     wrong = []
-    for path, line, caught in cases:
+    for path, line, caught, *beside in cases:
         with tempfile.TemporaryDirectory() as root:
+            for other in beside:
+                os.makedirs(os.path.join(root, posixpath.dirname(other)), exist_ok=True)
+                open(os.path.join(root, other), "w").close()
             os.makedirs(os.path.join(root, posixpath.dirname(path)), exist_ok=True)
             with open(os.path.join(root, path), "w") as f:
                 f.write("#pragma once\n" + line + "\n")

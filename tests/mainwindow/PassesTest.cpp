@@ -357,6 +357,7 @@ TEST_F(Passes, AFolderThePassLocksStillHasItsContentsRenamed) {
     if (reach < 0) {
         ::setfsuid(0);
         ::setfsgid(0);
+        testsupport::FailOnCi("the temporary folder is closed to another user");
         GTEST_SKIP() << "the temporary folder is closed to another user";
     }
     ::close(reach);

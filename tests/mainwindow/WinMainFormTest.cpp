@@ -37,6 +37,16 @@ namespace {
 // Each test builds its own main window through the start-up, as a first run
 // shows it; the window goes with the test.
 class WinMainForm : public ::testing::Test {
+protected:
+    // A row the form builder refuses leaves the window without its controls
+    // (the guard has told which row and why): the test stops there.
+    void SetUp() override {
+        WinMain* w = WinMain::Instance();
+        ASSERT_NE(w, nullptr);
+        ASSERT_NO_THROW(w->FormBuilt()) << "the main window's form was not built";
+    }
+
+private:
     testsupport::ProgramSandbox sandbox;
 };
 

@@ -60,13 +60,29 @@ TEST(NameBytes, APathIsTheFolderThenTheNameAtEveryLength) {
         SCOPED_TRACE(length);
         EXPECT_EQ(NameBytes::PathBytes(folder, name),
                   std::optional<QByteArray>(folder + '/' + name.toUtf8()));
-        for (int at = 0; at < length; ++at) {
-            QString other = name;
-            other[at] = QChar(char16_t(0xE9));
-            EXPECT_EQ(NameBytes::PathBytes(folder, other),
-                      std::optional<QByteArray>(folder + '/' + other.toUtf8()))
-                << at;
-        }
+        // A unit past ASCII anywhere, whichever of its bytes is set.
+        for (int at = 0; at < length; ++at)
+            for (const char16_t past : {char16_t(0x80), char16_t(0xE9), char16_t(0x100), char16_t(0x3042)}) {
+                QString other = name;
+                other[at] = QChar(past);
+                EXPECT_EQ(NameBytes::PathBytes(folder, other),
+                          std::optional<QByteArray>(folder + '/' + other.toUtf8()))
+                    << at << " " << int(past);
+            }
     }
     EXPECT_EQ(NameBytes::PathBytes("/", QStringLiteral("a")), std::optional<QByteArray>("/a"));
+}
+
+// A byte past ASCII is found wherever it lies, at every length.
+TEST(NameBytes, ABytePastAsciiIsFoundAnywhere) {
+    for (int length = 0; length <= 40; ++length) {
+        SCOPED_TRACE(length);
+        const QByteArray ascii(length, '\x7F');
+        EXPECT_TRUE(NameBytes::IsAscii(ascii));
+        for (int at = 0; at < length; ++at) {
+            QByteArray other = ascii;
+            other[at] = '\x80';
+            EXPECT_FALSE(NameBytes::IsAscii(other)) << at;
+        }
+    }
 }

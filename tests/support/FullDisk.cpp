@@ -117,7 +117,9 @@ ShortDatesDisk::ShortDatesDisk(const QString& at, const QString& imageDir) : Mou
 bool ForgetUnusedItems() {
     ::sync();
     QFile forget(QStringLiteral("/proc/sys/vm/drop_caches"));
-    return forget.open(QIODevice::WriteOnly) && forget.write("2\n") == 2 && forget.flush();
+    const bool forgot = forget.open(QIODevice::WriteOnly) && forget.write("2\n") == 2 && forget.flush();
+    if (!forgot) FailOnCi("the kernel's caches cannot be dropped");
+    return forgot;
 }
 
 } // namespace testsupport

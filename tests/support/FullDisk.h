@@ -94,7 +94,7 @@ public:
 
 // Has the kernel let go of the items it holds unused, as memory pressure
 // does: through FUSE they come back under other numbers. False where its
-// caches cannot be dropped here.
+// caches cannot be dropped here, which fails the test where CI is set.
 bool ForgetUnusedItems();
 
 } // namespace testsupport

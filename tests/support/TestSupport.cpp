@@ -184,7 +184,9 @@ int ExitCodeWithoutNewThreads(const std::function<int()>& body) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0)
         if (errno != EINTR) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (code == 77) FailOnCi("threads start in spite of the limit here");
+    return code;
 }
 
 } // namespace testsupport

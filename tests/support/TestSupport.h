@@ -92,8 +92,9 @@ void FailOnCi(const std::string& why);
 
 // Runs body in a child process of an ordinary user who may start no thread,
 // as when the user's limit of processes is reached; the child's exit code
-// (body's answer, 2 when it raised), 77 when a thread could still be started,
-// -1 when the child did not end by itself.
+// (body's answer, 2 when it raised), 77 when a thread could still be started
+// (which fails the test where CI is set), -1 when the child did not end by
+// itself.
 int ExitCodeWithoutNewThreads(const std::function<int()>& body);
 
 } // namespace testsupport
