@@ -509,6 +509,7 @@ TEST(PassRun, AFolderThePassLocksStillHasItsItemsRenamed) {
     if (reach < 0) {
         ::setfsuid(0);
         ::setfsgid(0);
+        testsupport::FailOnCi("the temporary folder is closed to another user");
         GTEST_SKIP() << "the temporary folder is closed to another user";
     }
     ::close(reach);
