@@ -490,4 +490,6 @@ private:
     mutable platform::MultiColumnList* list_ = nullptr;
     // Entries the adding run's drain takes over from the worker.
     int32_t drainCount_ = 0;
+    // The worker's walk reached its end (not ended by a fault).
+    bool walkEnded_ = false;
 };

@@ -514,6 +514,7 @@ void WinMain::L_ThreadDropElts() {
 // The adding run: the worker.
 
 void WinMain::ThreadDropElts_Run(platform::WorkerThread&) {
+    walkEnded_ = false;
     for (size_t i = 0; i < EltsDrop.size(); ++i) {
         platform::YieldPoint();
         if (Fncts::ArretUrg) break;
@@ -546,11 +547,15 @@ void WinMain::ThreadDropElts_Run(platform::WorkerThread&) {
             ThErrGen = true;
         }
     }
+    walkEnded_ = true;
 }
 
 void WinMain::EndDropEltsThread() {
     // Given however the worker's body ended, once a fault is reported and its
-    // memory given back: the drain ends the run.
+    // memory given back: the drain ends the run. A walk ended by a fault
+    // (memory running out, often) stops the run: taking in what it found
+    // would ask for that memory again, and tell the failure twice.
+    if (!walkEnded_) Fncts::ArretUrg = true;
     EltsDrop.clear();
     ThrPn1 = -1;
     TimerDropElts()->SetRunMode(platform::EventTimer::Mode::Single);
@@ -704,7 +709,10 @@ void WinMain::TimerDropElts_Action(platform::EventTimer& timer) {
         return;
     }
     if (ThrPn1 == -1) {
-        if (ThTabFichs.size() == ThTabFalias.size() && ThTabFichs.size() == ThTabFdoss.size()) {
+        if (Fncts::ArretUrg) {
+            // A stopped run takes nothing in: no room is asked for.
+            drainCount_ = 0;
+        } else if (ThTabFichs.size() == ThTabFalias.size() && ThTabFichs.size() == ThTabFdoss.size()) {
             drainCount_ = int32_t(ThTabFichs.size());
             // Taken before the room is asked: tables that cannot grow stop
             // the run once, and are not asked for again at each slice.

@@ -28,8 +28,8 @@ using testsupport::PumpUntil;
 namespace {
 // Memory running out where the program asks for a large block: once armed
 // (on the window's thread alone), the chosen one of those asked from then on
-// fails, and every one after it until the memory is given back. The small
-// ones go on: the toolkit's own are not made to fail.
+// fails, and every one after it until the test lets go. The small ones go
+// on: the toolkit's own are not made to fail.
 constexpr std::size_t kLargeBlock = 16 * 1024;
 thread_local bool failsHere = false;
 std::atomic<long> largeAsked{0};
@@ -83,6 +83,8 @@ TEST_F(RunFailure, MemoryRunningOutEndsTheAddingRunWithOneBox) {
     for (int i = 0; i < kFiles; ++i)
         tree.file(QString("lot/f%1.txt").arg(i, 5, 10, QChar('0')));
     w->CheckBoxContDoss()->SetValue(true); // the folder's files get rows
+    // The box stays up a moment, as the user reads it.
+    responder.WhileShown = [](const DialogResponder::Shown&) { testsupport::PumpFor(300); };
     for (const bool inWorker : {true, false}) {
         SCOPED_TRACE(inWorker ? "in the worker" : "in the list's slice");
         w->PushButtDelList()->Press();
@@ -93,6 +95,9 @@ TEST_F(RunFailure, MemoryRunningOutEndsTheAddingRunWithOneBox) {
             if (bool(WorkerThread::Current()) != inWorker || !app.TraitEnCours || ++turns < 200 || thrown)
                 return;
             ++thrown;
+            // From now on the large blocks fail too, until the run has ended.
+            failsHere = true;
+            outOfMemory = true;
             throw std::bad_alloc();
         });
         w->ActButtAddDoss(FileItem::FromPath(tree.abs("lot")));
@@ -102,6 +107,8 @@ TEST_F(RunFailure, MemoryRunningOutEndsTheAddingRunWithOneBox) {
             << idle() << ", boxes " << responder.shown.size() << ", rows " << list->RowCount();
         SetYieldProbeForTests({});
         testsupport::PumpFor(200);
+        failsHere = false;
+        outOfMemory = false;
         EXPECT_EQ(thrown, 1);
         ASSERT_EQ(responder.shown.size(), 1);
         EXPECT_EQ(responder.shown[0].message, Localisation::Txt_RunFailed());
@@ -114,18 +121,15 @@ TEST_F(RunFailure, MemoryRunningOutEndsTheAddingRunWithOneBox) {
 
 // Each large block the run asks for, in its worker, in the step that makes
 // room for the rows, in its slices and in its end, fails in its turn, and
-// the memory stays short while the box is up, a moment as the user reads it,
-// with the run's timers coming due. Each time the run ends under one box,
-// and the window takes the next.
+// the memory stays short until the run has ended; the box stays up a moment
+// as the user reads it, with the run's timers coming due. Each time the run
+// ends under one box, and the window takes the next.
 TEST_F(RunFailure, EachLargeBlockOfTheAddingRunThatFailsEndsItWithOneBox) {
     constexpr int kFiles = 1500;
     for (int i = 0; i < kFiles; ++i)
         tree.file(QString("lot/f%1.txt").arg(i, 5, 10, QChar('0')));
     w->CheckBoxContDoss()->SetValue(true);
-    responder.WhileShown = [](const DialogResponder::Shown&) {
-        testsupport::PumpFor(300);
-        outOfMemory = false;
-    };
+    responder.WhileShown = [](const DialogResponder::Shown&) { testsupport::PumpFor(300); };
     const auto run = [&](long failing) {
         w->PushButtDelList()->Press();
         // Sorted by path, backwards: the run's end has the rows to reorder.
