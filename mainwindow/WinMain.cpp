@@ -355,6 +355,7 @@ void WinMain::BindHandlers() {
     objTimerDropElts_->SetFaultAction(
         [this] { StopAfterFault(*objTimerDropElts_, [this] { FinDropElts(*objTimerDropElts_); }); });
     objThreadDropElts_->SetBody([this] { ThreadDropElts_Run(*objThreadDropElts_); });
+    objThreadDropElts_->SetEndAction([this] { EndDropEltsThread(); });
     objURLCnctVerMaJ_->ContentReceived = [this](const QString& url, int status, const QByteArray& content) {
         URLCnctVerMaJ_ContentReceived(*objURLCnctVerMaJ_, url, status, QString::fromUtf8(content));
     };

@@ -447,6 +447,8 @@ private:
     void AffCanvDrag(int16_t left, int16_t top, int16_t width, int16_t height);
     // The common end of the three doors that add items.
     void FinAjoutElts();
+    // The worker's end signal: arms the drain that ends the adding run.
+    void EndDropEltsThread();
     // The adding run's last step: idle again, the summary of refused items.
     void FinDropElts(platform::EventTimer& timer);
     // The run whose start a fault ended before its first slice, ended as
@@ -488,4 +490,6 @@ private:
     mutable platform::MultiColumnList* list_ = nullptr;
     // Entries the adding run's drain takes over from the worker.
     int32_t drainCount_ = 0;
+    // The worker's walk reached its end (not ended by a fault).
+    bool walkEnded_ = false;
 };

@@ -25,6 +25,7 @@
 #include "platform/media/Graphics.h"
 #include "platform/media/SoundClip.h"
 #include "platform/runtime/EventTimer.h"
+#include "platform/runtime/Guarded.h"
 #include "platform/runtime/TickCounter.h"
 #include "platform/runtime/WorkerThread.h"
 #include "platform/runtime/YieldPoint.h"
@@ -37,6 +38,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <new>
 #include <numeric>
 #include <set>
 #include <sys/stat.h>
@@ -219,8 +221,14 @@ void WinMain::LeaveBusyState() {
     ProgWheelTt()->SetVisible(false);
     SetTraitEnCours(false);
     Fncts::DrapMenu = true;
-    ListBoxFich()->Sort();
-    ListSortMemory().Prepare(ListBoxFich()->RowCount());
+    try {
+        ListBoxFich()->Sort();
+        ListSortMemory().Prepare(ListBoxFich()->RowCount());
+    } catch (const std::bad_alloc&) {
+        // A large list may leave no room to sort it: the rows stay in the
+        // order they came, and the controls come back all the same.
+        platform::ReportCurrentException("WinMain.LeaveBusyState");
+    }
     ListBoxFich()->SetPaintsPaced(false);
     EnableMenuBoutons();
 }
@@ -493,20 +501,20 @@ void WinMain::L_ThreadDropElts() {
     ThrPd4 = CheckBoxListInvis()->Value();
     ThrPn2 = int16_t(
         std::clamp<qint64>(NumberFormatPattern::ValInt64(EditFieldNivSsDoss()->Text()), -32768, 32767));
-    ThreadDropElts()->Start();
+    try {
+        ThreadDropElts()->Start();
+    } catch (const std::bad_alloc&) {
+        // No room for the worker's stack: the run ends as a stop ends it.
+        platform::ReportCurrentException("WinMain.L_ThreadDropElts");
+        EndStartAfterFault();
+    }
 }
 
 // ---------------------------------------------------------------------------
 // The adding run: the worker.
 
 void WinMain::ThreadDropElts_Run(platform::WorkerThread&) {
-    // The end signal is always given, so the run always reaches its end, even
-    // when a fault leaves it for the worker's report.
-    const Fncts::ScopeExit endSignal([this] {
-        EltsDrop.clear();
-        ThrPn1 = -1;
-        TimerDropElts()->SetRunMode(platform::EventTimer::Mode::Single);
-    });
+    walkEnded_ = false;
     for (size_t i = 0; i < EltsDrop.size(); ++i) {
         platform::YieldPoint();
         if (Fncts::ArretUrg) break;
@@ -539,6 +547,18 @@ void WinMain::ThreadDropElts_Run(platform::WorkerThread&) {
             ThErrGen = true;
         }
     }
+    walkEnded_ = true;
+}
+
+void WinMain::EndDropEltsThread() {
+    // Given however the worker's body ended, once a fault is reported and its
+    // memory given back: the drain ends the run. A walk ended by a fault
+    // (memory running out, often) stops the run: taking in what it found
+    // would ask for that memory again, and tell the failure twice.
+    if (!walkEnded_) Fncts::ArretUrg = true;
+    EltsDrop.clear();
+    ThrPn1 = -1;
+    TimerDropElts()->SetRunMode(platform::EventTimer::Mode::Single);
 }
 
 void WinMain::HandOver(const FileItem& item, bool alias, bool folder, const FolderHandle::Entry& look) {
@@ -681,9 +701,22 @@ void WinMain::ContentDoss(const FileItem& top, int16_t level) {
 // The adding run: the drain.
 
 void WinMain::TimerDropElts_Action(platform::EventTimer& timer) {
+    // Nothing of the run moves while a box is up: an end reached under it
+    // would be undone when the box puts its flags back.
+    if (Fncts::DrapDiagBox) {
+        timer.SetPeriod(100);
+        timer.SetRunMode(platform::EventTimer::Mode::Single);
+        return;
+    }
     if (ThrPn1 == -1) {
-        if (ThTabFichs.size() == ThTabFalias.size() && ThTabFichs.size() == ThTabFdoss.size()) {
+        if (Fncts::ArretUrg) {
+            // A stopped run takes nothing in: no room is asked for.
+            drainCount_ = 0;
+        } else if (ThTabFichs.size() == ThTabFalias.size() && ThTabFichs.size() == ThTabFdoss.size()) {
             drainCount_ = int32_t(ThTabFichs.size());
+            // Taken before the room is asked: tables that cannot grow stop
+            // the run once, and are not asked for again at each slice.
+            ThrPn1 = 0;
             // The table grows once, to what this run may add.
             TabElts.reserve(TabElts.size() + size_t(drainCount_));
             TabUpathElts.Reserve(TabUpathElts.size() + drainCount_);
@@ -697,7 +730,7 @@ void WinMain::TimerDropElts_Action(platform::EventTimer& timer) {
         }
         ThrPn1 = 0;
     }
-    if (Fncts::DrapDiagBox || (Fncts::ArretUrg && timer.Period() == 10)) {
+    if (Fncts::ArretUrg && timer.Period() == 10) {
         timer.SetPeriod(100);
         timer.SetRunMode(platform::EventTimer::Mode::Single);
         return;
@@ -785,7 +818,9 @@ void WinMain::FinDropElts(platform::EventTimer& timer) {
 void WinMain::StopAfterFault(platform::EventTimer& timer, const std::function<void()>& end) {
     // Its end already passed: nothing is left to end.
     if (!TraitEnCours()) return;
-    if (Fncts::ArretUrg) {
+    // The end waits for the box that is up (the failure's own, often): the
+    // box puts the idle flag back as it found it when it goes.
+    if (Fncts::ArretUrg && !Fncts::DrapDiagBox) {
         end();
         return;
     }

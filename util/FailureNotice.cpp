@@ -24,10 +24,15 @@ void tell() {
         timer().SetRunMode(platform::EventTimer::Mode::Single);
         return;
     }
-    platform::SystemBeep::Beep();
-    Fncts::MyDialogBox(Txt_RunFailed(), waiting(), Btn_Ok(), QString(), QString(), 1, nullptr);
+    // A box that cannot be made is told on the warning line alone; the text
+    // still waiting meanwhile keeps that failure from asking for another box.
+    platform::Guarded("FailureNotice.Box", [] {
+        platform::SystemBeep::Beep();
+        Fncts::MyDialogBox(Txt_RunFailed(), waiting(), Btn_Ok(), QString(), QString(), 1, nullptr);
+    });
+    // However the box ended, a later failure is told again, and the memory
+    // given back for this report is taken again where it can be.
     waiting().clear();
-    // The memory given back for this report is taken again where it can be.
     platform::HoldMemoryReserve();
 }
 

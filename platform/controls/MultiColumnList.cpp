@@ -1319,7 +1319,18 @@ void MultiColumnList::Sort() {
     if (dir == SortNone) return;
     std::vector<int>& order = sortOrder_;
     order.clear();
-    if (RaiseOr(false, "SortOrder", SortOrder, *this, col, order) && IsPermutation(order, n)) {
+    // A handler that failed (memory running out, often) leaves the rows as
+    // they are: a sort by comparisons of a large list would hold the window
+    // long, each comparison failing in turn.
+    bool answered = !SortOrder;
+    const std::function<bool()> given = [&] {
+        const bool r = SortOrder(*this, col, order);
+        answered = true;
+        return r;
+    };
+    const bool ordered = SortOrder && RaiseOr(false, "SortOrder", given);
+    if (!answered) return;
+    if (ordered && IsPermutation(order, n)) {
         bool same = true;
         for (int k = 0; k < n && same; ++k)
             same = order[size_t(k)] == k;
@@ -1336,10 +1347,24 @@ void MultiColumnList::Sort() {
 // rows were in order already.
 bool MultiColumnList::sortedByComparisons(int64_t col, SortDirection dir, std::vector<int>& order) {
     const RowSource& rows = *model_->source_;
-    auto cmp = [&](int a, int b) {
-        int64_t result = 0;
-        bool handled =
-            RaiseOr(false, "RowComparison", RowComparison, *this, int64_t(a), int64_t(b), col, result);
+    // After a comparison that failed the rest are not asked, and the rows
+    // stay as they are.
+    bool failed = false;
+    int64_t result = 0;
+    int64_t a = 0, b = 0;
+    const std::function<bool()> compare = [&] {
+        const bool r = RowComparison(*this, a, b, col, result);
+        failed = false;
+        return r;
+    };
+    auto cmp = [&](int rowA, int rowB) {
+        if (failed) return false;
+        result = 0;
+        a = rowA;
+        b = rowB;
+        failed = bool(RowComparison);
+        const bool handled = RowComparison && RaiseOr(false, "RowComparison", compare);
+        if (failed) return false;
         if (!handled) {
             result = QString::compare(rows.Text(a, int(col)), rows.Text(b, int(col)), Qt::CaseInsensitive);
         }
@@ -1350,7 +1375,7 @@ bool MultiColumnList::sortedByComparisons(int64_t col, SortDirection dir, std::v
     if (std::is_sorted(order.begin(), order.end(), cmp)) return false;
     // Stable, and safe with a comparison that is not a strict order.
     std::stable_sort(order.begin(), order.end(), cmp);
-    return true;
+    return !failed;
 }
 
 void MultiColumnList::applyOrder(const std::vector<int>& order) {

@@ -156,7 +156,8 @@ public:
     // The whole order at once, before any comparison is asked: order[k] is
     // the row that goes to place k, the column's direction already applied.
     // True when the handler gave it; an order that is not one of the rows
-    // leaves the sort to the comparisons.
+    // leaves the sort to the comparisons. A handler that fails, this one or
+    // a comparison, leaves the rows as they are.
     std::function<bool(MultiColumnList&, int64_t col, std::vector<int>& order)> SortOrder;
     // True cancels the sort that the press would do.
     std::function<bool(MultiColumnList&, int64_t col)> HeaderPressed;

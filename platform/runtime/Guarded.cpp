@@ -28,6 +28,10 @@ void HoldMemoryReserve() noexcept {
     if (!reserve()) reserve().reset(new (std::nothrow) char[kReserveBytes]);
 }
 
+bool MemoryReserveHeld() noexcept {
+    return bool(reserve());
+}
+
 void WriteFailureLine(const char* where, const QString& what) noexcept {
     try {
         qWarning("Rebaptor: %s failed: %s", where, qUtf8Printable(what));

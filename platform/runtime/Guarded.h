@@ -27,6 +27,8 @@ void ReportCurrentException(const char* where) noexcept;
 
 // Holds a reserve of memory (again, once given back) when it can be had.
 void HoldMemoryReserve() noexcept;
+// Whether that reserve is held now.
+bool MemoryReserveHeld() noexcept;
 
 template <class F> void Guarded(const char* where, F&& f) noexcept {
     try {

@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <new>
 #include <unistd.h>
 
 using namespace platform;
@@ -206,6 +207,36 @@ TEST_F(ListFixture, SortTakesAWholeOrderFromItsEvent) {
         list->Sort();
         EXPECT_EQ(column(3), QStringList({"A", "a", "b", "B", "c"}));
     }
+}
+
+// Handlers that fail, as when memory runs out, leave the rows as they are;
+// after the first failure no comparison is asked, so a large list is not held
+// by one failing comparison after another.
+TEST_F(ListFixture, ASortWhoseHandlersFailLeavesTheRowsAsTheyAre) {
+    QStringList names;
+    for (int i = 0; i < 2000; ++i)
+        names << QString("n%1").arg(i * 7919 % 2000, 4, 10, QChar('0'));
+    fill(names);
+    testsupport::RecordedFailures failures;
+    int compared = 0;
+    list->RowComparison = [&](MultiColumnList&, int64_t, int64_t, int64_t, int64_t&) -> bool {
+        ++compared;
+        throw std::bad_alloc();
+    };
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "the whole order fails" : "the comparisons fail");
+        list->SortOrder = nullptr;
+        if (whole)
+            list->SortOrder = [](MultiColumnList&, int64_t, std::vector<int>&) -> bool {
+                throw std::bad_alloc();
+            };
+        compared = 0;
+        list->SetSortingColumn(3);
+        list->Sort();
+        EXPECT_EQ(column(3), names);
+        EXPECT_LE(compared, whole ? 0 : 1);
+    }
+    EXPECT_EQ(failures.list().size(), 2);
 }
 
 TEST_F(ListFixture, HeaderPressSortsAndTogglesDirection) {
