@@ -1,4 +1,6 @@
 #include "platform/files/FileItem.h"
+
+#include "platform/files/DirStream.h"
 #include "platform/files/FolderHandle.h"
 #include "platform/files/Leftovers.h"
 #include "platform/runtime/UndoAtEnd.h"
@@ -342,14 +344,13 @@ FileItem FileItem::FromShownPath(const QString& path) {
             name = *bytes;
         } else {
             CountFolderRead();
-            DIR* d = ::opendir(folder.constData());
-            if (d == nullptr) return FileItem();
+            const DirStream d(::opendir(folder.constData()));
+            if (!d) return FileItem();
             int found = 0;
-            while (const dirent* e = ::readdir(d)) {
+            while (const dirent* e = ::readdir(d.get())) {
                 const QByteArray entry(e->d_name);
                 if (QFile::decodeName(entry) == part && ++found == 1) name = entry;
             }
-            ::closedir(d);
             // Two names that show alike: taking either could act on the other.
             if (found != 1) return FileItem();
         }
@@ -479,15 +480,13 @@ bool FileItem::OwnNameInOtherCase(const QByteArray& name) const {
     CountFolderRead();
     // The listing tells: such a file system never lists both names. (A look
     // cannot: through FUSE each name of one item may get its own inode.)
-    DIR* d = ::opendir(ParentPath(path_).constData());
-    if (d == nullptr) return false;
+    const DirStream d(::opendir(ParentPath(path_).constData()));
+    if (!d) return false;
     bool listed = false;
     errno = 0;
-    while (const dirent* e = ::readdir(d))
+    while (const dirent* e = ::readdir(d.get()))
         if (name == e->d_name) listed = true;
-    const bool complete = errno == 0;
-    ::closedir(d);
-    return complete && !listed;
+    return errno == 0 && !listed;
 }
 
 bool FileItem::NameAccepted(const QString& name) {
@@ -673,16 +672,16 @@ const FileItem::Listing& FileItem::CurrentListing() const {
     l->ctime = st.st_ctim;
     notices.Watch(l.get(), path_);
     CountFolderRead();
-    DIR* d = ::opendir(path_.constData());
-    if (d == nullptr) Fail(errno, QStringLiteral("Lecture impossible du dossier"), path_);
-    l->mark = ListingMark::Before(::dirfd(d));
+    DirStream d(::opendir(path_.constData()));
+    if (!d) Fail(errno, QStringLiteral("Lecture impossible du dossier"), path_);
+    l->mark = ListingMark::Before(::dirfd(d.get()));
     errno = 0;
-    while (struct dirent* e = ::readdir(d)) {
+    while (struct dirent* e = ::readdir(d.get())) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
         l->names.emplace_back(e->d_name);
     }
     const int err = errno;
-    ::closedir(d);
+    d.reset();
     if (err != 0) Fail(err, QStringLiteral("Lecture impossible du dossier"), path_);
     std::sort(l->names.begin(), l->names.end());
     listing_ = std::move(l);

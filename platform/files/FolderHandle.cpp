@@ -1,5 +1,7 @@
 #include "platform/files/FolderHandle.h"
 
+#include "platform/files/DirStream.h"
+
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
@@ -281,19 +283,19 @@ template <class Each> void FolderHandle::Read(Each each) const {
     // A handle of its own, so that the reading starts at the beginning.
     const int fd = ::openat(Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) Fail(errno, QStringLiteral("Lecture impossible du dossier"), item_);
-    DIR* d = ::fdopendir(fd);
-    if (d == nullptr) {
+    DirStream d(::fdopendir(fd));
+    if (!d) {
         const int err = errno;
         ::close(fd);
         Fail(err, QStringLiteral("Lecture impossible du dossier"), item_);
     }
     errno = 0;
-    while (struct dirent* e = ::readdir(d)) {
+    while (struct dirent* e = ::readdir(d.get())) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
         each(*e);
     }
     const int err = errno;
-    ::closedir(d);
+    d.reset();
     if (err != 0) Fail(err, QStringLiteral("Lecture impossible du dossier"), item_);
 }
 
