@@ -701,22 +701,22 @@ void WinMain::ContentDoss(const FileItem& top, int16_t level) {
 // The adding run: the drain.
 
 void WinMain::TimerDropElts_Action(platform::EventTimer& timer) {
-    // Nothing of the run moves while a box is up: an end reached under it
-    // would be undone when the box puts its flags back.
-    if (Fncts::DrapDiagBox) {
+    const auto later = [&timer] {
         timer.SetPeriod(100);
         timer.SetRunMode(platform::EventTimer::Mode::Single);
-        return;
-    }
+    };
+    // Nothing of the run moves while a box is up: an end reached under it
+    // would be undone when the box puts its flags back.
+    if (Fncts::DrapDiagBox) return later();
     if (ThrPn1 == -1) {
+        // Taken before the room is asked: tables that cannot grow stop the
+        // run once, and are not asked for again at each slice.
+        ThrPn1 = 0;
         if (Fncts::ArretUrg) {
             // A stopped run takes nothing in: no room is asked for.
             drainCount_ = 0;
         } else if (ThTabFichs.size() == ThTabFalias.size() && ThTabFichs.size() == ThTabFdoss.size()) {
             drainCount_ = int32_t(ThTabFichs.size());
-            // Taken before the room is asked: tables that cannot grow stop
-            // the run once, and are not asked for again at each slice.
-            ThrPn1 = 0;
             // The table grows once, to what this run may add.
             TabElts.reserve(TabElts.size() + size_t(drainCount_));
             TabUpathElts.Reserve(TabUpathElts.size() + drainCount_);
@@ -728,13 +728,8 @@ void WinMain::TimerDropElts_Action(platform::EventTimer& timer) {
                                        "the same count of items."));
             drainCount_ = 0;
         }
-        ThrPn1 = 0;
     }
-    if (Fncts::ArretUrg && timer.Period() == 10) {
-        timer.SetPeriod(100);
-        timer.SetRunMode(platform::EventTimer::Mode::Single);
-        return;
-    }
+    if (Fncts::ArretUrg && timer.Period() == 10) return later();
     if (Fncts::ArretUrg) {
         ThrPn1 = std::max(ThrPn1, drainCount_);
     } else {

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -106,12 +107,18 @@ public:
     template <class R, class H, class... A>
     R RaiseOr(R fallback, const char* event, const H& handler, A&&... args) const {
         if (!handler) return fallback;
+        return RaiseAnswer<R>(event, handler, std::forward<A>(args)...).value_or(fallback);
+    }
+    // The answer of a handler that is set; none when it failed, for an
+    // event whose failure must stop more than its own answer.
+    template <class R, class H, class... A>
+    std::optional<R> RaiseAnswer(const char* event, const H& handler, A&&... args) const {
         try {
             return handler(std::forward<A>(args)...);
         } catch (...) {
             ReportFailure(event);
         }
-        return fallback;
+        return std::nullopt;
     }
 
 protected:

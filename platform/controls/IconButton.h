@@ -9,8 +9,9 @@
 namespace platform {
 
 // A bevel button with a caption drawn over an icon, and text and background
-// colours; disabled, the icon and the caption are drawn faded. It takes no keyboard focus: a click never
-// moves the focus away from where the user was typing.
+// colours; disabled, the icon and the caption are drawn faded. It takes no
+// keyboard focus: a click never moves the focus away from where the user was
+// typing.
 class IconButton : public Control {
 public:
     explicit IconButton(AppWindow* window, Control* parent = nullptr);

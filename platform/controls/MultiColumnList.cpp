@@ -1319,17 +1319,15 @@ void MultiColumnList::Sort() {
     if (dir == SortNone) return;
     std::vector<int>& order = sortOrder_;
     order.clear();
-    // A handler that failed (memory running out, often) leaves the rows as
-    // they are: a sort by comparisons of a large list would hold the window
-    // long, each comparison failing in turn.
-    bool answered = !SortOrder;
-    const std::function<bool()> given = [&] {
-        const bool r = SortOrder(*this, col, order);
-        answered = true;
-        return r;
-    };
-    const bool ordered = SortOrder && RaiseOr(false, "SortOrder", given);
-    if (!answered) return;
+    bool ordered = false;
+    if (SortOrder) {
+        // A handler that failed (memory running out, often) leaves the rows
+        // as they are: a sort by comparisons of a large list would hold the
+        // window long, each comparison failing in turn.
+        const std::optional<bool> given = RaiseAnswer<bool>("SortOrder", SortOrder, *this, col, order);
+        if (!given) return;
+        ordered = *given;
+    }
     if (ordered && IsPermutation(order, n)) {
         bool same = true;
         for (int k = 0; k < n && same; ++k)
@@ -1350,21 +1348,17 @@ bool MultiColumnList::sortedByComparisons(int64_t col, SortDirection dir, std::v
     // After a comparison that failed the rest are not asked, and the rows
     // stay as they are.
     bool failed = false;
-    int64_t result = 0;
-    int64_t a = 0, b = 0;
-    const std::function<bool()> compare = [&] {
-        const bool r = RowComparison(*this, a, b, col, result);
-        failed = false;
-        return r;
-    };
-    auto cmp = [&](int rowA, int rowB) {
+    auto cmp = [&](int a, int b) {
         if (failed) return false;
-        result = 0;
-        a = rowA;
-        b = rowB;
-        failed = bool(RowComparison);
-        const bool handled = RowComparison && RaiseOr(false, "RowComparison", compare);
-        if (failed) return false;
+        int64_t result = 0;
+        bool handled = false;
+        if (RowComparison) {
+            const std::optional<bool> r =
+                RaiseAnswer<bool>("RowComparison", RowComparison, *this, int64_t(a), int64_t(b), col, result);
+            failed = !r;
+            if (failed) return false;
+            handled = *r;
+        }
         if (!handled) {
             result = QString::compare(rows.Text(a, int(col)), rows.Text(b, int(col)), Qt::CaseInsensitive);
         }

@@ -99,8 +99,6 @@ TEST_F(WinMainForm, TheWindowHoldsTheControlsOfItsForm) {
     }
 }
 
-// Two controls of one parent that take the focus share a tab index only where
-// the form has them share it (Tab then follows the build order).
 // The checksum button's tooltip sends the user to the FAQ only where the
 // build has one.
 TEST(WinMainTooltips, TheChecksumTooltipNamesTheFaqOnlyWhereItExists) {
@@ -124,6 +122,8 @@ TEST(WinMainTooltips, TheChecksumTooltipNamesTheFaqOnlyWhereItExists) {
     }
 }
 
+// Two controls of one parent that take the focus share a tab index only where
+// the form has them share it (Tab then follows the build order).
 TEST_F(WinMainForm, TabIndexesAreUniqueWithinEachParent) {
     EXPECT_EQ(testsupport::SharedTabIndexes(win()->FormBuilt()),
               "GroupBoxNom 0: RadioButtCasseNom(0), EditFieldRechTxt\n"
