@@ -813,9 +813,9 @@ void WinMain::FinDropElts(platform::EventTimer& timer) {
 void WinMain::StopAfterFault(platform::EventTimer& timer, const std::function<void()>& end) {
     // Its end already passed: nothing is left to end.
     if (!TraitEnCours()) return;
-    // The end waits for the box that is up (the failure's own, often): the
-    // box puts the idle flag back as it found it when it goes.
-    if (Fncts::ArretUrg && !Fncts::DrapDiagBox) {
+    // No box is up here: the timers that fail hold still while one is, and
+    // the failure's own box comes after this.
+    if (Fncts::ArretUrg) {
         end();
         return;
     }

@@ -112,6 +112,27 @@ class Writes:
                 pos += 16 + length
 
 
+# Below a work folder, the hand-over's socket under the home that
+# user_session makes there; a socket's path holds 107 bytes at most.
+HOME_SOCKET = "home/.cache/fr.Vesmark.Rebaptor/instance.sock"
+SOCKET_PATH_MAX = 107
+
+
+def work_folder_with_room(prefix, uids=()):
+    """A new work folder whose path leaves room for the hand-over's socket
+    under its home, where each of these other users can pass: in the
+    temporary folder, else in /tmp, /var/tmp or /dev/shm (a temporary folder
+    may be long, or private)."""
+    for place in (tempfile.gettempdir(), "/tmp", "/var/tmp", "/dev/shm"):
+        if len("%s/%sXXXXXXXX/%s" % (place, prefix, HOME_SOCKET)) > SOCKET_PATH_MAX:
+            continue
+        if all(subprocess.run(["setpriv", "--reuid=%d" % uid, "--regid=%d" % uid, "--clear-groups",
+                               "test", "-x", place]).returncode == 0 for uid in uids):
+            return tempfile.mkdtemp(prefix=prefix, dir=place)
+    fail("no folder of this machine leaves room for a socket's path%s" % (" and is reached by other users"
+                                                                          if uids else ""))
+
+
 def user_session(work, options):
     """A private home with its own data and preferences folders, whose
     preferences file holds these rename options and asks nothing at start:

@@ -23,7 +23,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e import close_window, fail, main_window, press_traiter, user_session, wait_for  # noqa: E402
+from e2e import (close_window, fail, main_window, press_traiter, user_session, wait_for,  # noqa: E402
+                 work_folder_with_room)
 
 
 def windows():
@@ -235,7 +236,7 @@ def squatted_start(program):
         print("e2e: another user's socket not tried: needs root to act as two other users")
         return
     squatter, user = 65534, 65533
-    shared = tempfile.mkdtemp(prefix="rebaptor-e2e-shared-")
+    shared = work_folder_with_room("rebaptor-e2e-shared-", (squatter, user))
     os.chmod(shared, 0o1777)
     # The user's own home, whose preferences keep the start quiet.
     env, _, _ = user_session(shared, "")

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QStringList>
 #include <QThread>
 #include <QUrl>
 #include <algorithm>
@@ -218,13 +219,22 @@ bool PeerIsThisUser(qintptr fd) {
 } // namespace
 
 namespace {
-// A runtime folder inherited from another user (su without a login) or open
-// to others would let them hold the launch's lock or answer at the socket's
-// name.
-bool IsOwnPrivateFolder(const QString& dir) {
+// Why the runtime folder cannot hold the socket; empty when it can. One
+// inherited from another user (su without a login) or open to others would
+// let them hold the launch's lock or answer at the socket's name.
+QString RuntimeFolderWhyNot(const QString& dir) {
+    // A relative one is ignored, as the XDG rules say: it would name a folder
+    // of the current folder.
+    if (!dir.startsWith('/'))
+        return QStringLiteral("XDG_RUNTIME_DIR (%1) n'est pas un chemin absolu").arg(dir);
     struct stat st {};
-    return !dir.isEmpty() && ::stat(QFile::encodeName(dir).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+    if (::stat(QFile::encodeName(dir).constData(), &st) != 0)
+        return QStringLiteral("%1 est inaccessible (%2)")
+            .arg(dir, QString::fromLocal8Bit(std::strerror(errno)));
+    if (!S_ISDIR(st.st_mode)) return QStringLiteral("%1 n'est pas un dossier").arg(dir);
+    if (st.st_uid != ::geteuid()) return QStringLiteral("%1 appartient à un autre utilisateur").arg(dir);
+    if ((st.st_mode & 077) != 0) return QStringLiteral("%1 est ouvert à d'autres utilisateurs").arg(dir);
+    return {};
 }
 
 // The user's own home: $HOME when it is this user's, else the account's
@@ -283,7 +293,12 @@ QString PrivateFolder(QString* whyNot) {
                           .arg(name, QString::fromLocal8Bit(std::strerror(errno)));
             return std::nullopt;
         }
-        if (::lstat(dir.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        if (::lstat(dir.constData(), &st) != 0) {
+            *whyNot = QStringLiteral("%1 est inaccessible (%2)")
+                          .arg(name, QString::fromLocal8Bit(std::strerror(errno)));
+            return std::nullopt;
+        }
+        if (!S_ISDIR(st.st_mode)) {
             *whyNot = (S_ISLNK(st.st_mode) ? QStringLiteral("%1 est un lien")
                                            : QStringLiteral("%1 n'est pas un dossier"))
                           .arg(name);
@@ -333,17 +348,25 @@ QString OwnKey(const QString& folder, const QString& name, QString* whyNot) {
     return key;
 }
 
-// The instance key, or why there is none.
+// The instance key, or why there is none: each place refused, with its reason.
 QString KeyOrWhyNot(QString* whyNot) {
     if (!g_key.isEmpty()) return g_key;
+    QStringList refused;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    // A relative one is ignored, as the XDG rules say: it would name a folder
-    // of the current folder.
-    if (runtime.startsWith('/') && IsOwnPrivateFolder(runtime)) {
-        const QString key = OwnKey(runtime, QStringLiteral("/fr.Vesmark.Rebaptor.sock"), whyNot);
-        if (!key.isEmpty()) return key;
+    if (!runtime.isEmpty()) {
+        QString why = RuntimeFolderWhyNot(runtime);
+        if (why.isEmpty()) {
+            const QString key = OwnKey(runtime, QStringLiteral("/fr.Vesmark.Rebaptor.sock"), &why);
+            if (!key.isEmpty()) return key;
+        }
+        refused << why;
     }
-    return OwnKey(PrivateFolder(whyNot), QStringLiteral("/instance.sock"), whyNot);
+    QString why;
+    const QString key = OwnKey(PrivateFolder(&why), QStringLiteral("/instance.sock"), &why);
+    if (!key.isEmpty()) return key;
+    refused << why;
+    *whyNot = refused.join(QStringLiteral(" ; "));
+    return {};
 }
 
 // Said once by a launch that runs without the hand-over: each later launch

@@ -107,12 +107,6 @@ protected:
         case Qt::Key_PageDown:
             owner_->MoveBy(0, 1);
             break;
-        case Qt::Key_Space: {
-            // The day the keys reached, chosen as a click on it chooses it.
-            const DateTimeStamp d = owner_->SelectedDate();
-            owner_->ChooseDay((d.IsNone() ? DateTimeStamp::Now() : d).Day());
-            break;
-        }
         default:
             // Return, Escape and the rest go on to the window.
             e->ignore();

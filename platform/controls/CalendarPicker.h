@@ -13,8 +13,7 @@ namespace platform {
 // Monday whatever the session's locale, beside a clock face. A click on a
 // day, the arrow keys inside the grid (Page Up and Page Down for months) and
 // the paging arrows of its header choose a date keeping the time of day;
-// Space chooses the day the keys reached as a click on it does, and Return
-// goes on to the window.
+// Return goes on to the window.
 //
 // The minimum and maximum limit what the grid offers (days outside are
 // greyed, moves stop at the limit), not what the picker holds: a date set by

@@ -58,7 +58,8 @@ protected:
     }
 
     testsupport::GlobalStateGuard guard; // the data folder and the help tags setting
-    TempTree tree;
+    // Some saves and loads run as another user.
+    TempTree tree{TempTree::Reach::OtherUsers};
     platform::DialogResponder responder;
     App app;
     int beeps0 = 0;
@@ -560,6 +561,7 @@ TEST_F(PrefsFile, FailedSaveLeavesTheOldFileWhole) {
 }
 
 TEST_F(PrefsFile, UnwritableFolderLeavesTheOldFileWhole) {
+    RB_SKIP_UNLESS_OTHERS_REACH(tree);
     const QByteArray old = "Casse Nom :@: 1\n";
     writePrefs(old);
     app.PrefsCharger();
@@ -711,10 +713,12 @@ TEST_F(PrefsFile, FolderInPlaceOfTheFileIsUnreadable) {
 namespace {
 
 TEST_F(PrefsFile, AStoredNameInAFolderThatCannotBeListedNamesNoItemAndTheLoadGoesOn) {
+    RB_SKIP_UNLESS_OTHERS_REACH(tree);
     // A name that is not UTF-8 shows with a replacement mark and is looked for
-    // among the folder's children; an ordinary user may not list this one.
+    // among the folder's children; an ordinary user may not list this one,
+    // whether the super-user's or their own.
     const QString locked = tree.dir(QStringLiteral("locked"));
-    ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFile::WriteOwner | QFile::ExeOwner));
     const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
                       QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
     ASSERT_TRUE(QFile::setPermissions(tree.path(), open));

@@ -10,8 +10,9 @@ filter=--gtest_filter=FileItemSafety.AFolderMetTwiceInACopyIsAnError
 chmod 1777 "$work"
 # A copy the user reaches, wherever the build lies.
 program=$(bash "$(dirname "$0")/../../tools/copy_for_user.sh" 65534 "$work/program" "$program") || exit 1
+# What the program makes goes with $work: it leaves it there (RB_TEST_ROOT).
 as_user() {
-  env -i PATH="$PATH" HOME="$work" TMPDIR="$work" QT_QPA_PLATFORM=offscreen "$@" \
+  env -i PATH="$PATH" HOME="$work" TMPDIR="$work" RB_TEST_ROOT="$work" QT_QPA_PLATFORM=offscreen "$@" \
     setpriv --reuid=65534 --regid=65534 --clear-groups "$program" "$filter" >"$work/out" 2>&1
 }
 as_user

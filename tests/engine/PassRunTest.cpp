@@ -152,7 +152,7 @@ int64_t Mtime(const QString& path) {
 struct Album {
     TempTree t;
     MemoryList list;
-    Album() {
+    explicit Album(TempTree::Reach reach = TempTree::Reach::Owner) : t(reach) {
         list.Add(t.dir("album"), true);
         list.Add(t.file("album/a.jpg", "a"), false);
         list.Add(t.dir("album/sub"), true);
@@ -419,7 +419,8 @@ TEST(PassRun, OptionsChangedDuringAPreviewStartItOver) {
 // A preview where the system gives no thread to look ahead (the user's
 // limit of processes reached) plans every row all the same.
 TEST(PassRun, APreviewWithoutAThreadToLookAheadPlansEveryRow) {
-    Album a;
+    Album a(TempTree::Reach::OtherUsers);
+    RB_SKIP_UNLESS_OTHERS_REACH(a.t);
     // The ordinary user of the child reaches the tree.
     ASSERT_EQ(::chmod(QFile::encodeName(a.t.path()).constData(), 0755), 0);
     const int code = testsupport::ExitCodeWithoutNewThreads([&a] {
@@ -494,7 +495,8 @@ TEST(PassRun, ARowSeesItsItemAsTheRowsBeforeItLeftIt) {
 TEST(PassRun, AFolderThePassLocksStillHasItsItemsRenamed) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the super-user to act as another";
     constexpr uid_t kUser = 65534;
-    Album a;
+    Album a(TempTree::Reach::OtherUsers);
+    RB_SKIP_UNLESS_OTHERS_REACH(a.t);
     for (const char* rel : {"", "album", "album/a.jpg", "album/sub", "album/sub/b.jpg", "c.jpg"})
         ASSERT_EQ(::chown(QFile::encodeName(a.abs(rel)).constData(), kUser, kUser), 0) << rel;
     PassSettings settings = Prefix("x_");
@@ -504,15 +506,6 @@ TEST(PassRun, AFolderThePassLocksStillHasItsItemsRenamed) {
     RunPass(pass, a.list, settings, false);
     ::setfsgid(kUser);
     ::setfsuid(kUser);
-    const int reach =
-        ::open(QFile::encodeName(a.abs("album")).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (reach < 0) {
-        ::setfsuid(0);
-        ::setfsgid(0);
-        testsupport::FailOnCi("the temporary folder is closed to another user");
-        GTEST_SKIP() << "the temporary folder is closed to another user";
-    }
-    ::close(reach);
     pass.Start();
     RunPass(pass, a.list, settings, true, true);
     ::setfsuid(0);

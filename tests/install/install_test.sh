@@ -120,3 +120,25 @@ fi
 grep -qE "(newfstatat\(AT_FDCWD, \"$doc\", \{st_mode|statx\(AT_FDCWD, \"$doc\", [^{]*\{[^}]*stx_mode)=S_IFREG" "$stage/trace" ||
   fail "the named file was not examined"
 echo "installed program started: window, sounds from $share/rebaptor, $doc examined"
+
+# The uninstall puts the tree back as it was before the install: the staged
+# install above, whose folder the install made, and another prefix, some of
+# whose folders were there before, one holding a file of its own.
+uninstall=$(cd "$(dirname "$0")/../../tools" && pwd)/uninstall.sh
+snapshot() { (cd "$1" && find . -printf '%p %M %s\n' | LC_ALL=C sort); }
+# What the desktop database made there is the package's to remove, as its
+# removal script would.
+rm -f "$share/applications/mimeinfo.cache"
+DESTDIR=$root bash "$uninstall" "$build"
+[ ! -e "$root" ] || fail "the uninstall left in the staged install: $(cd "$root" && find . | head)"
+other=$stage/other
+mkdir -p "$other/opt/rb/bin" "$other/opt/rb/share/applications"
+echo theirs >"$other/opt/rb/share/applications/theirs.desktop"
+before=$(snapshot "$other")
+DESTDIR=$other cmake --install "$build" --prefix /opt/rb >/dev/null
+[ -x "$other/opt/rb/bin/Rebaptor" ] && [ -s "$other/opt/rb/share/rebaptor/Beep.wav" ] ||
+  fail "not installed under another prefix"
+DESTDIR=$other bash "$uninstall" "$build"
+after=$(snapshot "$other")
+[ "$after" = "$before" ] || fail "the uninstall did not put the tree back: $(diff <(echo "$before") <(echo "$after"))"
+echo "uninstalled: the trees are as they were before the installs"

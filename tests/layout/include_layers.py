@@ -25,6 +25,7 @@ RANKS = [
     "wiring",
 ]
 RANK = {unit: i for i, unit in enumerate(RANKS)}
+RANK_TOPS = {unit.split("/")[0] for unit in RANKS}
 # The top folders that are not the program: what tests, measures and builds it.
 # Every other source file must sit in a ranked folder.
 OUTSIDE = {"tests", "bench", "cmake", "resources", "tools"}
@@ -47,9 +48,11 @@ BUILD_FOLDERS = {"build", "build-sanitize", "build-tsan"}
 
 def outside_program(root, top):
     # A build folder, wherever a build was made: it holds CMake's cache. A
-    # source folder whose name starts the same way is still checked.
-    return (top in OUTSIDE or top in BUILD_FOLDERS or top.startswith(".")
-            or os.path.isfile(os.path.join(root, top, "CMakeCache.txt")))
+    # source folder whose name starts the same way is still checked, and so is
+    # a ranked folder that a stray cache was left in.
+    if top in OUTSIDE or top in BUILD_FOLDERS or top.startswith("."):
+        return True
+    return top not in RANK_TOPS and os.path.isfile(os.path.join(root, top, "CMakeCache.txt"))
 
 
 def rank_of(unit):
@@ -127,6 +130,9 @@ def self_test():
         # A source folder is no build folder for its name.
         ("builders/Reach.cpp", "#include <QString>", True),
         ("build-x/Reach.cpp", "#include <QString>", True),
+        # A cache left in a ranked folder turns nothing off there.
+        ("engine/NameRules.cpp", '#include "mainwindow/WinMain.h"', True, "engine/CMakeCache.txt"),
+        ("platform/files/FileItem.cpp", '#include "platform/controls/Form.h"', True, "platform/CMakeCache.txt"),
     ]
     wrong = []
     for path, line, caught, *beside in cases:

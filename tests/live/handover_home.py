@@ -21,7 +21,6 @@ import signal
 import socket
 import subprocess
 import sys
-import tempfile
 
 import live
 
@@ -103,7 +102,8 @@ def main():
         print("needs root to act as another user")
         sys.exit(77)
     program, case = os.path.abspath(sys.argv[1]), sys.argv[2]
-    work = tempfile.mkdtemp(prefix="rebaptor-handover-")
+    # The hand-over's socket fits under the home, whatever the temporary folder.
+    work = live.e2e.work_folder_with_room("rebaptor-handover-")
     stranger = None
     launches = []
     try:

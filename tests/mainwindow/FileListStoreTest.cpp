@@ -4,12 +4,12 @@
 #include "mainwindow/UpathTable.h"
 #include "platform/files/FileItem.h"
 #include "platform/text/NameBytes.h"
+#include "support/TestSupport.h"
 #include "util/Fncts.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -421,7 +421,7 @@ TEST(FileListStore, ClearedRowsLeaveWhileNewOnesCome) {
 // A name that is not UTF-8, as the walk lists it: the path cell names the
 // very item again.
 TEST(FileListStore, APathWithStrayBytesStillNamesItsItem) {
-    QTemporaryDir dir;
+    testsupport::TempTree dir;
     const QByteArray path = QFile::encodeName(dir.path()) + "/caf\xE9 \xC3\xA9.txt";
     {
         const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0644);

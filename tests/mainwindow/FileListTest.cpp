@@ -270,14 +270,16 @@ TEST_F(FileList, AFaultInTheAddingRunIsReportedAndTheRunEnds) {
 // every folder, so the run goes on as an ordinary user in a child process.
 TEST_F(FileList, AnUnreadableSubFolderLeavesItsNeighboursListed) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    tree.file("walk/a_first.txt");
-    tree.file("walk/later/inner.txt");
-    tree.file("walk/ok.txt");
-    tree.file("walk/zz.txt");
-    const QString d = tree.abs("walk");
-    const QString locked = tree.dir("walk/locked");
-    ASSERT_TRUE(QFile::setPermissions(tree.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                       QFile::ReadOther | QFile::ExeOther));
+    testsupport::TempTree reached{testsupport::TempTree::Reach::OtherUsers};
+    RB_SKIP_UNLESS_OTHERS_REACH(reached);
+    reached.file("walk/a_first.txt");
+    reached.file("walk/later/inner.txt");
+    reached.file("walk/ok.txt");
+    reached.file("walk/zz.txt");
+    const QString d = reached.abs("walk");
+    const QString locked = reached.dir("walk/locked");
+    ASSERT_TRUE(QFile::setPermissions(reached.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                          QFile::ReadOther | QFile::ExeOther));
     ASSERT_TRUE(QFile::setPermissions(locked, {}));
     options(true, 10);
     auto run = [&] {
@@ -912,11 +914,14 @@ TEST_F(FileList, ExportModes) {
     QFile::remove(gone);
     list->SelectAll();
     const QString shellA = "'" + tree.abs("it'\\''s a.txt") + "'";
+    // The folder's path as a shell reads it: whole where the temporary
+    // folder's path holds nothing a shell would read otherwise.
+    const QString shellD = FileItem::FromPath(d).ShellPath();
     const struct {
         bool alt, control, shift, contextual;
         QString text;
     } cases[] = {
-        {false, false, false, false, a + "\n" + d + "/"}, {true, false, false, false, shellA + "\n" + d},
+        {false, false, false, false, a + "\n" + d + "/"}, {true, false, false, false, shellA + "\n" + shellD},
         {true, false, true, false, a + "\n" + d},         {false, true, true, false, "new\nfolder"},
         {false, true, false, false, "new.md\nfolder"},    {false, false, false, true, ".md\n"},
     };
@@ -991,7 +996,10 @@ TEST_F(FileList, ExportKeepsOneLinePerRowWhateverTheNames) {
             for (const char* end : {"\r", "\x0B", "\xE2\x80\xA8"})
                 EXPECT_FALSE(lines[r].contains(end)) << lines[r].toStdString();
         }
-        EXPECT_EQ(lines.last(), m.line("plain.txt"));
+        // A plain name is left as it is: only the temporary folder's path
+        // may need a shell's quotes.
+        const QByteArray plain = m.line("plain.txt");
+        EXPECT_EQ(lines.last(), m.alt ? FileItem::FromNativePath(plain).ShellPath().toUtf8() : plain);
     }
     KeyboardState::ClearOverride();
     for (const QByteArray& p : paths)
@@ -1019,7 +1027,7 @@ TEST_F(FileList, CellPresses) {
     EXPECT_EQ(ClipboardText::Text(), d + "/");
     EXPECT_EQ(sounds(), QStringList({"Bip.wav"}));
     press(0, 1, Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_EQ(ClipboardText::Text(), a);
+    EXPECT_EQ(ClipboardText::Text(), FileItem::FromPath(a).ShellPath());
 
     // No modifier, or another column: nothing.
     ClipboardText::SetText("kept");
@@ -1233,6 +1241,12 @@ TEST_F(FileList, ALongPathKeepsItsNameWholeAndShowsInFullAsTheTooltip) {
     const int row = list->CellTextAt(0, FileListRow::ColPath).endsWith(name) ? 0 : 1;
     const QString full = list->CellTextAt(row, FileListRow::ColPath);
     const QFontMetrics fm(view->font());
+    // The column as wide as the short path needs, however long the temporary
+    // folder's path is: the long one is that and three folders more.
+    QStringList widths = list->ColumnWidths().split(u',');
+    widths[FileListRow::ColPath] =
+        QString::number(fm.horizontalAdvance(list->CellTextAt(1 - row, FileListRow::ColPath)) + 40);
+    list->SetColumnWidths(widths.join(u','));
     ASSERT_GT(fm.horizontalAdvance(full), list->ColumnWidthActual(FileListRow::ColPath));
 
     const QStringList drawn = testsupport::DrawnTexts(view);

@@ -334,13 +334,15 @@ TEST_F(Passes, AFolderAndItsFilesRenamedInOnePass) {
 TEST_F(Passes, AFolderThePassLocksStillHasItsContentsRenamed) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the super-user to act as another";
     constexpr uid_t kUser = 65534;
-    const QString top = tree.dir(QStringLiteral("u/album"));
-    const QString inner = tree.dir(QStringLiteral("u/album/sub"));
-    const QStringList files = {tree.file(QStringLiteral("u/album/a.jpg"), "a"),
-                               tree.file(QStringLiteral("u/album/sub/b.jpg"), "b")};
-    for (const QString& p : QStringList{tree.path(), tree.abs("u"), top, inner, files[0], files[1]})
+    TempTree reached{TempTree::Reach::OtherUsers};
+    RB_SKIP_UNLESS_OTHERS_REACH(reached);
+    const QString top = reached.dir(QStringLiteral("u/album"));
+    const QString inner = reached.dir(QStringLiteral("u/album/sub"));
+    const QStringList files = {reached.file(QStringLiteral("u/album/a.jpg"), "a"),
+                               reached.file(QStringLiteral("u/album/sub/b.jpg"), "b")};
+    for (const QString& p : QStringList{reached.path(), reached.abs("u"), top, inner, files[0], files[1]})
         ASSERT_EQ(::chown(QFile::encodeName(p).constData(), kUser, kUser), 0) << qPrintable(p);
-    ::chmod(QFile::encodeName(tree.path()).constData(), 0755);
+    ::chmod(QFile::encodeName(reached.path()).constData(), 0755);
     const int rows[] = {Add(top, QStringLiteral("ƒ")), Add(files[0]), Add(inner, QStringLiteral("ƒ")),
                         Add(files[1])};
     Quietly([&] {
@@ -352,15 +354,6 @@ TEST_F(Passes, AFolderThePassLocksStillHasItsContentsRenamed) {
     // The pass acts on the disk with that user's rights, as that user runs it.
     ::setfsgid(kUser);
     ::setfsuid(kUser);
-    // Where a folder above the tree is closed to that user, nothing can be shown.
-    const int reach = ::open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (reach < 0) {
-        ::setfsuid(0);
-        ::setfsgid(0);
-        testsupport::FailOnCi("the temporary folder is closed to another user");
-        GTEST_SKIP() << "the temporary folder is closed to another user";
-    }
-    ::close(reach);
     Apply();
     ::setfsuid(0);
     ::setfsgid(0);
@@ -369,8 +362,8 @@ TEST_F(Passes, AFolderThePassLocksStillHasItsContentsRenamed) {
         EXPECT_EQ(Cell(row, 6), QStringLiteral("•")) << row;
     const QStringList made = {"u/x_album", "u/x_album/x_a.jpg", "u/x_album/x_sub", "u/x_album/x_sub/x_b.jpg"};
     for (int i = 0; i < made.size(); ++i) {
-        EXPECT_EQ(Cell(rows[i], 1).toStdString(), (tree.abs(made[i]) + (i % 2 ? "" : "/")).toStdString());
-        EXPECT_TRUE(FileItem::FromPath(tree.abs(made[i])).Locked()) << qPrintable(made[i]);
+        EXPECT_EQ(Cell(rows[i], 1).toStdString(), (reached.abs(made[i]) + (i % 2 ? "" : "/")).toStdString());
+        EXPECT_TRUE(FileItem::FromPath(reached.abs(made[i])).Locked()) << qPrintable(made[i]);
     }
 }
 

@@ -136,6 +136,33 @@ TEST_F(RunFailure, MemoryRunningOutEndsTheAddingRunWithOneBox) {
     }
 }
 
+// A box that comes up while an adding run goes (a failure elsewhere, told by
+// the program's notice) holds the run's end until it is answered, however
+// long the user takes: an end under the box would be undone when the box
+// puts the idle flag back, and the window would stay busy for good.
+TEST_F(RunFailure, AnAddingRunDueToEndUnderABoxEndsOnceItIsAnswered) {
+    constexpr int kFiles = 1500;
+    for (int i = 0; i < kFiles; ++i)
+        tree.file(QString("lot/f%1.txt").arg(i, 5, 10, QChar('0')));
+    w->CheckBoxContDoss()->SetValue(true);
+    bool heldUnderTheBox = false;
+    responder.WhileShown = [&](const DialogResponder::Shown&) {
+        // Read long enough for the walk to end and its rows to be due.
+        PumpUntil([&] { return !app.TraitEnCours; }, 3000);
+        heldUnderTheBox = app.TraitEnCours;
+    };
+    w->ActButtAddDoss(FileItem::FromPath(tree.abs("lot")));
+    ASSERT_TRUE(app.TraitEnCours);
+    failurenotice::Report("Elsewhere", QStringLiteral("what failed"));
+    ASSERT_TRUE(PumpUntil([&] { return !app.TraitEnCours && idle() && Fncts::DrapMenu; }, 30000))
+        << "running " << app.TraitEnCours << ", idle " << idle() << ", idle flag " << Fncts::DrapMenu;
+    EXPECT_TRUE(heldUnderTheBox);
+    ASSERT_EQ(responder.shown.size(), 1);
+    EXPECT_EQ(responder.shown[0].explanation, QStringLiteral("what failed"));
+    EXPECT_EQ(list->RowCount(), kFiles + 1);
+    EXPECT_TRUE(w->PushButtAddDoss()->Enabled());
+}
+
 // Each large block the run asks for, in its worker, in the step that makes
 // room for the rows, in its slices and in its end, fails in its turn, and
 // the memory stays short until the run has ended; the box stays up a moment

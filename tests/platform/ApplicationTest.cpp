@@ -185,7 +185,8 @@ int ListenAs(uid_t uid, const QByteArray& path) {
 // Another user holding the socket's name gets no paths.
 TEST(ApplicationObject, SecondLaunchGivesNothingToAnotherUsersSocket) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs to listen as another user";
-    testsupport::TempTree t;
+    testsupport::TempTree t(testsupport::TempTree::Reach::OtherUsers);
+    RB_SKIP_UNLESS_OTHERS_REACH(t);
     const QString key = t.abs("instance.sock");
     ::chmod(QFile::encodeName(t.path()).constData(), 0777);
     const QByteArray path = QFile::encodeName(key);
@@ -298,7 +299,9 @@ TEST(ApplicationObject, WithoutARuntimeFolderTheHandOverLivesUnderTheHome) {
     for (const Squat squat :
          {Nothing, File, Socket, Link, Folder, TheirCache, OpenCache, OwnGroupCache, SharedGroupCache}) {
         SCOPED_TRACE(int(squat));
-        testsupport::TempTree tmp;
+        // The shared temporary folder, which the other user writes in too.
+        testsupport::TempTree tmp(testsupport::TempTree::Reach::OtherUsers);
+        RB_SKIP_UNLESS_OTHERS_REACH(tmp);
         ::chmod(QFile::encodeName(tmp.path()).constData(), 01777);
         env.set("TMPDIR", QFile::encodeName(tmp.path()));
         env.set("HOME", QFile::encodeName(tmp.dir("home")));
@@ -479,7 +482,8 @@ time.sleep(60)
 // through (a socket open to all) the program hangs up on it untaken.
 TEST(ApplicationObject, AnotherUserCannotHandItemsToTheRunningProgram) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs to act as another user";
-    testsupport::TempTree t;
+    testsupport::TempTree t(testsupport::TempTree::Reach::OtherUsers);
+    RB_SKIP_UNLESS_OTHERS_REACH(t);
     ::chmod(QFile::encodeName(t.path()).constData(), 0755);
     const QString key = t.abs("instance.sock");
     ApplicationObject::SetInstanceKey(key);
@@ -545,7 +549,8 @@ TEST(ApplicationObject, ARuntimeFolderNotTheUsersAloneIsNotUsed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        testsupport::TempTree t;
+        testsupport::TempTree t(testsupport::TempTree::Reach::OtherUsers);
+        RB_SKIP_UNLESS_OTHERS_REACH(t);
         ::chmod(QFile::encodeName(t.path()).constData(), 0755);
         const QString run = t.dir("run");
         ASSERT_EQ(::chown(QFile::encodeName(run).constData(), c.owner, c.owner), 0);
@@ -587,6 +592,42 @@ TEST(ApplicationObject, ARuntimeFolderNotTheUsersAloneIsNotUsed) {
         if (held >= 0) ::close(held);
         first.waitForFinished(5000);
         second.waitForFinished(5000);
+    }
+}
+
+// Where neither the runtime folder nor the home can hold the socket, the
+// launch says once each place it refused, with its own reason, and starts.
+TEST(ApplicationObject, ALaunchWithNoPlaceForTheHandOverSaysEachPlaceAndWhy) {
+    struct Case {
+        bool folder;
+        const char* runWhy;
+    };
+    const Case cases[] = {
+        {true, " est ouvert à d'autres utilisateurs"},
+        {false, " n'est pas un dossier"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.runWhy);
+        testsupport::TempTree t;
+        const QString run = c.folder ? t.dir("run") : t.file("run");
+        ASSERT_EQ(::chmod(QFile::encodeName(run).constData(), 0755), 0);
+        const QString home = t.dir("home");
+        t.file("home/.cache", "a file");
+        testsupport::EnvGuard env;
+        env.set("XDG_RUNTIME_DIR", QFile::encodeName(run));
+        env.set("HOME", QFile::encodeName(home));
+        env.set("LC_ALL", "C");
+        QProcess launch;
+        StartSecondLaunch(launch, QString(), {"/only"}, t);
+        ASSERT_TRUE(PumpUntil([&] { return launch.state() == QProcess::NotRunning; }, 60000));
+        EXPECT_EQ(launch.exitCode(), 2);
+        QStringList said;
+        for (const QString& line : QString::fromUtf8(launch.readAllStandardError()).split(u'\n'))
+            if (line.startsWith(u"Rebaptor : aucune transmission")) said << line;
+        ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
+        const QString both = run + QString::fromUtf8(c.runWhy) + QStringLiteral(" ; ") + home +
+                             QStringLiteral("/.cache n'est pas un dossier.");
+        EXPECT_TRUE(said[0].endsWith(QStringLiteral(" : ") + both)) << said[0].toStdString();
     }
 }
 

@@ -87,9 +87,10 @@ TEST(HeldInput, AKeyTypedDuringAYieldComesWhenTheHandlerReturns) {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
+    // Under a server of its own, whatever the temporary folder's path holds.
     child.start(
-        QStringLiteral("xvfb-run"),
-        {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 640x480x24"),
+        QStringLiteral("bash"),
+        {QStringLiteral(RB_SOURCE_DIR "/tests/support/xvfb_run.sh"), QStringLiteral("640x480x24"),
          QCoreApplication::applicationFilePath(),
          QStringLiteral("--gtest_filter=HeldInputChild.AKeyTypedDuringAYieldComesWhenTheHandlerReturns")});
     const bool finished = child.waitForFinished(60000);

@@ -33,23 +33,30 @@ TEST(TextFileWriterSpecial, NamedPipeAndDeviceNodeAreRefusedAndStay) {
     const QByteArray pipe = QFile::encodeName(t.abs("pipe"));
     const QByteArray node = QFile::encodeName(t.abs("null"));
     ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
-    ASSERT_EQ(::mknod(node.constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    // Only the super-user makes a device node: anyone else's test takes the system's.
+    const bool ownNode = ::geteuid() == 0;
+    if (ownNode) {
+        ASSERT_EQ(::mknod(node.constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    }
     t.symlink("to-pipe", t.abs("pipe"));
-    t.symlink("to-null", t.abs("null"));
-    for (const char* name : {"pipe", "null", "to-pipe", "to-null"}) {
+    t.symlink("to-null", ownNode ? t.abs("null") : QStringLiteral("/dev/null"));
+    QStringList names{"pipe", "to-pipe", "to-null"};
+    if (ownNode) names << "null";
+    for (const QString& name : names) {
         EXPECT_NE(ErrorOf([&] {
                       TextFileWriter w = TextFileWriter::Create(FileItem::FromPath(t.abs(name)));
                       w.Write(QStringLiteral("text"));
                       w.Close();
                   }),
                   0)
-            << name;
+            << name.toStdString();
     }
     struct stat st {};
     ASSERT_EQ(::lstat(pipe.constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
-    ASSERT_EQ(::lstat(node.constData(), &st), 0);
+    ASSERT_EQ(::lstat(ownNode ? node.constData() : "/dev/null", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
+    names.sort();
     EXPECT_EQ(QDir(t.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              (QStringList{"null", "pipe", "to-null", "to-pipe"}));
+              names);
 }

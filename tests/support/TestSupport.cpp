@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "TempRoot.h"
 
 #include "platform/runtime/YieldPoint.h"
 
@@ -10,6 +11,7 @@
 #include <QTimer>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -79,10 +81,23 @@ void ClearQuitRequest() {
     QCoreApplication::exec();
 }
 
-TempTree::TempTree() : dir_(QDir::tempPath() + "/rbtest-XXXXXX") {}
+TempTree::TempTree(Reach reach) {
+    QString base = QDir::tempPath();
+    if (reach == Reach::OtherUsers) {
+        const QString open = FolderOthersReach();
+        othersReach_ = !open.isEmpty();
+        if (othersReach_) base = open;
+    }
+    QByteArray made = QFile::encodeName(QDir(base).absolutePath()) + "/t-XXXXXX";
+    // Never a path of nothing: the test would write at the root.
+    if (!::mkdtemp(made.data()))
+        throw std::runtime_error("no folder can be made in " + base.toStdString() + ": " +
+                                 std::strerror(errno));
+    path_ = QFile::decodeName(made);
+}
 
-QString TempTree::path() const {
-    return QDir(dir_.path()).absolutePath();
+TempTree::~TempTree() {
+    RemoveTree(QFile::encodeName(path_));
 }
 
 QString TempTree::abs(const QString& rel) const {
@@ -163,11 +178,13 @@ int ExitCodeWithoutNewThreads(const std::function<int()>& body) {
     const pid_t pid = ::fork();
     if (pid < 0) return -1;
     if (pid == 0) {
-        // The limit binds an ordinary user only: root's threads ignore it.
+        // The limit binds an ordinary user only: root's threads ignore it,
+        // so the super-user's child becomes one.
         const rlimit none{0, 0};
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
-            ::setresuid(65534, 65534, 65534) != 0 || ::setrlimit(RLIMIT_NPROC, &none) != 0)
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+                                 ::setresuid(65534, 65534, 65534) != 0))
             ::_exit(76);
+        if (::setrlimit(RLIMIT_NPROC, &none) != 0) ::_exit(76);
         pthread_t thread;
         if (::pthread_create(
                 &thread, nullptr, [](void*) -> void* { return nullptr; }, nullptr) == 0)

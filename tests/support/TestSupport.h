@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QList>
 #include <QString>
-#include <QTemporaryDir>
 #include <functional>
 #include <string>
 
@@ -57,11 +56,22 @@ public:
 // The hook every test program installs: it fails the running test.
 void FailTestOnReportedFailure(const char* where, const QString& what);
 
-// A temporary folder, removed with its content at the end of the test.
+// A temporary folder, removed with its content at the end of the test,
+// whatever names and rights it then holds.
 class TempTree {
 public:
-    TempTree();
-    QString path() const; // absolute, no trailing "/"
+    // OtherUsers: a test that acts as another user opens the folder to it;
+    // the folder then lies where that user can reach it, whatever the
+    // temporary folder is (see FolderOthersReach).
+    enum class Reach { Owner, OtherUsers };
+    explicit TempTree(Reach reach = Reach::Owner);
+    ~TempTree();
+    TempTree(const TempTree&) = delete;
+    TempTree& operator=(const TempTree&) = delete;
+    // Made for OtherUsers, whether another user can reach it: false where
+    // nothing of this machine lets one (the test is then skipped).
+    bool othersReach() const { return othersReach_; }
+    QString path() const { return path_; } // absolute, no trailing "/"
     QString abs(const QString& rel) const;
     // Creates a file (and its parent folders) with the given content.
     QString file(const QString& rel, const QByteArray& content = QByteArray());
@@ -73,8 +83,17 @@ public:
     static bool setMtime(const QString& absPath, const QDateTime& when);
 
 private:
-    QTemporaryDir dir_;
+    QString path_;
+    bool othersReach_ = false;
 };
+
+// Skips the running test where its tree, made for other users, cannot be
+// reached by them; fails it as well where CI is set.
+#define RB_SKIP_UNLESS_OTHERS_REACH(tree)                                                                    \
+    if (!(tree).othersReach()) {                                                                             \
+        testsupport::FailOnCi("no folder of this machine is reached by another user");                       \
+        GTEST_SKIP() << "no folder of this machine is reached by another user";                              \
+    }
 
 // A new file at that path (given as bytes), its own path as content.
 QByteArray RawFile(const QByteArray& path);
@@ -90,7 +109,8 @@ long long ProcStatusKiB(const QByteArray& field);
 // one that did.
 void FailOnCi(const std::string& why);
 
-// Runs body in a child process of an ordinary user who may start no thread,
+// Runs body in a child process of an ordinary user (nobody, when the tests
+// run as the super-user) who may start no thread,
 // as when the user's limit of processes is reached; the child's exit code
 // (body's answer, 2 when it raised), 77 when a thread could still be started
 // (which fails the test where CI is set), -1 when the child did not end by

@@ -1,9 +1,22 @@
 # Sourced by the shell tests that run a step as an ordinary user: skipped
-# (code 77) unless run as root; $work is a temporary folder that goes with the
-# test.
+# (code 77) unless run as root. $work is a temporary folder that goes with the
+# test, made in the first place that user (nobody) can pass through: the
+# temporary folder, else /tmp, /var/tmp or /dev/shm.
 if [ "$(id -u)" -ne 0 ]; then
   echo "needs root to run a step as an ordinary user"
   exit 77
 fi
-work=$(mktemp -d)
+work=
+for place in "${TMPDIR:-/tmp}" /tmp /var/tmp /dev/shm; do
+  if setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$place" 2>/dev/null &&
+     work=$(mktemp -d -p "$place" rb-XXXXXX); then
+    break
+  fi
+done
+if [ -z "$work" ]; then
+  echo "no folder of this machine is reached by another user"
+  [ -n "${CI:-}" ] && exit 1
+  exit 77
+fi
 trap 'rm -rf "$work"' EXIT
+trap 'exit 1' HUP INT TERM

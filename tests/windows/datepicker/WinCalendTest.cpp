@@ -174,8 +174,8 @@ TEST_F(Picker, ValidateCancelAndTheKeysPressEachButtonOnce) {
     EXPECT_GE(now.Year(), 2026);
 }
 
-// Tab reaches the day grid; the arrows move the day, Space chooses it as a
-// click does, and Return then validates it.
+// Tab reaches the day grid; the arrows choose the day they move to, and
+// Return then validates it.
 TEST_F(Picker, TheKeyboardReachesAndChoosesADay) {
     bool reached = false;
     QString label, month;
@@ -184,7 +184,6 @@ TEST_F(Picker, TheKeyboardReachesAndChoosesADay) {
         QWidget* grid = QApplication::focusWidget();
         QTest::keyClick(grid, Qt::Key_Right);
         QTest::keyClick(grid, Qt::Key_Down);
-        QTest::keyClick(grid, Qt::Key_Space);
         label = w.LabelDateChoisie()->Text();
         month = w.PopupMonth()->SelectedRowText();
         QTest::keyClick(grid, Qt::Key_Return);

@@ -1,0 +1,25 @@
+# Run first by `cmake --install`: adds to RB_FOLDERS_FILE the folders this
+# install is about to make, those of RB_INSTALL_DIRS (relative to the prefix)
+# and each missing folder above them, where they lie (DESTDIR in front). The
+# uninstall removes these alone, where they are left empty: a folder that was
+# there before the install stays.
+set(made)
+foreach(d IN LISTS RB_INSTALL_DIRS)
+  set(p "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${d}")
+  while(NOT EXISTS "${p}")
+    list(APPEND made "${p}")
+    get_filename_component(up "${p}" DIRECTORY)
+    if(up STREQUAL p)
+      break()
+    endif()
+    set(p "${up}")
+  endwhile()
+endforeach()
+if(EXISTS "${RB_FOLDERS_FILE}")
+  file(STRINGS "${RB_FOLDERS_FILE}" before)
+  list(APPEND made ${before})
+endif()
+list(REMOVE_DUPLICATES made)
+list(SORT made)
+list(JOIN made "\n" text)
+file(WRITE "${RB_FOLDERS_FILE}" "${text}\n")

@@ -1,0 +1,36 @@
+#pragma once
+// Where a test program makes what it needs. Everything a test program puts in
+// the temporary folder (its trees, the toolkit's and the sound server's
+// runtime files, the files of the processes it starts) goes into one private
+// folder of its own, and a watcher process removes that folder once the
+// program has ended, however it ended: a crash or a time-out kill included.
+#include <QByteArray>
+#include <QString>
+
+namespace testsupport {
+
+// Called first in a test program's main, before any thread starts: points
+// TMPDIR, XDG_RUNTIME_DIR and HOME (with the XDG folders under it) into a
+// private folder made in the temporary folder and starts its watcher. A program started with RB_TEST_ROOT set
+// (a child of a test program, or one a script started inside a folder it removes itself) makes nothing: its
+// starter's folder holds what it makes.
+void EnterPrivateTemp();
+
+// A folder that another user can traverse, which only the super-user can act
+// as: for the super-user, made once a program in the first place others
+// reach whose path leaves room for a hand-over's socket below it (the
+// temporary folder, else /tmp, /var/tmp, /dev/shm), and removed as the
+// private folder is; empty when there is none. For anyone else, the
+// temporary folder.
+QString FolderOthersReach();
+
+// Whether the user nobody (65534) can traverse every folder of the path.
+bool OthersTraverse(const QByteArray& path);
+
+// Removes the item at path and everything below it, in bytes, never through
+// a link: folders closed to their owner are opened, immutable and
+// append-only flags are cleared, and a file system left mounted below is
+// detached first. True when nothing is left there.
+bool RemoveTree(const QByteArray& path);
+
+} // namespace testsupport

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Runs a command under a virtual X server of its own (xvfb-run -a), whatever
+# TMPDIR is: xvfb-run hands the server the path of the authority file it
+# makes there unquoted, so that a blank in TMPDIR leaves no server. Its files
+# then go to a private folder under /tmp, removed after; the command still
+# gets the TMPDIR given.
+#   xvfb_run.sh WIDTHxHEIGHTxDEPTH COMMAND [ARGUMENTS...]
+set -uo pipefail
+screen=$1
+shift
+given=${TMPDIR:-/tmp}
+case $given in
+  *[[:space:]]*)
+    own=$(TMPDIR=/tmp mktemp -d) || exit 1
+    trap 'rm -rf "$own"' EXIT
+    trap 'exit 1' HUP INT TERM
+    TMPDIR=$own xvfb-run -a -s "-screen 0 $screen" env TMPDIR="$given" "$@"
+    ;;
+  *)
+    exec xvfb-run -a -s "-screen 0 $screen" "$@"
+    ;;
+esac
