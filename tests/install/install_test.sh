@@ -77,8 +77,11 @@ for _ in $(seq 1 150); do
   sleep 0.2
 done
 xdotool search --name 'propos de Rebaptor$' windowfocus --sync key Return 2>/dev/null || xdotool key Return
+# The box, which has the keyboard: a window of the program's beside the main
+# one, once the About window is gone.
 for _ in $(seq 1 150); do
-  xdotool search --name '^ATTENTION' >/dev/null 2>&1 && break
+  ! xdotool search --name 'propos de Rebaptor$' >/dev/null 2>&1 &&
+    [ "$(xdotool search --onlyvisible --class '^Rebaptor$' 2>/dev/null | wc -l)" -ge 2 ] && break
   sleep 0.2
 done
 xdotool key Return
