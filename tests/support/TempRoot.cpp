@@ -41,13 +41,14 @@ void Unfreeze(int fd) {
 
 bool RemoveAt(int parent, const std::string& name, const std::string& path);
 
-bool EmptyFolder(int fd, const std::string& path) {
+// Whatever fails here is told by the folder's own removal after it.
+void EmptyFolder(int fd, const std::string& path) {
     const int listing = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (listing < 0) return false;
+    if (listing < 0) return;
     DIR* d = ::fdopendir(listing);
     if (!d) {
         ::close(listing);
-        return false;
+        return;
     }
     std::vector<std::string> names;
     while (const dirent* e = ::readdir(d)) {
@@ -55,10 +56,8 @@ bool EmptyFolder(int fd, const std::string& path) {
         if (n != "." && n != "..") names.push_back(n);
     }
     ::closedir(d);
-    bool ok = true;
     for (const std::string& n : names)
-        ok = RemoveAt(fd, n, path + "/" + n) && ok;
-    return ok;
+        RemoveAt(fd, n, path + "/" + n);
 }
 
 bool RemoveAt(int parent, const std::string& name, const std::string& path) {
@@ -123,6 +122,23 @@ bool RemoveAt(int parent, const std::string& name, const std::string& path) {
         if (!RemoveTree(QByteArray::fromStdString(f)))
             std::fprintf(stderr, "the tests' folder %s could not be removed\n", f.c_str());
     ::_exit(0);
+}
+
+// Whether nobody (65534) can pass through every folder of the path: asked of
+// a child that becomes that user (the super-user's alone can).
+bool OthersTraverse(const QByteArray& path) {
+    const pid_t pid = ::fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(kOther, kOther, kOther) != 0 ||
+            ::setresuid(kOther, kOther, kOther) != 0)
+            ::_exit(2);
+        ::_exit(::access(path.constData(), X_OK) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace
@@ -195,32 +211,6 @@ void EnterPrivateTemp() {
     qputenv("HOME", home);
     for (const char* own : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
         qunsetenv(own);
-}
-
-bool OthersTraverse(const QByteArray& path) {
-    if (::geteuid() != 0) {
-        // Told by the rights alone: every folder on the way open to others.
-        QByteArray at = path;
-        for (;;) {
-            struct stat st;
-            if (::stat(at.isEmpty() ? "/" : at.constData(), &st) != 0 || !(st.st_mode & S_IXOTH))
-                return false;
-            if (at.isEmpty()) return true;
-            at.truncate(at.lastIndexOf('/'));
-        }
-    }
-    const pid_t pid = ::fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(kOther, kOther, kOther) != 0 ||
-            ::setresuid(kOther, kOther, kOther) != 0)
-            ::_exit(2);
-        ::_exit(::access(path.constData(), X_OK) == 0 ? 0 : 1);
-    }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 QString FolderOthersReach() {

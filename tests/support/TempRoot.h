@@ -24,9 +24,6 @@ void EnterPrivateTemp();
 // temporary folder.
 QString FolderOthersReach();
 
-// Whether the user nobody (65534) can traverse every folder of the path.
-bool OthersTraverse(const QByteArray& path);
-
 // Removes the item at path and everything below it, in bytes, never through
 // a link: folders closed to their owner are opened, immutable and
 // append-only flags are cleared, and a file system left mounted below is
