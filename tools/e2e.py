@@ -14,7 +14,6 @@ import ctypes.util
 import datetime
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -118,17 +117,45 @@ HOME_SOCKET = "home/.cache/fr.Vesmark.Rebaptor/instance.sock"
 SOCKET_PATH_MAX = 107
 
 
+REMOVE_TREE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "remove_tree.sh")
+
+
+def tagged(prefix):
+    """A folder's prefix, named for the CI step that runs the tests, which
+    looks for what they leave where other users reach."""
+    step = os.environ.get("RB_STEP_TAG", "")[:8]
+    return "rb-%s-%s" % (step, prefix) if step else prefix
+
+
+def new_folder(prefix, place=None):
+    """A new folder of the test's own, for remove_tree at its end, and
+    removed by a watcher once this process is gone, however it ends."""
+    work = tempfile.mkdtemp(prefix=tagged(prefix), dir=place)
+    if subprocess.run(["bash", REMOVE_TREE, "--after", str(os.getpid()), work]).returncode != 0:
+        os.rmdir(work)
+        fail("no watcher could start for " + work)
+    return work
+
+
+def remove_tree(path):
+    """Removes a folder the test made as the tests' own clean-up does, never
+    through a link nor onto another file system; what stays fails the test."""
+    r = subprocess.run(["bash", REMOVE_TREE, path], stderr=subprocess.PIPE, text=True, errors="replace")
+    if r.returncode != 0:
+        fail("the test's folder could not be removed:\n" + r.stderr)
+
+
 def work_folder_with_room(prefix, uids=()):
     """A new work folder whose path leaves room for the hand-over's socket
     under its home, where each of these other users can pass: in the
     temporary folder, else in /tmp, /var/tmp or /dev/shm (a temporary folder
     may be long, or private)."""
     for place in (tempfile.gettempdir(), "/tmp", "/var/tmp", "/dev/shm"):
-        if len("%s/%sXXXXXXXX/%s" % (place, prefix, HOME_SOCKET)) > SOCKET_PATH_MAX:
+        if len("%s/%sXXXXXXXX/%s" % (place, tagged(prefix), HOME_SOCKET)) > SOCKET_PATH_MAX:
             continue
         if all(subprocess.run(["setpriv", "--reuid=%d" % uid, "--regid=%d" % uid, "--clear-groups",
                                "test", "-x", place]).returncode == 0 for uid in uids):
-            return tempfile.mkdtemp(prefix=prefix, dir=place)
+            return new_folder(prefix, place)
     fail("no folder of this machine leaves room for a socket's path%s" % (" and is reached by other users"
                                                                           if uids else ""))
 
@@ -186,7 +213,7 @@ def close_window(dpy, wid):
 
 def main():
     program = os.path.abspath(sys.argv[1])
-    work = tempfile.mkdtemp(prefix="rebaptor-e2e-")
+    work = new_folder("rebaptor-e2e-")
     try:
         env, data, prefs = user_session(work, "Casse Nom :@: 1\nCasse Ext :@: 1\n")
 
@@ -245,7 +272,7 @@ def main():
                 fail("the preferences file lacks %r" % line)
         print("e2e: items renamed as the options say, contents whole, preferences written once (64 lines)")
     finally:
-        shutil.rmtree(work, ignore_errors=True)
+        remove_tree(work)
 
 
 if __name__ == "__main__":

@@ -19,12 +19,11 @@ import shutil
 import socket
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e import (close_window, fail, main_window, press_traiter, user_session, wait_for,  # noqa: E402
-                 work_folder_with_room)
+from e2e import (close_window, fail, main_window, new_folder, press_traiter, remove_tree, user_session,  # noqa: E402
+                 wait_for, work_folder_with_room)
 
 
 def windows():
@@ -42,7 +41,7 @@ def windows():
 
 def main():
     program = os.path.abspath(sys.argv[1])
-    work = tempfile.mkdtemp(prefix="rebaptor-e2e-opening-")
+    work = new_folder("rebaptor-e2e-opening-")
     try:
         env, _, _ = user_session(work, "Prefixer :@: True\nEdField Prefix :@: ::::-\n")
 
@@ -105,7 +104,7 @@ def main():
         print("e2e: 50 items at launch and second launches of 1, 10 and 2,000 all listed in order; "
               "a launch while busy refused and failed")
     finally:
-        shutil.rmtree(work, ignore_errors=True)
+        remove_tree(work)
     launches_together(program)
     unnameable_item(program)
     squatted_start(program)
@@ -125,7 +124,7 @@ def idle_program(program, prefix, names, act, renamed, what):
     """The program started with no item, idle, its rename options numbering
     each name with its row; act(env, items) with the named files made in
     items; then "Traiter", until renamed(items) holds."""
-    work = tempfile.mkdtemp(prefix="rebaptor-e2e-%s-" % prefix)
+    work = new_folder("rebaptor-e2e-%s-" % prefix)
     try:
         env, _, _ = user_session(work, "Prefixer :@: True\nEdField Prefix :@: ::::-\n")
         items = os.path.join(work, "items")
@@ -148,7 +147,7 @@ def idle_program(program, prefix, names, act, renamed, what):
                 proc.kill()
                 proc.wait()
     finally:
-        shutil.rmtree(work, ignore_errors=True)
+        remove_tree(work)
 
 
 def launches_together(program):
@@ -244,7 +243,7 @@ def squatted_start(program):
     for top, dirs, files in os.walk(home):
         for n in [top] + [os.path.join(top, d) for d in dirs + files]:
             os.chown(n, user, user)
-    shutil.rmtree(env.pop("XDG_RUNTIME_DIR"))
+    remove_tree(env.pop("XDG_RUNTIME_DIR"))
     env["TMPDIR"] = shared
     if env.get("XAUTHORITY"):
         # The display's cookie, readable by the program's user.
@@ -294,7 +293,7 @@ def squatted_start(program):
                 p.kill()
                 p.wait()
         held.close()
-        shutil.rmtree(shared, ignore_errors=True)
+        remove_tree(shared)
     print("e2e: another user's socket at the hand-over's name leaves the start and the hand-over alone")
 
 

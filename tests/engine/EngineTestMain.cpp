@@ -13,5 +13,5 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     platform::SetFailureHook(testsupport::FailTestOnReportedFailure);
-    return RUN_ALL_TESTS();
+    return testsupport::LeavePrivateTemp(RUN_ALL_TESTS());
 }

@@ -11,10 +11,8 @@ quits, the settings written once. No item is lost on the way.
     xvfb-run -a -s '-screen 0 1920x1080x24' python3 close_requests.py PROGRAM CASE
 """
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 import types
 
@@ -251,11 +249,11 @@ CASES = {
 
 def main():
     program = os.path.abspath(sys.argv[1])
-    work = tempfile.mkdtemp(prefix="rebaptor-close-")
+    work = live.e2e.new_folder("rebaptor-close-")
     try:
         print("%s: %s" % (sys.argv[2], CASES[sys.argv[2]](work, program)))
     finally:
-        shutil.rmtree(work, ignore_errors=True)
+        live.e2e.remove_tree(work)
 
 
 if __name__ == "__main__":

@@ -17,11 +17,9 @@ keeps the old file whole and says so on stderr and in its exit code.
 import ctypes
 import os
 import re
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 import live
@@ -464,7 +462,7 @@ PREFS["typed_names_box"] = PREFS["typed_names"]
 def main():
     program = os.path.abspath(sys.argv[1])
     files, case = CASES[sys.argv[2]]
-    work = tempfile.mkdtemp(prefix="rebaptor-signals-")
+    work = live.e2e.new_folder("rebaptor-signals-")
     c = None
     try:
         c = Case(program, work, files, PREFS.get(sys.argv[2], ()),
@@ -476,7 +474,7 @@ def main():
             c.prog.kill()
             if c.disk:
                 c.disk.unmount()
-        shutil.rmtree(work, ignore_errors=True)
+        live.e2e.remove_tree(work)
 
 
 if __name__ == "__main__":

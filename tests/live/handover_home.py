@@ -16,7 +16,6 @@ stranger_folder or stranger_link.
 """
 import fcntl
 import os
-import shutil
 import signal
 import socket
 import subprocess
@@ -108,7 +107,7 @@ def main():
     launches = []
     try:
         box = live.Sandbox(work)
-        shutil.rmtree(box.env.pop("XDG_RUNTIME_DIR"))
+        live.e2e.remove_tree(box.env.pop("XDG_RUNTIME_DIR"))
         cache = os.path.join(box.env["HOME"], ".cache")
         own = os.path.join(cache, "fr.Vesmark.Rebaptor")
         why = None  # the path the refusal names
@@ -175,7 +174,7 @@ def main():
         if stranger:
             os.kill(stranger, 9)
             os.waitpid(stranger, 0)
-        shutil.rmtree(work, ignore_errors=True)
+        live.e2e.remove_tree(work)
 
 
 if __name__ == "__main__":

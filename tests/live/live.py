@@ -7,11 +7,9 @@ import contextlib
 import ctypes
 import os
 import re
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
@@ -37,11 +35,11 @@ WINDOW = (40, 60, 820, 584)
 @contextlib.contextmanager
 def work_folder(prefix):
     """A folder of the test's own, removed with all it holds at the end."""
-    work = tempfile.mkdtemp(prefix=prefix)
+    work = e2e.new_folder(prefix)
     try:
         yield work
     finally:
-        shutil.rmtree(work, ignore_errors=True)
+        e2e.remove_tree(work)
 
 
 class Sandbox:

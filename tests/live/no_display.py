@@ -6,17 +6,15 @@ the abort of a crash and without writing anything.
     python3 no_display.py PROGRAM
 """
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 
 import live
 
 
 def main():
     program = os.path.abspath(sys.argv[1])
-    work = tempfile.mkdtemp(prefix="rebaptor-nodisplay-")
+    work = live.e2e.new_folder("rebaptor-nodisplay-")
     try:
         box = live.Sandbox(work)
         env = {k: v for k, v in box.env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
@@ -31,7 +29,7 @@ def main():
             live.fail("the data folder changed: %r" % sorted(os.listdir(box.data)))
         print("no display: ended with 1, said why")
     finally:
-        shutil.rmtree(work, ignore_errors=True)
+        live.e2e.remove_tree(work)
 
 
 if __name__ == "__main__":

@@ -1,19 +1,16 @@
 #include "TempRoot.h"
+#include "RemoveTree.h"
 
 #include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
-#include <linux/fs.h>
 #include <poll.h>
 #include <signal.h>
 #include <string>
-#include <sys/ioctl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -32,62 +29,17 @@ constexpr uid_t kOther = 65534;
 // Names further folders for the watcher to remove; -1 in a child program.
 int watcherPipe = -1;
 
-void Unfreeze(int fd) {
-    int flags = 0;
-    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0 || !(flags & (FS_IMMUTABLE_FL | FS_APPEND_FL))) return;
-    flags &= ~(FS_IMMUTABLE_FL | FS_APPEND_FL);
-    ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+// The folders this program made, removed at its end (and by the watcher,
+// however it ends).
+std::vector<QByteArray>& Made() {
+    static std::vector<QByteArray> made;
+    return made;
 }
 
-bool RemoveAt(int parent, const std::string& name, const std::string& path);
-
-// Whatever fails here is told by the folder's own removal after it.
-void EmptyFolder(int fd, const std::string& path) {
-    const int listing = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (listing < 0) return;
-    DIR* d = ::fdopendir(listing);
-    if (!d) {
-        ::close(listing);
-        return;
-    }
-    std::vector<std::string> names;
-    while (const dirent* e = ::readdir(d)) {
-        const std::string n = e->d_name;
-        if (n != "." && n != "..") names.push_back(n);
-    }
-    ::closedir(d);
-    for (const std::string& n : names)
-        RemoveAt(fd, n, path + "/" + n);
-}
-
-bool RemoveAt(int parent, const std::string& name, const std::string& path) {
-    struct stat st;
-    if (::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
-    if (S_ISDIR(st.st_mode)) {
-        // A test that ended before it unmounted leaves its file system here.
-        if (::geteuid() == 0)
-            while (::umount2(path.c_str(), MNT_DETACH | UMOUNT_NOFOLLOW) == 0) {
-            }
-        const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-        int fd = ::openat(parent, name.c_str(), flags);
-        if (fd < 0 && errno == EACCES && ::fchmodat(parent, name.c_str(), 0700, 0) == 0)
-            fd = ::openat(parent, name.c_str(), flags);
-        if (fd < 0) return errno == ENOENT;
-        Unfreeze(fd);
-        ::fchmod(fd, 0700);
-        EmptyFolder(fd, path);
-        ::close(fd);
-        return ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT;
-    }
-    if (::unlinkat(parent, name.c_str(), 0) == 0 || errno == ENOENT) return true;
-    if (S_ISREG(st.st_mode)) {
-        const int fd = ::openat(parent, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0) {
-            Unfreeze(fd);
-            ::close(fd);
-        }
-    }
-    return ::unlinkat(parent, name.c_str(), 0) == 0 || errno == ENOENT;
+[[noreturn]] void Refuse(const char* why, const QByteArray& what) {
+    std::fprintf(stderr, why, what.constData());
+    std::fputc('\n', stderr);
+    std::exit(2);
 }
 
 // The watcher: takes the folders named on `in` until the program that
@@ -119,8 +71,7 @@ bool RemoveAt(int parent, const std::string& name, const std::string& path) {
     for (size_t at = 0, end; (end = named.find('\n', at)) != std::string::npos; at = end + 1)
         folders.push_back(named.substr(at, end - at));
     for (const std::string& f : folders)
-        if (!RemoveTree(QByteArray::fromStdString(f)))
-            std::fprintf(stderr, "the tests' folder %s could not be removed\n", f.c_str());
+        RemoveTree(QByteArray::fromStdString(f));
     ::_exit(0);
 }
 
@@ -144,35 +95,52 @@ bool OthersTraverse(const QByteArray& path) {
 } // namespace
 
 bool RemoveTree(const QByteArray& path) {
-    std::string p = path.toStdString();
-    while (p.size() > 1 && p.back() == '/')
-        p.pop_back();
-    const size_t slash = p.rfind('/');
-    if (slash == std::string::npos || p == "/") return false;
-    const std::string parentPath = slash == 0 ? "/" : p.substr(0, slash);
-    const int parent = ::open(parentPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (parent < 0) return errno == ENOENT;
-    const bool gone = RemoveAt(parent, p.substr(slash + 1), p);
-    ::close(parent);
-    return gone;
+    const std::vector<Leftover> left = RemoveTreeAt(path.toStdString());
+    if (!left.empty())
+        std::fprintf(stderr, "the tests' folder %s could not be removed; left:\n%s", path.constData(),
+                     Describe(left).c_str());
+    return left.empty();
 }
 
 void EnterPrivateTemp() {
-    if (!qEnvironmentVariableIsEmpty(kRootVar)) return;
-    const QByteArray base = QFile::encodeName(QDir::tempPath());
-    QByteArray root = base + "/rb-XXXXXX";
-    int fds[2];
-    if (!::mkdtemp(root.data())) {
-        std::perror("the tests run in the temporary folder itself: no folder of their own can be made there");
+    const QByteArray given = qgetenv(kRootVar);
+    if (!given.isEmpty()) {
+        // A child of a test program, or a program that a script started in a
+        // folder it removes itself: its TMPDIR and HOME lie in that folder,
+        // or in the one made for other users. Set anywhere else, it would
+        // leave the user's own folders to the tests.
+        const QByteArray open = qgetenv(kOpenVar);
+        const auto inside = [&](const QByteArray& path) {
+            for (const QByteArray& f : {given, open})
+                if (!f.isEmpty() && (path == f || path.startsWith(f + '/'))) return true;
+            return false;
+        };
+        struct stat st;
+        const bool gone = ::stat(given.constData(), &st) != 0 && errno == ENOENT;
+        if (gone || !inside(qgetenv("TMPDIR")) || !inside(qgetenv("HOME")))
+            Refuse("RB_TEST_ROOT names %s, but TMPDIR and HOME do not lie in that folder: the tests would "
+                   "work in "
+                   "the user's own folders. Unset RB_TEST_ROOT.",
+                   given);
         return;
     }
+    const QByteArray named = qgetenv("TMPDIR");
+    struct stat st;
+    if (!named.isEmpty() && (::stat(named.constData(), &st) != 0 || !S_ISDIR(st.st_mode)))
+        Refuse("TMPDIR names %s, which is no folder: the tests make nothing anywhere else.", named);
+    const QByteArray base = QFile::encodeName(QDir::tempPath());
+    if (!base.startsWith('/')) Refuse("the temporary folder %s is not an absolute path.", base);
+    QByteArray root = base + "/rb-XXXXXX";
+    int fds[2];
+    if (!::mkdtemp(root.data()))
+        Refuse("no folder of the tests' own can be made in %s: they make nothing anywhere else.", base);
+    Made().push_back(root);
     const QByteArray run = root + "/run";
     const QByteArray home = root + "/home";
     if (::mkdir(run.constData(), 0700) != 0 || ::mkdir(home.constData(), 0700) != 0 ||
         ::pipe2(fds, O_CLOEXEC) != 0) {
         RemoveTree(root);
-        std::perror("the tests run in the temporary folder itself");
-        return;
+        Refuse("the tests' own folder in %s cannot be laid out.", base);
     }
     // Taken before the fork, so that it can only ever name this program.
     const int program = int(::syscall(SYS_pidfd_open, ::getpid(), 0));
@@ -225,7 +193,9 @@ QString FolderOthersReach() {
     for (const QByteArray& place :
          {given, QByteArray("/tmp"), QByteArray("/var/tmp"), QByteArray("/dev/shm")}) {
         if (place.size() + kRoom > 107 || !OthersTraverse(place)) continue;
-        QByteArray open = place + "/rb-XXXXXX";
+        // Named for the CI step that runs the tests, which looks for it.
+        const QByteArray step = qgetenv("RB_STEP_TAG");
+        QByteArray open = place + "/rb-" + (step.isEmpty() ? QByteArray() : step.left(8) + '-') + "XXXXXX";
         if (!::mkdtemp(open.data())) continue;
         // Others pass through it to what a test opens to them; they list nothing.
         ::chmod(open.constData(), 0711);
@@ -236,10 +206,19 @@ QString FolderOthersReach() {
                 continue;
             }
         }
+        Made().push_back(open);
         qputenv(kOpenVar, open);
         return QFile::decodeName(open);
     }
     return QString();
+}
+
+int LeavePrivateTemp(int status) {
+    bool gone = true;
+    for (const QByteArray& f : Made())
+        gone = RemoveTree(f) && gone;
+    Made().clear();
+    return status != 0 || gone ? status : 1;
 }
 
 } // namespace testsupport

@@ -13,8 +13,14 @@ namespace testsupport {
 // TMPDIR, XDG_RUNTIME_DIR and HOME (with the XDG folders under it) into a
 // private folder made in the temporary folder and starts its watcher. A program started with RB_TEST_ROOT set
 // (a child of a test program, or one a script started inside a folder it removes itself) makes nothing: its
-// starter's folder holds what it makes.
+// starter's folder holds what it makes. Where the tests cannot have a folder of their own (TMPDIR no folder,
+// RB_TEST_ROOT set while TMPDIR and HOME lie elsewhere), it says so and ends the program.
 void EnterPrivateTemp();
+
+// Called last in a test program's main, with what the tests returned:
+// removes the folders made, and fails the run, naming what is left, where
+// anything stays.
+int LeavePrivateTemp(int status);
 
 // A folder that another user can traverse, which only the super-user can act
 // as: for the super-user, made once a program in the first place others
@@ -24,10 +30,8 @@ void EnterPrivateTemp();
 // temporary folder.
 QString FolderOthersReach();
 
-// Removes the item at path and everything below it, in bytes, never through
-// a link: folders closed to their owner are opened, immutable and
-// append-only flags are cleared, and a file system left mounted below is
-// detached first. True when nothing is left there.
+// Removes the item at path and everything below it (RemoveTreeAt); true when
+// nothing is left there, else what stays is told on standard error.
 bool RemoveTree(const QByteArray& path);
 
 } // namespace testsupport

@@ -15,5 +15,5 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     reach::InstallToolWindows();
     platform::SetFailureHook(testsupport::FailTestOnReportedFailure);
-    return RUN_ALL_TESTS();
+    return testsupport::LeavePrivateTemp(RUN_ALL_TESTS());
 }

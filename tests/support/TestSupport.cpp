@@ -15,8 +15,10 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <pthread.h>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -88,7 +90,10 @@ TempTree::TempTree(Reach reach) {
         othersReach_ = !open.isEmpty();
         if (othersReach_) base = open;
     }
-    QByteArray made = QFile::encodeName(QDir(base).absolutePath()) + "/t-XXXXXX";
+    // Never in the current folder: a temporary folder that is no absolute
+    // path is a fault of the run.
+    if (!QDir::isAbsolutePath(base)) throw std::runtime_error("the temporary folder is not an absolute path");
+    QByteArray made = QFile::encodeName(base) + "/t-XXXXXX";
     // Never a path of nothing: the test would write at the root.
     if (!::mkdtemp(made.data()))
         throw std::runtime_error("no folder can be made in " + base.toStdString() + ": " +
@@ -97,7 +102,8 @@ TempTree::TempTree(Reach reach) {
 }
 
 TempTree::~TempTree() {
-    RemoveTree(QFile::encodeName(path_));
+    if (!RemoveTree(QFile::encodeName(path_)))
+        ADD_FAILURE() << "the test's folder " << path_.toStdString() << " stays";
 }
 
 QString TempTree::abs(const QString& rel) const {
@@ -140,6 +146,27 @@ bool TempTree::setMtime(const QString& absPath, const QDateTime& when) {
     ts[0].tv_nsec = (ms % 1000) * 1000000;
     ts[1] = ts[0];
     return ::utimensat(AT_FDCWD, QFile::encodeName(absPath).constData(), ts, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+namespace {
+int OpenForFlags(const QByteArray& path) {
+    return ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+}
+} // namespace
+
+int InodeFlags(const QByteArray& path) {
+    const int fd = OpenForFlags(path);
+    int flags = -1;
+    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) flags = -1;
+    if (fd >= 0) ::close(fd);
+    return flags;
+}
+
+bool SetInodeFlags(const QByteArray& path, int flags) {
+    const int fd = OpenForFlags(path);
+    const bool set = fd >= 0 && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0) ::close(fd);
+    return set;
 }
 
 QByteArray RawFile(const QByteArray& path) {

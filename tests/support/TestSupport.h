@@ -95,6 +95,12 @@ private:
         GTEST_SKIP() << "no folder of this machine is reached by another user";                              \
     }
 
+// An item's inode flags (chattr's: FS_IMMUTABLE_FL, FS_APPEND_FL...), -1
+// where they cannot be read; and setting them, false where the file system
+// or the user's rights refuse it.
+int InodeFlags(const QByteArray& path);
+bool SetInodeFlags(const QByteArray& path, int flags);
+
 // A new file at that path (given as bytes), its own path as content.
 QByteArray RawFile(const QByteArray& path);
 // Up to 4 KiB of a file's content; "<none>" when it cannot be opened.

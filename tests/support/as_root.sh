@@ -1,15 +1,19 @@
 # Sourced by the shell tests that run a step as an ordinary user: skipped
 # (code 77) unless run as root. $work is a temporary folder that goes with the
 # test, made in the first place that user (nobody) can pass through: the
-# temporary folder, else /tmp, /var/tmp or /dev/shm.
+# temporary folder, else /tmp, /var/tmp or /dev/shm. It is removed at the
+# test's end, which fails where anything stays, and by a watcher once the test
+# is gone, however it ended.
 if [ "$(id -u)" -ne 0 ]; then
   echo "needs root to run a step as an ordinary user"
   exit 77
 fi
+remove_tree=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../tools" && pwd)/remove_tree.sh
+bash "$remove_tree" --build || exit 1
 work=
 for place in "${TMPDIR:-/tmp}" /tmp /var/tmp /dev/shm; do
   if setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$place" 2>/dev/null &&
-     work=$(mktemp -d -p "$place" rb-XXXXXX); then
+     work=$(mktemp -d -p "$place" "rb-${RB_STEP_TAG:+$RB_STEP_TAG-}XXXXXX"); then
     break
   fi
 done
@@ -18,5 +22,6 @@ if [ -z "$work" ]; then
   [ -n "${CI:-}" ] && exit 1
   exit 77
 fi
-trap 'rm -rf "$work"' EXIT
+bash "$remove_tree" --after $$ "$work" || exit 1
+trap 'bash "$remove_tree" "$work" || exit 1' EXIT
 trap 'exit 1' HUP INT TERM

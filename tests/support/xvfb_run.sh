@@ -2,8 +2,9 @@
 # Runs a command under a virtual X server of its own (xvfb-run -a), whatever
 # TMPDIR is: xvfb-run hands the server the path of the authority file it
 # makes there unquoted, so that a blank in TMPDIR leaves no server. Its files
-# then go to a private folder under /tmp, removed after; the command still
-# gets the TMPDIR given.
+# then go to a private folder under /tmp, removed after, or by a watcher once
+# this script is gone, however it ends; the command still gets the TMPDIR
+# given.
 #   xvfb_run.sh WIDTHxHEIGHTxDEPTH COMMAND [ARGUMENTS...]
 set -uo pipefail
 screen=$1
@@ -11,8 +12,11 @@ shift
 given=${TMPDIR:-/tmp}
 case $given in
   *[[:space:]]*)
-    own=$(TMPDIR=/tmp mktemp -d) || exit 1
-    trap 'rm -rf "$own"' EXIT
+    remove_tree=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../tools" && pwd)/remove_tree.sh
+    bash "$remove_tree" --build || exit 1
+    own=$(mktemp -d "/tmp/rb-${RB_STEP_TAG:+$RB_STEP_TAG-}XXXXXX") || exit 1
+    bash "$remove_tree" --after $$ "$own" || exit 1
+    trap 'bash "$remove_tree" "$own" || exit 1' EXIT
     trap 'exit 1' HUP INT TERM
     TMPDIR=$own xvfb-run -a -s "-screen 0 $screen" env TMPDIR="$given" "$@"
     ;;
