@@ -4,7 +4,7 @@
 set -euo pipefail
 cmds=(cmake ninja g++ ccache clang-format xvfb-run Xvfb xauth xwininfo xdotool python3 openssl strace
       convert identify import mke2fs chattr mkfs.exfat mount.exfat-fuse debugfs mount umount losetup cp find timeout setpriv kill bash
-      sha256sum comm ldd desktop-file-validate update-desktop-database gio appstreamcli)
+      sha256sum ldd desktop-file-validate update-desktop-database gio appstreamcli)
 missing=()
 for c in "${cmds[@]}"; do
   command -v "$c" >/dev/null 2>&1 || missing+=("$c")
