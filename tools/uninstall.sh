@@ -29,6 +29,10 @@ for b in "$record"/*.install; do
 done
 if [ ${#blocks[@]} -eq 0 ]; then
   echo "Nothing is recorded as installed from $build (no install record in $record)." >&2
+  # CMake's own list, from an install made before the record was kept: it
+  # names neither the DESTDIR nor the folders made, so it is not acted on.
+  [ -d "$record" ] || [ ! -f "$build/install_manifest.txt" ] ||
+    echo "An older install left only CMake's install_manifest.txt there: install again from this build, then uninstall." >&2
   exit 1
 fi
 recorded() {
@@ -45,7 +49,7 @@ if [ -n "${DESTDIR:-}" ]; then
 else
   known=$(printf '%s\n' "${destdirs[@]}" | sort -u)
   if [ "$(wc -l <<<"$known")" != 1 ]; then
-    echo "Nothing removed: the installs recorded were made with different DESTDIRs; give the one to undo." >&2
+    echo "Nothing removed: the installs recorded were made with different DESTDIRs; give the one to undo (DESTDIR=/ for those made without one)." >&2
     recorded
     exit 1
   fi
