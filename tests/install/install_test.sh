@@ -9,9 +9,13 @@ build=$(cd "$1" && pwd)
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 root=$stage/root
+# The installs here are recorded in the stage, never in the build's own record,
+# and CMake's manifest of them is install_manifest_Unspecified.txt, so that a
+# user's install from this build is still theirs to uninstall.
+export RB_INSTALL_RECORD=$stage/record
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
+DESTDIR=$root cmake --install "$build" --component Unspecified --prefix /usr >/dev/null
 share=$root/usr/share
 for f in bin/Rebaptor share/applications/fr.vesmark.rebaptor.desktop \
          share/metainfo/fr.vesmark.rebaptor.metainfo.xml \
@@ -132,16 +136,16 @@ snapshot() { (cd "$1" && find . -printf '%p %M %s\n' | LC_ALL=C sort); }
 # What the desktop database made there is the package's to remove, as its
 # removal script would.
 rm -f "$share/applications/mimeinfo.cache"
-DESTDIR=$root bash "$uninstall" "$build"
+DESTDIR=$root bash "$uninstall" "$build" >/dev/null
 [ ! -e "$root" ] || fail "the uninstall left in the staged install: $(cd "$root" && find . | head)"
 other=$stage/other
 mkdir -p "$other/opt/rb/bin" "$other/opt/rb/share/applications"
 echo theirs >"$other/opt/rb/share/applications/theirs.desktop"
 before=$(snapshot "$other")
-DESTDIR=$other cmake --install "$build" --prefix /opt/rb >/dev/null
+DESTDIR=$other cmake --install "$build" --component Unspecified --prefix /opt/rb >/dev/null
 [ -x "$other/opt/rb/bin/Rebaptor" ] && [ -s "$other/opt/rb/share/rebaptor/Beep.wav" ] ||
   fail "not installed under another prefix"
-DESTDIR=$other bash "$uninstall" "$build"
+DESTDIR=$other bash "$uninstall" "$build" >/dev/null
 after=$(snapshot "$other")
 [ "$after" = "$before" ] || fail "the uninstall did not put the tree back: $(diff <(echo "$before") <(echo "$after"))"
 echo "uninstalled: the trees are as they were before the installs"
