@@ -6,8 +6,9 @@
 # Usage: install_test.sh <build folder>
 set -euo pipefail
 build=$(cd "$1" && pwd)
+. "$(dirname "$0")/../support/remove_at_end.sh"
 stage=$(mktemp -d)
-trap 'rm -rf "$stage"' EXIT
+remove_at_end "$stage"
 root=$stage/root
 # The installs here are recorded in the stage, never in the build's own record,
 # and CMake's manifest of them is install_manifest_Unspecified.txt, so that a

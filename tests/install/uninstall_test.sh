@@ -9,8 +9,9 @@ set -euo pipefail
 unset DESTDIR
 build=$(cd "$1" && pwd)
 uninstall=$(cd "$(dirname "$0")/../../tools" && pwd)/uninstall.sh
+. "$(dirname "$0")/../support/remove_at_end.sh"
 stage=$(mktemp -d)
-trap 'rm -rf "$stage"' EXIT
+remove_at_end "$stage"
 t=$stage/t
 export RB_INSTALL_RECORD=$stage/record
 mkdir "$t" "$RB_INSTALL_RECORD" "$stage/cwd"

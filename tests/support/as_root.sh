@@ -8,8 +8,7 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "needs root to run a step as an ordinary user"
   exit 77
 fi
-remove_tree=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../tools" && pwd)/remove_tree.sh
-bash "$remove_tree" --build || exit 1
+. "$(dirname "${BASH_SOURCE[0]}")/remove_at_end.sh"
 work=
 for place in "${TMPDIR:-/tmp}" /tmp /var/tmp /dev/shm; do
   if setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$place" 2>/dev/null &&
@@ -22,6 +21,4 @@ if [ -z "$work" ]; then
   [ -n "${CI:-}" ] && exit 1
   exit 77
 fi
-bash "$remove_tree" --after $$ "$work" || exit 1
-trap 'bash "$remove_tree" "$work" || exit 1' EXIT
-trap 'exit 1' HUP INT TERM
+remove_at_end "$work"

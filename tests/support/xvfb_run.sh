@@ -12,12 +12,9 @@ shift
 given=${TMPDIR:-/tmp}
 case $given in
   *[[:space:]]*)
-    remove_tree=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../tools" && pwd)/remove_tree.sh
-    bash "$remove_tree" --build || exit 1
+    . "$(dirname "${BASH_SOURCE[0]}")/remove_at_end.sh"
     own=$(mktemp -d "/tmp/rb-${RB_STEP_TAG:+$RB_STEP_TAG-}XXXXXX") || exit 1
-    bash "$remove_tree" --after $$ "$own" || exit 1
-    trap 'bash "$remove_tree" "$own" || exit 1' EXIT
-    trap 'exit 1' HUP INT TERM
+    remove_at_end "$own"
     TMPDIR=$own xvfb-run -a -s "-screen 0 $screen" env TMPDIR="$given" "$@"
     ;;
   *)
