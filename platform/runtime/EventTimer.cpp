@@ -24,7 +24,7 @@ void EventTimer::SetRunMode(Mode mode) {
     if (mode == Mode::Off)
         timer_->stop();
     else
-        timer_->start(period_);
+        Arm(period_);
 }
 
 void EventTimer::SetPeriod(int ms) {
@@ -32,7 +32,12 @@ void EventTimer::SetPeriod(int ms) {
 }
 
 void EventTimer::Reset() {
-    if (mode_ != Mode::Off) timer_->start(period_);
+    if (mode_ != Mode::Off) Arm(period_);
+}
+
+void EventTimer::Arm(int ms) {
+    armedAt_ = std::chrono::steady_clock::now();
+    timer_->start(ms);
 }
 
 void EventTimer::Fire() {
@@ -62,9 +67,9 @@ void EventTimer::Fire() {
     // tick that came during it is skipped; a single shot armed by the action
     // that came due meanwhile fires now that it has returned.
     if (mode_ == Mode::Multiple)
-        timer_->start(period_);
+        Arm(period_);
     else if (mode_ == Mode::Single && missed_)
-        timer_->start(0);
+        Arm(0);
     missed_ = false;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -38,9 +39,13 @@ public:
     void SetPeriod(int ms);
     // Restarts the countdown when armed.
     void Reset();
+    // When the countdown last started: a test sees a restart, or a firing
+    // that armed it again, without racing the clock.
+    std::chrono::steady_clock::time_point ArmedAt() const { return armedAt_; }
 
 private:
     void Fire();
+    void Arm(int ms);
 
     std::unique_ptr<QTimer> timer_;
     std::function<void()> action_;
@@ -49,6 +54,7 @@ private:
     Mode mode_ = Mode::Off;
     bool running_ = false;
     bool missed_ = false;
+    std::chrono::steady_clock::time_point armedAt_;
     std::shared_ptr<bool> alive_;
 };
 

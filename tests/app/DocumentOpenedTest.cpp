@@ -8,6 +8,7 @@
 #include "support/TestSupport.h"
 #include "util/Fncts.h"
 
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -123,15 +124,24 @@ TEST_F(DocumentOpened, ItemsArrivingWhileTheCollectionStartsAreCollected) {
     EXPECT_TRUE(responder.shown.isEmpty());
 }
 
+// Each item starts the countdown over, so a burst is one run however long it
+// lasts. The countdown is one no test reaches; the test ends it once the
+// items are in.
 TEST_F(DocumentOpened, EachItemRestartsTheCountdown) {
-    main.timer.SetPeriod(100);
+    main.timer.SetPeriod(600000);
     app.Event_DocumentOpened(a);
     for (int i = 0; i < 4; ++i) {
-        PumpFor(60);
-        app.Event_DocumentOpened(b); // before the countdown of the one before ends
+        const auto armed = main.timer.ArmedAt();
+        PumpFor(2);
+        EXPECT_TRUE(app.Event_DocumentOpened(b));
+        EXPECT_GT(std::chrono::nanoseconds(main.timer.ArmedAt() - armed).count(), 0) << "item " << i + 2;
+        EXPECT_EQ(main.timer.RunMode(), platform::EventTimer::Mode::Single);
     }
+    EXPECT_TRUE(main.runs.empty());
+    main.timer.SetPeriod(10);
+    main.timer.Reset();
     ASSERT_TRUE(PumpUntil([&] { return !main.runs.empty(); }));
-    PumpFor(150);
+    PumpFor(50);
     ASSERT_EQ(main.runs.size(), 1u);
     EXPECT_EQ(main.runs[0].size(), 5u);
 }

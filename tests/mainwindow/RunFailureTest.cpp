@@ -8,6 +8,7 @@
 #include "platform/controls/DialogResponder.h"
 #include "platform/controls/MultiColumnList.h"
 #include "platform/controls/PushButton.h"
+#include "platform/runtime/EventTimer.h"
 #include "platform/runtime/Guarded.h"
 #include "platform/runtime/WorkerThread.h"
 #include "platform/runtime/YieldPoint.h"
@@ -145,18 +146,44 @@ TEST_F(RunFailure, AnAddingRunDueToEndUnderABoxEndsOnceItIsAnswered) {
     for (int i = 0; i < kFiles; ++i)
         tree.file(QString("lot/f%1.txt").arg(i, 5, 10, QChar('0')));
     w->CheckBoxContDoss()->SetValue(true);
-    bool heldUnderTheBox = false;
+    EventTimer* drain = w->TimerDropElts();
+    WorkerThread* walk = w->ThreadDropElts();
+    int rowsAtBox = -1, putOff = 0;
+    bool walked = false, reached = false, heldUnderTheBox = false, answered = false;
     responder.WhileShown = [&](const DialogResponder::Shown&) {
-        // Read long enough for the walk to end and its rows to be due.
-        PumpUntil([&] { return !app.TraitEnCours; }, 3000);
-        heldUnderTheBox = app.TraitEnCours;
+        rowsAtBox = list->RowCount();
+        // Read until the walk has ended and its rows, come due, were put off
+        // twice, or until the run ends under the box.
+        auto armed = drain->ArmedAt();
+        reached = PumpUntil(
+            [&] {
+                if (!app.TraitEnCours) return true;
+                if (!walked) {
+                    walked = !walk->IsRunning();
+                    armed = drain->ArmedAt();
+                    return false;
+                }
+                if (drain->ArmedAt() != armed) {
+                    armed = drain->ArmedAt();
+                    ++putOff;
+                }
+                return putOff >= 2 && list->RowCount() == rowsAtBox;
+            },
+            30000);
+        heldUnderTheBox = app.TraitEnCours && list->RowCount() == rowsAtBox;
+        answered = true;
     };
     w->ActButtAddDoss(FileItem::FromPath(tree.abs("lot")));
     ASSERT_TRUE(app.TraitEnCours);
+    ASSERT_TRUE(walk->IsRunning());
     failurenotice::Report("Elsewhere", QStringLiteral("what failed"));
+    ASSERT_TRUE(PumpUntil([&] { return answered; }, 30000));
+    ASSERT_TRUE(reached) << "walked " << walked << ", put off " << putOff;
+    EXPECT_EQ(rowsAtBox, 0); // the box came before the run took any row in
+    ASSERT_TRUE(heldUnderTheBox) << "running " << app.TraitEnCours << ", put off " << putOff << ", rows "
+                                 << list->RowCount();
     ASSERT_TRUE(PumpUntil([&] { return !app.TraitEnCours && idle() && Fncts::DrapMenu; }, 30000))
         << "running " << app.TraitEnCours << ", idle " << idle() << ", idle flag " << Fncts::DrapMenu;
-    EXPECT_TRUE(heldUnderTheBox);
     ASSERT_EQ(responder.shown.size(), 1);
     EXPECT_EQ(responder.shown[0].explanation, QStringLiteral("what failed"));
     EXPECT_EQ(list->RowCount(), kFiles + 1);
