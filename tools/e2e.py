@@ -112,9 +112,11 @@ class Writes:
 
 
 # Below a work folder, the hand-over's socket under the home that
-# user_session makes there; a socket's path holds 107 bytes at most.
+# user_session makes there; the program's socket path holds 106 bytes at
+# most (the toolkit refuses one of 107, which the system's 108 with the
+# closing NUL would still take).
 HOME_SOCKET = "home/.cache/fr.Vesmark.Rebaptor/instance.sock"
-SOCKET_PATH_MAX = 107
+SOCKET_PATH_MAX = 106
 
 
 REMOVE_TREE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "remove_tree.sh")

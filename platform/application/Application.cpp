@@ -349,6 +349,8 @@ QString OwnKey(const QString& folder, const QString& name, QString* whyNot) {
 }
 
 // The instance key, or why there is none: each place refused, with its reason.
+// With the home's key, whyNot holds why the runtime folder was refused, if
+// it was: that reason still counts should no socket be made there.
 QString KeyOrWhyNot(QString* whyNot) {
     if (!g_key.isEmpty()) return g_key;
     QStringList refused;
@@ -363,10 +365,9 @@ QString KeyOrWhyNot(QString* whyNot) {
     }
     QString why;
     const QString key = OwnKey(PrivateFolder(&why), QStringLiteral("/instance.sock"), &why);
-    if (!key.isEmpty()) return key;
-    refused << why;
+    if (key.isEmpty()) refused << why;
     *whyNot = refused.join(QStringLiteral(" ; "));
-    return {};
+    return key;
 }
 
 // Said once by a launch that runs without the hand-over: each later launch
@@ -533,7 +534,10 @@ bool ApplicationObject::Listen() {
         // a start.
         if (!server->listen(key)) {
             if (server->serverError() == QAbstractSocket::AddressInUseError) return false;
-            SayHandOverOff(QStringLiteral("%1 ne peut pas être créé (%2)").arg(key, server->errorString()));
+            QStringList refused;
+            if (!whyNot.isEmpty()) refused << whyNot;
+            refused << QStringLiteral("%1 ne peut pas être créé (%2)").arg(key, server->errorString());
+            SayHandOverOff(refused.join(QStringLiteral(" ; ")));
             return true;
         }
     }

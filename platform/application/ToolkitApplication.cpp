@@ -10,8 +10,10 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <langinfo.h>
 #include <unistd.h>
 
 namespace platform {
@@ -35,6 +37,21 @@ void NoDisplayAtStart(QtMsgType type, const QMessageLogContext& context, const Q
     std::fflush(stderr);
     ::_exit(1);
 }
+
+// The toolkit hands the system its text as UTF-8, and the C library reads it
+// in the locale's character set: where that is another (the C locale of a
+// session with no LANG), the title older window managers and xdotool read
+// (WM_NAME) would come out encoded twice. The characters then are UTF-8, in
+// the session's locale where it has a UTF-8 form.
+void UseUtf8Characters() {
+    const QByteArray set = nl_langinfo(CODESET);
+    if (qstricmp(set.constData(), "UTF-8") == 0 || qstricmp(set.constData(), "utf8") == 0) return;
+    QByteArray name = std::setlocale(LC_CTYPE, nullptr);
+    for (const char cut : {'.', '@'})
+        if (const qsizetype at = name.indexOf(cut); at >= 0) name.truncate(at);
+    if (name != "C" && name != "POSIX" && std::setlocale(LC_CTYPE, (name + ".UTF-8").constData())) return;
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+}
 } // namespace
 
 ToolkitApplication::ToolkitApplication(int& argc, char** argv) {
@@ -50,6 +67,8 @@ ToolkitApplication::ToolkitApplication(int& argc, char** argv) {
     g_toolkitMessages = qInstallMessageHandler(NoDisplayAtStart);
     app_ = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(g_toolkitMessages);
+    // After the toolkit's start, which takes the session's locale.
+    UseUtf8Characters();
     SpeakFrench();
     NameWindows();
 }

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -595,6 +596,25 @@ TEST(ApplicationObject, ARuntimeFolderNotTheUsersAloneIsNotUsed) {
     }
 }
 
+namespace {
+// A launch with this runtime folder and home, which becomes the running
+// program: the lines its stderr says the hand-over is off with.
+QStringList HandOverOffLines(const QString& run, const QString& home, const testsupport::TempTree& t) {
+    testsupport::EnvGuard env;
+    env.set("XDG_RUNTIME_DIR", QFile::encodeName(run));
+    env.set("HOME", QFile::encodeName(home));
+    env.set("LC_ALL", "C");
+    QProcess launch;
+    StartSecondLaunch(launch, QString(), {"/only"}, t);
+    EXPECT_TRUE(PumpUntil([&] { return launch.state() == QProcess::NotRunning; }, 60000));
+    EXPECT_EQ(launch.exitCode(), 2);
+    QStringList said;
+    for (const QString& line : QString::fromUtf8(launch.readAllStandardError()).split(u'\n'))
+        if (line.startsWith(u"Rebaptor : aucune transmission")) said << line;
+    return said;
+}
+} // namespace
+
 // Where neither the runtime folder nor the home can hold the socket, the
 // launch says once each place it refused, with its own reason, and starts.
 TEST(ApplicationObject, ALaunchWithNoPlaceForTheHandOverSaysEachPlaceAndWhy) {
@@ -613,22 +633,41 @@ TEST(ApplicationObject, ALaunchWithNoPlaceForTheHandOverSaysEachPlaceAndWhy) {
         ASSERT_EQ(::chmod(QFile::encodeName(run).constData(), 0755), 0);
         const QString home = t.dir("home");
         t.file("home/.cache", "a file");
-        testsupport::EnvGuard env;
-        env.set("XDG_RUNTIME_DIR", QFile::encodeName(run));
-        env.set("HOME", QFile::encodeName(home));
-        env.set("LC_ALL", "C");
-        QProcess launch;
-        StartSecondLaunch(launch, QString(), {"/only"}, t);
-        ASSERT_TRUE(PumpUntil([&] { return launch.state() == QProcess::NotRunning; }, 60000));
-        EXPECT_EQ(launch.exitCode(), 2);
-        QStringList said;
-        for (const QString& line : QString::fromUtf8(launch.readAllStandardError()).split(u'\n'))
-            if (line.startsWith(u"Rebaptor : aucune transmission")) said << line;
+        const QStringList said = HandOverOffLines(run, home, t);
         ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
         const QString both = run + QString::fromUtf8(c.runWhy) + QStringLiteral(" ; ") + home +
                              QStringLiteral("/.cache n'est pas un dossier.");
         EXPECT_TRUE(said[0].endsWith(QStringLiteral(" : ") + both)) << said[0].toStdString();
     }
+}
+
+// A socket's path holds 106 bytes at most. Under a home whose hand-over path
+// is longer, a launch whose runtime folder was refused says both reasons,
+// and starts.
+TEST(ApplicationObject, AHomeTooLongForTheSocketIsSaidBesideTheRuntimeFolder) {
+    const QString tail = QStringLiteral("/.cache/fr.Vesmark.Rebaptor/instance.sock");
+    bool boundaryChecked = false;
+    for (const int length : {106, 107}) {
+        SCOPED_TRACE(length);
+        testsupport::TempTree t;
+        const QString run = t.file("run");
+        // A home of one more byte makes a path of one more byte.
+        const int pad = length - int(QFile::encodeName(t.path() + tail).size()) - 1;
+        if (pad < 1 && length == 106) continue;
+        const QString home = t.dir(QString(std::max(pad, 1), u'h'));
+        const QStringList said = HandOverOffLines(run, home, t);
+        if (length == 106) {
+            EXPECT_EQ(QFile::encodeName(home + tail).size(), 106);
+            EXPECT_TRUE(said.isEmpty()) << said.join(u'|').toStdString();
+            boundaryChecked = true;
+            continue;
+        }
+        ASSERT_EQ(said.size(), 1);
+        const QString both = QStringLiteral(" : ") + run + QStringLiteral(" n'est pas un dossier ; ") + home +
+                             tail + QStringLiteral(" ne peut pas être créé (");
+        EXPECT_TRUE(said[0].contains(both)) << said[0].toStdString();
+    }
+    if (!boundaryChecked) GTEST_SKIP() << "the temporary folder leaves no room for a home path that short";
 }
 
 TEST(ApplicationObject, SecondLaunchHandsEveryPathToABusyRunningProgram) {
