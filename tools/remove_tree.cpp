@@ -7,34 +7,21 @@
 // What stays is named on standard error, and ends the removal with 1.
 #include "RemoveTree.h"
 
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <poll.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 int RemoveAll(char** paths, int count) {
     int rc = 0;
-    for (int i = 0; i < count; ++i) {
-        const auto left = testsupport::RemoveTreeAt(paths[i]);
-        if (left.empty()) continue;
-        std::fprintf(stderr, "%s could not be removed; left:\n%s", paths[i],
-                     testsupport::Describe(left).c_str());
-        rc = 1;
-    }
+    for (int i = 0; i < count; ++i)
+        if (!testsupport::RemoveAndTell(paths[i])) rc = 1;
     return rc;
 }
 
-// A watcher out of the caller's session and process tree, so that a kill
-// of the caller and its children leaves it; it waits on the caller's pidfd,
-// which names that process alone.
 int RemoveAfter(const char* pidText, char** paths, int count) {
     char* end = nullptr;
     const long pid = std::strtol(pidText, &end, 10);
@@ -42,38 +29,17 @@ int RemoveAfter(const char* pidText, char** paths, int count) {
         std::fprintf(stderr, "remove_tree: not a process number: %s\n", pidText);
         return 2;
     }
+    // The pidfd names that process alone, whatever number comes free later.
     const int program = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
     if (program < 0) {
         std::perror("remove_tree: the process to wait for");
         return 2;
     }
-    const pid_t first = ::fork();
-    if (first < 0) {
-        std::perror("remove_tree: no watcher could start");
-        return 2;
-    }
-    if (first == 0) {
-        ::setsid();
-        if (::fork() != 0) ::_exit(0);
-        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
-            ::signal(sig, SIG_IGN);
-        // Its standard error stays, to tell what could not be removed; it
-        // holds nothing else of the caller's open.
-        const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-        ::dup2(null, 0);
-        ::dup2(null, 1);
-        ::dup2(program, 3);
-        ::close_range(4, ~0U, 0);
-        pollfd gone{3, POLLIN, 0};
-        while (::poll(&gone, 1, -1) < 0)
-            if (errno != EINTR) ::_exit(2);
-        ::_exit(RemoveAll(paths, count));
-    }
+    const bool started =
+        testsupport::StartWatcher(program, -1, std::vector<std::string>(paths, paths + count));
     ::close(program);
-    int status = 0;
-    while (::waitpid(first, &status, 0) < 0)
-        if (errno != EINTR) return 2;
-    return 0;
+    if (!started) std::fprintf(stderr, "remove_tree: no watcher could start\n");
+    return started ? 0 : 2;
 }
 
 } // namespace

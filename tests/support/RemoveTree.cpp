@@ -1,16 +1,19 @@
 #include "RemoveTree.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <poll.h>
 #include <set>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -338,6 +341,80 @@ std::string Describe(const std::vector<Leftover>& left) {
     for (const Leftover& l : left)
         text += "  " + l.path + ": " + l.why + "\n";
     return text;
+}
+
+bool RemoveAndTell(const std::string& path) {
+    const std::vector<Leftover> left = RemoveTreeAt(path);
+    if (!left.empty())
+        std::fprintf(stderr, "%s could not be removed; left:\n%s", path.c_str(), Describe(left).c_str());
+    return left.empty();
+}
+
+namespace {
+
+[[noreturn]] void Watch(int program, int names, std::vector<std::string> folders) {
+    std::string named;
+    char buf[4096];
+    for (;;) {
+        pollfd fds[2] = {{program, POLLIN, 0}, {names, POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (program >= 0 && fds[0].revents != 0) {
+            // The program gone, what it wrote last is still read: a child it
+            // forked may hold the pipe open.
+            if (names >= 0) ::fcntl(names, F_SETFL, O_NONBLOCK);
+            for (ssize_t n;
+                 names >= 0 && ((n = ::read(names, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR));)
+                if (n > 0) named.append(buf, size_t(n));
+            break;
+        }
+        if (fds[1].revents != 0) {
+            const ssize_t n = ::read(names, buf, sizeof buf);
+            if (n > 0) named.append(buf, size_t(n));
+            if (n > 0 || (n < 0 && errno == EINTR)) continue;
+            // Every writer gone: with no pidfd, the program's end.
+            if (program < 0) break;
+            names = -1;
+        }
+    }
+    for (size_t at = 0, end; (end = named.find('\n', at)) != std::string::npos; at = end + 1)
+        folders.push_back(named.substr(at, end - at));
+    bool gone = true;
+    for (const std::string& f : folders)
+        gone = RemoveAndTell(f) && gone;
+    ::_exit(gone ? 0 : 1);
+}
+
+} // namespace
+
+bool StartWatcher(int program, int names, std::vector<std::string> folders) {
+    const pid_t first = ::fork();
+    if (first < 0) return false;
+    if (first == 0) {
+        ::setsid();
+        if (::fork() != 0) ::_exit(0);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+            ::signal(sig, SIG_IGN);
+        // Its standard error stays: whoever reads the process's output waits
+        // for the folders to be gone, and hears when they could not be. It
+        // holds nothing else of the process's open.
+        const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        const int p = program >= 0 ? ::fcntl(program, F_DUPFD, 100) : -1;
+        const int n = names >= 0 ? ::fcntl(names, F_DUPFD, 100) : -1;
+        ::close_range(3, 99, 0);
+        if (p >= 0) ::dup2(p, 3);
+        if (n >= 0) ::dup2(n, 4);
+        ::close_range(5, ~0U, 0);
+        Watch(p >= 0 ? 3 : -1, n >= 0 ? 4 : -1, std::move(folders));
+    }
+    int status = 0;
+    while (::waitpid(first, &status, 0) < 0)
+        if (errno != EINTR) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace testsupport

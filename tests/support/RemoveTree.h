@@ -29,4 +29,16 @@ std::vector<Leftover> RemoveTreeAt(const std::string& path, const RemovalHook& h
 // One line per leftover, for a report.
 std::string Describe(const std::vector<Leftover>& left);
 
+// RemoveTreeAt, telling on standard error what stays; true when nothing does.
+bool RemoveAndTell(const std::string& path);
+
+// Starts a watcher out of this process's session and process tree, so that a
+// kill of the process and its children leaves it. Once the process that the
+// pidfd `program` names has ended (-1: once every writer of `names` is gone),
+// it removes `folders` and those named meanwhile on `names` (a pipe's read
+// end, one path a line; -1 for none), as RemoveAndTell does, on this
+// process's standard error. False when it could not start; the caller's
+// descriptors stay the caller's to close.
+bool StartWatcher(int program, int names, std::vector<std::string> folders);
+
 } // namespace testsupport

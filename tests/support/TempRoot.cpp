@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <grp.h>
-#include <poll.h>
-#include <signal.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -42,39 +40,6 @@ std::vector<QByteArray>& Made() {
     std::exit(2);
 }
 
-// The watcher: takes the folders named on `in` until the program that
-// started it has ended (its pidfd, else the pipe's end), then removes them.
-[[noreturn]] void Watch(int in, int program, std::vector<std::string> folders) {
-    std::string named;
-    char buf[4096];
-    for (;;) {
-        pollfd fds[2] = {{in, POLLIN, 0}, {program, POLLIN, 0}};
-        if (::poll(fds, program >= 0 ? 2 : 1, -1) < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        if (fds[0].revents != 0) {
-            const ssize_t n = ::read(in, buf, sizeof buf);
-            if (n > 0) named.append(buf, size_t(n));
-            if (n > 0 || (n < 0 && errno == EINTR)) continue;
-            break;
-        }
-        if (program >= 0 && fds[1].revents != 0) {
-            // The program gone, what it wrote last is still read: a child it
-            // forked may hold the pipe open.
-            ::fcntl(in, F_SETFL, O_NONBLOCK);
-            for (ssize_t n; (n = ::read(in, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR);)
-                if (n > 0) named.append(buf, size_t(n));
-            break;
-        }
-    }
-    for (size_t at = 0, end; (end = named.find('\n', at)) != std::string::npos; at = end + 1)
-        folders.push_back(named.substr(at, end - at));
-    for (const std::string& f : folders)
-        RemoveTree(QByteArray::fromStdString(f));
-    ::_exit(0);
-}
-
 // Whether nobody (65534) can pass through every folder of the path: asked of
 // a child that becomes that user (the super-user's alone can).
 bool OthersTraverse(const QByteArray& path) {
@@ -95,11 +60,7 @@ bool OthersTraverse(const QByteArray& path) {
 } // namespace
 
 bool RemoveTree(const QByteArray& path) {
-    const std::vector<Leftover> left = RemoveTreeAt(path.toStdString());
-    if (!left.empty())
-        std::fprintf(stderr, "the tests' folder %s could not be removed; left:\n%s", path.constData(),
-                     Describe(left).c_str());
-    return left.empty();
+    return RemoveAndTell(path.toStdString());
 }
 
 void EnterPrivateTemp() {
@@ -144,27 +105,12 @@ void EnterPrivateTemp() {
     }
     // Taken before the fork, so that it can only ever name this program.
     const int program = int(::syscall(SYS_pidfd_open, ::getpid(), 0));
-    const pid_t first = ::fork();
-    if (first == 0) {
-        // Out of the program's session and process tree: a Ctrl-C or a
-        // time-out that kills the program and its children leaves it.
-        ::setsid();
-        if (::fork() != 0) ::_exit(0);
-        ::close(fds[1]);
-        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
-            ::signal(sig, SIG_IGN);
-        const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-        // Its standard error stays: whoever reads the program's output waits
-        // for the folder to be gone, and hears when it could not be.
-        ::dup2(null, 0);
-        ::dup2(null, 1);
-        Watch(fds[0], program, {root.toStdString()});
-    }
+    // Out of the program's session and process tree: a Ctrl-C or a time-out
+    // that kills the program and its children leaves it.
+    const bool watched = StartWatcher(program, fds[0], {root.toStdString()});
     ::close(fds[0]);
     if (program >= 0) ::close(program);
-    if (first > 0) {
-        while (::waitpid(first, nullptr, 0) < 0 && errno == EINTR) {
-        }
+    if (watched) {
         watcherPipe = fds[1];
     } else {
         ::close(fds[1]);
