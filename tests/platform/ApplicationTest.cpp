@@ -392,7 +392,7 @@ TEST(ApplicationObject, TwoLaunchesAtOnceMakeOneRunningProgram) {
     }
     for (const bool deadSocket : {false, true}) {
         SCOPED_TRACE(deadSocket);
-        testsupport::TempTree t;
+        testsupport::TempTree t(testsupport::TempTree::Reach::Sockets);
         const QString key = t.abs("instance.sock");
         if (deadSocket) {
             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -671,7 +671,7 @@ TEST(ApplicationObject, AHomeTooLongForTheSocketIsSaidBesideTheRuntimeFolder) {
 }
 
 TEST(ApplicationObject, SecondLaunchHandsEveryPathToABusyRunningProgram) {
-    testsupport::TempTree t;
+    testsupport::TempTree t(testsupport::TempTree::Reach::Sockets);
     const QString key = t.abs("instance.sock");
     ApplicationObject::SetInstanceKey(key);
     EXPECT_FALSE(ApplicationObject::HandOver({"/nobody/listens"}));
@@ -715,7 +715,7 @@ TEST(ApplicationObject, SecondLaunchHandsEveryPathToABusyRunningProgram) {
 // launch say so and fail; one that takes them lets it end well. A path that
 // holds a NUL byte in a frame names no item and is dropped on receipt.
 TEST(ApplicationObject, TheSecondLaunchEndsAsTheRunningProgramTookItsPaths) {
-    testsupport::TempTree t;
+    testsupport::TempTree t(testsupport::TempTree::Reach::Sockets);
     const QString key = t.abs("instance.sock");
     ApplicationObject::SetInstanceKey(key);
     {
@@ -782,7 +782,7 @@ TEST(ApplicationObject, TheSecondLaunchEndsAsTheRunningProgramTookItsPaths) {
 TEST(ApplicationObject, ALaunchWhosePathsAreNotTakenSaysSoAndFails) {
     // The running program's socket closes every connection without taking
     // anything.
-    testsupport::TempTree t;
+    testsupport::TempTree t(testsupport::TempTree::Reach::Sockets);
     const QString key = t.abs("instance.sock");
     QLocalServer refusing;
     ASSERT_TRUE(refusing.listen(key));
@@ -918,7 +918,7 @@ TEST(ApplicationObject, ASecondSignalEndsAMainThreadHeldOutsideTheEventLoop) {
 TEST(ApplicationObject, AFrameClaimingMorePathsThanItsBytesIsRefused) {
     // The most address space the process ever held, in KiB.
     const auto peak = [] { return testsupport::ProcStatusKiB("VmPeak:"); };
-    testsupport::TempTree t;
+    testsupport::TempTree t(testsupport::TempTree::Reach::Sockets);
     ApplicationObject::SetInstanceKey(t.abs("instance.sock"));
     {
         TestApp running;
@@ -973,7 +973,7 @@ time.sleep(60)
 // with the descriptor limit of a desktop session, here a few hundred above
 // what it uses.
 TEST(ApplicationObject, AFloodOfConnectionsKeptOpenLeavesTheHandOverWorking) {
-    testsupport::TempTree t;
+    testsupport::TempTree t(testsupport::TempTree::Reach::Sockets);
     ApplicationObject::SetInstanceKey(t.abs("instance.sock"));
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);

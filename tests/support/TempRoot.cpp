@@ -19,9 +19,10 @@ namespace testsupport {
 
 namespace {
 
-constexpr const char* kRootVar = "RB_TEST_ROOT"; // the private folder, set for every child
-constexpr const char* kBaseVar = "RB_TEST_BASE"; // the temporary folder the run was given
-constexpr const char* kOpenVar = "RB_TEST_OPEN"; // the folder others reach, once made
+constexpr const char* kRootVar = "RB_TEST_ROOT";       // the private folder, set for every child
+constexpr const char* kBaseVar = "RB_TEST_BASE";       // the temporary folder the run was given
+constexpr const char* kOpenVar = "RB_TEST_OPEN";       // the folder others reach, once made
+constexpr const char* kSocketsVar = "RB_TEST_SOCKETS"; // the folder with room for sockets, once made
 constexpr uid_t kOther = 65534;
 
 // Names further folders for the watcher to remove; -1 in a child program.
@@ -68,11 +69,12 @@ void EnterPrivateTemp() {
     if (!given.isEmpty()) {
         // A child of a test program, or a program that a script started in a
         // folder it removes itself: its TMPDIR and HOME lie in that folder,
-        // or in the one made for other users. Set anywhere else, it would
+        // or in one made for other users or for sockets. Set anywhere else, it would
         // leave the user's own folders to the tests.
         const QByteArray open = qgetenv(kOpenVar);
+        const QByteArray sockets = qgetenv(kSocketsVar);
         const auto inside = [&](const QByteArray& path) {
-            for (const QByteArray& f : {given, open})
+            for (const QByteArray& f : {given, open, sockets})
                 if (!f.isEmpty() && (path == f || path.startsWith(f + '/'))) return true;
             return false;
         };
@@ -127,36 +129,62 @@ void EnterPrivateTemp() {
         qunsetenv(own);
 }
 
-QString FolderOthersReach() {
-    if (::geteuid() != 0) return QDir::tempPath();
-    const QByteArray made = qgetenv(kOpenVar);
-    if (!made.isEmpty()) return QFile::decodeName(made);
+namespace {
+
+// Room below a folder for a tree, a home in it and the hand-over's socket
+// there: a socket's path holds 106 bytes at most.
+constexpr qsizetype kRoom = 80;
+
+// A folder of this program's in the first place that leaves that room below
+// it and, for others, that nobody can pass through; removed as the private
+// folder is. Empty where there is none.
+QByteArray MakeWithRoom(bool forOthers) {
     QByteArray given = qgetenv(kBaseVar);
     if (given.isEmpty()) given = QFile::encodeName(QDir::tempPath());
-    // Room below it for a tree, a home in it and the hand-over's socket
-    // there: a socket's path holds 107 bytes at most.
-    constexpr qsizetype kRoom = 80;
     for (const QByteArray& place :
          {given, QByteArray("/tmp"), QByteArray("/var/tmp"), QByteArray("/dev/shm")}) {
-        if (place.size() + kRoom > 107 || !OthersTraverse(place)) continue;
+        if (place.size() + kRoom > 106 || (forOthers && !OthersTraverse(place))) continue;
         // Named for the CI step that runs the tests, which looks for it.
         const QByteArray step = qgetenv("RB_STEP_TAG");
-        QByteArray open = place + "/rb-" + (step.isEmpty() ? QByteArray() : step.left(8) + '-') + "XXXXXX";
-        if (!::mkdtemp(open.data())) continue;
+        QByteArray made = place + "/rb-" + (step.isEmpty() ? QByteArray() : step.left(8) + '-') + "XXXXXX";
+        if (!::mkdtemp(made.data())) continue;
         // Others pass through it to what a test opens to them; they list nothing.
-        ::chmod(open.constData(), 0711);
+        if (forOthers) ::chmod(made.constData(), 0711);
         if (watcherPipe >= 0) {
-            const QByteArray line = open + '\n';
+            const QByteArray line = made + '\n';
             if (::write(watcherPipe, line.constData(), size_t(line.size())) != line.size()) {
-                RemoveTree(open);
+                RemoveTree(made);
                 continue;
             }
         }
-        Made().push_back(open);
-        qputenv(kOpenVar, open);
-        return QFile::decodeName(open);
+        Made().push_back(made);
+        return made;
     }
-    return QString();
+    return QByteArray();
+}
+
+// The folder of that kind named by the variable, made once.
+QString MadeOnce(const char* var, bool forOthers) {
+    QByteArray made = qgetenv(var);
+    if (made.isEmpty()) {
+        made = MakeWithRoom(forOthers);
+        if (!made.isEmpty()) qputenv(var, made);
+    }
+    return QFile::decodeName(made);
+}
+
+} // namespace
+
+QString FolderOthersReach() {
+    if (::geteuid() != 0) return QDir::tempPath();
+    return MadeOnce(kOpenVar, true);
+}
+
+QString FolderForSockets() {
+    const QString temp = QDir::tempPath();
+    if (QFile::encodeName(temp).size() + kRoom <= 106) return temp;
+    const QString made = MadeOnce(kSocketsVar, false);
+    return made.isEmpty() ? temp : made;
 }
 
 int LeavePrivateTemp(int status) {

@@ -30,6 +30,12 @@ int LeavePrivateTemp(int status);
 // temporary folder.
 QString FolderOthersReach();
 
+// A folder whose path leaves room below it for a tree, a home in it and the
+// hand-over's socket there: the temporary folder where its path is short
+// enough, else one made once in /tmp, /var/tmp or /dev/shm and removed as the
+// private folder is; the temporary folder where none can be made.
+QString FolderForSockets();
+
 // Removes the item at path and everything below it (RemoveTreeAt); true when
 // nothing is left there, else what stays is told on standard error.
 bool RemoveTree(const QByteArray& path);

@@ -89,6 +89,8 @@ TempTree::TempTree(Reach reach) {
         const QString open = FolderOthersReach();
         othersReach_ = !open.isEmpty();
         if (othersReach_) base = open;
+    } else if (reach == Reach::Sockets) {
+        base = FolderForSockets();
     }
     // Never in the current folder: a temporary folder that is no absolute
     // path is a fault of the run.

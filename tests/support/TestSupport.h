@@ -63,7 +63,9 @@ public:
     // OtherUsers: a test that acts as another user opens the folder to it;
     // the folder then lies where that user can reach it, whatever the
     // temporary folder is (see FolderOthersReach).
-    enum class Reach { Owner, OtherUsers };
+    // Sockets: the tree holds a socket, whose path must stay short whatever
+    // the temporary folder is (see FolderForSockets).
+    enum class Reach { Owner, OtherUsers, Sockets };
     explicit TempTree(Reach reach = Reach::Owner);
     ~TempTree();
     TempTree(const TempTree&) = delete;

@@ -38,7 +38,8 @@ struct Child {
 };
 QProcessEnvironment ChildEnv(const QMap<QString, QString>& set) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* own : {"RB_TEST_ROOT", "RB_TEST_BASE", "RB_TEST_OPEN", "XDG_RUNTIME_DIR"})
+    for (const char* own :
+         {"RB_TEST_ROOT", "RB_TEST_BASE", "RB_TEST_OPEN", "RB_TEST_SOCKETS", "XDG_RUNTIME_DIR"})
         env.remove(QString::fromLatin1(own));
     env.insert(QStringLiteral("RB_TEST_CHILD"), QStringLiteral("1"));
     for (auto it = set.begin(); it != set.end(); ++it)
