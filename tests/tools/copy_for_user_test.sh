@@ -14,7 +14,10 @@ system_lib=$(ldd /usr/bin/ls | sed -n 's|^[[:space:]]*libselinux[^ ]* => \(/[^ ]
 cp "$system_lib" "$build/lib/"
 lib=$(basename "$system_lib")
 export LD_LIBRARY_PATH="$build/lib"
-if ! ldd "$build/bin/ls" | grep -qF "$build/lib/$lib"; then
+# Read whole first: grep -q leaving early would end ldd with SIGPIPE, which
+# pipefail takes for a failure.
+deps=$(ldd "$build/bin/ls")
+if ! grep -qF "$build/lib/$lib" <<<"$deps"; then
   echo "the program does not take its library from the build folder"; exit 1
 fi
 launcher=$(bash "$(dirname "$0")/../../tools/copy_for_user.sh" 65534 "$work/copy" "$build/bin/ls") || {
