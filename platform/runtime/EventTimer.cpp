@@ -1,5 +1,6 @@
 #include "platform/runtime/EventTimer.h"
 #include "platform/runtime/Guarded.h"
+#include "platform/runtime/TestHold.h"
 
 #include <QTimer>
 #include <algorithm>
@@ -46,6 +47,11 @@ void EventTimer::Fire() {
         // The action is at one of its yield points: it never runs inside
         // itself. This firing is taken up once it returns.
         missed_ = true;
+        return;
+    }
+    if (faultAction_ && testhold::Holds(testhold::Site::Slice)) {
+        // A test holds the run this timer drives: asked again shortly.
+        timer_->start(5);
         return;
     }
     if (mode_ == Mode::Single) mode_ = Mode::Off;

@@ -1,5 +1,6 @@
 #include "platform/runtime/WorkerThread.h"
 #include "platform/runtime/Guarded.h"
+#include "platform/runtime/TestHold.h"
 #include "platform/runtime/TickCounter.h"
 
 #include <QAbstractEventDispatcher>
@@ -410,8 +411,18 @@ void YieldPoint() {
     if (const auto& probe = YieldProbe()) probe();
     Scheduler& s = Scheduler::Get();
     if (WorkerThread* w = s.current) {
+        // A test holding the run: the worker gives way until it lets go.
+        while (!w->stopping_ && testhold::Holds(testhold::Site::Worker))
+            w->Sleep(5);
         if (w->stopping_ || NowMs() >= w->sliceEndMs_) w->SwitchOut();
         return;
+    }
+    // Held by a test: the handler stays where it is, the yield delivering
+    // what it always does meanwhile.
+    while (testhold::Holds(testhold::Site::Main)) {
+        s.lastMainYield = 0;
+        s.MainYield();
+        ::usleep(2000);
     }
     s.MainYield();
 }

@@ -182,3 +182,62 @@ class Program:
         if self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
+
+
+class Hold:
+    """Holds a run of the program where it stands, as a slow disk would, until
+    the test has acted on it (RB_TEST_HOLD): at a yield of a handler on the main
+    thread ("main", where user input waits), at a worker's yield ("worker"), or
+    before the next slice of a run a timer drives ("slice")."""
+
+    def __init__(self, work, sandbox):
+        self.dir = os.path.join(work, "hold")
+        os.makedirs(self.dir)
+        sandbox.env["RB_TEST_HOLD"] = self.dir
+
+    def _path(self, name):
+        return os.path.join(self.dir, name)
+
+    def ask(self, kind):
+        """The next place of this kind holds the run."""
+        with open(self._path("hold.tmp"), "w") as f:
+            f.write(kind)
+        os.rename(self._path("hold.tmp"), self._path("hold"))
+
+    def held(self):
+        """(count, kind) of the place the run is held at, or None."""
+        try:
+            with open(self._path("held")) as f:
+                count, kind = f.read().split()
+            return int(count), kind
+        except (OSError, ValueError):
+            return None
+
+    def wait_held(self, prog, kind, count=1, seconds=60):
+        """Until the run is held at the count-th such place; fails if the
+        program ends first."""
+        def reached():
+            if prog.proc.poll() is not None:
+                fail("the program ended (%d) before its run was held at a %s place" % (prog.proc.returncode, kind))
+            return self.held() == (count, kind)
+        wait_for(reached, seconds, "the run to be held at a %s place (%d)" % (kind, count))
+
+    def step(self, prog, ended, seconds=60):
+        """Lets the run on to its next such place: True once held there,
+        False if `ended()` comes true first (the run is over)."""
+        count, kind = self.held()
+        open(self._path("go"), "w").close()
+        end = time.time() + seconds
+        while time.time() < end:
+            if self.held() == (count + 1, kind):
+                return True
+            if not os.path.exists(self._path("go")) and ended():
+                return False
+            if prog.proc.poll() is not None:
+                fail("the program ended (%d) while the test stepped its run" % prog.proc.returncode)
+            time.sleep(0.01)
+        fail("the run was neither held again nor over %d s after a step" % seconds)
+
+    def let_go(self):
+        """The run goes on, held nowhere."""
+        os.unlink(self._path("hold"))
