@@ -76,7 +76,7 @@ def shown(wid):
     return "IsViewable" in info
 
 
-def with_program(folders, files, body, prefs=lambda items: [], opened=True):
+def with_program(folders, files, body, prefs=lambda items: [], opened=True, hold_at_start=None):
     """The program started on a tree of `folders` x `files` empty files, with
     the options that rename them and `prefs` of the tree; unless `opened` is
     false, the tree is opened with it. `body` gets the tree, the sandbox, the
@@ -85,9 +85,12 @@ def with_program(folders, files, body, prefs=lambda items: [], opened=True):
         items = os.path.join(work, "top", "items")
         tree(items, folders, files)
         box = live.Sandbox(work, PREFIX + prefs(items))
+        hold = live.Hold(work, box)
+        if hold_at_start:
+            hold.ask(hold_at_start)
         prog = live.Program(program, box, [items] if opened else [])
         try:
-            return body(items, box, prog, live.Bells())
+            return body(items, box, prog, live.Bells(), hold)
         finally:
             prog.kill()
     return run
@@ -102,15 +105,47 @@ def go_on_then_quit(prog, box, got):
         close_at_once(prog, box)
 
 
-def during_apply(delay):
-    def body(items, box, prog, bells):
+def renamed(items):
+    """How many files of the tree carry the prefix the pass gives them (the
+    folder opened is a row too: it may have its new name)."""
+    return sum(n.startswith("P") for _, _, files in os.walk(os.path.dirname(items)) for n in files)
+
+
+def held_in_pass(items, prog, hold, moment):
+    """The pass held before one of its slices, at the moment asked: after its
+    first slice ("early"), once half the files are renamed ("mid"), or before
+    its last slice ("late"). The files renamed then, and the slices run."""
+    total = FOLDERS * FILES
+    hold.ask("slice")
+    prog.click(*TRAITER)
+    hold.wait_held(prog, "slice")
+    done, slices, last = 0, 0, 0
+    while True:
+        stepped = hold.step(prog, lambda: renamed(items) == total)
+        now = renamed(items)
+        if not stepped:
+            live.skip("the pass ended within one slice, before it was %s; a slice renamed %d files" % (moment, now - done))
+        done, last, slices = now, now - done, slices + 1
+        if moment == "early" or (moment == "mid" and done * 2 >= total) or (moment == "late" and total - done <= last):
+            break
+    if not 0 < done < total:
+        live.fail("held with %d of %d files renamed" % (done, total))
+    return done, slices
+
+
+def during_apply(moment):
+    def body(items, box, prog, bells, hold):
         top = os.path.dirname(items)
         before = names(top)
         prog.wait_idle(300)
-        prog.click(*TRAITER)
-        time.sleep(delay)
+        done, slices = held_in_pass(items, prog, hold, moment)
         live.send_close(prog.wid)
         got = answered(prog, bells, 1.0)
+        if got != "box":
+            live.fail("the close during the pass quit the program (%d of %d renamed)" % (done, FOLDERS * FILES))
+        if renamed(items) != done:
+            live.fail("the pass went on under the box")
+        hold.let_go()
         go_on_then_quit(prog, box, got)
         after = names(top)
         if len(after) != len(before):
@@ -118,16 +153,25 @@ def during_apply(delay):
         # Every file renamed (its folder keeps its name: folders are no rows here).
         if any(not n.startswith(("P", "d")) for n in after):
             live.fail("the pass did not go on to its end after \"Continuer\"")
-        return "closed %.1f s into the pass: %s" % (delay, got)
-    return with_program(60, 1000, body)
+        return "closed after %d slices, %d of %d files renamed: %s" % (slices, done, FOLDERS * FILES, got)
+    return with_program(FOLDERS, FILES, body)
 
 
-def during_adding(items, box, prog, bells):
-    time.sleep(0.3)
+FOLDERS, FILES = 60, 1000
+
+
+def during_adding(items, box, prog, bells, hold):
+    """The adding run of the tree opened with the program, held in its worker:
+    the close brings the box; "Continuer" lets the run end, then the first
+    close quits."""
+    hold.wait_held(prog, "worker")
     live.send_close(prog.wid)
     got = answered(prog, bells, 1.0)
+    if got != "box":
+        live.fail("the close during the adding run quit the program")
+    hold.let_go()
     go_on_then_quit(prog, box, got)
-    return "closed during the adding run: %s" % got
+    return "closed during the adding run, held in its worker: %s" % got
 
 
 def refused(bells, prog, wid, who):
@@ -143,7 +187,7 @@ def tool_window(opener, title):
     """The tool window keeps the other windows waiting: a close of the main
     window is refused with a beep, and so is one of the tool window's own close
     box."""
-    def body(items, box, prog, bells):
+    def body(items, box, prog, bells, hold):
         prog.wait_idle(60)
         opener(prog)
         tool = live.wait_for(lambda: live.window_titled(title), 10, title)
@@ -170,7 +214,7 @@ def shortcut(keys):
     return open_it
 
 
-def folder_view(items, box, prog, bells):
+def folder_view(items, box, prog, bells, hold):
     """The folder view settings window only hides through its close box; then
     the first close of the main window quits."""
     prog.wait_idle(60)
@@ -182,27 +226,31 @@ def folder_view(items, box, prog, bells):
     return "the close box hid it; the first close of the main window quit"
 
 
-def cleaning_run(items, box, prog, bells):
+def cleaning_run(items, box, prog, bells, hold):
     """A cleaning run keeps the program busy: a close of the main window, and
-    one of the cleaning window, is refused with a beep. Once the run is over the
-    cleaning window closes through its close box, and the first close of the
-    main window quits."""
+    one of the cleaning window, is refused with a beep, both while the run is
+    held in its worker. Once the run is over the cleaning window closes
+    through its close box, and the first close of the main window quits."""
     prog.wait_idle(60)
     left, top = live.wait_for(cleaning_window, 30, "the cleaning window")
     cleaning = live.window_titled("Nettoyer dossiers")
+    hold.ask("worker")
     prog.xdotool("mousemove", "--sync", left + CLEANING_GO[0], top + CLEANING_GO[1])
     prog.xdotool("click", 1)
-    time.sleep(0.2)
+    hold.wait_held(prog, "worker")
     refused(bells, prog, prog.wid, "the main window")
     refused(bells, prog, cleaning, "the cleaning window")
     if not live.window_titled("Nettoyer dossiers"):
         live.fail("the cleaning window closed during its run")
+    if hold.held() != (1, "worker"):
+        live.fail("the cleaning run was no longer held when the closes came")
+    hold.let_go()
     prog.wait_idle(300)
     live.send_close(cleaning)
     live.wait_for(lambda: not live.window_titled("Nettoyer dossiers"), live.allowed(1.0),
                   "the cleaning window to close once idle")
     close_at_once(prog, box)
-    return "both closes refused with a beep during the run; after it, each window closed at once"
+    return "both closes refused with a beep while the run was held; after it, each window closed at once"
 
 
 def cleaning_prefs(items):
@@ -214,28 +262,43 @@ def cleaning_prefs(items):
 
 def list_command(button, select=False):
     """A command on the list (the list copied to the clipboard, the selected
-    rows removed) takes clicks only at its end: the close waits for it, then
-    quits."""
-    def body(items, box, prog, bells):
+    rows removed) takes clicks only at its end: a close that comes while it is
+    held at one of its yields waits, unanswered; once the command goes on to
+    its end, the close quits."""
+    def body(items, box, prog, bells, hold):
         prog.wait_idle(300)
         if select:
             select_rows(types.SimpleNamespace(prog=prog))
             prog.wait_idle(60)
+        hold.ask("main")
         prog.click(*button)
-        time.sleep(0.05)
+        hold.wait_held(prog, "main")
         live.send_close(prog.wid)
+        # Long enough for a close taken at once to show: the box or the quit
+        # comes within milliseconds when nothing holds it back.
+        waited = live.allowed(1.0)
+        end = time.time() + waited
+        while time.time() < end:
+            if prog.proc.poll() is not None:
+                live.fail("the close quit the program in the middle of the list command")
+            if box_shown(prog.wid):
+                live.fail("a box came for a close during a list command")
+            time.sleep(0.05)
+        if hold.held() != (1, "main"):
+            live.fail("the list command was no longer held while the close waited")
+        hold.let_go()
         got = answered(prog, bells, 2.0)
         if got == "box":
             live.fail("a box came for a close during a list command")
-        return "closed during a list command: %s" % got
+        return "closed while the list command was held: unanswered for %.1f s, then %s once it ended" % (waited, got)
     return with_program(60, 1000, body)
 
 
 CASES = {
-    "apply_early": during_apply(0.2),
-    "apply_mid": during_apply(0.6),
-    "apply_late": during_apply(1.2),
-    "adding": with_program(100, 2000, during_adding),
+    "apply_early": during_apply("early"),
+    "apply_mid": during_apply("mid"),
+    "apply_late": during_apply("late"),
+    "adding": with_program(20, 1000, during_adding, hold_at_start="worker"),
     "extension_table": tool_window(lambda prog: prog.click(*EXT_TABLE), "Extensions"),
     "date_picker": tool_window(lambda prog: prog.click(*DATE_PICKER), "Choisir une date"),
     "preferences": tool_window(shortcut("ctrl+comma"), "Préférences"),

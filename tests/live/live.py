@@ -24,6 +24,16 @@ Writes = e2e.Writes
 LOAD_ROOM = 3
 
 
+# The exit code of a case that could not reach its moment on this machine.
+SKIPPED = 77
+
+
+def skip(why):
+    """The case cannot reach its moment here: said, and counted as skipped."""
+    print("skipped: " + why)
+    sys.exit(SKIPPED)
+
+
 def allowed(promised):
     return promised * LOAD_ROOM
 
