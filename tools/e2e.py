@@ -59,8 +59,10 @@ def fail(why):
     sys.exit(1)
 
 
-def main_window():
-    """The shown main window (title "Rebaptor"): id and absolute geometry."""
+def main_window(width=None):
+    """The shown main window (title "Rebaptor"): id and absolute geometry.
+    Given its width, a window of another width is passed over: a tool window
+    shown at the start bears the program's name for a moment, before its own."""
     out = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True).stdout
     for line in out.splitlines():
         m = re.match(r'\s*(0x[0-9a-f]+) "Rebaptor": .* (\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s+\+(-?\d+)\+(-?\d+)', line)
@@ -72,6 +74,8 @@ def main_window():
             continue
         geo = {k: int(re.search(k + r":\s+(-?\d+)", info).group(1))
                for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")}
+        if width is not None and geo["Width"] != width:
+            continue
         return wid, geo["Absolute upper-left X"], geo["Absolute upper-left Y"], geo["Width"], geo["Height"]
     return None
 
@@ -84,6 +88,30 @@ def wait_for(pred, seconds, what):
             return value
         time.sleep(0.1)
     fail("timed out waiting for " + what)
+
+
+def cpu_ticks(pid):
+    """The processor time a process has used, in clock ticks."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+
+
+def wait_idle(proc, seconds, quiet=1.5):
+    """Until the program has used no processor time for `quiet` seconds: its
+    runs are over, the list and the preview drawn."""
+    end = time.time() + seconds
+    last, since = cpu_ticks(proc.pid), time.time()
+    while time.time() < end:
+        time.sleep(0.1)
+        if proc.poll() is not None:
+            fail("the program ended (%d) while the test waited for it to be idle" % proc.returncode)
+        now = cpu_ticks(proc.pid)
+        if now > last + 1:
+            last, since = now, time.time()
+        elif time.time() - since >= quiet:
+            return
+    fail("the program is still busy after %d s" % seconds)
 
 
 class Writes:
@@ -109,6 +137,67 @@ class Writes:
                 if name == self.name:
                     self.count += 1
                 pos += 16 + length
+
+
+class Hold:
+    """Holds a run of the program where it stands, as a slow disk would, until
+    the test has acted on it (RB_TEST_HOLD): at a yield of a handler on the main
+    thread ("main", where user input waits), at a worker's yield ("worker"), or
+    before the next slice of a run a timer drives ("slice")."""
+
+    def __init__(self, work, env):
+        self.dir = os.path.join(work, "hold")
+        os.makedirs(self.dir)
+        env["RB_TEST_HOLD"] = self.dir
+
+    def _path(self, name):
+        return os.path.join(self.dir, name)
+
+    def ask(self, kind):
+        """The next place of this kind holds the run."""
+        with open(self._path("hold.tmp"), "w") as f:
+            f.write(kind)
+        os.rename(self._path("hold.tmp"), self._path("hold"))
+
+    def held(self):
+        """(count, kind) of the place the run is held at, or None."""
+        try:
+            with open(self._path("held")) as f:
+                count, kind = f.read().split()
+            return int(count), kind
+        except (OSError, ValueError):
+            return None
+
+    def wait_held(self, prog, kind, count=1, seconds=60):
+        """Until the run is held at the count-th such place; fails if the
+        program ends first."""
+        proc = getattr(prog, "proc", prog)  # a live test's Program, or the process
+
+        def reached():
+            if proc.poll() is not None:
+                fail("the program ended (%d) before its run was held at a %s place" % (proc.returncode, kind))
+            return self.held() == (count, kind)
+        wait_for(reached, seconds, "the run to be held at a %s place (%d)" % (kind, count))
+
+    def step(self, prog, ended, seconds=60):
+        """Lets the run on to its next such place: True once held there,
+        False if `ended()` comes true first (the run is over)."""
+        count, kind = self.held()
+        open(self._path("go"), "w").close()
+        end = time.time() + seconds
+        while time.time() < end:
+            if self.held() == (count + 1, kind):
+                return True
+            if not os.path.exists(self._path("go")) and ended():
+                return False
+            if getattr(prog, "proc", prog).poll() is not None:
+                fail("the program ended while the test stepped its run")
+            time.sleep(0.01)
+        fail("the run was neither held again nor over %d s after a step" % seconds)
+
+    def let_go(self):
+        """The run goes on, held nowhere."""
+        os.unlink(self._path("hold"))
 
 
 # Below a work folder, the hand-over's socket under the home that
@@ -233,14 +322,14 @@ def main():
                                              ("Photo ÉTÉ.JPG", "NOTES.Txt", "Mon DOSSIER")], env=env)
         try:
             wid, x, y, w, h = wait_for(main_window, 30, "the main window")
-            time.sleep(1.5)  # the items opened with the program join the list
+            wait_idle(proc, 120)  # the items opened with the program join the list
 
             dpy = press_traiter(x, y, w, h)
 
             renamed = ["photo été.jpg", "notes.txt", "mon dossier"]
             wait_for(lambda: all(os.path.lexists(os.path.join(items, n)) for n in renamed), 30,
                      "the items renamed: " + ", ".join(renamed))
-            time.sleep(1.0)  # the pass ends
+            wait_idle(proc, 120)  # the pass ends
             if writes.read() != 0:
                 fail("the preferences file was written before the quit")
 

@@ -22,8 +22,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e import (close_window, fail, main_window, new_folder, press_traiter, remove_tree, user_session,  # noqa: E402
-                 wait_for, work_folder_with_room)
+from e2e import (Hold, close_window, fail, main_window, new_folder, press_traiter, remove_tree,  # noqa: E402
+                 user_session, wait_for, wait_idle, work_folder_with_room)
 
 
 def windows():
@@ -44,6 +44,7 @@ def main():
     work = new_folder("rebaptor-e2e-opening-")
     try:
         env, _, _ = user_session(work, "Prefixer :@: True\nEdField Prefix :@: ::::-\n")
+        hold = Hold(work, env)
 
         # Names whose order is not the order they are given in.
         items = os.path.join(work, "items")
@@ -80,7 +81,7 @@ def main():
             subprocess.run(["xdotool", "windowfocus", "--sync", str(box), "key", "Return"], check=False)
             wait_for(lambda: box not in windows(), 30, "the box to close")
             second_launch(late)
-            time.sleep(1.0)
+            wait_idle(proc, 120)
 
             dpy = press_traiter(x, y, w, h)
 
@@ -127,6 +128,7 @@ def idle_program(program, prefix, names, act, renamed, what):
     work = new_folder("rebaptor-e2e-%s-" % prefix)
     try:
         env, _, _ = user_session(work, "Prefixer :@: True\nEdField Prefix :@: ::::-\n")
+        hold = Hold(work, env)
         items = os.path.join(work, "items")
         os.makedirs(items)
         for n in names:
@@ -134,9 +136,9 @@ def idle_program(program, prefix, names, act, renamed, what):
         proc = subprocess.Popen([program], env=env)
         try:
             wid, x, y, w, h = wait_for(main_window, 30, "the main window")
-            time.sleep(1.0)
-            act(env, items)
-            time.sleep(1.0)
+            wait_idle(proc, 120)
+            act(env, items, hold, proc)
+            wait_idle(proc, 120)
             dpy = press_traiter(x, y, w, h)
             wait_for(lambda: renamed(items), 60, what)
             close_window(dpy, wid)
@@ -151,16 +153,22 @@ def idle_program(program, prefix, names, act, renamed, what):
 
 
 def launches_together(program):
-    """Twenty launches of 10 items each, started at once while the program is
-    idle: each is taken, though the first ones start an adding run while the
-    later ones arrive; every item is listed, each launch's items one after
-    the other in their order."""
+    """Twenty launches of 10 items each: the first starts an adding run, held
+    where it stands while the other nineteen, started at once, arrive; each is
+    taken, every item is listed, each launch's items one after the other in
+    their order."""
     groups = [["%05d.txt" % ((g * 10 + i) * 7919 % 100000) for i in range(10)] for g in range(20)]
     names = set(sum(groups, []))
 
-    def act(env, items):
-        launches = [subprocess.Popen([program] + [os.path.join(items, n) for n in g], env=env,
-                                     stderr=subprocess.PIPE, text=True) for g in groups]
+    def act(env, items, hold, proc):
+        # The first launch's items start an adding run, held where it stands
+        # while the others arrive together.
+        hold.ask("worker")
+        launches = [subprocess.Popen([program] + [os.path.join(items, n) for n in groups[0]], env=env,
+                                     stderr=subprocess.PIPE, text=True)]
+        hold.wait_held(proc, "worker")
+        launches += [subprocess.Popen([program] + [os.path.join(items, n) for n in g], env=env,
+                                      stderr=subprocess.PIPE, text=True) for g in groups[1:]]
         refused = []
         for g, launch in zip(groups, launches):
             _, err = launch.communicate(timeout=60)
@@ -168,6 +176,9 @@ def launches_together(program):
                 refused.append("%s: %d %s" % (g[0], launch.returncode, err.strip()))
         if refused:
             fail("%d of 20 launches started together were not taken: %s" % (len(refused), refused[:3]))
+        if hold.held() != (1, "worker"):
+            fail("the adding run was no longer held when the launches were taken")
+        hold.let_go()
 
     def renamed(items):
         rows = renamed_rows(items, names)
@@ -182,7 +193,8 @@ def launches_together(program):
         return True
 
     idle_program(program, "together", names, act, renamed, "every item renamed")
-    print("e2e: 20 launches of 10 items started together all taken, each launch's items together and in order")
+    print("e2e: 19 launches of 10 items started together during an adding run all taken, each launch's items "
+          "together and in order")
 
 
 def deep_file(top, length):
@@ -210,7 +222,7 @@ def unnameable_item(program):
     bytes long. The good one is listed, and the launch says why the other
     was refused, never that the program is busy."""
     for what in ("a name", "a path"):
-        def act(env, items):
+        def act(env, items, hold, proc):
             if what == "a name":
                 long_path = os.path.join(items, "x" * 5000)
             else:

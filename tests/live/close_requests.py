@@ -85,7 +85,7 @@ def with_program(folders, files, body, prefs=lambda items: [], opened=True, hold
         items = os.path.join(work, "top", "items")
         tree(items, folders, files)
         box = live.Sandbox(work, PREFIX + prefs(items))
-        hold = live.Hold(work, box)
+        hold = live.Hold(work, box.env)
         if hold_at_start:
             hold.ask(hold_at_start)
         prog = live.Program(program, box, [items] if opened else [])

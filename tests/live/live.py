@@ -143,25 +143,11 @@ class Program:
             for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
                 signal.signal(sig, signal.SIG_IGN if sig in ignored else signal.SIG_DFL)
         self.proc = subprocess.Popen([program] + list(args), env=sandbox.env, stderr=stderr, preexec_fn=signals)
-        self.wid, self.x, self.y, _, _ = wait_for(e2e.main_window, 60, "the main window")
-
-    def cpu(self):
-        with open("/proc/%d/stat" % self.proc.pid) as f:
-            fields = f.read().rsplit(")", 1)[1].split()
-        return int(fields[11]) + int(fields[12])
+        self.wid, self.x, self.y, _, _ = wait_for(lambda: e2e.main_window(WINDOW[2]), 60, "the main window")
 
     def wait_idle(self, seconds, quiet=1.5):
         """Until the program has used no processor time for `quiet` seconds."""
-        end = time.time() + seconds
-        last, since = self.cpu(), time.time()
-        while time.time() < end:
-            time.sleep(0.1)
-            now = self.cpu()
-            if now > last + 1:
-                last, since = now, time.time()
-            elif time.time() - since >= quiet:
-                return
-        fail("the program is still busy after %d s" % seconds)
+        e2e.wait_idle(self.proc, seconds, quiet)
 
     def xdotool(self, *args):
         subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
@@ -194,60 +180,4 @@ class Program:
             self.proc.wait()
 
 
-class Hold:
-    """Holds a run of the program where it stands, as a slow disk would, until
-    the test has acted on it (RB_TEST_HOLD): at a yield of a handler on the main
-    thread ("main", where user input waits), at a worker's yield ("worker"), or
-    before the next slice of a run a timer drives ("slice")."""
-
-    def __init__(self, work, sandbox):
-        self.dir = os.path.join(work, "hold")
-        os.makedirs(self.dir)
-        sandbox.env["RB_TEST_HOLD"] = self.dir
-
-    def _path(self, name):
-        return os.path.join(self.dir, name)
-
-    def ask(self, kind):
-        """The next place of this kind holds the run."""
-        with open(self._path("hold.tmp"), "w") as f:
-            f.write(kind)
-        os.rename(self._path("hold.tmp"), self._path("hold"))
-
-    def held(self):
-        """(count, kind) of the place the run is held at, or None."""
-        try:
-            with open(self._path("held")) as f:
-                count, kind = f.read().split()
-            return int(count), kind
-        except (OSError, ValueError):
-            return None
-
-    def wait_held(self, prog, kind, count=1, seconds=60):
-        """Until the run is held at the count-th such place; fails if the
-        program ends first."""
-        def reached():
-            if prog.proc.poll() is not None:
-                fail("the program ended (%d) before its run was held at a %s place" % (prog.proc.returncode, kind))
-            return self.held() == (count, kind)
-        wait_for(reached, seconds, "the run to be held at a %s place (%d)" % (kind, count))
-
-    def step(self, prog, ended, seconds=60):
-        """Lets the run on to its next such place: True once held there,
-        False if `ended()` comes true first (the run is over)."""
-        count, kind = self.held()
-        open(self._path("go"), "w").close()
-        end = time.time() + seconds
-        while time.time() < end:
-            if self.held() == (count + 1, kind):
-                return True
-            if not os.path.exists(self._path("go")) and ended():
-                return False
-            if prog.proc.poll() is not None:
-                fail("the program ended (%d) while the test stepped its run" % prog.proc.returncode)
-            time.sleep(0.01)
-        fail("the run was neither held again nor over %d s after a step" % seconds)
-
-    def let_go(self):
-        """The run goes on, held nowhere."""
-        os.unlink(self._path("hold"))
+Hold = e2e.Hold
