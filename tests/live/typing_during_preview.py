@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Keys typed quickly into the option fields while preview passes run over a
-long list all reach their fields, and the names the last preview computes are
-the ones the apply gives.
+long list (the first key of each field starts one, held at one of its yields
+while the others are typed) all reach their fields, and the names the last
+preview computes are the ones the apply gives.
 
     xvfb-run -a -s '-screen 0 1920x1080x24' python3 typing_during_preview.py PROGRAM FILES
 """
@@ -34,12 +35,20 @@ def main():
         for i in range(count):
             open(os.path.join(lot, "%s_%06d.dat" % (STEM, i)), "wb").close()
 
+        hold = live.Hold(work, box.env)
         with live.Program(program, box, [lot]) as prog:
             prog.wait_idle(600)  # the adding run lists the folder
-            for _, (left, top), text, _ in FIELDS:
+            for n, (_, (left, top), text, _) in enumerate(FIELDS, 1):
                 prog.click(left, top)
                 prog.xdotool("key", "ctrl+a")  # the first key typed replaces the text
-                prog.xdotool("type", "--delay", 30, text)
+                # The first key starts a preview pass, held at one of its
+                # yields while the rest is typed: those keys wait, and come
+                # as the pass goes on.
+                hold.ask("main")
+                prog.xdotool("type", text[0])
+                hold.wait_held(prog, "main", n)
+                prog.xdotool("type", "--delay", 30, text[1:])
+                hold.let_go()
             prog.wait_idle(600)  # the last preview
             prog.click(*TRAITER)
             prog.wait_idle(900)
@@ -60,7 +69,8 @@ def main():
             live.fail("%d names not computed from the typed texts, e.g. %r" % (len(wrong), wrong[:3]))
         if sorted(int(file_name.match(n).group(1)) for n in names) != list(range(count)):
             live.fail("files lost or mixed up")
-        print("typing: %d files, every key reached its field, names from the full texts" % count)
+        print("typing: %d files, every key typed during a held preview pass reached its field, names from the "
+              "full texts" % count)
 
 
 if __name__ == "__main__":
