@@ -80,6 +80,19 @@ def main_window(width=None):
     return None
 
 
+def windows():
+    """The ids of the viewable top-level windows."""
+    out = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True, text=True).stdout
+    ids = []
+    for line in out.splitlines():
+        parts = line.split()
+        if parts and parts[0].startswith("0x"):
+            info = subprocess.run(["xwininfo", "-id", parts[0]], capture_output=True, text=True).stdout
+            if "IsViewable" in info:
+                ids.append(int(parts[0], 16))
+    return ids
+
+
 def wait_for(pred, seconds, what):
     end = time.time() + seconds
     while time.time() < end:

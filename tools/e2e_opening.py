@@ -23,20 +23,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e import (Hold, close_window, fail, main_window, new_folder, press_traiter, remove_tree,  # noqa: E402
-                 user_session, wait_for, wait_idle, work_folder_with_room)
-
-
-def windows():
-    """The ids of the viewable top-level windows."""
-    out = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True, text=True).stdout
-    ids = []
-    for line in out.splitlines():
-        parts = line.split()
-        if parts and parts[0].startswith("0x"):
-            info = subprocess.run(["xwininfo", "-id", parts[0]], capture_output=True, text=True).stdout
-            if "IsViewable" in info:
-                ids.append(int(parts[0], 16))
-    return ids
+                 user_session, wait_for, wait_idle, windows, work_folder_with_room)
 
 
 def main():

@@ -56,9 +56,11 @@ def answered(prog, bells, within):
               (live.allowed(within), bells.rung()))
 
 
-def close_at_once(prog, sandbox):
-    """Idle: the first close quits, the settings written once."""
-    prog.wait_idle(300)
+def close_at_once(prog, sandbox, idle=True):
+    """Idle (or, asked, the moment a run has ended): the first close quits,
+    the settings written once."""
+    if idle:
+        prog.wait_idle(300)
     before = sandbox.writes.read()
     try:
         rc = prog.close(live.allowed(1.0))
@@ -157,6 +159,22 @@ def during_apply(moment):
     return with_program(FOLDERS, FILES, body)
 
 
+def just_ended(items, box, prog, bells, hold):
+    """The pass let on slice by slice to its end: a close sent the moment its
+    last files are renamed, with no wait, is the first close after the run,
+    and quits."""
+    prog.wait_idle(300)
+    total = FOLDERS * FILES
+    hold.ask("slice")
+    prog.click(*TRAITER)
+    hold.wait_held(prog, "slice")
+    slices = 0
+    while hold.step(prog, lambda: renamed(items) == total):
+        slices += 1
+    close_at_once(prog, box, idle=False)
+    return "closed as the pass ended, after %d slices: quit" % (slices + 1)
+
+
 FOLDERS, FILES = 60, 1000
 
 
@@ -201,8 +219,9 @@ def tool_window(opener, title):
 
 def menu_item(menu, item):
     def open_it(prog):
+        before = set(live.e2e.windows())
         prog.click(*menu)
-        time.sleep(0.5)
+        live.wait_for(lambda: set(live.e2e.windows()) - before, 10, "the menu to open")
         prog.click(*item)
     return open_it
 
@@ -298,6 +317,7 @@ CASES = {
     "apply_early": during_apply("early"),
     "apply_mid": during_apply("mid"),
     "apply_late": during_apply("late"),
+    "apply_ended": with_program(FOLDERS, FILES, just_ended),
     "adding": with_program(20, 1000, during_adding, hold_at_start="worker"),
     "extension_table": tool_window(lambda prog: prog.click(*EXT_TABLE), "Extensions"),
     "date_picker": tool_window(lambda prog: prog.click(*DATE_PICKER), "Choisir une date"),

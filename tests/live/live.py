@@ -126,7 +126,9 @@ class Bells:
         self.count = 0
 
     def rung(self):
-        """The rings heard so far."""
+        """The rings heard so far: those the server had taken when asked,
+        a round trip making sure none is still on its way."""
+        e2e.x11.XSync(self.dpy, 0)
         event = (ctypes.c_long * 24)()
         while e2e.x11.XPending(self.dpy):
             e2e.x11.XNextEvent(self.dpy, event)
