@@ -93,7 +93,7 @@ def main():
                 print("e2e: on disk (%d): %s ..." % (len(listed), listed[:20]), file=sys.stderr)
                 raise
 
-            close_window(dpy, wid)
+            close_window(dpy, wid, "the main window")
             rc = proc.wait(timeout=30)
         finally:
             if proc.poll() is None:
@@ -139,7 +139,7 @@ def idle_program(program, prefix, names, act, renamed, what):
             time.sleep(1.0)
             dpy = press_traiter(x, y, w, h)
             wait_for(lambda: renamed(items), 60, what)
-            close_window(dpy, wid)
+            close_window(dpy, wid, "the main window")
             if proc.wait(timeout=30) != 0:
                 fail("the program ended with %d" % proc.returncode)
         finally:

@@ -109,7 +109,7 @@ def during_apply(delay):
         prog.wait_idle(300)
         prog.click(*TRAITER)
         time.sleep(delay)
-        live.send_close(prog.wid)
+        live.send_close(prog.wid, "the main window during the pass")
         got = answered(prog, bells, 1.0)
         go_on_then_quit(prog, box, got)
         after = names(top)
@@ -124,7 +124,7 @@ def during_apply(delay):
 
 def during_adding(items, box, prog, bells):
     time.sleep(0.3)
-    live.send_close(prog.wid)
+    live.send_close(prog.wid, "the main window during the adding run")
     got = answered(prog, bells, 1.0)
     go_on_then_quit(prog, box, got)
     return "closed during the adding run: %s" % got
@@ -133,7 +133,7 @@ def during_adding(items, box, prog, bells):
 def refused(bells, prog, wid, who):
     """A close of the window gets a beep, and the program goes on."""
     seen = bells.rung()
-    live.send_close(wid)
+    live.send_close(wid, who)
     live.wait_for(lambda: bells.rung() > seen, live.allowed(1.0), "a beep for the close of " + who)
     if prog.proc.poll() is not None:
         live.fail("the program quit on the close of " + who)
@@ -176,7 +176,7 @@ def folder_view(items, box, prog, bells):
     prog.wait_idle(60)
     view = live.wait_for(lambda: live.window_titled("Icônes fenêtres"), 10, "the folder view settings")
     live.wait_for(lambda: shown(view), 10, "the folder view settings shown")
-    live.send_close(view)
+    live.send_close(view, "the folder view settings")
     live.wait_for(lambda: not shown(view), live.allowed(1.0), "the folder view settings to hide")
     close_at_once(prog, box)
     return "the close box hid it; the first close of the main window quit"
@@ -198,7 +198,7 @@ def cleaning_run(items, box, prog, bells):
     if not live.window_titled("Nettoyer dossiers"):
         live.fail("the cleaning window closed during its run")
     prog.wait_idle(300)
-    live.send_close(cleaning)
+    live.send_close(cleaning, "the cleaning window once idle")
     live.wait_for(lambda: not live.window_titled("Nettoyer dossiers"), live.allowed(1.0),
                   "the cleaning window to close once idle")
     close_at_once(prog, box)
@@ -223,7 +223,7 @@ def list_command(button, select=False):
             prog.wait_idle(60)
         prog.click(*button)
         time.sleep(0.05)
-        live.send_close(prog.wid)
+        live.send_close(prog.wid, "the main window during a list command")
         got = answered(prog, bells, 2.0)
         if got == "box":
             live.fail("a box came for a close during a list command")

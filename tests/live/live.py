@@ -73,18 +73,13 @@ class Sandbox:
         return None
 
 
-def send_close(wid):
-    """The close message a window manager sends to a window."""
+def send_close(wid, what):
+    """The close message a window manager sends to the window `what` names."""
     dpy = e2e.x11.XOpenDisplay(None)
-    ev = e2e.XEvent()
-    ev.xclient.type = e2e.CLIENT_MESSAGE
-    ev.xclient.window = wid
-    ev.xclient.message_type = e2e.x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
-    ev.xclient.format = 32
-    ev.xclient.data[0] = e2e.x11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
-    e2e.x11.XSendEvent(dpy, wid, 0, 0, e2e.ctypes.byref(ev))
-    e2e.x11.XSync(dpy, 0)
-    e2e.x11.XCloseDisplay(dpy)
+    try:
+        e2e.close_window(dpy, wid, what)
+    finally:
+        e2e.x11.XCloseDisplay(dpy)
 
 
 def window_titled(title):
@@ -163,7 +158,7 @@ class Program:
 
     def close(self, seconds=60):
         """The window manager's close message; the exit code."""
-        send_close(self.wid)
+        send_close(self.wid, "the main window")
         return self.proc.wait(timeout=seconds)
 
     def quit(self):
