@@ -37,6 +37,11 @@ x11.XPending.argtypes = [ctypes.c_void_p]
 x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
 x11.XkbQueryExtension.argtypes = [ctypes.c_void_p] + [ctypes.POINTER(ctypes.c_int)] * 5
 x11.XkbSelectEvents.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+x11.XQueryKeymap.argtypes = [ctypes.c_void_p, ctypes.c_char * 32]
+x11.XkbKeycodeToKeysym.restype = ctypes.c_ulong
+x11.XkbKeycodeToKeysym.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.c_int]
+x11.XKeysymToString.restype = ctypes.c_char_p
+x11.XKeysymToString.argtypes = [ctypes.c_ulong]
 x11.XGetErrorText.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_char_p, ctypes.c_int]
 x11.XGetErrorDatabaseText.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_char_p, ctypes.c_char_p,
                                       ctypes.c_char_p, ctypes.c_int]
@@ -111,6 +116,63 @@ def x_checked(dpy, step):
     said = x_errors(dpy)
     if said:
         fail("%s: %s" % (step, "; ".join(said)))
+
+
+def keys_down(dpy):
+    """The keys the display holds down, by name and keycode."""
+    keys = (ctypes.c_char * 32)()
+    x11.XQueryKeymap(dpy, keys)
+    down = []
+    for code in range(8, 256):
+        if keys.raw[code // 8] >> (code % 8) & 1:
+            name = x11.XKeysymToString(x11.XkbKeycodeToKeysym(dpy, code, 0, 0))
+            down.append("%s (%d)" % (name.decode() if name else "no keysym", code))
+    return down
+
+
+def open_display(step):
+    """A connection to the display. As its last client goes the server resets,
+    refusing connections for a moment."""
+    end = time.time() + 10
+    while True:
+        dpy = x11.XOpenDisplay(None)
+        if dpy:
+            return dpy
+        if time.time() > end:
+            fail("%s: no X display" % step)
+        time.sleep(0.1)
+
+
+def display_left_clean(step, dpy):
+    """No key is left down on the display (the server would repeat it into
+    the windows that come after), and no X error of this process is left
+    unread."""
+    down = keys_down(dpy)
+    unread = x_errors(dpy) + [x_error_words(dpy, e) for e in X_ERRORS]
+    if down:
+        fail("%s: a key is still down on the display: %s" % (step, ", ".join(down)))
+    if unread:
+        fail("%s: X errors no step looked at: %s" % (step, "; ".join(unread)))
+
+
+def run_case(case, name=None):
+    """Runs a case on the display, which it must leave clean. Should the case
+    fail, the keys still down are told too: a held key may be why."""
+    name = name or " ".join([os.path.basename(sys.argv[0])] + sys.argv[2:])
+    # Held through the case: a reset, once the server's last client has
+    # gone, would let go of the keys before they are looked at.
+    dpy = open_display("the start of " + name)
+    try:
+        try:
+            case()
+        except BaseException:
+            down = keys_down(dpy)
+            if down:
+                print("e2e: keys down on the display as %s failed: %s" % (name, ", ".join(down)), file=sys.stderr)
+            raise
+        display_left_clean("the end of " + name, dpy)
+    finally:
+        x11.XCloseDisplay(dpy)
 
 
 def main_window():
@@ -239,9 +301,7 @@ def user_session(work, options):
 
 def press_traiter(x, y, w, h):
     """Clicks "Traiter" of the main window at x, y, w x h; gives the display."""
-    dpy = x11.XOpenDisplay(None)
-    if not dpy:
-        fail("no X display")
+    dpy = open_display("the click on \"Traiter\"")
     # "Traiter" keeps its distance to the window's right and bottom edges:
     # 20 pixels each, 120 x 20.
     bx, by = x + w - 20 - 60, y + h - 20 - 10
@@ -332,4 +392,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    run_case(main)

@@ -22,8 +22,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e import (close_window, fail, main_window, new_folder, press_traiter, remove_tree, user_session,  # noqa: E402
-                 wait_for, work_folder_with_room)
+from e2e import (close_window, fail, main_window, new_folder, press_traiter, remove_tree, run_case,  # noqa: E402
+                 user_session, wait_for, work_folder_with_room)
 
 
 def windows():
@@ -39,8 +39,7 @@ def windows():
     return ids
 
 
-def main():
-    program = os.path.abspath(sys.argv[1])
+def second_launches(program):
     work = new_folder("rebaptor-e2e-opening-")
     try:
         env, _, _ = user_session(work, "Prefixer :@: True\nEdField Prefix :@: ::::-\n")
@@ -105,9 +104,6 @@ def main():
               "a launch while busy refused and failed")
     finally:
         remove_tree(work)
-    launches_together(program)
-    unnameable_item(program)
-    squatted_start(program)
 
 
 def renamed_rows(items, names):
@@ -295,6 +291,12 @@ def squatted_start(program):
         held.close()
         remove_tree(shared)
     print("e2e: another user's socket at the hand-over's name leaves the start and the hand-over alone")
+
+
+def main():
+    program = os.path.abspath(sys.argv[1])
+    for case in (second_launches, launches_together, unnameable_item, squatted_start):
+        run_case(lambda: case(program), case.__name__)
 
 
 if __name__ == "__main__":

@@ -75,7 +75,7 @@ class Sandbox:
 
 def send_close(wid, what):
     """The close message a window manager sends to the window `what` names."""
-    dpy = e2e.x11.XOpenDisplay(None)
+    dpy = e2e.open_display("the close of " + what)
     try:
         e2e.close_window(dpy, wid, what)
     finally:
@@ -98,7 +98,7 @@ class Bells:
 
     def __init__(self):
         x11 = e2e.x11
-        self.dpy = x11.XOpenDisplay(None)
+        self.dpy = e2e.open_display("the bell's rings")
         op, base, err, major, minor = (ctypes.c_int() for _ in range(5))
         major.value, minor.value = 1, 0
         if not x11.XkbQueryExtension(self.dpy, ctypes.byref(op), ctypes.byref(base), ctypes.byref(err),
