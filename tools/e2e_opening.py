@@ -76,7 +76,10 @@ def second_launches(program):
             run = subprocess.run([program] + late, env=env, capture_output=True, text=True, timeout=60)
             if run.returncode == 0 or "1 élément(s) refusé(s)" not in run.stderr:
                 fail("a second launch while a box is open ended with %d: %r" % (run.returncode, run.stderr))
-            subprocess.run(["xdotool", "windowfocus", "--sync", str(box), "key", "Return"], check=False)
+            # The key goes with no window named: xdotool would send its release
+            # to the window, gone by then, and the server would hold it down.
+            subprocess.run(["xdotool", "windowfocus", "--sync", str(box)], check=False)
+            subprocess.run(["xdotool", "key", "Return"], check=False)
             wait_for(lambda: box not in windows(), 30, "the box to close")
             second_launch(late)
             time.sleep(1.0)

@@ -82,7 +82,11 @@ for _ in $(seq 1 150); do
   xdotool search --name 'propos de Rebaptor$' >/dev/null 2>&1 && break
   sleep 0.2
 done
-xdotool search --name 'propos de Rebaptor$' windowfocus --sync key Return 2>/dev/null || xdotool key Return
+# The key goes to the window that has the focus, with no window named:
+# xdotool would send its release to the window, gone by then, and the
+# server would hold it down, repeating it into the box.
+xdotool search --name 'propos de Rebaptor$' windowfocus --sync 2>/dev/null
+xdotool key Return
 # The box, which has the keyboard: a window of the program's beside the main
 # one, once the About window is gone.
 for _ in $(seq 1 150); do
