@@ -37,6 +37,14 @@ x11.XPending.argtypes = [ctypes.c_void_p]
 x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
 x11.XkbQueryExtension.argtypes = [ctypes.c_void_p] + [ctypes.POINTER(ctypes.c_int)] * 5
 x11.XkbSelectEvents.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+x11.XQueryKeymap.argtypes = [ctypes.c_void_p, ctypes.c_char * 32]
+x11.XkbKeycodeToKeysym.restype = ctypes.c_ulong
+x11.XkbKeycodeToKeysym.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.c_int]
+x11.XKeysymToString.restype = ctypes.c_char_p
+x11.XKeysymToString.argtypes = [ctypes.c_ulong]
+x11.XGetErrorText.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_char_p, ctypes.c_int]
+x11.XGetErrorDatabaseText.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_char_p, ctypes.c_char_p,
+                                      ctypes.c_char_p, ctypes.c_int]
 xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
 xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
 
@@ -57,6 +65,114 @@ CLIENT_MESSAGE = 33
 def fail(why):
     print("e2e: FAILED: " + why, file=sys.stderr)
     sys.exit(1)
+
+
+class XErrorEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("display", ctypes.c_void_p), ("resourceid", ctypes.c_ulong),
+                ("serial", ctypes.c_ulong), ("error_code", ctypes.c_ubyte), ("request_code", ctypes.c_ubyte),
+                ("minor_code", ctypes.c_ubyte)]
+
+
+# Xlib's own handler ends the process with no word of the test's; the errors
+# are kept instead, for the step that made them to name. A request's error
+# only comes back by the next round trip: x_errors syncs first.
+X_ERRORS = []
+ErrorHandler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.POINTER(XErrorEvent))
+
+
+@ErrorHandler
+def kept_error(dpy, ev):
+    X_ERRORS.append((dpy, ev.contents.error_code, ev.contents.request_code, ev.contents.resourceid))
+    return 0
+
+
+x11.XSetErrorHandler.argtypes = [ErrorHandler]
+x11.XSetErrorHandler(kept_error)
+BAD_WINDOW = 3
+
+
+def x_error_words(dpy, error):
+    _, code, request, resource = error
+    name, req = ctypes.create_string_buffer(80), ctypes.create_string_buffer(80)
+    x11.XGetErrorText(dpy, code, name, 80)
+    x11.XGetErrorDatabaseText(dpy, b"XRequest", str(request).encode(), b"request %d" % request, req, 80)
+    what = "%s in %s" % (name.value.decode().split(" (")[0], req.value.decode())
+    if code == BAD_WINDOW:
+        return "the window 0x%x is gone (%s)" % (resource, what)
+    return "%s on 0x%x" % (what, resource)
+
+
+def x_errors(dpy):
+    """The errors of the requests made so far on dpy, in words; no longer
+    kept."""
+    x11.XSync(dpy, 0)
+    mine = [e for e in X_ERRORS if e[0] == dpy]
+    X_ERRORS[:] = [e for e in X_ERRORS if e[0] != dpy]
+    return [x_error_words(dpy, e) for e in mine]
+
+
+def x_checked(dpy, step):
+    """Fails naming the step if a request of it on dpy was refused."""
+    said = x_errors(dpy)
+    if said:
+        fail("%s: %s" % (step, "; ".join(said)))
+
+
+def keys_down(dpy):
+    """The keys the display holds down, by name and keycode."""
+    keys = (ctypes.c_char * 32)()
+    x11.XQueryKeymap(dpy, keys)
+    down = []
+    for code in range(8, 256):
+        if keys.raw[code // 8] >> (code % 8) & 1:
+            name = x11.XKeysymToString(x11.XkbKeycodeToKeysym(dpy, code, 0, 0))
+            down.append("%s (%d)" % (name.decode() if name else "no keysym", code))
+    return down
+
+
+def open_display(step):
+    """A connection to the display. As its last client goes the server resets,
+    refusing connections for a moment."""
+    end = time.time() + 10
+    while True:
+        dpy = x11.XOpenDisplay(None)
+        if dpy:
+            return dpy
+        if time.time() > end:
+            fail("%s: no X display" % step)
+        time.sleep(0.1)
+
+
+def display_left_clean(step, dpy):
+    """No key is left down on the display (the server would repeat it into
+    the windows that come after), and no X error of this process is left
+    unread."""
+    down = keys_down(dpy)
+    unread = x_errors(dpy) + [x_error_words(dpy, e) for e in X_ERRORS]
+    if down:
+        fail("%s: a key is still down on the display: %s" % (step, ", ".join(down)))
+    if unread:
+        fail("%s: X errors no step looked at: %s" % (step, "; ".join(unread)))
+
+
+def run_case(case, name=None):
+    """Runs a case on the display, which it must leave clean. Should the case
+    fail, the keys still down are told too: a held key may be why."""
+    name = name or " ".join([os.path.basename(sys.argv[0])] + sys.argv[2:])
+    # Held through the case: a reset, once the server's last client has
+    # gone, would let go of the keys before they are looked at.
+    dpy = open_display("the start of " + name)
+    try:
+        try:
+            case()
+        except BaseException:
+            down = keys_down(dpy)
+            if down:
+                print("e2e: keys down on the display as %s failed: %s" % (name, ", ".join(down)), file=sys.stderr)
+            raise
+        display_left_clean("the end of " + name, dpy)
+    finally:
+        x11.XCloseDisplay(dpy)
 
 
 def main_window(width=None):
@@ -287,9 +403,7 @@ def user_session(work, options):
 
 def press_traiter(x, y, w, h):
     """Clicks "Traiter" of the main window at x, y, w x h; gives the display."""
-    dpy = x11.XOpenDisplay(None)
-    if not dpy:
-        fail("no X display")
+    dpy = open_display("the click on \"Traiter\"")
     # "Traiter" keeps its distance to the window's right and bottom edges:
     # 20 pixels each, 120 x 20.
     bx, by = x + w - 20 - 60, y + h - 20 - 10
@@ -302,8 +416,8 @@ def press_traiter(x, y, w, h):
     return dpy
 
 
-def close_window(dpy, wid):
-    """The close message a window manager sends."""
+def close_window(dpy, wid, what):
+    """The close message a window manager sends to the window `what` names."""
     ev = XEvent()
     ev.xclient.type = CLIENT_MESSAGE
     ev.xclient.window = wid
@@ -312,7 +426,7 @@ def close_window(dpy, wid):
     ev.xclient.data[0] = x11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
     ev.xclient.data[1] = 0  # CurrentTime
     x11.XSendEvent(dpy, wid, 0, 0, ctypes.byref(ev))
-    x11.XSync(dpy, 0)
+    x_checked(dpy, "the close of " + what)
 
 
 def main():
@@ -346,7 +460,7 @@ def main():
             if writes.read() != 0:
                 fail("the preferences file was written before the quit")
 
-            close_window(dpy, wid)
+            close_window(dpy, wid, "the main window")
             rc = proc.wait(timeout=30)
         finally:
             if proc.poll() is None:
@@ -380,4 +494,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    run_case(main)

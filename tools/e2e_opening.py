@@ -23,15 +23,13 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e import (Hold, close_window, fail, main_window, new_folder, press_traiter, remove_tree,  # noqa: E402
-                 user_session, wait_for, wait_idle, windows, work_folder_with_room)
+                 run_case, user_session, wait_for, wait_idle, windows, work_folder_with_room)
 
 
-def main():
-    program = os.path.abspath(sys.argv[1])
+def second_launches(program):
     work = new_folder("rebaptor-e2e-opening-")
     try:
         env, _, _ = user_session(work, "Prefixer :@: True\nEdField Prefix :@: ::::-\n")
-        hold = Hold(work, env)
 
         # Names whose order is not the order they are given in.
         items = os.path.join(work, "items")
@@ -65,7 +63,10 @@ def main():
             run = subprocess.run([program] + late, env=env, capture_output=True, text=True, timeout=60)
             if run.returncode == 0 or "1 élément(s) refusé(s)" not in run.stderr:
                 fail("a second launch while a box is open ended with %d: %r" % (run.returncode, run.stderr))
-            subprocess.run(["xdotool", "windowfocus", "--sync", str(box), "key", "Return"], check=False)
+            # The key goes with no window named: xdotool would send its release
+            # to the window, gone by then, and the server would hold it down.
+            subprocess.run(["xdotool", "windowfocus", "--sync", str(box)], check=False)
+            subprocess.run(["xdotool", "key", "Return"], check=False)
             wait_for(lambda: box not in windows(), 30, "the box to close")
             second_launch(late)
             wait_idle(proc, 120)
@@ -81,7 +82,7 @@ def main():
                 print("e2e: on disk (%d): %s ..." % (len(listed), listed[:20]), file=sys.stderr)
                 raise
 
-            close_window(dpy, wid)
+            close_window(dpy, wid, "the main window")
             rc = proc.wait(timeout=30)
         finally:
             if proc.poll() is None:
@@ -93,9 +94,6 @@ def main():
               "a launch while busy refused and failed")
     finally:
         remove_tree(work)
-    launches_together(program)
-    unnameable_item(program)
-    squatted_start(program)
 
 
 def renamed_rows(items, names):
@@ -128,7 +126,7 @@ def idle_program(program, prefix, names, act, renamed, what):
             wait_idle(proc, 120)
             dpy = press_traiter(x, y, w, h)
             wait_for(lambda: renamed(items), 60, what)
-            close_window(dpy, wid)
+            close_window(dpy, wid, "the main window")
             if proc.wait(timeout=30) != 0:
                 fail("the program ended with %d" % proc.returncode)
         finally:
@@ -294,6 +292,12 @@ def squatted_start(program):
         held.close()
         remove_tree(shared)
     print("e2e: another user's socket at the hand-over's name leaves the start and the hand-over alone")
+
+
+def main():
+    program = os.path.abspath(sys.argv[1])
+    for case in (second_launches, launches_together, unnameable_item, squatted_start):
+        run_case(lambda: case(program), case.__name__)
 
 
 if __name__ == "__main__":

@@ -68,9 +68,10 @@ mkdir -p "$stage/home" "$stage/run" "$stage/docs"
 chmod 700 "$stage/run"
 doc=$stage/docs/Lettre.txt
 echo bonjour >"$doc"
+tools=$(cd "$(dirname "$0")/../../tools" && pwd)
 cat >"$stage/session.sh" <<'INNER'
 set -u
-stage=$1 doc=$2
+stage=$1 doc=$2 tools=$3
 cd /
 strace -f -qq -e trace=openat,newfstatat,statx -o "$stage/trace" "$stage/root/usr/bin/Rebaptor" "$doc" \
   >"$stage/out" 2>&1 &
@@ -81,7 +82,11 @@ for _ in $(seq 1 150); do
   xdotool search --name 'propos de Rebaptor$' >/dev/null 2>&1 && break
   sleep 0.2
 done
-xdotool search --name 'propos de Rebaptor$' windowfocus --sync key Return 2>/dev/null || xdotool key Return
+# The key goes to the window that has the focus, with no window named:
+# xdotool would send its release to the window, gone by then, and the
+# server would hold it down, repeating it into the box.
+xdotool search --name 'propos de Rebaptor$' windowfocus --sync 2>/dev/null
+xdotool key Return
 # The box, which has the keyboard: a window of the program's beside the main
 # one, once the About window is gone.
 for _ in $(seq 1 150); do
@@ -100,6 +105,9 @@ xwininfo -root -tree >"$stage/windows"
 main=$(xdotool search --name '^Rebaptor$' 2>/dev/null | head -1)
 xprop -id "$main" WM_CLASS >"$stage/class" 2>&1
 xprop -len 4000000 -id "$main" _NET_WM_ICON 2>&1 | grep -o '^_NET_WM_ICON(CARDINAL) = \|Icon ([0-9]* x [0-9]*)' >"$stage/icon"
+# No key left down: the server would repeat it into the windows after.
+python3 -c 'import sys; sys.path.insert(0, sys.argv[1]); import e2e
+e2e.display_left_clean("the first start", e2e.open_display("the first start"))' "$tools" 2>"$stage/keys"
 kill -TERM "$pid" 2>/dev/null
 sleep 2
 kill -KILL "$pid" 2>/dev/null
@@ -108,8 +116,9 @@ exit 0
 INNER
 env -i PATH=/usr/bin:/bin HOME="$stage/home" XDG_DATA_HOME="$stage/home/data" \
   XDG_CONFIG_HOME="$stage/home/config" XDG_RUNTIME_DIR="$stage/run" \
-  timeout 120 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$stage/session.sh" "$stage" "$doc"
+  timeout 120 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$stage/session.sh" "$stage" "$doc" "$tools"
 
+[ ! -s "$stage/keys" ] || fail "$(cat "$stage/keys")"
 grep -q "\"Rebaptor\": (\"Rebaptor\" \"Rebaptor\")  860x" "$stage/windows" || fail "no main window: $(cat "$stage/windows")"
 wmclass=$(sed -n 's/^StartupWMClass=//p' "$share/applications/fr.vesmark.rebaptor.desktop")
 [ -n "$wmclass" ] && grep -q "^WM_CLASS(STRING) = \"[^\"]*\", \"$wmclass\"$" "$stage/class" ||

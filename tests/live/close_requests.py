@@ -141,7 +141,7 @@ def during_apply(moment):
         before = names(top)
         prog.wait_idle(300)
         done, slices = held_in_pass(items, prog, hold, moment)
-        live.send_close(prog.wid)
+        live.send_close(prog.wid, "the main window during the pass")
         got = answered(prog, bells, 1.0)
         if got != "box":
             live.fail("the close during the pass quit the program (%d of %d renamed)" % (done, FOLDERS * FILES))
@@ -183,7 +183,7 @@ def during_adding(items, box, prog, bells, hold):
     the close brings the box; "Continuer" lets the run end, then the first
     close quits."""
     hold.wait_held(prog, "worker")
-    live.send_close(prog.wid)
+    live.send_close(prog.wid, "the main window during the adding run")
     got = answered(prog, bells, 1.0)
     if got != "box":
         live.fail("the close during the adding run quit the program")
@@ -195,7 +195,7 @@ def during_adding(items, box, prog, bells, hold):
 def refused(bells, prog, wid, who):
     """A close of the window gets a beep, and the program goes on."""
     seen = bells.rung()
-    live.send_close(wid)
+    live.send_close(wid, who)
     live.wait_for(lambda: bells.rung() > seen, live.allowed(1.0), "a beep for the close of " + who)
     if prog.proc.poll() is not None:
         live.fail("the program quit on the close of " + who)
@@ -239,7 +239,7 @@ def folder_view(items, box, prog, bells, hold):
     prog.wait_idle(60)
     view = live.wait_for(lambda: live.window_titled("Icônes fenêtres"), 10, "the folder view settings")
     live.wait_for(lambda: shown(view), 10, "the folder view settings shown")
-    live.send_close(view)
+    live.send_close(view, "the folder view settings")
     live.wait_for(lambda: not shown(view), live.allowed(1.0), "the folder view settings to hide")
     close_at_once(prog, box)
     return "the close box hid it; the first close of the main window quit"
@@ -265,7 +265,7 @@ def cleaning_run(items, box, prog, bells, hold):
         live.fail("the cleaning run was no longer held when the closes came")
     hold.let_go()
     prog.wait_idle(300)
-    live.send_close(cleaning)
+    live.send_close(cleaning, "the cleaning window once idle")
     live.wait_for(lambda: not live.window_titled("Nettoyer dossiers"), live.allowed(1.0),
                   "the cleaning window to close once idle")
     close_at_once(prog, box)
@@ -292,7 +292,7 @@ def list_command(button, select=False):
         hold.ask("main")
         prog.click(*button)
         hold.wait_held(prog, "main")
-        live.send_close(prog.wid)
+        live.send_close(prog.wid, "the main window during a list command")
         # Long enough for a close taken at once to show: the box or the quit
         # comes within milliseconds when nothing holds it back.
         waited = live.allowed(1.0)
@@ -340,4 +340,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    live.e2e.run_case(main)

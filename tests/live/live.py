@@ -83,18 +83,13 @@ class Sandbox:
         return None
 
 
-def send_close(wid):
-    """The close message a window manager sends to a window."""
-    dpy = e2e.x11.XOpenDisplay(None)
-    ev = e2e.XEvent()
-    ev.xclient.type = e2e.CLIENT_MESSAGE
-    ev.xclient.window = wid
-    ev.xclient.message_type = e2e.x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
-    ev.xclient.format = 32
-    ev.xclient.data[0] = e2e.x11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
-    e2e.x11.XSendEvent(dpy, wid, 0, 0, e2e.ctypes.byref(ev))
-    e2e.x11.XSync(dpy, 0)
-    e2e.x11.XCloseDisplay(dpy)
+def send_close(wid, what):
+    """The close message a window manager sends to the window `what` names."""
+    dpy = e2e.open_display("the close of " + what)
+    try:
+        e2e.close_window(dpy, wid, what)
+    finally:
+        e2e.x11.XCloseDisplay(dpy)
 
 
 def window_titled(title):
@@ -113,7 +108,7 @@ class Bells:
 
     def __init__(self):
         x11 = e2e.x11
-        self.dpy = x11.XOpenDisplay(None)
+        self.dpy = e2e.open_display("the bell's rings")
         op, base, err, major, minor = (ctypes.c_int() for _ in range(5))
         major.value, minor.value = 1, 0
         if not x11.XkbQueryExtension(self.dpy, ctypes.byref(op), ctypes.byref(base), ctypes.byref(err),
@@ -161,7 +156,7 @@ class Program:
 
     def close(self, seconds=60):
         """The window manager's close message; the exit code."""
-        send_close(self.wid)
+        send_close(self.wid, "the main window")
         return self.proc.wait(timeout=seconds)
 
     def quit(self):
