@@ -416,12 +416,16 @@ def box_shown(main):
     return box_window(main) is not None
 
 
-def box_has_keys(main):
-    """A box of the program is up and holds the keyboard: a key typed now is
-    its own. A box is drawn a moment before it takes the keyboard."""
-    box = box_window(main)
+def has_keys(wid):
+    """The window holds the keyboard: a key typed now is its own. A window is
+    drawn a moment before it takes the keyboard."""
     focus = subprocess.run(["xdotool", "getwindowfocus"], capture_output=True, text=True).stdout.strip()
-    return box is not None and focus.isdigit() and int(focus) == box
+    return wid is not None and focus.isdigit() and int(focus) == wid
+
+
+def box_has_keys(main):
+    """A box of the program is up and holds the keyboard."""
+    return has_keys(box_window(main))
 
 
 def typed_names(box_up):
@@ -459,6 +463,7 @@ FILE_MENU = (29, 8)
 COPY_SELECTED = (138, 121)
 SECOND_ROW = (300, 91)
 COPY_SIZE = 512 << 20
+DEST_DIALOG = "Choisir un dossier de destination :"
 
 
 def copying(pid, folder):
@@ -483,9 +488,10 @@ def held_copy(c):
     os.makedirs(dest)
     p.click(*SECOND_ROW)  # the file; the first row is its folder
     p.click(*FILE_MENU)
-    p.xdotool("sleep", 0.5)
+    live.wait_for(lambda: box_window(p.wid), 10, "the File menu")  # a window titled as the main one
     p.click(*COPY_SELECTED)
-    p.xdotool("sleep", 1, "type", "--delay", 20, dest)
+    live.wait_for(lambda: has_keys(live.window_titled(DEST_DIALOG)), 10, "the folder dialog to take the keyboard")
+    p.xdotool("type", "--delay", 20, dest)
     c.hold.ask("main")
     p.xdotool("key", "Return")
     c.hold.wait_held(p, "main")
