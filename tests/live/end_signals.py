@@ -6,11 +6,15 @@ copy is under way, once or twice. SIGINT (Ctrl+C in the terminal) ends it the
 same way; SIGHUP and SIGINT ignored by who started it (nohup) stay ignored; a
 standard error whose reader has gone ends nothing. The program ends within 2 s
 (a second signal at once; the test gives each time the room a loaded machine
-needs),
-writes its preferences once, never crashes, keeps what was typed, leaves no
-part of a copy, under the copy's name or hidden, and every file keeps its old or its new
-name (the set of inodes is unchanged). With no room left for its settings it
-keeps the old file whole and says so on stderr and in its exit code.
+needs), writes its preferences once, never crashes, keeps what was typed,
+leaves no part of a copy, under the copy's name or hidden, and every file keeps
+its old or its new name (the set of inodes is unchanged). With no room left for
+its settings it keeps the old file whole and says so on stderr and in its exit
+code.
+
+A run the signal is to come during is held where it stands (RB_TEST_HOLD) until
+the program has taken the signal, whatever the machine's pace: a quick machine
+would have ended it before, a slow one not begun it.
 
     xvfb-run -a -s '-screen 0 1920x1080x24' python3 end_signals.py PROGRAM CASE
 """
@@ -105,8 +109,8 @@ class Case:
         return sum(n.startswith("n_") for _, _, files in os.walk(self.items) for n in files)
 
     def held_pass(self):
-        """The apply pass held before its second slice, its first run: some
-        files renamed, most not. The files renamed then."""
+        """The apply pass held before its second slice: some files renamed,
+        most not. The files renamed then."""
         self.prog.wait_idle(300)
         self.hold.ask("slice")
         self.prog.click(*TRAITER)
@@ -119,7 +123,8 @@ class Case:
         return done
 
     def still_held(self, kind):
-        if self.hold.held() is None or self.hold.held()[1] != kind or self.prog.proc.poll() is not None:
+        held = self.hold.held()
+        if held is None or held[1] != kind or self.prog.proc.poll() is not None:
             live.fail("the run was no longer held at its %s place when the signal was to come" % kind)
 
     def term(self, sig=signal.SIGTERM):
@@ -134,11 +139,14 @@ class Case:
         """A second SIGTERM once the first is taken, the run still held; it
         ends the program by the signal within the time promised. How long
         after the second it ended, and the time between the two."""
+        def too_late(sent):
+            if sent - first > SECOND_WITHIN:
+                live.skip("the second SIGTERM came %.2f s after the first, past its end's grace" % (sent - first))
         first = self.term()
+        too_late(time.time())
         self.still_held(kind)
         sent = self.term()
-        if sent - first > SECOND_WITHIN:
-            live.skip("the second SIGTERM came %.2f s after the first, past its end's grace" % (sent - first))
+        too_late(sent)
         return self.ended(sent, within, -signal.SIGTERM), sent - first
 
     def let_go(self, sent):
