@@ -132,7 +132,12 @@ class Case:
         by the program (no longer pending); when it was sent."""
         sent = time.time()
         os.kill(self.prog.proc.pid, sig)
-        live.wait_for(lambda: not pending(self.prog.proc.pid, sig), 10, "%s to be taken" % sig.name)
+        # Looked at often: a program that ends at once is not to seem to take
+        # the time between two looks.
+        while pending(self.prog.proc.pid, sig):
+            if time.time() - sent > 10:
+                live.fail("%s still pending 10 s after it was sent" % sig.name)
+            time.sleep(0.002)
         return sent
 
     def term_twice(self, kind, within):
