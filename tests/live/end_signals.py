@@ -6,11 +6,15 @@ copy is under way, once or twice. SIGINT (Ctrl+C in the terminal) ends it the
 same way; SIGHUP and SIGINT ignored by who started it (nohup) stay ignored; a
 standard error whose reader has gone ends nothing. The program ends within 2 s
 (a second signal at once; the test gives each time the room a loaded machine
-needs),
-writes its preferences once, never crashes, keeps what was typed, leaves no
-part of a copy, under the copy's name or hidden, and every file keeps its old or its new
-name (the set of inodes is unchanged). With no room left for its settings it
-keeps the old file whole and says so on stderr and in its exit code.
+needs), writes its preferences once, never crashes, keeps what was typed,
+leaves no part of a copy, under the copy's name or hidden, and every file keeps
+its old or its new name (the set of inodes is unchanged). With no room left for
+its settings it keeps the old file whole and says so on stderr and in its exit
+code.
+
+A run the signal is to come during is held where it stands (RB_TEST_HOLD) until
+the program has taken the signal, whatever the machine's pace: a quick machine
+would have ended it before, a slow one not begun it.
 
     xvfb-run -a -s '-screen 0 1920x1080x24' python3 end_signals.py PROGRAM CASE
 """
@@ -32,19 +36,23 @@ COPY_LIST = (134, 205)
 REMOVE_ROWS = (758, 205)
 
 
-class Renames:
-    """The first rename into a folder, through inotify; or, asked, the first
-    item made there."""
+def pending(pid, sig):
+    """The signal waits for the process to take it: two sent meanwhile would
+    make one."""
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith(("SigPnd:", "ShdPnd:")) and int(line.split()[1], 16) >> (sig - 1) & 1:
+                return True
+    return False
 
-    def __init__(self, folder, mask=0x00000080):  # MOVED_TO
-        self.fd = live.e2e.libc.inotify_init1(os.O_NONBLOCK)
-        live.e2e.libc.inotify_add_watch(self.fd, folder.encode(), mask)
 
-    def seen(self):
-        try:
-            return len(os.read(self.fd, 65536)) > 0
-        except BlockingIOError:
-            return False
+def ignores(pid, sig):
+    """The process leaves the signal ignored: the system drops it as sent."""
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("SigIgn:"):
+                return bool(int(line.split()[1], 16) >> (sig - 1) & 1)
+    return False
 
 
 def inodes(folder):
@@ -55,13 +63,20 @@ def inodes(folder):
     return found
 
 
+# The first signal's end waits this long at least on a run that does not
+# stop (its grace, 1.2 s, counted from when it takes the signal).
+SECOND_WITHIN = 1.0
+
+
 class Case:
-    def __init__(self, program, work, files, prefs=(), big=0, full_disk=False, stderr_gone=False, ignored=()):
+    def __init__(self, program, work, files, prefs=(), big=0, full_disk=False, stderr_gone=False, ignored=(),
+                 hold_at_start=None):
         self.items = os.path.join(work, "items")
         self.lot = os.path.join(self.items, "lot")
         os.makedirs(self.lot)
         for i in range(files):
             open(os.path.join(self.lot, "f_%06d.dat" % i), "wb").close()
+        self.files = files
         if big:
             with open(os.path.join(self.lot, "big.dat"), "wb") as f:
                 f.truncate(big)  # sparse: it takes no room
@@ -69,7 +84,9 @@ class Case:
         self.box = live.Sandbox(work, ["Contenu Dossiers :@: True", "Niveau Ss Doss :@: 10", "Prefixer :@: True",
                                        "EdField Prefix :@: n_", "Reset Liste :@: 0", "Reset Reglages :@: 0"]
                                 + list(prefs))
-        self.renames = Renames(self.lot)
+        self.hold = live.Hold(work, self.box)
+        if hold_at_start:
+            self.hold.ask(hold_at_start)
         self.disk = FullData(self.box) if full_disk else None
         self.stderr = open(os.path.join(work, "stderr"), "w+")
         err = self.stderr
@@ -86,14 +103,62 @@ class Case:
             if stderr_gone:
                 os.close(err)
 
-    def start_apply(self):
+    def renamed(self):
+        """The files renamed so far (the folder opened is a row too, and may
+        have its new name)."""
+        return sum(n.startswith("n_") for _, _, files in os.walk(self.items) for n in files)
+
+    def held_pass(self):
+        """The apply pass held before its second slice: some files renamed,
+        most not. The files renamed then."""
         self.prog.wait_idle(300)
+        self.hold.ask("slice")
         self.prog.click(*TRAITER)
-        live.wait_for(self.renames.seen, 30, "the apply pass to begin")
+        self.hold.wait_held(self.prog, "slice")
+        if not self.hold.step(self.prog, lambda: self.renamed() == self.files):
+            live.skip("the pass renamed its %d files in one slice" % self.files)
+        done = self.renamed()
+        if not 0 < done < self.files:
+            live.fail("held after one slice with %d of %d files renamed" % (done, self.files))
+        return done
+
+    def still_held(self, kind):
+        held = self.hold.held()
+        if held is None or held[1] != kind or self.prog.proc.poll() is not None:
+            live.fail("the run was no longer held at its %s place when the signal was to come" % kind)
 
     def term(self, sig=signal.SIGTERM):
+        """The signal sent, once the run is where the case wants it, and taken
+        by the program (no longer pending); when it was sent."""
+        sent = time.time()
         os.kill(self.prog.proc.pid, sig)
-        return time.time()
+        # Looked at often: a program that ends at once is not to seem to take
+        # the time between two looks.
+        while pending(self.prog.proc.pid, sig):
+            if time.time() - sent > 10:
+                live.fail("%s still pending 10 s after it was sent" % sig.name)
+            time.sleep(0.002)
+        return sent
+
+    def term_twice(self, kind, within):
+        """A second SIGTERM once the first is taken, the run still held; it
+        ends the program by the signal within the time promised. How long
+        after the second it ended, and the time between the two."""
+        def too_late(sent):
+            if sent - first > SECOND_WITHIN:
+                live.skip("the second SIGTERM came %.2f s after the first, past its end's grace" % (sent - first))
+        first = self.term()
+        too_late(time.time())
+        self.still_held(kind)
+        sent = self.term()
+        too_late(sent)
+        return self.ended(sent, within, -signal.SIGTERM), sent - first
+
+    def let_go(self, sent):
+        """The run goes on once the signal is taken; how long the test held it
+        since."""
+        self.hold.let_go()
+        return time.time() - sent
 
     def ended(self, sent, within, code=0, held=0.0):
         """The program ended within the time promised (given the room a
@@ -102,7 +167,7 @@ class Case:
         most = held + live.allowed(within)
         try:
             rc = self.prog.proc.wait(timeout=most + 5)
-        except Exception:
+        except subprocess.TimeoutExpired:
             live.fail("still running %.0f s after the signal" % (most + 5))
         took = time.time() - sent
         if took > most:
@@ -112,6 +177,14 @@ class Case:
         if inodes(self.items) != self.before:
             live.fail("the set of items changed")
         return took
+
+    def stopped_pass(self, before):
+        """The pass stopped on the signal: the files renamed at the end, fewer
+        than all of them."""
+        done = self.renamed()
+        if done == self.files:
+            live.fail("the pass went to its end after the signal (held with %d of %d renamed)" % (before, self.files))
+        return done
 
     def written(self, times):
         if self.box.writes.read() != times:
@@ -130,8 +203,7 @@ class FullData:
             # On a CI machine a skip would pass for a check that was never made.
             if os.environ.get("CI"):
                 live.fail("no small file system can be mounted here, and CI is set")
-            print("no small file system can be mounted here")
-            sys.exit(SKIPPED)
+            live.skip("no small file system can be mounted here")
         try:
             with open(box.prefs, "wb") as f:
                 f.write(self.prefs)
@@ -152,14 +224,10 @@ class FullData:
         subprocess.run(["umount", self.at])
 
 
-SKIPPED = 77
-
-
-def unsaved(c, when):
+def unsaved(c, sent, held=0.0):
     """The settings could not be saved: the old file stays whole, nothing is
     left beside it, and the end says so on stderr and in its exit code."""
-    sent = c.term()
-    most = live.allowed(2.0)
+    most = held + live.allowed(2.0)
     try:
         rc = c.prog.proc.wait(timeout=most + 5)
     except subprocess.TimeoutExpired:
@@ -178,49 +246,71 @@ def unsaved(c, when):
         live.fail("nothing on stderr names the settings not saved: %r" % said)
     if rc == 0:
         live.fail("ended with 0 after its settings could not be saved")
-    return "ended %.2f s after SIGTERM %s, code %d, the unsaved settings told on stderr" % (took, when, rc)
+    return took, rc
 
 
 def full_disk_apply(c):
-    c.start_apply()
-    return unsaved(c, "during an apply pass")
+    before = c.held_pass()
+    c.still_held("slice")
+    sent = c.term()
+    took, rc = unsaved(c, sent, c.let_go(sent))
+    return ("ended %.2f s after SIGTERM during an apply pass held with %d of %d files renamed (%d at the end), "
+            "code %d, the unsaved settings told on stderr" % (took, before, c.files, c.stopped_pass(before), rc))
 
 
 def full_disk_idle(c):
     c.prog.wait_idle(60)
-    return unsaved(c, "while idle")
+    took, rc = unsaved(c, c.term())
+    return "ended %.2f s after SIGTERM while idle, code %d, the unsaved settings told on stderr" % (took, rc)
 
 
 def during_apply(sig):
+    """The signal while the pass is held before a slice; let go once it is
+    taken, the pass stops at its next row."""
     def run(c):
-        c.start_apply()
-        took = c.ended(c.term(sig), 2.0)
+        before = c.held_pass()
+        c.still_held("slice")
+        sent = c.term(sig)
+        took = c.ended(sent, 2.0, held=c.let_go(sent))
         c.written(1)
-        return "ended %.2f s after %s during an apply pass" % (took, sig.name)
+        return "ended %.2f s after %s during an apply pass held with %d of %d files renamed; %d at the end" % (
+            took, sig.name, before, c.files, c.stopped_pass(before))
     return run
 
 
 def ignored(c):
     """Started with SIGHUP and SIGINT ignored: they end nothing."""
     c.prog.wait_idle(60)
+    pid = c.prog.proc.pid
+    kept = [sig for sig in (signal.SIGHUP, signal.SIGINT) if ignores(pid, sig)]
+    if len(kept) != 2:
+        live.fail("the program handles %s, which it was started to ignore" %
+                  " and ".join(sig.name for sig in (signal.SIGHUP, signal.SIGINT) if sig not in kept))
     c.term(signal.SIGHUP)
     c.term(signal.SIGINT)
+    # Dropped as sent; a handler's quit, had either come to one, takes
+    # milliseconds, which this wait leaves room for many times over.
     time.sleep(1.5)
     if c.prog.proc.poll() is not None:
         live.fail("ended with %d by a signal it was started to ignore" % c.prog.proc.returncode)
     c.written(0)
     took = c.ended(c.term(), 2.0)
     c.written(1)
-    return "SIGHUP and SIGINT ignored; ended %.2f s after SIGTERM" % took
+    return "SIGHUP and SIGINT left ignored, still running 1.5 s after them; ended %.2f s after SIGTERM" % took
 
 
 def stderr_gone(c):
     """What is said on a standard error whose reader has gone ends nothing:
     the pass runs to its end and the program quits as asked."""
-    c.start_apply()
     c.prog.wait_idle(300)
+    c.prog.click(*TRAITER)
+    live.wait_for(lambda: c.renamed() == c.files or c.prog.proc.poll() is not None, 300, "the pass to end")
     if c.prog.proc.poll() is not None:
-        live.fail("ended with %d during or after the pass" % c.prog.proc.returncode)
+        live.fail("ended with %d during the pass (%d of %d files renamed)" %
+                  (c.prog.proc.returncode, c.renamed(), c.files))
+    c.prog.wait_idle(60)
+    if c.prog.proc.poll() is not None:
+        live.fail("ended with %d after the pass" % c.prog.proc.returncode)
     left = [n for _, dirs, files in os.walk(c.items) for n in dirs + files if not n.startswith("n_")]
     if left:
         live.fail("%d items not renamed, %r among them" % (len(left), left[0]))
@@ -230,27 +320,40 @@ def stderr_gone(c):
 
 
 def during_adding(c):
-    c.prog.xdotool("sleep", 1)  # the adding run is under way
-    took = c.ended(c.term(), 2.0)
+    """The adding run of the folder opened with the program, held in its
+    worker until the signal is taken."""
+    c.hold.wait_held(c.prog, "worker")
+    c.still_held("worker")
+    sent = c.term()
+    took = c.ended(sent, 2.0, held=c.let_go(sent))
     c.written(1)
-    return "ended %.2f s after SIGTERM during an adding run" % took
+    return "ended %.2f s after SIGTERM during an adding run held in its worker" % took
 
 
 def box_up(c):
-    c.start_apply()
+    """Escape stops the pass held before a slice: stepped slice by slice
+    until its box is up, then the signal."""
+    before = c.held_pass()
     c.prog.xdotool("key", "Escape")  # the stopped pass says so in a box
-    time.sleep(1.5)
+    slices = 0
+    while c.hold.step(c.prog, lambda: box_shown(c.prog.wid) or c.renamed() == c.files):
+        slices += 1
+    if not box_shown(c.prog.wid):
+        live.fail("the pass went to its end after Escape (held with %d of %d renamed)" % (before, c.files))
+    done = c.renamed()
     took = c.ended(c.term(), 2.0)
     c.written(1)
-    return "ended %.2f s after SIGTERM with a box up" % took
+    return ("ended %.2f s after SIGTERM with the box up of a pass held at %d of %d files when Escape came, "
+            "stopped at %d after %d more slices" % (took, before, c.files, done, slices))
 
 
 def twice(c):
-    c.start_apply()
-    c.term()
-    time.sleep(0.05)
-    took = c.ended(c.term(), 0.3, -signal.SIGTERM)
-    return "ended %.2f s after the second SIGTERM" % took
+    """A second signal while the first one's end waits on the pass, held."""
+    before = c.held_pass()
+    c.still_held("slice")
+    took, gap = c.term_twice("slice", 0.3)
+    return "ended %.2f s after the second SIGTERM (sent %.2f s after the first, the pass held at %d of %d files)" % (
+        took, gap, before, c.files)
 
 
 def select_rows(c):
@@ -268,17 +371,27 @@ def select_rows(c):
     p.xdotool("keyup", "shift")
 
 
-def list_command(button, select):
+def list_command(button, select, let_go):
+    """A command on the list held at one of its yields when the signal comes:
+    held to the end, the program ends by its grace all the same; let go once
+    the signal is taken, the command ends, then the program."""
     def run(c):
         c.prog.wait_idle(300)
         if select:
             select(c)
             c.prog.wait_idle(60)
+        c.hold.ask("main")
         c.prog.click(*button)
-        time.sleep(0.05)
-        took = c.ended(c.term(), 2.0)
+        c.hold.wait_held(c.prog, "main")
+        c.still_held("main")
+        sent = c.term()
+        if let_go:
+            took = c.ended(sent, 2.0, held=c.let_go(sent))
+        else:
+            took = c.ended(sent, 2.0)
         c.written(1)
-        return "ended %.2f s after SIGTERM during a list command" % took
+        return "ended %.2f s after SIGTERM during a list command held at one of its yields%s" % (
+            took, ", let go once the signal was taken" if let_go else " to the end")
     return run
 
 
@@ -316,12 +429,16 @@ def box_shown(main):
     return box_window(main) is not None
 
 
-def box_has_keys(main):
-    """A box of the program is up and holds the keyboard: a key typed now is
-    its own. A box is drawn a moment before it takes the keyboard."""
-    box = box_window(main)
+def has_keys(wid):
+    """The window holds the keyboard: a key typed now is its own. A window is
+    drawn a moment before it takes the keyboard."""
     focus = subprocess.run(["xdotool", "getwindowfocus"], capture_output=True, text=True).stdout.strip()
-    return box is not None and focus.isdigit() and int(focus) == box
+    return wid is not None and focus.isdigit() and int(focus) == wid
+
+
+def box_has_keys(main):
+    """A box of the program is up and holds the keyboard."""
+    return has_keys(box_window(main))
 
 
 def typed_names(box_up):
@@ -359,93 +476,87 @@ FILE_MENU = (29, 8)
 COPY_SELECTED = (138, 121)
 SECOND_ROW = (300, 91)
 COPY_SIZE = 512 << 20
+DEST_DIALOG = "Choisir un dossier de destination :"
 
 
-def writes_into(pid, folder):
-    """The program holds a file of that folder open: one it is making, named
-    or not (an unnamed file shows as "folder/#inode (deleted)")."""
+def copying(pid, folder):
+    """The bytes of the file the program is making in that folder, named or
+    not (an unnamed file shows as "folder/#inode (deleted)"), or None."""
     fds = "/proc/%d/fd" % pid
     for n in os.listdir(fds):
         try:
             if os.readlink(os.path.join(fds, n)).startswith(folder + "/"):
-                return True
+                return os.stat(os.path.join(fds, n)).st_size
         except OSError:
             pass
-    return False
+    return None
 
 
-def start_copy(c):
-    """The copy of the selected row's big file, begun; its folder."""
+def held_copy(c):
+    """The copy of the selected row's big file, held at one of its yields
+    (as a slow disk would hold it); its folder, and the bytes copied."""
     p = c.prog
     p.wait_idle(60)
     dest = os.path.join(os.path.dirname(c.items), "dest")
     os.makedirs(dest)
     p.click(*SECOND_ROW)  # the file; the first row is its folder
     p.click(*FILE_MENU)
-    p.xdotool("sleep", 0.5)
+    live.wait_for(lambda: box_window(p.wid), 10, "the File menu")  # a window titled as the main one
     p.click(*COPY_SELECTED)
-    p.xdotool("sleep", 1, "type", "--delay", 20, dest)
+    live.wait_for(lambda: has_keys(live.window_titled(DEST_DIALOG)), 10, "the folder dialog to take the keyboard")
+    p.xdotool("type", "--delay", 20, dest)
+    c.hold.ask("main")
     p.xdotool("key", "Return")
-    # A file is made without a name, which the folder's notices do not tell.
-    live.wait_for(lambda: writes_into(p.proc.pid, dest), 30, "the copy to begin")
-    return dest
+    c.hold.wait_held(p, "main")
+    # Held at the first yield after the folder is chosen: on to the copy's.
+    while copying(p.proc.pid, dest) is None:
+        c.hold.step(p, lambda: False)
+    c.still_held("main")
+    return dest, copying(p.proc.pid, dest)
+
+
+def nothing_left(dest):
+    """Nothing of the copy is left, under its name or the hidden one it is
+    made under, where no one would see it."""
+    left = os.listdir(dest)
+    if left:
+        live.fail("a part of the copy is left: %r" % left)
 
 
 def copy_under_way(c):
-    """The signal comes once the copy has begun, and the program is held
-    stopped for the grace the end gives a handler (as a slow disk would hold
-    the copy), so it ends during it."""
-    p = c.prog
-    dest = start_copy(c)
-    sent = c.term()
-    time.sleep(0.1)  # the signal reaches the program, its grace begins
-    os.kill(p.proc.pid, signal.SIGSTOP)
-    time.sleep(1.5)
-    os.kill(p.proc.pid, signal.SIGCONT)
-    took = c.ended(sent, 2.0, held=1.6)
-    copy = os.path.join(dest, "big.dat")
-    if os.path.lexists(copy) and os.path.getsize(copy) != COPY_SIZE:
-        live.fail("a part of the copy (%d bytes of %d) is left under its name" % (os.path.getsize(copy), COPY_SIZE))
-    # Nor under the hidden name it is made under, where no one would see it.
-    hidden = [n for n in os.listdir(dest) if n != "big.dat"]
-    if hidden:
-        live.fail("a part of the copy is left hidden: %r" % hidden)
+    """The signal comes while the copy is held: the program ends by its
+    grace, taking back the copy."""
+    dest, done = held_copy(c)
+    took = c.ended(c.term(), 2.0)
+    nothing_left(dest)
     c.written(1)
-    return "ended %.2f s after SIGTERM during a copy, nothing partial left" % took
+    return "ended %.2f s after SIGTERM during a copy held at %d of %d MB, nothing partial left" % (
+        took, done >> 20, COPY_SIZE >> 20)
 
 
 def copy_twice(c):
     """A second signal during a copy ends the program at once, and takes the
     unfinished copy back first."""
-    p = c.prog
-    dest = start_copy(c)
-    c.term()
-    time.sleep(0.1)
-    # Held still, so that the second signal comes in the middle of the copy.
-    os.kill(p.proc.pid, signal.SIGSTOP)
-    os.kill(p.proc.pid, signal.SIGTERM)
-    sent = time.time()
-    os.kill(p.proc.pid, signal.SIGCONT)
-    took = c.ended(sent, 0.5, -signal.SIGTERM)
-    left = os.listdir(dest)
-    if left:
-        live.fail("a part of the copy is left: %r" % left)
+    dest, done = held_copy(c)
+    took, _ = c.term_twice("main", 0.5)
+    nothing_left(dest)
     c.written(0)
-    return "ended %.2f s after the second SIGTERM during a copy, nothing partial left" % took
+    return "ended %.2f s after the second SIGTERM during a copy held at %d of %d MB, nothing partial left" % (
+        took, done >> 20, COPY_SIZE >> 20)
 
 
 CASES = {
-    # Enough files that the apply pass still runs when the signal comes.
+    # Enough files for a pass of several slices.
     "apply": (30000, during_apply(signal.SIGTERM)),
     "interrupt": (30000, during_apply(signal.SIGINT)),
     "ignored": (1, ignored),
     "stderr_gone": (2000, stderr_gone),
     "copy_twice": (0, copy_twice),
-    "adding": (200000, during_adding),
+    "adding": (20000, during_adding),
     "box": (30000, box_up),
     "twice": (30000, twice),
-    "copy_list": (60000, list_command(COPY_LIST, None)),
-    "remove_rows": (20000, list_command(REMOVE_ROWS, select_rows)),
+    "copy_list": (60000, list_command(COPY_LIST, None, let_go=False)),
+    "remove_rows": (20000, list_command(REMOVE_ROWS, select_rows, let_go=True)),
     "typed_names": (1, typed_names(False)),
     "typed_names_box": (1, typed_names(True)),
     "copy": (0, copy_under_way),
@@ -467,7 +578,8 @@ def main():
     try:
         c = Case(program, work, files, PREFS.get(sys.argv[2], ()),
                  COPY_SIZE if sys.argv[2] in ("copy", "copy_twice") else 0, sys.argv[2].startswith("full_disk"),
-                 sys.argv[2] == "stderr_gone", (signal.SIGHUP, signal.SIGINT) if sys.argv[2] == "ignored" else ())
+                 sys.argv[2] == "stderr_gone", (signal.SIGHUP, signal.SIGINT) if sys.argv[2] == "ignored" else (),
+                 "worker" if sys.argv[2] == "adding" else None)
         print("%s: %s" % (sys.argv[2], case(c)))
     finally:
         if c:
