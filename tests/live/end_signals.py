@@ -84,7 +84,7 @@ class Case:
         self.box = live.Sandbox(work, ["Contenu Dossiers :@: True", "Niveau Ss Doss :@: 10", "Prefixer :@: True",
                                        "EdField Prefix :@: n_", "Reset Liste :@: 0", "Reset Reglages :@: 0"]
                                 + list(prefs))
-        self.hold = live.Hold(work, self.box)
+        self.hold = live.Hold(work, self.box.env)
         if hold_at_start:
             self.hold.ask(hold_at_start)
         self.disk = FullData(self.box) if full_disk else None
