@@ -99,8 +99,12 @@ for _ in $(seq 1 100); do
   grep -q "Lettre.txt" "$stage/trace" 2>/dev/null && break
   sleep 0.2
 done
-sleep 1
-xwininfo -root -tree >"$stage/windows"
+# The main window, once shown at its size.
+for _ in $(seq 1 100); do
+  xwininfo -root -tree >"$stage/windows"
+  grep -q "\"Rebaptor\": (\"Rebaptor\" \"Rebaptor\")  860x" "$stage/windows" && break
+  sleep 0.2
+done
 # The main window's class and icon, as a dock reads them.
 main=$(xdotool search --name '^Rebaptor$' 2>/dev/null | head -1)
 xprop -id "$main" WM_CLASS >"$stage/class" 2>&1
@@ -109,7 +113,10 @@ xprop -len 4000000 -id "$main" _NET_WM_ICON 2>&1 | grep -o '^_NET_WM_ICON(CARDIN
 python3 -c 'import sys; sys.path.insert(0, sys.argv[1]); import e2e
 e2e.display_left_clean("the first start", e2e.open_display("the first start"))' "$tools" 2>"$stage/keys"
 kill -TERM "$pid" 2>/dev/null
-sleep 2
+for _ in $(seq 1 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.2
+done
 kill -KILL "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 exit 0
