@@ -278,6 +278,7 @@ class Hold:
         self.dir = os.path.join(work, "hold")
         os.makedirs(self.dir)
         env["RB_TEST_HOLD"] = self.dir
+        self.count = 0  # the places the run was held at so far
 
     def _path(self, name):
         return os.path.join(self.dir, name)
@@ -297,29 +298,45 @@ class Hold:
         except (OSError, ValueError):
             return None
 
-    def wait_held(self, prog, kind, count=1, seconds=60):
-        """Until the run is held at the count-th such place; fails if the
-        program ends first."""
-        proc = getattr(prog, "proc", prog)  # a live test's Program, or the process
+    @staticmethod
+    def _process(prog):
+        return getattr(prog, "proc", prog)  # a live test's Program, or the process
+
+    def wait_held(self, prog, kind, seconds=60):
+        """Until the run is held at the next such place (the program counts
+        them); fails if the program ends first."""
+        proc, count = self._process(prog), self.count + 1
 
         def reached():
             if proc.poll() is not None:
                 fail("the program ended (%d) before its run was held at a %s place" % (proc.returncode, kind))
             return self.held() == (count, kind)
         wait_for(reached, seconds, "the run to be held at a %s place (%d)" % (kind, count))
+        self.count = count
+
+    def still_held(self, kind):
+        """The run is still where the test last saw it held."""
+        return self.held() == (self.count, kind)
+
+    def held_after(self, prog, kind, act):
+        """The run that act() starts, held at its first place of this kind."""
+        self.ask(kind)
+        act()
+        self.wait_held(prog, kind)
 
     def step(self, prog, ended, seconds=60):
         """Lets the run on to its next such place: True once held there,
         False if `ended()` comes true first (the run is over)."""
-        count, kind = self.held()
+        kind = self.held()[1]
         open(self._path("go"), "w").close()
         end = time.time() + seconds
         while time.time() < end:
-            if self.held() == (count + 1, kind):
+            if self.held() == (self.count + 1, kind):
+                self.count += 1
                 return True
             if not os.path.exists(self._path("go")) and ended():
                 return False
-            if getattr(prog, "proc", prog).poll() is not None:
+            if self._process(prog).poll() is not None:
                 fail("the program ended while the test stepped its run")
             time.sleep(0.01)
         fail("the run was neither held again nor over %d s after a step" % seconds)

@@ -148,12 +148,12 @@ def launches_together(program):
     def act(env, items, hold, proc):
         # The first launch's items start an adding run, held where it stands
         # while the others arrive together.
-        hold.ask("worker")
-        launches = [subprocess.Popen([program] + [os.path.join(items, n) for n in groups[0]], env=env,
-                                     stderr=subprocess.PIPE, text=True)]
-        hold.wait_held(proc, "worker")
-        launches += [subprocess.Popen([program] + [os.path.join(items, n) for n in g], env=env,
-                                      stderr=subprocess.PIPE, text=True) for g in groups[1:]]
+        def launch(g):
+            return subprocess.Popen([program] + [os.path.join(items, n) for n in g], env=env,
+                                    stderr=subprocess.PIPE, text=True)
+        launches = []
+        hold.held_after(proc, "worker", lambda: launches.append(launch(groups[0])))
+        launches += [launch(g) for g in groups[1:]]
         refused = []
         for g, launch in zip(groups, launches):
             _, err = launch.communicate(timeout=60)
@@ -161,7 +161,7 @@ def launches_together(program):
                 refused.append("%s: %d %s" % (g[0], launch.returncode, err.strip()))
         if refused:
             fail("%d of 20 launches started together were not taken: %s" % (len(refused), refused[:3]))
-        if hold.held() != (1, "worker"):
+        if not hold.still_held("worker"):
             fail("the adding run was no longer held when the launches were taken")
         hold.let_go()
 

@@ -98,13 +98,12 @@ def with_program(folders, files, body, prefs=lambda items: [], opened=True, hold
     return run
 
 
-def go_on_then_quit(prog, box, got):
+def go_on_then_quit(prog, box):
     """The box answered "Continuer": the run goes on; then the first close quits."""
-    if got == "box":
-        live.wait_for(lambda: box_has_keys(prog.wid), 10, "the box to take the keyboard")
-        prog.xdotool("key", "Return")
-        live.wait_for(lambda: not box_shown(prog.wid), 10, "the box to go")
-        close_at_once(prog, box)
+    live.wait_for(lambda: box_has_keys(prog.wid), 10, "the box to take the keyboard")
+    prog.xdotool("key", "Return")
+    live.wait_for(lambda: not box_shown(prog.wid), 10, "the box to go")
+    close_at_once(prog, box)
 
 
 def renamed(items):
@@ -118,9 +117,7 @@ def held_in_pass(items, prog, hold, moment):
     first slice ("early"), once half the files are renamed ("mid"), or before
     its last slice ("late"). The files renamed then, and the slices run."""
     total = FOLDERS * FILES
-    hold.ask("slice")
-    prog.click(*TRAITER)
-    hold.wait_held(prog, "slice")
+    hold.held_after(prog, "slice", lambda: prog.click(*TRAITER))
     done, slices, last = 0, 0, 0
     while True:
         stepped = hold.step(prog, lambda: renamed(items) == total)
@@ -148,7 +145,7 @@ def during_apply(moment):
         if renamed(items) != done:
             live.fail("the pass went on under the box")
         hold.let_go()
-        go_on_then_quit(prog, box, got)
+        go_on_then_quit(prog, box)
         after = names(top)
         if len(after) != len(before):
             live.fail("%d items before, %d after" % (len(before), len(after)))
@@ -165,9 +162,7 @@ def just_ended(items, box, prog, bells, hold):
     and quits."""
     prog.wait_idle(300)
     total = FOLDERS * FILES
-    hold.ask("slice")
-    prog.click(*TRAITER)
-    hold.wait_held(prog, "slice")
+    hold.held_after(prog, "slice", lambda: prog.click(*TRAITER))
     slices = 0
     while hold.step(prog, lambda: renamed(items) == total):
         slices += 1
@@ -188,7 +183,7 @@ def during_adding(items, box, prog, bells, hold):
     if got != "box":
         live.fail("the close during the adding run quit the program")
     hold.let_go()
-    go_on_then_quit(prog, box, got)
+    go_on_then_quit(prog, box)
     return "closed during the adding run, held in its worker: %s" % got
 
 
@@ -253,15 +248,16 @@ def cleaning_run(items, box, prog, bells, hold):
     prog.wait_idle(60)
     left, top = live.wait_for(cleaning_window, 30, "the cleaning window")
     cleaning = live.window_titled("Nettoyer dossiers")
-    hold.ask("worker")
-    prog.xdotool("mousemove", "--sync", left + CLEANING_GO[0], top + CLEANING_GO[1])
-    prog.xdotool("click", 1)
-    hold.wait_held(prog, "worker")
+
+    def start():
+        prog.xdotool("mousemove", "--sync", left + CLEANING_GO[0], top + CLEANING_GO[1])
+        prog.xdotool("click", 1)
+    hold.held_after(prog, "worker", start)
     refused(bells, prog, prog.wid, "the main window")
     refused(bells, prog, cleaning, "the cleaning window")
     if not live.window_titled("Nettoyer dossiers"):
         live.fail("the cleaning window closed during its run")
-    if hold.held() != (1, "worker"):
+    if not hold.still_held("worker"):
         live.fail("the cleaning run was no longer held when the closes came")
     hold.let_go()
     prog.wait_idle(300)
@@ -289,9 +285,7 @@ def list_command(button, select=False):
         if select:
             select_rows(types.SimpleNamespace(prog=prog))
             prog.wait_idle(60)
-        hold.ask("main")
-        prog.click(*button)
-        hold.wait_held(prog, "main")
+        hold.held_after(prog, "main", lambda: prog.click(*button))
         live.send_close(prog.wid, "the main window during a list command")
         # Long enough for a close taken at once to show: the box or the quit
         # comes within milliseconds when nothing holds it back.
@@ -303,7 +297,7 @@ def list_command(button, select=False):
             if box_shown(prog.wid):
                 live.fail("a box came for a close during a list command")
             time.sleep(0.05)
-        if hold.held() != (1, "main"):
+        if not hold.still_held("main"):
             live.fail("the list command was no longer held while the close waited")
         hold.let_go()
         got = answered(prog, bells, 2.0)

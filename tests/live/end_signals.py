@@ -112,9 +112,7 @@ class Case:
         """The apply pass held before its second slice: some files renamed,
         most not. The files renamed then."""
         self.prog.wait_idle(300)
-        self.hold.ask("slice")
-        self.prog.click(*TRAITER)
-        self.hold.wait_held(self.prog, "slice")
+        self.hold.held_after(self.prog, "slice", lambda: self.prog.click(*TRAITER))
         if not self.hold.step(self.prog, lambda: self.renamed() == self.files):
             live.skip("the pass renamed its %d files in one slice" % self.files)
         done = self.renamed()
@@ -123,8 +121,7 @@ class Case:
         return done
 
     def still_held(self, kind):
-        held = self.hold.held()
-        if held is None or held[1] != kind or self.prog.proc.poll() is not None:
+        if not self.hold.still_held(kind) or self.prog.proc.poll() is not None:
             live.fail("the run was no longer held at its %s place when the signal was to come" % kind)
 
     def term(self, sig=signal.SIGTERM):
@@ -380,9 +377,7 @@ def list_command(button, select, let_go):
         if select:
             select(c)
             c.prog.wait_idle(60)
-        c.hold.ask("main")
-        c.prog.click(*button)
-        c.hold.wait_held(c.prog, "main")
+        c.hold.held_after(c.prog, "main", lambda: c.prog.click(*button))
         c.still_held("main")
         sent = c.term()
         if let_go:
@@ -505,9 +500,7 @@ def held_copy(c):
     p.click(*COPY_SELECTED)
     live.wait_for(lambda: has_keys(live.window_titled(DEST_DIALOG)), 10, "the folder dialog to take the keyboard")
     p.xdotool("type", "--delay", 20, dest)
-    c.hold.ask("main")
-    p.xdotool("key", "Return")
-    c.hold.wait_held(p, "main")
+    c.hold.held_after(p, "main", lambda: p.xdotool("key", "Return"))
     # Held at the first yield after the folder is chosen: on to the copy's.
     while copying(p.proc.pid, dest) is None:
         c.hold.step(p, lambda: False)

@@ -38,15 +38,13 @@ def main():
         hold = live.Hold(work, box.env)
         with live.Program(program, box, [lot]) as prog:
             prog.wait_idle(600)  # the adding run lists the folder
-            for n, (_, (left, top), text, _) in enumerate(FIELDS, 1):
+            for _, (left, top), text, _ in FIELDS:
                 prog.click(left, top)
                 prog.xdotool("key", "ctrl+a")  # the first key typed replaces the text
                 # The first key starts a preview pass, held at one of its
                 # yields while the rest is typed: those keys wait, and come
                 # as the pass goes on.
-                hold.ask("main")
-                prog.xdotool("type", text[0])
-                hold.wait_held(prog, "main", n)
+                hold.held_after(prog, "main", lambda: prog.xdotool("type", text[0]))
                 prog.xdotool("type", "--delay", 30, text[1:])
                 hold.let_go()
             prog.wait_idle(600)  # the last preview
